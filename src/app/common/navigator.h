@@ -1,0 +1,33 @@
+#pragma once
+#include <QStackedWidget>
+#include <functional>
+#include <vector>
+
+namespace lumora::app {
+
+// The page stack of a window (or of the home screen's content pane).
+class Navigator : public QStackedWidget {
+  Q_OBJECT
+ public:
+  explicit Navigator(QWidget* parent = nullptr);
+
+  // Pushes page on top; onClosed runs when it is popped again.
+  void push(QWidget* page, std::function<void()> onClosed = {});
+  // Puts page in place of the top page (or as the first page).
+  void replaceTop(QWidget* page);
+  bool canPop() const { return count() > 1; }
+  void pop();
+  QWidget* top() const { return currentWidget(); }
+
+ private:
+  std::vector<std::function<void()>> onClosed_;
+};
+
+// Navigate: pushes screen onto the navigator that holds context.
+void Navigate(QWidget* context, QWidget* screen, std::function<void()> onClosed = {});
+// Finish: closes the page that holds context; does nothing when no page can be closed.
+void Finish(QWidget* context);
+// The nearest navigator that holds w (the root's when none nearer).
+Navigator* navigatorOf(QWidget* w);
+
+}  // namespace lumora::app

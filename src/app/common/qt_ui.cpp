@@ -1,0 +1,43 @@
+#include "app/common/qt_ui.h"
+
+#include <QTimer>
+
+#include "app/common/dialogs.h"
+#include "app/common/notifications.h"
+#include "app/common/toast.h"
+
+namespace lumora::app {
+
+void QtUi::setRoot(QWidget* root, ToastHost* toasts) {
+  root_ = root;
+  toasts_ = toasts;
+}
+
+void QtUi::message(const std::string& text, bool warning) {
+  QString t = QString::fromStdString(text);
+  if (root_ && toasts_) toasts_->show(t, warning);
+  raiseNotification(t);
+}
+
+void QtUi::toast(const std::string& text) { message(text, false); }
+void QtUi::toastWarning(const std::string& text) { message(text, true); }
+
+void QtUi::showWait() {
+  if (root_) showLoaderDialog(root_);
+}
+
+void QtUi::closeWait() {
+  if (root_) popDialog(root_);
+}
+
+void QtUi::startForcedLogout(const std::string& text) {
+  QString t = QString::fromStdString(text);
+  auto fn = forcedLogout_;
+  QTimer::singleShot(0, guard_.get(), [fn, t] {
+    if (fn) fn(t);
+  });
+}
+
+void QtUi::later(int delayMs, std::function<void()> fn) { QTimer::singleShot(delayMs, guard_.get(), std::move(fn)); }
+
+}  // namespace lumora::app

@@ -1,0 +1,19 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+QColor themeColor(const Context& ctx);            // setting.color
+QColor themeBackgroundColor(const Context& ctx);  // setting.color_background
+// A font at one of the shared sizes (points as the system counts them, drawn as pixels).
+QFont sizedFont(double size, bool bold = false);
+// The one stylesheet every screen is styled by, made from the theme colours and shared sizes.
+QString appStyleSheet(const Context& ctx);
+
+}  // namespace lumora::app

@@ -1,0 +1,38 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "app/common/navigator.h"
+#include "app/common/qt_ui.h"
+#include "app/startup/app_splash.h"
+#include "app/startup/my_app.h"
+#include "app/startup/platform.h"
+#include "common/context.h"
+#include "startup/startup.h"
+
+int main(int argc, char** argv) {
+  using namespace lumora;
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    std::fprintf(stderr, "lumora: no display found (DISPLAY or WAYLAND_DISPLAY is not set); start it on a desktop.\n");
+    return 1;
+  }
+  QApplication qapp(argc, argv);
+  QApplication::setApplicationName("Lumora");
+
+  app::QtUi ui;
+  Context ctx(ContextOptions::fromBuild(
+                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString()),
+              ui);
+  app::installPlatform(ctx);  // HTTP transport, position source
+  startup::setWarnaApp(ctx);
+
+  app::MyApp root(ctx, ui);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) root.resize(screen->availableGeometry().size());
+  root.setSplashSized(true);
+  app::setUkuranLayarr(&root, true);
+  root.navigator()->push(new app::AppSplash(ctx));
+  return QApplication::exec();
+}

@@ -1,0 +1,69 @@
+#include "app/startup/my_app.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/common/assets.h"
+#include "app/common/dialogs.h"
+#include "app/common/navigator.h"
+#include "app/common/qt_ui.h"
+#include "app/common/theme.h"
+#include "app/common/toast.h"
+#include "app/router/set_action.h"
+#include "common/context.h"
+
+namespace lumora::app {
+
+MyApp::MyApp(Context& ctx, QtUi& ui, QWidget* parent) : QWidget(parent), ctx_(ctx), ui_(ui) {
+  initAssets();
+  setObjectName("MyApp");
+  setWindowTitle("Lumora");
+  setWindowFlag(Qt::FramelessWindowHint);
+  lumora::setSize(ctx_.setting_size, ctx_.setting.ukuran_tulisan, width(), height());
+  setStyleSheet(appStyleSheet(ctx_));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  navigator_ = new Navigator(this);
+  layout->addWidget(navigator_);
+  dialogs_ = new DialogHost(this);
+  toasts_ = new ToastHost(this);
+  ui_.setRoot(this, toasts_);
+}
+
+MyApp::~MyApp() { ui_.setRoot(nullptr, nullptr); }
+
+MyApp* MyApp::of(QWidget* w) { return w ? qobject_cast<MyApp*>(w->window()) : nullptr; }
+
+void MyApp::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  lumora::setSize(ctx_.setting_size, ctx_.setting.ukuran_tulisan, width(), height());
+}
+
+void setUkuranLayarr(QWidget* window, bool first) {
+  QSize s = window->size();
+  QSize next = first ? QSize(qRound(s.width() / 3.0), qRound(s.height() / 3.3))
+                     : QSize(qRound(s.width() * 3.0), qRound(s.height() * 3.3));
+  window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
+  window->resize(next);
+  if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+    QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(next.width() / 2, next.height() / 2));
+  }
+  window->show();
+  window->activateWindow();
+  window->setFocus();
+}
+
+void openStartScreen(MyApp* app, const QString& target) {
+  if (!app) return;
+  if (app->splashSized()) {
+    app->setSplashSized(false);
+    setUkuranLayarr(app, false);
+  }
+  QWidget* screen = setAction(app->context(), target, "", "");
+  if (!screen) return;
+  app->navigator()->replaceTop(screen);
+}
+
+}  // namespace lumora::app

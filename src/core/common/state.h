@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+// Application-wide values the system's screens read; one copy lives in the Context.
+namespace lumora {
+
+// setting.*
+struct Setting {
+  uint32_t color = 0xff5979ad;
+  uint32_t color_background = 0xffa28c1e;
+  double ukuran_tulisan = 0;
+  std::optional<int> tahun_add;  // taken from the clock when first read
+  std::optional<std::string> latlng;
+  std::optional<double> latitude;
+  std::optional<double> longitude;
+};
+
+// akun.*: the logged-in state. Nothing clears it at logout; the next login overwrites it.
+struct Akun {
+  std::string token;
+  std::string status_work = "OFF";
+  std::string id_checking;
+  std::string id_users, email, id_toko;
+  std::string kode_toko, nama_pemilik, tlp, nama_jenis_usaha, alamat, icon_toko, kode_jenis_usaha, saldo, point;
+  std::string nama_kelurahan, nama_kecamatan, nama_kabupaten, nama_provinsi;
+  std::string nama_agen;
+  bool nota_kode_transaksi = false, nota_nama_transaksi = false, nota_logo = false, nota_nama_unit_usaha = false,
+       nota_alamat = false, nota_tlp = false;
+  std::string nama_ppn;
+  int64_t status_ppn = 0;
+  std::string versi, versi_url;
+  nlohmann::ordered_json menus = nlohmann::ordered_json::array();
+  std::string id_detail;
+};
+
+enum class PanePriority { both, left, right };
+
+// StringPOS.*
+struct StringPOS {
+  std::string tabel_kode;
+  PanePriority panePriority = PanePriority::both;
+};
+
+// syncdata.*
+struct SyncState {
+  bool sync_running = false;
+};
+
+}  // namespace lumora

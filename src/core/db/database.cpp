@@ -1,0 +1,275 @@
+#include "db/database.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <regex>
+
+namespace lumora::db {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FixedTable {
+  const char* name;
+  const char* sql;
+};
+
+const FixedTable kFixedTables[] = {
+    {"m_mobile_menu",
+     "CREATE TABLE m_mobile_menu (id_mobile_menu INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER, nama TEXT, "
+     "id_mobile_sqlite TEXT, role TEXT, posisi_menu TEXT, urutan INTEGER, class TEXT, status TEXT, icon TEXT, "
+     "flag_add TEXT, flag_edit TEXT, flag_delete TEXT, flag_search TEXT, flag_active TEXT, total_data INTEGER)"},
+    {"m_mobile_sqlite",
+     "CREATE TABLE m_mobile_sqlite (id_mobile_sqlite INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER, nama TEXT, "
+     "url_get TEXT, url_post TEXT, url_update TEXT, url_delete TEXT, isi_tabel TEXT, isi_search TEXT, "
+     "isi_menu_include TEXT, isi_menu_layanan TEXT, isi_menu_tampil TEXT, status TEXT, total_data INTEGER, "
+     "status_sync INTEGER, jum_sync INTEGER)"},
+    {"m_mobile_widget",
+     "CREATE TABLE m_mobile_widget (id_mobile_widget INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER, nama TEXT, "
+     "judul TEXT, isi_widget TEXT)"},
+    {"m_gambar",
+     "CREATE TABLE m_gambar (id INTEGER PRIMARY KEY AUTOINCREMENT, id_m_gambar INTEGER, kode_gambar TEXT, "
+     "gambar TEXT)"},
+    {"m_resubmit",
+     "CREATE TABLE m_resubmit (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_tabel TEXT, status TEXT, isi_data TEXT)"},
+    {"m_warna_aplikasi",
+     "CREATE TABLE m_warna_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_warna TEXT, color TEXT, "
+     "color_background TEXT, ukuran_tulisan DOUBLE, ukuran_kertas TEXT)"},
+    {"m_kunci_aplikasi",
+     "CREATE TABLE m_kunci_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_menu TEXT, password TEXT, "
+     "kunci INTEGER)"},
+    {"m_settingan_aplikasi",
+     "CREATE TABLE m_settingan_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_fild TEXT, kategori TEXT, "
+     "status INTEGER)"},
+};
+
+constexpr size_t kStatementCacheLimit = 256;
+
+}  // namespace
+
+bool isIdentifier(const std::string& name) {
+  if (name.empty()) return false;
+  auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  if (!alpha(name[0])) return false;
+  for (char c : name)
+    if (!alpha(c) && !(c >= '0' && c <= '9')) return false;
+  return true;
+}
+
+const std::string& checkIdentifier(const std::string& name) {
+  if (!isIdentifier(name)) throw IdentifierError("not a valid SQL name: " + name);
+  return name;
+}
+
+fs::path databasePath(const fs::path& documentsDir) {
+  fs::path docs = documentsDir;
+  // A trailing separator would make the folder itself the "last component".
+  if (!docs.has_filename()) docs = docs.parent_path();
+  return docs.parent_path() / "AppData" / "Local" / "Google" / "Script" / "script.db";
+}
+
+const std::vector<std::string>& fixedTableNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const auto& t : kFixedTables) n.emplace_back(t.name);
+    return n;
+  }();
+  return names;
+}
+
+std::string fixedTableStatement(const std::string& table) {
+  for (const auto& t : kFixedTables)
+    if (table == t.name) return t.sql;
+  return {};
+}
+
+Database::Database(fs::path path) : path_(std::move(path)) {}
+
+Database::~Database() { close(); }
+
+void Database::open() {
+  if (db_) return;
+  bool fresh = !fs::exists(path_);
+  if (fresh) {
+    std::error_code ec;
+    fs::path dir = path_.parent_path();
+    // Create each missing folder owner-only; it will hold the login token and shop data.
+    std::vector<fs::path> missing;
+    for (fs::path p = dir; !p.empty() && !fs::exists(p); p = p.parent_path()) {
+      missing.push_back(p);
+      if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) ::mkdir(it->c_str(), 0700);
+    int fd = ::open(path_.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
+  sqlite3* handle = nullptr;
+  int rc = sqlite3_open_v2(path_.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                           nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc);
+    sqlite3_close(handle);
+    throw SqlError("cannot open database: " + msg);
+  }
+  db_ = handle;
+  ::chmod(path_.c_str(), 0600);
+  sqlite3_busy_timeout(db_, 5000);
+  try {
+    exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;");
+    if (userVersion() == 0) {
+      // A new file: the fixed tables, all at once.
+      Transaction tx(*this);
+      createFixedTables();
+      exec("PRAGMA user_version = 1");
+      tx.commit();
+    }
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+void Database::createFixedTables() {
+  for (const auto& t : kFixedTables) exec(t.sql);
+}
+
+void Database::finalizeAll() {
+  for (auto& [sql, st] : cache_) sqlite3_finalize(st);
+  cache_.clear();
+}
+
+void Database::close() {
+  if (!db_) return;
+  finalizeAll();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  txDepth_ = 0;
+}
+
+void Database::exec(const std::string& sql) {
+  open();
+  if (hook_) hook_(sql);
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "error";
+    sqlite3_free(err);
+    throw SqlError(msg);
+  }
+  // A schema change invalidates nothing we keep, but cached statements over dropped tables must go.
+  finalizeAll();
+}
+
+sqlite3_stmt* Database::prepare(const std::string& sql) {
+  open();
+  if (auto it = cache_.find(sql); it != cache_.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+    throw SqlError(sqlite3_errmsg(db_));
+  if (!st) throw SqlError("empty statement");
+  if (cache_.size() >= kStatementCacheLimit) finalizeAll();
+  cache_.emplace(sql, st);
+  return st;
+}
+
+void Database::bind(sqlite3_stmt* st, const SqlValues& values, const std::string&) {
+  int expected = sqlite3_bind_parameter_count(st);
+  if (expected != static_cast<int>(values.size()))
+    throw SqlError("statement has " + std::to_string(expected) + " placeholders but " +
+                   std::to_string(values.size()) + " values were given");
+  for (int i = 0; i < expected; ++i) {
+    const SqlValue& v = values[static_cast<size_t>(i)];
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(v)) rc = sqlite3_bind_null(st, i + 1);
+    else if (auto p = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st, i + 1, *p);
+    else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, i + 1, *d);
+    else {
+      const auto& s = std::get<std::string>(v);
+      rc = sqlite3_bind_text(st, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) throw SqlError(sqlite3_errmsg(db_));
+  }
+}
+
+int Database::run(const std::string& sql, const SqlValues& values) {
+  sqlite3_stmt* st = prepare(sql);
+  bind(st, values, sql);
+  if (hook_) hook_(sql);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) throw SqlError(sqlite3_errmsg(db_));
+  return sqlite3_changes(db_);
+}
+
+SqliteJson Database::query(const std::string& sql, const SqlValues& values) {
+  sqlite3_stmt* st = prepare(sql);
+  bind(st, values, sql);
+  if (hook_) hook_(sql);
+  SqliteJson rows = SqliteJson::array();
+  int cols = sqlite3_column_count(st);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    SqliteJson row = SqliteJson::object();
+    for (int i = 0; i < cols; ++i) {
+      const char* name = sqlite3_column_name(st, i);
+      SqliteJson value;
+      switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(st, i)); break;
+        case SQLITE_FLOAT: value = sqlite3_column_double(st, i); break;
+        case SQLITE_NULL: value = nullptr; break;
+        default: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+          value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        }
+      }
+      // A repeated name keeps the place of its first occurrence and the value of its last.
+      row[name] = std::move(value);
+    }
+    rows.push_back(std::move(row));
+  }
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) throw SqlError(sqlite3_errmsg(db_));
+  return rows;
+}
+
+int64_t Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+int Database::userVersion() {
+  auto rows = query("PRAGMA user_version");
+  return rows.empty() ? 0 : rows[0].begin()->get<int>();
+}
+
+Database::Transaction::Transaction(Database& db) : db_(db) {
+  db_.open();
+  outer_ = db_.txDepth_ == 0;
+  if (outer_) db_.run("BEGIN IMMEDIATE");
+  ++db_.txDepth_;
+}
+
+void Database::Transaction::commit() {
+  if (done_) return;
+  done_ = true;
+  --db_.txDepth_;
+  if (outer_) db_.run("COMMIT");
+}
+
+Database::Transaction::~Transaction() {
+  if (done_) return;
+  --db_.txDepth_;
+  if (outer_ && db_.db_) {
+    try {
+      db_.run("ROLLBACK");
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace lumora::db

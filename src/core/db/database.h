@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lumora::db {
+
+// A row list as selectSqlite answers it: an array of row objects, keys in select order.
+using SqliteJson = nlohmann::ordered_json;
+
+// A value bound to one "?" placeholder.
+using SqlValue = std::variant<std::monostate, int64_t, double, std::string>;
+using SqlValues = std::vector<SqlValue>;
+
+inline SqlValue sqlNull() { return std::monostate{}; }
+
+class SqlError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A table or column name that does not match ^[A-Za-z_][A-Za-z0-9_]*$.
+class IdentifierError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+bool isIdentifier(const std::string& name);
+// Answers the name unchanged, or throws IdentifierError.
+const std::string& checkIdentifier(const std::string& name);
+
+// <documents folder's parent>/AppData/Local/Google/Script/script.db, with the platform's separator.
+std::filesystem::path databasePath(const std::filesystem::path& documentsDir);
+
+// The one connection of the process. Opening a new file creates its folders (owner-only),
+// the file (owner-only) and the eight fixed tables, and sets user_version 1.
+class Database {
+ public:
+  explicit Database(std::filesystem::path path);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  bool isOpen() const { return db_ != nullptr; }
+  // Opens (or re-gets) the connection; throws SqlError when the file cannot be opened.
+  void open();
+  void close();
+
+  // Runs one or more statements without values or result (CREATE TABLE, DROP TABLE ...).
+  void exec(const std::string& sql);
+  // Runs one statement with bound values; answers the number of changed rows.
+  int run(const std::string& sql, const SqlValues& values = {});
+  // Runs one statement and answers its rows as a SqliteJson array.
+  SqliteJson query(const std::string& sql, const SqlValues& values = {});
+  int64_t lastInsertRowId() const;
+  int userVersion();
+
+  bool inTransaction() const { return txDepth_ > 0; }
+
+  // Called before each statement runs (a test hook for crash-safety tests).
+  void setStatementHook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
+
+  // All-or-nothing group of writes. Nested groups join the outer one.
+  class Transaction {
+   public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    Database& db_;
+    bool done_ = false;
+    bool outer_ = false;
+  };
+
+  // Runs fn inside one transaction; rolls back and rethrows when it throws.
+  template <typename F>
+  auto transaction(F&& fn) {
+    Transaction tx(*this);
+    if constexpr (std::is_void_v<decltype(fn())>) {
+      fn();
+      tx.commit();
+    } else {
+      auto result = fn();
+      tx.commit();
+      return result;
+    }
+  }
+
+ private:
+  sqlite3_stmt* prepare(const std::string& sql);
+  void bind(sqlite3_stmt* st, const SqlValues& values, const std::string& sql);
+  void finalizeAll();
+  void createFixedTables();
+
+  std::filesystem::path path_;
+  sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, sqlite3_stmt*> cache_;
+  std::function<void(const std::string&)> hook_;
+  int txDepth_ = 0;
+};
+
+// The eight fixed tables, in creation order.
+const std::vector<std::string>& fixedTableNames();
+// The CREATE TABLE statement of one fixed table (empty for any other name).
+std::string fixedTableStatement(const std::string& table);
+
+}  // namespace lumora::db

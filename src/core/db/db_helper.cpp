@@ -1,0 +1,62 @@
+#include "db/db_helper.h"
+
+namespace lumora::db {
+namespace {
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t\r\n");
+  return s.substr(a, b - a + 1);
+}
+
+void checkColumnList(const std::string& columns) {
+  size_t start = 0;
+  while (true) {
+    size_t comma = columns.find(',', start);
+    checkIdentifier(trim(columns.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+SqliteJson selectSqlite(Database& db, const std::string& table, const std::string& columns,
+                        const std::string& condition, const std::string& tail, const SqlValues& values) {
+  return db.query("select " + columns + " from " + table + " " + condition + " " + tail, values);
+}
+
+void insertSqlite(Database& db, const std::string& table, const std::string& columns, const std::string& valueList,
+                  const SqlValues& values) {
+  checkIdentifier(table);
+  checkColumnList(columns);
+  db.run("INSERT INTO " + table + "(" + columns + ") VALUES(" + valueList + ")", values);
+}
+
+void updateSqlite(Database& db, const std::string& table, const std::string& assignments,
+                  const std::string& condition, const SqlValues& values) {
+  checkIdentifier(table);
+  db.run("UPDATE " + table + " SET " + assignments + " where " + condition, values);
+}
+
+void updateSqliteAll(Database& db, const std::string& table, const std::string& assignments,
+                     const SqlValues& values) {
+  checkIdentifier(table);
+  db.run("UPDATE " + table + " SET " + assignments, values);
+}
+
+void deleteSqlite(Database& db, const std::string& table, const std::string& condition, const SqlValues& values) {
+  checkIdentifier(table);
+  db.run("DELETE FROM " + table + " " + condition, values);
+}
+
+SqliteJson getGambar(Database& db) { return selectSqlite(db, "m_gambar", "*"); }
+
+std::string placeholders(size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
+  return out;
+}
+
+}  // namespace lumora::db

@@ -1,0 +1,30 @@
+#pragma once
+// The text helpers every area reads and writes local rows through. Names, joins and SQL words
+// written by the program are composed into the statement; every value is a bound "?".
+#include <string>
+
+#include "db/database.h"
+
+namespace lumora::db {
+
+// "select " + columns + " from " + table + " " + condition + " " + tail; condition includes "where".
+SqliteJson selectSqlite(Database& db, const std::string& table, const std::string& columns,
+                        const std::string& condition = "", const std::string& tail = "",
+                        const SqlValues& values = {});
+// "INSERT INTO " + table + "(" + columns + ") VALUES(" + valueList + ")". Table and columns are checked names.
+void insertSqlite(Database& db, const std::string& table, const std::string& columns, const std::string& valueList,
+                  const SqlValues& values = {});
+// "UPDATE " + table + " SET " + assignments + " where " + condition (condition without "where").
+void updateSqlite(Database& db, const std::string& table, const std::string& assignments,
+                  const std::string& condition, const SqlValues& values = {});
+void updateSqliteAll(Database& db, const std::string& table, const std::string& assignments,
+                     const SqlValues& values = {});
+// "DELETE FROM " + table + " " + condition; condition includes "where", empty deletes every row.
+void deleteSqlite(Database& db, const std::string& table, const std::string& condition = "",
+                  const SqlValues& values = {});
+SqliteJson getGambar(Database& db);
+
+// "?, ?, ?" for n placeholders.
+std::string placeholders(size_t n);
+
+}  // namespace lumora::db

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "db/db_helper.h"
+#include "support/test_context.h"
+
+namespace lumora::db {
+namespace {
+
+using testing::TestContext;
+
+TEST(Database, FirstOpenCreatesOwnerOnlyFileWithTheEightFixedTables) {
+  TestContext t;
+  auto& db = t->db();
+  auto expected = t.dir.path() / "home" / "AppData" / "Local" / "Google" / "Script" / "script.db";
+  EXPECT_EQ(db.path(), expected);
+  EXPECT_EQ(selectSqlite(db, "m_warna_aplikasi", "*").dump(), "[]");
+  ASSERT_TRUE(std::filesystem::exists(expected));
+  struct stat st {};
+  ASSERT_EQ(::stat(expected.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(expected.parent_path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(db.userVersion(), 1);
+
+  auto tables = selectSqlite(db, "sqlite_master", "name, sql", "where type = 'table' and name not like 'sqlite_%'",
+                             "order by rowid");
+  ASSERT_EQ(tables.size(), 8u);
+  for (size_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(tables[i]["name"], fixedTableNames()[i]);
+    EXPECT_EQ(tables[i]["sql"], fixedTableStatement(fixedTableNames()[i]));
+  }
+  auto cols = db.query("select name, type from pragma_table_info('m_mobile_sqlite')");
+  std::string joined;
+  for (const auto& c : cols) joined += c["name"].get<std::string>() + " " + c["type"].get<std::string>() + ",";
+  EXPECT_EQ(joined,
+            "id_mobile_sqlite INTEGER,id INTEGER,nama TEXT,url_get TEXT,url_post TEXT,url_update TEXT,"
+            "url_delete TEXT,isi_tabel TEXT,isi_search TEXT,isi_menu_include TEXT,isi_menu_layanan TEXT,"
+            "isi_menu_tampil TEXT,status TEXT,total_data INTEGER,status_sync INTEGER,jum_sync INTEGER,");
+}
+
+TEST(Database, ReopeningKeepsRows) {
+  TestContext t;
+  insertSqlite(t->db(), "m_resubmit", "nama_tabel, status, isi_data", "?, ?, ?", {std::string("t"), std::string("insert"), std::string("x")});
+  t->db().close();
+  EXPECT_EQ(selectSqlite(t->db(), "m_resubmit", "count(*) n")[0]["n"], 1);
+}
+
+TEST(Database, SqliteJsonTypesAndDuplicateNames) {
+  TestContext t;
+  auto& db = t->db();
+  insertSqlite(db, "m_warna_aplikasi", "nama_warna, color, color_background, ukuran_tulisan", "?, ?, ?, ?",
+               {std::string("O'Neil"), std::string("#5979ad"), sqlNull(), 2.5});
+  auto rows = selectSqlite(db, "m_warna_aplikasi", "*", "where nama_warna = ?", "", {std::string("O'Neil")});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].dump(),
+            R"({"id":1,"nama_warna":"O'Neil","color":"#5979ad","color_background":null,"ukuran_tulisan":2.5,"ukuran_kertas":null})");
+  EXPECT_TRUE(rows[0]["id"].is_number_integer());
+
+  db.exec("CREATE TABLE t_x (id INTEGER, total INTEGER, nama TEXT)");
+  insertSqlite(db, "t_x", "id, total, nama", "?, ?, ?", {int64_t{1}, int64_t{10}, std::string("a")});
+  auto joined = selectSqlite(db, "t_x a", "a.*, a.total * 3 as total");
+  EXPECT_EQ(joined.dump(), R"([{"id":1,"total":30,"nama":"a"}])");
+}
+
+TEST(Database, HelpersComposeByTheirConditionConvention) {
+  TestContext t;
+  auto& db = t->db();
+  for (int i = 1; i <= 3; ++i)
+    insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, ?, ?",
+                 {std::string("f") + std::to_string(i), std::string("Nota"), int64_t{0}});
+  updateSqlite(db, "m_settingan_aplikasi", "status = ?", "nama_fild = ?", {int64_t{1}, std::string("f2")});
+  EXPECT_EQ(selectSqlite(db, "m_settingan_aplikasi", "sum(status) s")[0]["s"], 1);
+  updateSqliteAll(db, "m_settingan_aplikasi", "status = ?", {int64_t{5}});
+  EXPECT_EQ(selectSqlite(db, "m_settingan_aplikasi", "sum(status) s")[0]["s"], 15);
+  deleteSqlite(db, "m_settingan_aplikasi", "where nama_fild = ?", {std::string("f1")});
+  EXPECT_EQ(selectSqlite(db, "m_settingan_aplikasi", "*").size(), 2u);
+  deleteSqlite(db, "m_settingan_aplikasi");
+  EXPECT_EQ(selectSqlite(db, "m_settingan_aplikasi", "*").size(), 0u);
+}
+
+TEST(Database, ErrorsReachTheCallerAndTheConnectionStaysUsable) {
+  TestContext t;
+  auto& db = t->db();
+  EXPECT_THROW(selectSqlite(db, "no_such_table", "*"), SqlError);
+  EXPECT_THROW(insertSqlite(db, "m_gambar; drop table m_resubmit", "gambar", "?", {std::string("x")}),
+               IdentifierError);
+  EXPECT_THROW(insertSqlite(db, "m_gambar", "gambar) select 1 --", "?", {std::string("x")}), IdentifierError);
+  EXPECT_THROW(deleteSqlite(db, "m_gambar where 1=1 --"), IdentifierError);
+  EXPECT_NO_THROW(getGambar(db));
+  EXPECT_TRUE(getGambar(db).empty());
+}
+
+TEST(Database, IdentifierRule) {
+  for (const char* ok : {"t_retail_produk", "_x", "A1"}) EXPECT_TRUE(isIdentifier(ok)) << ok;
+  for (const char* bad : {"", "1abc", "a-b", "a b", "a;b", "é"}) EXPECT_FALSE(isIdentifier(bad)) << bad;
+}
+
+TEST(Database, TransactionIsAllOrNothing) {
+  TestContext t;
+  auto& db = t->db();
+  EXPECT_THROW(db.transaction([&] {
+    insertSqlite(db, "m_gambar", "kode_gambar", "?", {std::string("a")});
+    selectSqlite(db, "missing", "*");
+  }),
+               SqlError);
+  EXPECT_TRUE(getGambar(db).empty());
+  db.transaction([&] { insertSqlite(db, "m_gambar", "kode_gambar", "?", {std::string("a")}); });
+  EXPECT_EQ(getGambar(db).size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumora::db
