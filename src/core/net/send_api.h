@@ -1,0 +1,58 @@
+#pragma once
+// The one gate to the server's REST API: two request headers on every request, and each
+// operation's own handling of the answer's status (result, toast or forced logout).
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "db/database.h"
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::net {
+
+// An answer as callers see it: the status and the body decoded to UTF-8.
+struct ApiAnswer {
+  int status = 0;
+  std::string body;
+};
+
+// Who a write answers to: a screen (a 401 may start the forced logout) or nobody (queued sends,
+// which end quietly on a 401).
+enum class Caller { screen, none };
+
+// Reads: the answer for 200; otherwise a toast by status and nothing. No answer: nothing, silently.
+std::optional<ApiAnswer> sendApiGet(Context& ctx, const std::string& url);
+
+// A read that hands every status back; a 401 also starts the forced logout with the server's text.
+std::optional<ApiAnswer> sendApiGetBearer(Context& ctx, const std::string& url, Caller caller = Caller::screen);
+
+// Writes: json is sent compact. With closeLoader the caller's wait dialog is closed exactly once,
+// whatever the outcome. Throws nlohmann::json::parse_error, before any request, when json does not parse.
+std::optional<ApiAnswer> sendApiPOst(Context& ctx, const std::string& json, const std::string& url, Caller caller,
+                                     bool closeLoader);
+
+// A table with no definition row.
+class NoDefinitionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The API base address followed by the table's stored path for "tampil", "insert", "update" or
+// "delete"; the empty text for any other action. Throws NoDefinitionError without a definition row.
+std::string getUrl(Context& ctx, const std::string& table, const std::string& action);
+
+// The table's newest definition row of m_mobile_sqlite, as a list of zero or one row.
+db::SqliteJson getSqliteJson(Context& ctx, const std::string& table);
+
+// Base64 of the UTF-8 text, percent-encoded so it stays one URL path segment ("/" and "+" are
+// Base64 characters).
+std::string base64Segment(std::string_view text);
+
+// The body decoded from the charset the content type names (UTF-8 when it names none).
+std::string decodeBody(const std::string& contentType, const std::string& body);
+
+}  // namespace lumora::net
