@@ -1,29 +1,120 @@
 #include "devserver/dev_server.h"
 
-#include <httplib.h>
-
-#include <nlohmann/json.hpp>
+#include <random>
 #include <stdexcept>
-#include <thread>
+
+#include "devserver/server_impl.h"
 
 namespace lumora::devserver {
+namespace {
 
-struct DevServer::Impl {
-  DevServerOptions options;
-  httplib::Server server;
-  std::thread thread;
-  int port = 0;
-};
+constexpr const char* kTokenRefused = "Sesi Login Tidak Valid, Silahkan Login Kembali";
+
+// "/api/manajemen-widget" -> "manajemen-widget"
+std::string relativePath(const std::string& path) {
+  static const std::string prefix = "/api/";
+  return path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
+}
+
+std::string lowerName(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string newToken() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device rd;
+  std::uniform_int_distribution<int> pick(0, 61);
+  std::string t;
+  for (int i = 0; i < 48; ++i) t += kChars[pick(rd)];
+  return t;
+}
+
+}  // namespace
+
+void DevServer::Impl::answerJson(httplib::Response& res, int status, const Json& body) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json");
+}
+
+httplib::Server::Handler DevServer::Impl::guard(Access access, RouteHandler handler) {
+  return [this, access, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+    const std::string token = req.get_header_value("token");
+    Session session;
+    bool known = false;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = tokens.find(token); it != tokens.end()) {
+        session = it->second;
+        known = true;
+      }
+    }
+    if (!known && !options.defaultToken.empty() && token == options.defaultToken) {
+      session.prelogin = true;
+      known = access == Access::prelogin;
+    }
+    if (!known) {
+      answerJson(res, 401, {{"status", kTokenRefused}});
+      return;
+    }
+    handler(session, req, res);
+  };
+}
+
+void DevServer::Impl::get(const std::string& pattern, Access access, RouteHandler handler) {
+  server.Get("/api/" + pattern, guard(access, std::move(handler)));
+}
+
+void DevServer::Impl::post(const std::string& pattern, Access access, RouteHandler handler) {
+  server.Post("/api/" + pattern, guard(access, std::move(handler)));
+}
+
+const Json& DevServer::Impl::layoutFor(const Session& session) const {
+  if (session.prelogin) return fixtures.prelogin;
+  return fixtures.layouts.at(session.word);
+}
 
 DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>()) {
-  impl_->options = std::move(options);
-  auto& srv = impl_->server;
+  auto& i = *impl_;
+  i.options = std::move(options);
+  i.fixtures = loadFixtures(i.options.fixturesDir);
+  auto& srv = i.server;
+
+  // Every request is counted and recorded; a canned answer set by a test replaces the route.
+  srv.set_pre_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
+    const std::string path = relativePath(req.path);
+    RecordedRequest rec{req.method, req.target, {}, req.body};
+    for (const auto& [name, value] : req.headers) rec.headers[lowerName(name)] = value;
+    std::lock_guard lock(i.mutex);
+    ++i.counts[path];
+    i.last[path] = std::move(rec);
+    auto it = i.canned.find(path);
+    if (it == i.canned.end()) return httplib::Server::HandlerResponse::Unhandled;
+    res.status = it->second.status;
+    res.set_content(it->second.body, it->second.contentType.c_str());
+    return httplib::Server::HandlerResponse::Handled;
+  });
+
+  // The answer is complete on the server's side; the client only sees the connection close.
+  srv.set_post_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard lock(i.mutex);
+      if (!i.drops.count(relativePath(req.path))) return;
+    }
+    res.body.clear();
+    res.headers.erase("Content-Length");
+    res.set_header("Content-Length", "1");
+    res.set_content_provider(1, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+  });
+
   srv.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) {
-      nlohmann::json body = {{"status", res.status == 404 ? "Tidak Ditemukan" : "Terjadi Kesalahan"}};
+    if (res.body.empty() && !res.has_header("Content-Type")) {
+      Json body = {{"status", res.status == 404 ? "Tidak Ditemukan" : "Terjadi Kesalahan"}};
       res.set_content(body.dump(), "application/json");
     }
   });
+
+  addLayoutRoutes(i);
 }
 
 DevServer::~DevServer() { stop(); }
@@ -51,5 +142,60 @@ void DevServer::stop() {
 int DevServer::port() const { return impl_->port; }
 
 std::string DevServer::apiBase() const { return "http://" + impl_->options.host + ":" + std::to_string(port()) + "/api/"; }
+
+const Fixtures& DevServer::fixtures() const { return impl_->fixtures; }
+
+std::string DevServer::issueToken(int64_t idToko) {
+  auto& i = *impl_;
+  std::string word = i.fixtures.wordOfShop(idToko);
+  if (word.empty()) throw std::invalid_argument("devserver: no shop " + std::to_string(idToko));
+  std::string token = newToken();
+  std::lock_guard lock(i.mutex);
+  i.tokens[token] = Session{false, idToko, word};
+  return token;
+}
+
+int DevServer::requestCount(const std::string& path) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->counts.find(path);
+  return it == impl_->counts.end() ? 0 : it->second;
+}
+
+void DevServer::resetRequestCounts() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->counts.clear();
+}
+
+std::optional<RecordedRequest> DevServer::lastRequest(const std::string& path) const {
+  std::lock_guard lock(impl_->mutex);
+  auto it = impl_->last.find(path);
+  if (it == impl_->last.end()) return std::nullopt;
+  return it->second;
+}
+
+void DevServer::setStatus(const std::string& path, int status, const std::string& text) {
+  setAnswer(path, status, Json{{"status", text}}.dump());
+}
+
+void DevServer::setAnswer(const std::string& path, int status, std::string body, std::string contentType) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->canned[path] = CannedAnswer{status, std::move(body), std::move(contentType)};
+}
+
+void DevServer::clearAnswers() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->canned.clear();
+}
+
+void DevServer::dropAfterCommit(const std::string& path, bool on) {
+  std::lock_guard lock(impl_->mutex);
+  if (on) impl_->drops.insert(path);
+  else impl_->drops.erase(path);
+}
+
+void DevServer::setCountsAsText(bool on) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->countsAsText = on;
+}
 
 }  // namespace lumora::devserver

@@ -1,9 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace lumora::devserver {
+
+struct Fixtures;
 
 struct DevServerOptions {
   std::string host = "127.0.0.1";
@@ -13,9 +18,19 @@ struct DevServerOptions {
   std::string defaultToken;        // the token the app sends before login
 };
 
-// A local back-office server speaking the REST API the app relies on.
+// A request as the devserver received it (kept for tests; header names lower-cased).
+struct RecordedRequest {
+  std::string method;
+  std::string target;  // the raw target, still percent-encoded
+  std::map<std::string, std::string> headers;
+  std::string body;
+};
+
+// A local back-office server speaking the REST API the app relies on. Paths below are relative
+// to "/api/" ("manajemen-widget"). The shop of a request is always the one of its token.
 class DevServer {
  public:
+  // Reads the fixtures; throws std::runtime_error when one is faulty.
   explicit DevServer(DevServerOptions options);
   ~DevServer();
   DevServer(const DevServer&) = delete;
@@ -27,6 +42,26 @@ class DevServer {
   int port() const;
   // "http://127.0.0.1:<port>/api/"
   std::string apiBase() const;
+
+  const Fixtures& fixtures() const;
+
+  // A new token for a shop of the fixtures (throws std::invalid_argument for an unknown shop).
+  std::string issueToken(int64_t idToko);
+
+  // Test switches.
+  int requestCount(const std::string& path) const;
+  void resetRequestCounts();
+  std::optional<RecordedRequest> lastRequest(const std::string& path) const;
+  // Every request to path is answered with status and {"status": text} until cleared.
+  void setStatus(const std::string& path, int status, const std::string& text = "");
+  // Every request to path is answered with status and body as they are given.
+  void setAnswer(const std::string& path, int status, std::string body,
+                 std::string contentType = "application/json");
+  void clearAnswers();
+  // Requests to path are handled in full, then the connection is closed before the answer is complete.
+  void dropAfterCommit(const std::string& path, bool on = true);
+  // Layout counts sent as digit texts ("12") instead of numbers.
+  void setCountsAsText(bool on);
 
   struct Impl;
 

@@ -1,0 +1,209 @@
+#include "devserver/fixtures.h"
+
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "devserver/codec.h"
+
+namespace lumora::devserver {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kWordPlaceholder = "<word>";
+
+struct Default {
+  const char* key;
+  Json value;
+};
+
+// Every key of a record in the order the app stores it, with the value used when a fixture leaves it out
+// (null: required). "id" is given from the position when left out.
+const std::vector<Default>& recordKeys(const std::string& list) {
+  static const std::vector<Default> menu = {
+      {"id", nullptr},       {"nama", nullptr},     {"id_mobile_sqlite", ""}, {"role", "1"},
+      {"posisi_menu", nullptr}, {"urutan", nullptr}, {"class", nullptr},     {"status", "Otomatis"},
+      {"icon", ""},          {"flag_add", "1"},     {"flag_edit", "1"},       {"flag_delete", "1"},
+      {"flag_search", "1"},  {"flag_active", "1"},  {"total_data", 0}};
+  static const std::vector<Default> sqlite = {
+      {"id", nullptr},          {"nama", nullptr},           {"url_get", ""},           {"url_post", ""},
+      {"url_update", ""},       {"url_delete", ""},          {"isi_tabel", nullptr},    {"isi_search", Json::array()},
+      {"isi_menu_include", ""}, {"isi_menu_layanan", ""},    {"isi_menu_tampil", ""},   {"status", "1"}};
+  static const std::vector<Default> widget = {
+      {"id", nullptr}, {"nama", nullptr}, {"judul", ""}, {"isi_widget", nullptr}};
+  if (list == "m_mobile_menu") return menu;
+  if (list == "m_mobile_sqlite") return sqlite;
+  return widget;
+}
+
+// Members the server sends as Base64 of UTF-8 JSON; fixtures write them as plain JSON.
+bool isEncoded(const std::string& key) { return key.rfind("isi_", 0) == 0; }
+
+bool isPlainName(const std::string& s) {
+  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
+Json readJson(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("fixture " + path.string() + ": cannot be read");
+  try {
+    return Json::parse(in);
+  } catch (const std::exception& e) {
+    throw std::runtime_error("fixture " + path.string() + ": " + e.what());
+  }
+}
+
+void replaceWord(Json& v, const std::string& word, const std::string& where) {
+  if (v.is_string()) {
+    std::string s = v.get<std::string>();
+    size_t at = s.find(kWordPlaceholder);
+    if (at == std::string::npos) return;
+    if (word.empty()) throw std::runtime_error(where + ": \"<word>\" in a layout without a business word");
+    for (; at != std::string::npos; at = s.find(kWordPlaceholder, at + word.size())) s.replace(at, 6, word);
+    v = s;
+  } else if (v.is_structured()) {
+    for (auto& child : v) replaceWord(child, word, where);
+  }
+}
+
+// Whether a shared entry belongs to a layout: no "kinds" means every shop kind; "*" every shop kind;
+// "prelogin" the pre-login layout; a word that kind.
+bool belongsTo(const Json& entry, const std::string& word) {
+  auto it = entry.find("kinds");
+  if (it == entry.end()) return !word.empty();
+  for (const auto& k : *it) {
+    std::string s = k.get<std::string>();
+    if ((s == "*" && !word.empty()) || (s == "prelogin" && word.empty()) || s == word) return true;
+  }
+  return false;
+}
+
+void checkColumns(const Json& def, const std::string& where) {
+  const std::string nama = def.at("nama").get<std::string>();
+  if (!isPlainName(nama)) throw std::runtime_error(where + ": table name \"" + nama + "\" is not a plain name");
+  const Json& cols = def.at("isi_tabel");
+  if (!cols.is_array()) throw std::runtime_error(where + ": isi_tabel of " + nama + " is not a list");
+  std::set<std::string> seen;
+  for (const auto& c : cols) {
+    if (!c.is_object() || !c.contains("field") || !c.contains("tipe_data") || !c["field"].is_string())
+      throw std::runtime_error(where + ": a column of " + nama + " lacks \"field\" or \"tipe_data\"");
+    std::string f = c["field"].get<std::string>();
+    // The table creation makes these two itself.
+    if (f == "id" || f == "id_" + nama) throw std::runtime_error(where + ": " + nama + " must not list column " + f);
+    if (!isPlainName(f) || !seen.insert(f).second)
+      throw std::runtime_error(where + ": column \"" + f + "\" of " + nama + " is not a plain, unique name");
+  }
+}
+
+Json buildLayout(const Json& shared, const Json& own, const std::string& word, const std::string& where) {
+  Json layout = Json::object();
+  for (const char* list : kLayoutLists) {
+    Json entries = Json::array();
+    auto take = [&](const Json& source, bool filter) {
+      auto it = source.find(list);
+      if (it == source.end()) return;
+      if (!it->is_array()) throw std::runtime_error(where + ": " + list + " is not a list");
+      for (const auto& e : *it) {
+        if (!e.is_object()) throw std::runtime_error(where + ": an entry of " + list + " is not an object");
+        if (filter && !belongsTo(e, word)) continue;
+        Json copy = e;
+        copy.erase("kinds");
+        replaceWord(copy, word, where);
+        entries.push_back(std::move(copy));
+      }
+    };
+    take(shared, true);
+    take(own, false);
+
+    Json out = Json::array();
+    std::set<std::string> ids;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      Json& e = entries[i];
+      Json rec = Json::object();
+      for (const auto& [key, fallback] : recordKeys(list)) {
+        std::string k = key;
+        if (e.contains(k)) rec[k] = e[k];
+        else if (k == "id") rec[k] = static_cast<int64_t>(i + 1);
+        else if (k == "urutan") rec[k] = static_cast<int64_t>(i + 1);
+        else if (fallback.is_null())
+          throw std::runtime_error(where + ": an entry of " + list + " lacks \"" + k + "\"");
+        else rec[k] = fallback;
+      }
+      for (auto it = e.begin(); it != e.end(); ++it)
+        if (!rec.contains(it.key())) rec[it.key()] = it.value();
+      if (!ids.insert(rec["id"].dump()).second)
+        throw std::runtime_error(where + ": id " + rec["id"].dump() + " repeats in " + list);
+      if (std::string(list) == "m_mobile_sqlite") checkColumns(rec, where);
+      out.push_back(std::move(rec));
+    }
+    layout[list] = std::move(out);
+  }
+
+  // Menu entries may name the table they open; the server sends that definition's id.
+  std::map<std::string, Json> idOfTable;
+  for (const auto& def : layout["m_mobile_sqlite"]) idOfTable[def["nama"].get<std::string>()] = def["id"];
+  for (auto& menu : layout["m_mobile_menu"]) {
+    Json& ref = menu["id_mobile_sqlite"];
+    if (!ref.is_string() || ref.get<std::string>().empty()) continue;
+    std::string name = ref.get<std::string>();
+    if (name.find_first_not_of("0123456789") == std::string::npos) continue;
+    auto it = idOfTable.find(name);
+    if (it == idOfTable.end())
+      throw std::runtime_error(where + ": menu \"" + menu["nama"].get<std::string>() + "\" names unknown table " + name);
+    ref = it->second;
+  }
+
+  for (const char* list : kLayoutLists)
+    for (auto& rec : layout[list])
+      for (auto it = rec.begin(); it != rec.end(); ++it)
+        if (isEncoded(it.key()) && !it.value().is_string()) it.value() = base64Encode(it.value().dump());
+  return layout;
+}
+
+}  // namespace
+
+const Json* Fixtures::shop(int64_t idToko) const {
+  for (const auto& s : shops)
+    if (s.contains("id") && s["id"].is_number_integer() && s["id"].get<int64_t>() == idToko) return &s;
+  return nullptr;
+}
+
+std::string Fixtures::wordOfShop(int64_t idToko) const {
+  const Json* s = shop(idToko);
+  if (!s) return "";
+  const Json& kode = (*s)["kode_jenis_usaha"];
+  auto it = wordOfKode.find(kode.is_string() ? kode.get<std::string>() : kode.dump());
+  return it == wordOfKode.end() ? "" : it->second;
+}
+
+Fixtures loadFixtures(const fs::path& dir) {
+  Fixtures f;
+  const Json shared = readJson(dir / "shared.json");
+  f.prelogin = buildLayout(shared, readJson(dir / "prelogin.json"), "", "prelogin.json");
+  for (const char* word : kBusinessWords) {
+    std::string file = std::string(word) + ".json";
+    Json own = readJson(dir / file);
+    if (!own.contains("kode_jenis_usaha") || !own["kode_jenis_usaha"].is_string())
+      throw std::runtime_error("fixture " + file + ": lacks \"kode_jenis_usaha\"");
+    f.wordOfKode[own["kode_jenis_usaha"].get<std::string>()] = word;
+    f.layouts[word] = buildLayout(shared, own, word, file);
+  }
+  f.shops = readJson(dir / "shops.json");
+  if (!f.shops.is_array()) throw std::runtime_error("fixture shops.json: not a list");
+  return f;
+}
+
+Json layoutCounts(const Json& layout, bool asText) {
+  Json counts = Json::object();
+  for (const char* list : kLayoutLists) {
+    size_t n = layout.at(list).size();
+    counts[list] = asText ? Json(std::to_string(n)) : Json(n);
+  }
+  return counts;
+}
+
+}  // namespace lumora::devserver

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+// The devserver's fixtures: one layout per business kind, the pre-login layout and the shops.
+namespace lumora::devserver {
+
+using Json = nlohmann::ordered_json;
+
+inline const char* const kBusinessWords[] = {"minimarket", "retail", "resto",  "elektronik",
+                                            "otomotif",   "jasa",   "klinik", "rental"};
+inline const char* const kLayoutLists[] = {"m_mobile_menu", "m_mobile_sqlite", "m_mobile_widget"};
+
+struct Fixtures {
+  Json prelogin;                                  // the layout answered to the default token
+  std::map<std::string, Json> layouts;            // business word -> its shop layout
+  std::map<std::string, std::string> wordOfKode;  // "10002" -> "retail"
+  Json shops = Json::array();                     // shop rows ("id", "kode_jenis_usaha", ...)
+
+  // The shop row of an id, or null when there is none.
+  const Json* shop(int64_t idToko) const;
+  // The business word of a shop ("" for an unknown shop).
+  std::string wordOfShop(int64_t idToko) const;
+};
+
+// Reads every fixture file of dir and builds the layouts as the server answers them (ids given,
+// menu references resolved, the isi_* members encoded as Base64 of UTF-8 JSON).
+// Throws std::runtime_error naming the file and the fault.
+Fixtures loadFixtures(const std::filesystem::path& dir);
+
+// {"m_mobile_menu": n, "m_mobile_sqlite": n, "m_mobile_widget": n}, as numbers or digit texts.
+Json layoutCounts(const Json& layout, bool asText);
+
+}  // namespace lumora::devserver

@@ -1,0 +1,64 @@
+#pragma once
+// The devserver's inside, shared by its route files.
+#include <httplib.h>
+
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "devserver/dev_server.h"
+#include "devserver/fixtures.h"
+
+namespace lumora::devserver {
+
+// Who is asking: the shop of an issued token, or the app before login (the default token).
+struct Session {
+  bool prelogin = false;
+  int64_t idToko = 0;
+  std::string word;  // the shop's business word
+};
+
+// prelogin: also open to the default token; shop: only to tokens the devserver issued.
+enum class Access { prelogin, shop };
+
+using RouteHandler = std::function<void(const Session&, const httplib::Request&, httplib::Response&)>;
+
+struct CannedAnswer {
+  int status;
+  std::string body;
+  std::string contentType;
+};
+
+struct DevServer::Impl {
+  DevServerOptions options;
+  Fixtures fixtures;
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+
+  mutable std::mutex mutex;  // guards everything below; handlers run on the server's threads
+  std::map<std::string, int> counts;
+  std::map<std::string, RecordedRequest> last;
+  std::map<std::string, CannedAnswer> canned;
+  std::set<std::string> drops;
+  std::map<std::string, Session> tokens;
+  bool countsAsText = false;
+
+  // Registers a route below "/api/"; pattern is a regular expression of the relative path.
+  void get(const std::string& pattern, Access access, RouteHandler handler);
+  void post(const std::string& pattern, Access access, RouteHandler handler);
+
+  // The layout a session reads: the pre-login one or its shop kind's.
+  const Json& layoutFor(const Session& session) const;
+
+  static void answerJson(httplib::Response& res, int status, const Json& body);
+
+ private:
+  httplib::Server::Handler guard(Access access, RouteHandler handler);
+};
+
+// Route groups.
+void addLayoutRoutes(DevServer::Impl& impl);
+
+}  // namespace lumora::devserver
