@@ -39,6 +39,7 @@ void DevServer::Impl::answerJson(httplib::Response& res, int status, const Json&
 
 httplib::Server::Handler DevServer::Impl::guard(Access access, RouteHandler handler) {
   return [this, access, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+    if (answerCanned(req, res)) return;
     const std::string token = req.get_header_value("token");
     Session session;
     bool known = false;
@@ -61,6 +62,15 @@ httplib::Server::Handler DevServer::Impl::guard(Access access, RouteHandler hand
   };
 }
 
+bool DevServer::Impl::answerCanned(const httplib::Request& req, httplib::Response& res) {
+  std::lock_guard lock(mutex);
+  auto it = canned.find(relativePath(req.path));
+  if (it == canned.end()) return false;
+  res.status = it->second.status;
+  res.set_content(it->second.body, it->second.contentType.c_str());
+  return true;
+}
+
 void DevServer::Impl::get(const std::string& pattern, Access access, RouteHandler handler) {
   server.Get("/api/" + pattern, guard(access, std::move(handler)));
 }
@@ -79,28 +89,20 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   i.options = std::move(options);
   i.fixtures = loadFixtures(i.options.fixturesDir);
   auto& srv = i.server;
+  srv.set_tcp_nodelay(true);  // headers and body go out in separate writes
 
-  // Every request is counted and recorded; a canned answer set by a test replaces the route.
-  srv.set_pre_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
+  // Runs once the request was handled (its body read), before the answer is written.
+  srv.set_post_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
     const std::string path = relativePath(req.path);
     RecordedRequest rec{req.method, req.target, {}, req.body};
     for (const auto& [name, value] : req.headers) rec.headers[lowerName(name)] = value;
-    std::lock_guard lock(i.mutex);
-    ++i.counts[path];
-    i.last[path] = std::move(rec);
-    auto it = i.canned.find(path);
-    if (it == i.canned.end()) return httplib::Server::HandlerResponse::Unhandled;
-    res.status = it->second.status;
-    res.set_content(it->second.body, it->second.contentType.c_str());
-    return httplib::Server::HandlerResponse::Handled;
-  });
-
-  // The answer is complete on the server's side; the client only sees the connection close.
-  srv.set_post_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
     {
       std::lock_guard lock(i.mutex);
-      if (!i.drops.count(relativePath(req.path))) return;
+      ++i.counts[path];
+      i.last[path] = std::move(rec);
+      if (!i.drops.count(path)) return;
     }
+    // The request was handled in full; the client only sees the connection close.
     res.body.clear();
     res.headers.erase("Content-Length");
     res.set_header("Content-Length", "1");
@@ -128,6 +130,12 @@ void DevServer::start() {
     i.port = i.server.bind_to_port(i.options.host, i.options.port) ? i.options.port : -1;
   }
   if (i.port <= 0) throw std::runtime_error("devserver: cannot bind " + i.options.host);
+  // Last, after every route: paths without a route still take a canned answer, else 404.
+  auto fallback = [&i](const httplib::Request& req, httplib::Response& res) {
+    if (!i.answerCanned(req, res)) res.status = 404;
+  };
+  i.server.Get(".*", fallback);
+  i.server.Post(".*", fallback);
   i.thread = std::thread([&i] { i.server.listen_after_bind(); });
   // The socket already listens after bind: connections queue until the loop accepts them.
 }

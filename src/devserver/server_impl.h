@@ -53,6 +53,8 @@ struct DevServer::Impl {
   const Json& layoutFor(const Session& session) const;
 
   static void answerJson(httplib::Response& res, int status, const Json& body);
+  // Answers with the canned answer a test set for the request's path; false when there is none.
+  bool answerCanned(const httplib::Request& req, httplib::Response& res);
 
  private:
   httplib::Server::Handler guard(Access access, RouteHandler handler);

@@ -4,7 +4,9 @@
 #include <QGeoPositionInfoSource>
 #include <QTimer>
 
+#include "app/net/threaded_transport.h"
 #include "common/context.h"
+#include "net/curl_transport.h"
 
 namespace lumora::app {
 namespace {
@@ -33,6 +35,9 @@ class QtPositionSource final : public PositionSource {
 
 }  // namespace
 
-void installPlatform(Context& ctx) { ctx.setPosition(std::make_shared<QtPositionSource>()); }
+void installPlatform(Context& ctx) {
+  ctx.setPosition(std::make_shared<QtPositionSource>());
+  ctx.setTransport(std::make_shared<ThreadedTransport>(std::make_shared<net::CurlTransport>()));
+}
 
 }  // namespace lumora::app
