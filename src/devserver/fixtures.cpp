@@ -1,5 +1,6 @@
 #include "devserver/fixtures.h"
 
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -99,11 +100,13 @@ void checkColumns(const Json& def, const std::string& where) {
   }
 }
 
-Json buildLayout(const Json& shared, const Json& own, const std::string& word, const std::string& where) {
+// file: the kind's own file; messages name the file an entry came from.
+Json buildLayout(const Json& shared, const Json& own, const std::string& word, const std::string& file) {
   Json layout = Json::object();
+  const std::string sharedFile = "shared.json (" + (word.empty() ? std::string("prelogin") : word) + ")";
   for (const char* list : kLayoutLists) {
-    Json entries = Json::array();
-    auto take = [&](const Json& source, bool filter) {
+    std::vector<std::pair<Json, std::string>> entries;
+    auto take = [&](const Json& source, const std::string& where, bool filter) {
       auto it = source.find(list);
       if (it == source.end()) return;
       if (!it->is_array()) throw std::runtime_error(where + ": " + list + " is not a list");
@@ -113,16 +116,17 @@ Json buildLayout(const Json& shared, const Json& own, const std::string& word, c
         Json copy = e;
         copy.erase("kinds");
         replaceWord(copy, word, where);
-        entries.push_back(std::move(copy));
+        entries.emplace_back(std::move(copy), where);
       }
     };
-    take(shared, true);
-    take(own, false);
+    take(shared, sharedFile, true);
+    take(own, file, false);
 
     Json out = Json::array();
     std::set<std::string> ids;
     for (size_t i = 0; i < entries.size(); ++i) {
-      Json& e = entries[i];
+      Json& e = entries[i].first;
+      const std::string& where = entries[i].second;
       Json rec = Json::object();
       for (const auto& [key, fallback] : recordKeys(list)) {
         std::string k = key;
@@ -153,7 +157,7 @@ Json buildLayout(const Json& shared, const Json& own, const std::string& word, c
     if (name.find_first_not_of("0123456789") == std::string::npos) continue;
     auto it = idOfTable.find(name);
     if (it == idOfTable.end())
-      throw std::runtime_error(where + ": menu \"" + menu["nama"].get<std::string>() + "\" names unknown table " + name);
+      throw std::runtime_error(file + ": menu \"" + menu["nama"].get<std::string>() + "\" names unknown table " + name);
     ref = it->second;
   }
 
