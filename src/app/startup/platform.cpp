@@ -1,8 +1,6 @@
 #include "app/startup/platform.h"
 
-#include <QEventLoop>
 #include <QGeoPositionInfoSource>
-#include <QTimer>
 
 #include "app/net/threaded_transport.h"
 #include "common/context.h"
@@ -12,25 +10,41 @@ namespace lumora::app {
 namespace {
 
 // Position from the desktop's location service; a machine without one answers nothing.
+// A read answers the latest fix at once and asks for a fresh one in the background: waiting for
+// the service in a nested event loop would hold up whatever else waits beneath it (a server
+// request at start-up) for as long as the service takes, up to its 10 s time-out.
 class QtPositionSource final : public PositionSource {
  public:
   std::optional<PositionFix> read() override {
-    std::unique_ptr<QGeoPositionInfoSource> source(QGeoPositionInfoSource::createDefaultSource(nullptr));
-    if (!source) return std::nullopt;
-    std::optional<PositionFix> fix;
-    QEventLoop loop;
-    QObject::connect(source.get(), &QGeoPositionInfoSource::positionUpdated, &loop,
-                     [&](const QGeoPositionInfo& info) {
-                       if (info.isValid())
-                         fix = PositionFix{info.coordinate().latitude(), info.coordinate().longitude(), false};
-                       loop.quit();
-                     });
-    QObject::connect(source.get(), &QGeoPositionInfoSource::errorOccurred, &loop, [&] { loop.quit(); });
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    source->requestUpdate(10000);
-    loop.exec();
-    return fix;
+    if (!tried_) {
+      tried_ = true;
+      source_.reset(QGeoPositionInfoSource::createDefaultSource(nullptr));
+      if (!source_) return std::nullopt;
+      QObject::connect(source_.get(), &QGeoPositionInfoSource::positionUpdated, source_.get(),
+                       [this](const QGeoPositionInfo& info) {
+                         pending_ = false;
+                         if (info.isValid()) last_ = fixOf(info);
+                       });
+      QObject::connect(source_.get(), &QGeoPositionInfoSource::errorOccurred, source_.get(),
+                       [this] { pending_ = false; });
+      if (QGeoPositionInfo known = source_->lastKnownPosition(); known.isValid()) last_ = fixOf(known);
+    }
+    if (source_ && !pending_) {
+      pending_ = true;
+      source_->requestUpdate(10000);
+    }
+    return last_;
   }
+
+ private:
+  static PositionFix fixOf(const QGeoPositionInfo& info) {
+    return PositionFix{info.coordinate().latitude(), info.coordinate().longitude(), false};
+  }
+
+  bool tried_ = false;
+  bool pending_ = false;
+  std::unique_ptr<QGeoPositionInfoSource> source_;
+  std::optional<PositionFix> last_;
 };
 
 }  // namespace
