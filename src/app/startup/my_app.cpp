@@ -61,7 +61,7 @@ void openStartScreen(MyApp* app, const QString& target) {
     app->setSplashSized(false);
     setUkuranLayarr(app, false);
   }
-  QWidget* screen = setAction(app->context(), target, "", "");
+  QWidget* screen = setAction(app->context(), target, nlohmann::ordered_json(""), {}, app);
   if (!screen) return;
   app->navigator()->replaceTop(screen);
 }
