@@ -144,7 +144,7 @@ CollapseSection::CollapseSection(const Context& ctx, const QString& title, const
   body_ = new QWidget;
   body_->setObjectName("collapseBody");
   auto* bl = new QVBoxLayout(body_);
-  bl->setContentsMargins(0, 0, 0, 0);
+  bl->setContentsMargins(10, 0, 10, 8);
   bl->setSpacing(0);
   for (QWidget* c : children)
     if (c) bl->addWidget(c);

@@ -148,6 +148,7 @@ SetEditTex::SetEditTex(Context& ctx, std::shared_ptr<forms::TextSlot> controller
     area_->document()->setDocumentMargin(2);
     area_->setInputMethodHints(keyboardFor(type_));
     area_->setFixedHeight(area_->fontMetrics().lineSpacing() * 5 + 8);
+    area_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     area_->setPlainText(QString::fromStdString(controller_->text()));
     connect(area_, &QPlainTextEdit::textChanged, this, &SetEditTex::editorChanged);
     area_->installEventFilter(this);

@@ -21,6 +21,7 @@ MyApp::MyApp(Context& ctx, QtUi& ui, QWidget* parent) : QWidget(parent), ctx_(ct
   setWindowTitle("Lumora");
   setWindowFlag(Qt::FramelessWindowHint);
   lumora::setSize(ctx_.setting_size, ctx_.setting.ukuran_tulisan, width(), height());
+  setFont(appFont(ctx_));
   setStyleSheet(appStyleSheet(ctx_));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
