@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -57,7 +58,7 @@ class TitleBar : public QWidget {
   Style style_;
   QColor color_, colorBackground_;
   QWidget* titleLabel_;
-  QWidget* watched_ = nullptr;
+  QPointer<QWidget> watched_;
 };
 
 // Close ("X") before the title; a long title is cut on screens that are not large.

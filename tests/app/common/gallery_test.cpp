@@ -140,6 +140,8 @@ TEST(Gallery, PicturesFromTheNetworkBase64AndTheProgram) {
       row({ImageButton(ctx, server.url("/produk.png"), "Produk", nullptr),
            ImageButton(ctx, server.url("/produk.png"), "Pelanggan", nullptr),
            ImageButton(ctx, server.url("/hilang.png"), "Supplier", nullptr), Imagesrc1("assets/images/logo.png", 64)}),
+      caption("Imagesrc"),
+      Imagesrc("assets/images/logo.png", 80),
   });
   show(f, page);
   ASSERT_TRUE(QTest::qWaitFor([&] { return loaded->state() != PictureView::State::loading &&
