@@ -88,6 +88,14 @@ void HtmlView::resizeEvent(QResizeEvent* e) {
   doc_.setTextWidth(width());
 }
 
+void HtmlView::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::FontChange) {
+    doc_.setDefaultFont(font());
+    updateGeometry();
+  }
+}
+
 void HtmlView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   doc_.setTextWidth(width());

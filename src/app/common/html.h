@@ -26,6 +26,7 @@ class HtmlView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   class Document : public QTextDocument {

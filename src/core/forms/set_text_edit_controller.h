@@ -21,7 +21,7 @@ class SlotKey {
   SlotKey(std::string_view text);
   template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  SlotKey(T n) : number_(n > 0 ? static_cast<int64_t>(n) : 0) {}
+  SlotKey(T n) : number_(n > 0 && static_cast<uint64_t>(n) <= static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(n) : 0) {}
   SlotKey(const nlohmann::ordered_json& value);
 
   // The slot number, 0 when the key names none.

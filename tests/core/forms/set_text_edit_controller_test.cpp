@@ -18,7 +18,7 @@ TEST(SlotKey, NumberWrittenAsTextOrWholeNumber) {
       {"7", 7},   {7, 7},         {json("7"), 7}, {json(7), 7},  {"41", 41}, {"1000", 1000}, {json(12u), 12},
       {"07", 0},  {"0", 0},       {0, 0},         {-3, 0},       {"", 0},    {" 7", 0},      {"7 ", 0},
       {"+7", 0},  {"-7", 0},      {"7a", 0},      {json(), 0},   {json(7.0), 0}, {json(true), 0},
-      {"999999999999999999999", 0},
+      {"999999999999999999999", 0}, {UINT64_MAX, 0}, {json(UINT64_MAX), 0},
   };
   for (const auto& c : cases) EXPECT_EQ(c.key.number(), c.number);
 }
