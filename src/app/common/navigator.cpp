@@ -1,5 +1,7 @@
 #include "app/common/navigator.h"
 
+#include "app/common/dialogs.h"
+
 namespace lumora::app {
 
 Navigator::Navigator(QWidget* parent) : QStackedWidget(parent) { setObjectName("navigator"); }
@@ -51,6 +53,12 @@ void Navigate(QWidget* context, QWidget* screen, std::function<void()> onClosed)
 }
 
 void Finish(QWidget* context) {
+  // Dialogs are routes above the pages: closing from inside one closes the dialog, not the page below.
+  for (QWidget* p = context; p; p = p->parentWidget())
+    if (auto* host = qobject_cast<DialogHost*>(p)) {
+      host->popDialog();
+      return;
+    }
   Navigator* nav = navigatorOf(context);
   if (nav && nav->canPop()) nav->pop();
 }

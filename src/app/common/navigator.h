@@ -25,7 +25,7 @@ class Navigator : public QStackedWidget {
 
 // Navigate: pushes screen onto the navigator that holds context.
 void Navigate(QWidget* context, QWidget* screen, std::function<void()> onClosed = {});
-// Finish: closes the page that holds context; does nothing when no page can be closed.
+// Finish: closes the dialog or page that holds context; does nothing when no page can be closed.
 void Finish(QWidget* context);
 // The nearest navigator that holds w (the root's when none nearer).
 Navigator* navigatorOf(QWidget* w);

@@ -3,18 +3,33 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/common/header.h"
+
 namespace lumora::app {
 
 PlaceholderPage::PlaceholderPage(const QString& actionWord, const QString& title, QWidget* parent)
-    : QWidget(parent), action_(actionWord) {
-  setObjectName("placeholder_" + actionWord);
+    : QWidget(parent), action_(actionWord), title_(title) {
+  build(nullptr);
+}
+
+PlaceholderPage::PlaceholderPage(const Context& ctx, const QString& actionWord, const QString& screen,
+                                 const QString& title, QWidget* parent)
+    : QWidget(parent), action_(actionWord), screen_(screen), title_(title) {
+  build(ColorBarr(ctx, title));
+}
+
+void PlaceholderPage::build(QWidget* bar) {
+  setObjectName("placeholder_" + action_);
   setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet("background: #f4f6fa;");
+  setStyleSheet("#placeholder_" + action_ + " { background: #f4f6fa; }");
   auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  if (bar) col->addWidget(bar);
   col->addStretch();
-  auto* t = new QLabel(title);
+  auto* t = new QLabel(title_);
   t->setObjectName("placeholderTitle");
   t->setAlignment(Qt::AlignCenter);
+  t->setTextFormat(Qt::PlainText);
   QFont f = t->font();
   f.setPixelSize(26);
   f.setBold(true);

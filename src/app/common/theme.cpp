@@ -17,16 +17,16 @@ QFont sizedFont(double size, bool bold) {
 }
 
 QString appStyleSheet(const Context& ctx) {
-  const auto& s = ctx.setting_size;
   QString main = themeColor(ctx).name();
+  // No font rule here: a stylesheet font would override every font a screen sets on purpose.
   return QStringLiteral(
-             "QWidget { font-size: %1px; }"
-             "QPushButton#primaryButton { background: %2; color: white; border: none; border-radius: 6px;"
+             "QPushButton#primaryButton { background: %1; color: white; border: none; border-radius: 6px;"
              " padding: 6px 16px; font-weight: bold; }"
-             "QPushButton#primaryButton:pressed { background: %3; }"
+             "QPushButton#primaryButton:pressed { background: %2; }"
              "QLabel#toastText { color: white; }")
-      .arg(static_cast<int>(s.font_sedang + 0.5))
       .arg(main, themeColor(ctx).darker(120).name());
 }
+
+QFont appFont(const Context& ctx) { return sizedFont(ctx.setting_size.font_sedang); }
 
 }  // namespace lumora::app

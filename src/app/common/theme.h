@@ -15,5 +15,7 @@ QColor themeBackgroundColor(const Context& ctx);  // setting.color_background
 QFont sizedFont(double size, bool bold = false);
 // The one stylesheet every screen is styled by, made from the theme colours and shared sizes.
 QString appStyleSheet(const Context& ctx);
+// The body text font the root window hands down to every screen (setting_size.font_sedang).
+QFont appFont(const Context& ctx);
 
 }  // namespace lumora::app

@@ -21,6 +21,7 @@ MyApp::MyApp(Context& ctx, QtUi& ui, QWidget* parent) : QWidget(parent), ctx_(ct
   setWindowTitle("Lumora");
   setWindowFlag(Qt::FramelessWindowHint);
   lumora::setSize(ctx_.setting_size, ctx_.setting.ukuran_tulisan, width(), height());
+  setFont(appFont(ctx_));
   setStyleSheet(appStyleSheet(ctx_));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -61,7 +62,7 @@ void openStartScreen(MyApp* app, const QString& target) {
     app->setSplashSized(false);
     setUkuranLayarr(app, false);
   }
-  QWidget* screen = setAction(app->context(), target, "", "");
+  QWidget* screen = setAction(app->context(), target, nlohmann::ordered_json(""), {}, app);
   if (!screen) return;
   app->navigator()->replaceTop(screen);
 }

@@ -11,6 +11,7 @@
 #include "counters/status_rental_provider.h"
 #include "db/database.h"
 #include "forms/list_sqlite_provider.h"
+#include "forms/set_text_edit_controller.h"
 #include "net/transport.h"
 #include "profile/bantuan_provider.h"
 #include "reports/laporan_kasir_provider.h"
@@ -59,6 +60,7 @@ class Context {
   Akun akun;
   StringPOS pos;
   SyncState syncdata;
+  forms::SetTextEditController formSlots;  // SetTextEditController
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

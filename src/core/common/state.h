@@ -42,6 +42,7 @@ enum class PanePriority { both, left, right };
 struct StringPOS {
   std::string tabel_kode;
   PanePriority panePriority = PanePriority::both;
+  std::string rental_status;  // the status chosen on the rental status board
 };
 
 // syncdata.*

@@ -7,6 +7,12 @@ namespace lumora::counters {
 class StatusRentalProvider : public Notifier {
  public:
   int offset = 0;
+
+  // Back to the first page of the board.
+  void ongetData() {
+    offset = 0;
+    notifyListeners();
+  }
 };
 
 }  // namespace lumora::counters

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "common/notifier.h"
 
 namespace lumora::profile {
@@ -7,6 +9,12 @@ namespace lumora::profile {
 class BantuanProvider : public Notifier {
  public:
   int offset = 0;
+
+  // Back to the first page of help; the text argument is not read (the search text lives in text slot 1).
+  void onSearchTextChanged(const std::string&) {
+    offset = 0;
+    notifyListeners();
+  }
 };
 
 }  // namespace lumora::profile

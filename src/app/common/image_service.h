@@ -1,0 +1,52 @@
+#pragma once
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+
+namespace lumora::app {
+
+// The one place network pictures come from: fetched once, kept on disk across runs and decoded
+// pictures kept in memory, so lists that show the same icon many times fetch it once.
+class ImageService : public QObject {
+  Q_OBJECT
+ public:
+  // The application's service, created on first use as a child of the application object.
+  static ImageService& instance();
+
+  explicit ImageService(QObject* parent = nullptr);
+  void setCacheDirectory(const QString& dir);
+  QString cacheDirectory() const;
+  QNetworkAccessManager* network() const { return nam_; }
+
+  // done runs later on the interface thread with the picture, or a null image when it cannot be had
+  // (no answer, not a picture, not an http or https address). Nothing runs once receiver is gone.
+  void fetch(const QUrl& url, QObject* receiver, std::function<void(const QImage&)> done);
+  // The decoded picture when it is already in memory.
+  QImage cached(const QUrl& url) const;
+  void clearMemory() { memory_.clear(); }
+
+  static constexpr qint64 kMaxBytes = 25 * 1024 * 1024;  // a picture larger than this is refused
+
+ private:
+  struct Waiter {
+    QPointer<QObject> receiver;
+    std::function<void(const QImage&)> done;
+  };
+  void finished(QNetworkReply* reply, const QUrl& url);
+  void deliver(const QUrl& url, const QImage& image);
+
+  QNetworkAccessManager* nam_;
+  QNetworkDiskCache* disk_;
+  QHash<QUrl, QList<Waiter>> waiters_;
+  QCache<QUrl, QImage> memory_;
+};
+
+}  // namespace lumora::app

@@ -1,0 +1,233 @@
+#include "app/common/images.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "app/common/assets.h"
+#include "app/common/cards.h"
+#include "app/common/header.h"
+#include "app/common/image_service.h"
+#include "app/common/navigator.h"
+#include "app/common/text_view.h"
+#include "app/common/theme.h"
+
+namespace lumora::app {
+namespace {
+
+const QColor kBrown = QColor::fromRgba(0xFF795548);
+
+// Where img lands in box: filling it (cover) or wholly inside it (contain), centred.
+QRectF fitted(const QSizeF& img, const QRectF& box, bool cover) {
+  if (img.isEmpty()) return box;
+  QSizeF s = img.scaled(box.size(), cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+  return QRectF(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height());
+}
+
+QImage picture(const QString& resource) {
+  initAssets();
+  return QImage(resource);
+}
+
+}  // namespace
+
+QString assetPath(const QString& file) {
+  if (file.startsWith(":/")) return file;
+  if (file.startsWith("assets/")) return ":/" + file.mid(7);
+  return ":/" + file;
+}
+
+PictureView::PictureView(int width, int height, bool rounded, int padding, QWidget* parent)
+    : QWidget(parent), rounded_(rounded), padding_(padding) {
+  setObjectName("pictureView");
+  placeholder_ = picture(":/images/preview.gif");
+  setFixedSize(std::max(0, width) + 2 * padding, std::max(0, height) + 2 * padding);
+  fade_.setStartValue(0.0);
+  fade_.setEndValue(1.0);
+  fade_.setDuration(300);
+  connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+    opacity_ = v.toDouble();
+    update();
+  });
+}
+
+void PictureView::setImage(const QImage& img, bool fade) {
+  if (img.isNull()) {
+    setFailed();
+    return;
+  }
+  image_ = img;
+  state_ = State::loaded;
+  if (fade && isVisible()) {
+    fade_.start();
+  } else {
+    opacity_ = 1;
+    update();
+  }
+}
+
+void PictureView::setFailed() {
+  image_ = picture(":/images/image_error.png");
+  state_ = State::failed;
+  opacity_ = 1;
+  update();
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  QRectF box = QRectF(rect()).adjusted(padding_, padding_, -padding_, -padding_);
+  if (box.isEmpty()) return;
+  if (rounded_) {
+    QPainterPath clip;
+    double r = std::min({100.0, box.width() / 2, box.height() / 2});
+    clip.addRoundedRect(box, r, r);
+    p.setClipPath(clip);
+  }
+  if (opacity_ < 1) {
+    p.setOpacity(1 - opacity_);
+    p.drawImage(fitted(placeholder_.size(), box, true), placeholder_);
+  }
+  if (!image_.isNull() && opacity_ > 0) {
+    p.setOpacity(opacity_);
+    // Rounded pictures are portraits and icons: fill the shape; plain ones are shown whole.
+    p.drawImage(fitted(image_.size(), box, rounded_ || state_ == State::failed), image_);
+  }
+}
+
+PictureView* ImageUrl(const QString& address, int width, int height, const QString& status) {
+  auto* view = new PictureView(width, height, !status.isEmpty());
+  view->setObjectName("imageUrl");
+  view->setProperty("address", address);
+  QUrl url(address);
+  QImage ready = ImageService::instance().cached(url);
+  if (!ready.isNull()) {
+    view->setImage(ready, false);
+    return view;
+  }
+  ImageService::instance().fetch(url, view, [view](const QImage& img) { view->setImage(img, true); });
+  return view;
+}
+
+PictureView* ImageBase64(const QString& text, int width, int height) {
+  auto* view = new PictureView(width, height, false);
+  view->setObjectName("imageBase64");
+  qsizetype comma = text.lastIndexOf(',');
+  QByteArray data = (comma < 0 ? text : text.mid(comma + 1)).trimmed().toLatin1();
+  auto decoded = QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);
+  QImage img;
+  if (decoded) img = QImage::fromData(*decoded);
+  view->setImage(img, false);
+  return view;
+}
+
+namespace {
+
+// The tile of ImageButton; its caption follows the window's height.
+class ImageButtonTile : public Card {
+ public:
+  ImageButtonTile(Context& ctx, const QString& address, const QString& caption, QWidget* context)
+      : Card(20, Qt::white, true), ctx_(ctx), caption_(caption), context_(context) {
+    setObjectName("imageButton");
+    setCursor(Qt::PointingHandCursor);
+    setPadding({10, 10, 10, 10});
+    auto* col = static_cast<QVBoxLayout*>(layout());
+    auto* brown = new Card(18, kBrown, false);
+    brown->setObjectName("imageButtonFrame");
+    brown->setPadding({10, 10, 10, 10});
+    brown->layout()->addWidget(ImageUrl(address, 50, 50, "ada"));
+    brown->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    col->addWidget(brown, 0, Qt::AlignHCenter);
+    col->addWidget(Margin(10));
+    label_ = new QLabel(caption);
+    label_->setObjectName("imageButtonCaption");
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setWordWrap(true);
+    QPalette pal = label_->palette();
+    pal.setColor(QPalette::WindowText, kBrown);
+    label_->setPalette(pal);
+    col->addWidget(label_);
+    fitCaption();
+  }
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    Card::showEvent(e);
+    fitCaption();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint())) return;
+    // The page the tile opens has nothing of its own yet; its bar lets the user close it again.
+    auto* page = new QWidget;
+    page->setObjectName("imageButtonPage");
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->setStyleSheet("#imageButtonPage { background: #f4f6fa; }");
+    auto* col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    col->addWidget(ColorBarr(ctx_, caption_));
+    col->addWidget(Margin(10));
+    col->addStretch();
+    Navigate(context_ ? context_.data() : this, page);
+  }
+
+ private:
+  void fitCaption() {
+    QWidget* w = context_ ? context_->window() : window();
+    int h = (w && w->isVisible()) ? w->height() : 768;
+    label_->setFont(sizedFont(h / 58.0, true));
+  }
+  Context& ctx_;
+  QString caption_;
+  QPointer<QWidget> context_;
+  QLabel* label_;
+};
+
+QLabel* pictureLabel(const QString& resource, QSize size, int padding) {
+  auto* l = new QLabel;
+  l->setAlignment(Qt::AlignCenter);
+  l->setContentsMargins(padding, padding, padding, padding);
+  QImage img = picture(resource);
+  if (!img.isNull() && !size.isEmpty()) {
+    qreal dpr = l->devicePixelRatioF();
+    QPixmap pm = QPixmap::fromImage(img.scaled(size * dpr, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    pm.setDevicePixelRatio(dpr);
+    l->setPixmap(pm);
+  }
+  l->setMinimumHeight(size.height() + 2 * padding);
+  return l;
+}
+
+}  // namespace
+
+QWidget* ImageButton(Context& ctx, const QString& address, const QString& caption, QWidget* context) {
+  return new ImageButtonTile(ctx, address, caption, context);
+}
+
+QWidget* ImageSmart(int size) {
+  QLabel* l = pictureLabel(":/images/logo.png", {size, size}, 10);
+  l->setObjectName("imageSmart");
+  return l;
+}
+
+QWidget* Imagesrc(const QString& file, int height) {
+  QImage img = picture(assetPath(file));
+  int width = img.isNull() || img.height() == 0 ? height : img.width() * height / img.height();
+  QLabel* l = pictureLabel(assetPath(file), {width, height}, 10);
+  l->setObjectName("imagesrc");
+  l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  return l;
+}
+
+QWidget* Imagesrc1(const QString& file, int size) {
+  QLabel* l = pictureLabel(assetPath(file), {size, size}, 10);
+  l->setObjectName("imagesrc1");
+  return l;
+}
+
+}  // namespace lumora::app

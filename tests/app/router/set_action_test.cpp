@@ -1,0 +1,344 @@
+#include "app/router/set_action.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/common/navigator.h"
+#include "app/common/placeholder_page.h"
+#include "app/router/url_launcher.h"
+#include "support/app_fixture.h"
+
+namespace lumora::app {
+namespace {
+
+using json = nlohmann::ordered_json;
+using lumora::testing::AppFixture;
+
+enum class Hands { nothing, isi, isiData, data };
+
+struct RouteCase {
+  const char* word;
+  const char* screen;
+  Hands hands;
+};
+
+// Every action word of the table with the screen it names and what that screen is handed.
+const RouteCase kRoutes[] = {
+    {"login", "Login", Hands::nothing},
+    {"halamanutama", "HomePage", Hands::nothing},
+    {"syncdata", "SyncData", Hands::isi},
+    {"resubmit", "ResubmitData", Hands::isi},
+    {"transaksi_lainnya", "TransaksiLainnya", Hands::isi},
+    {"transaksi", "Transaksi", Hands::isi},
+    {"transaksi_masuk", "Transaksi", Hands::isi},
+    {"transaksi_keluar", "Transaksi", Hands::isi},
+    {"inventori", "Transaksi", Hands::isi},
+    {"return_penjualan", "Transaksi", Hands::isi},
+    {"kredit_penjualan", "Transaksi", Hands::isi},
+    {"produk_masuk", "Transaksi", Hands::isi},
+    {"bahan_masuk", "Transaksi", Hands::isi},
+    {"gaji_karyawan", "setGaji", Hands::isi},
+    {"gaji_sales", "setGaji", Hands::isi},
+    {"gaji_teknisi", "setGaji", Hands::isi},
+    {"add_produk_masuk", "ProdukMasukAdd", Hands::isiData},
+    {"add_bahan_masuk", "ProdukMasukAdd", Hands::isiData},
+    {"inventroy", "ProdukMasukAdd", Hands::isiData},
+    {"return", "ProdukMasukAdd", Hands::isiData},
+    {"kredit", "ProdukMasukAdd", Hands::isiData},
+    {"add_transaksi_lainnya", "PemasukanPengeluaran", Hands::isiData},
+    {"penggajian", "Gaji", Hands::isiData},
+    {"komisi", "Gaji", Hands::isiData},
+    {"startwork", "getViewMaps", Hands::nothing},
+    {"laporan_keuangan", "LaporanKeuanganView", Hands::isi},
+    {"laporan_keuangan_retail", "LaporanKeuanganView", Hands::isi},
+    {"laporan_keuangan_elektronik", "LaporanKeuanganView", Hands::isi},
+    {"laporan_keuangan_otomotif", "LaporanKeuanganView", Hands::isi},
+    {"laporan_keuangan_jasa", "LaporanKeuanganView", Hands::isi},
+    {"laporan_keuangan_resto", "LaporanKeuanganView", Hands::isi},
+    {"laporan_keuangan_klinik", "LaporanKeuanganView", Hands::isi},
+    {"laporan_keuangan_rental", "LaporanKeuanganView", Hands::isi},
+    {"transaksi_produk", "LaporanProdukView", Hands::isi},
+    {"transaksi_menu", "LaporanMenuView", Hands::isi},
+    {"laba_rugi", "LabaRugi", Hands::isi},
+    {"laba_rugi_retail", "LabaRugi", Hands::isi},
+    {"laba_rugi_elektronik", "LabaRugi", Hands::isi},
+    {"laba_rugi_otomotif", "LabaRugi", Hands::isi},
+    {"laba_rugi_jasa", "LabaRugi", Hands::isi},
+    {"laba_rugi_resto", "LabaRugi", Hands::isi},
+    {"laba_rugi_klinik", "LabaRugi", Hands::isi},
+    {"laba_rugi_rental", "LabaRugi", Hands::isi},
+    {"laporan_pajak", "PajakPPh", Hands::isi},
+    {"saldo_kas", "SaldoKas", Hands::isi},
+    {"master", "Master", Hands::nothing},
+    {"gaji_komisi", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_elektronik", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_jasa", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_otomotif", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_klinik", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_rental", "GajidanKomisi", Hands::isiData},
+    {"layanan_jasa", "LaporanJasaView", Hands::isi},
+    {"layanan_pemeriksaan", "LaporanJasaView", Hands::isi},
+    {"layanan_rental", "LaporanJasaView", Hands::isi},
+    {"kontak", "Kontak", Hands::nothing},
+    {"password", "SettingPassword", Hands::nothing},
+    {"kunci_menu", "KunciMenu", Hands::nothing},
+    {"warna_aplikasi", "TemaAplikasi", Hands::nothing},
+    {"reset_transaksi", "ResetSetting", Hands::nothing},
+    {"koneksi_printer", "PrinterBluetoth", Hands::nothing},
+    {"ukuran_tulisan", "UkuranTulisan", Hands::nothing},
+    {"qris_setting", "QrisSetting", Hands::nothing},
+    {"bantuan", "Bantuan", Hands::nothing},
+    {"profil", "Profil", Hands::nothing},
+    {"dashboard", "Dashboard", Hands::nothing},
+    {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
+    {"setting_nota", "SettingNota", Hands::nothing},
+    {"setting_koneksi", "SettingKoneksi", Hands::nothing},
+    {"rekam_medis", "LaporanRekamMedis", Hands::data},
+    {"rekam_medis_detail", "LaporanRekamMedisDetail", Hands::isi},
+    {"laporan_pelanggan", "LaporanPelanggan", Hands::data},
+    {"laporan_pelanggan_detail", "LaporanPelangganDetail", Hands::isi},
+    {"laporan_kasir", "LaporanKasir", Hands::nothing},
+    {"ppn_setting", "SettingPPN", Hands::nothing},
+    {"status_rental", "StatusTransaksi", Hands::nothing},
+};
+
+TEST(Router, EveryActionWordGivesItsScreenWithWhatItIsHanded) {
+  AppFixture f;
+  const json isi = {{"label", "Penjualan"}, {"menu", {"Tersimpan", "Kredit"}}, {"where", "id_jenis_transaksi=7"}};
+  const json record = {{"id", 42}};
+  for (const auto& c : kRoutes) {
+    SCOPED_TRACE(c.word);
+    std::unique_ptr<QWidget> w(setAction(f.context(), c.word, isi, ActionData(record)));
+    auto* page = qobject_cast<PlaceholderPage*>(w.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->screen(), c.screen);
+    EXPECT_EQ(page->actionWord(), c.word);
+    bool isiHanded = c.hands == Hands::isi || c.hands == Hands::isiData;
+    bool dataHanded = c.hands == Hands::isiData || c.hands == Hands::data;
+    EXPECT_EQ(page->isi, isiHanded ? isi : json());
+    ASSERT_EQ(page->data.has_value(), dataHanded);
+    if (dataHanded) {
+      EXPECT_EQ(std::any_cast<json>(page->data), record);
+    }
+  }
+}
+
+TEST(Router, StartScreensWithEmptyParameters) {
+  AppFixture f;
+  for (const char* word : {"login", "halamanutama"}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, json(""), {}));
+    auto* page = qobject_cast<PlaceholderPage*>(w.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->actionWord(), word);
+  }
+}
+
+TEST(Router, AnyOtherWordGivesAnEmptySpaceTenHigh) {
+  AppFixture f;
+  for (const char* word : {"Login", " login", "login ", "LOGIN", "", "inventory", "halaman_utama", "transaksi_"}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, json(""), {}));
+    ASSERT_NE(w, nullptr) << word;
+    EXPECT_EQ(qobject_cast<PlaceholderPage*>(w.get()), nullptr) << word;
+    EXPECT_EQ(w->objectName(), "margin") << word;
+    EXPECT_EQ(w->height(), 10) << word;
+  }
+}
+
+TEST(Router, TransactionListNeedsAMenuListStartingWithAText) {
+  AppFixture f;
+  Context& ctx = f.context();
+  const json bad[] = {json(""), json::object(), json{{"menu", "Tersimpan"}}, json{{"menu", json::array()}},
+                      json{{"menu", {7, "Tersimpan"}}}, json{{"menu", {nullptr}}}};
+  for (const auto& isi : bad) {
+    ctx.formSlots.setSpinnertxt("1", "kept");
+    EXPECT_EQ(setAction(ctx, "transaksi", isi, {}), nullptr) << isi.dump();
+    EXPECT_EQ(ctx.formSlots.getSpinnertxt("1"), "kept");  // nothing prepared
+  }
+}
+
+TEST(Router, TransactionListPreparation) {
+  AppFixture f;
+  Context& ctx = f.context();
+  auto& list = ctx.transaksiProvider();
+  list.offset = 36;
+  list.filter_open = true;
+  list.tinggi_filter = 200;
+  list.icon_filter = "arrow_up";
+  int notified = 0;
+  list.addListener([&] { ++notified; });
+  ctx.formSlots.setSpinnertxt("3", "TUNAI");
+  ctx.formSlots.setSpinnertxtJng("1", "Jawa Barat");
+  const json isi = {{"menu", {"Kredit", "Lunas"}}, {"add", "kredit"}};
+
+  std::unique_ptr<QWidget> w(setAction(ctx, "kredit_penjualan", isi, {}));
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(list.status, "Kredit");
+  EXPECT_EQ(list.isi, isi);
+  EXPECT_EQ(list.offset, 0);
+  EXPECT_FALSE(list.filter_open);
+  EXPECT_EQ(list.tinggi_filter, 30);
+  EXPECT_EQ(list.icon_filter, "arrow_down");
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(ctx.formSlots.getSpinnertxt("3"), "");
+  EXPECT_EQ(ctx.formSlots.getSpinnertxtJng("1"), "Jawa Barat");
+}
+
+TEST(Router, InventoriAndInventroyAreTwoScreens) {
+  AppFixture f;
+  const json isi = {{"menu", {"Tersimpan"}}};
+  std::unique_ptr<QWidget> list(setAction(f.context(), "inventori", isi, {}));
+  std::unique_ptr<QWidget> form(setAction(f.context(), "inventroy", isi, {}));
+  EXPECT_EQ(qobject_cast<PlaceholderPage*>(list.get())->screen(), "Transaksi");
+  auto* formPage = qobject_cast<PlaceholderPage*>(form.get());
+  EXPECT_EQ(formPage->screen(), "ProdukMasukAdd");
+  EXPECT_EQ(formPage->actionWord(), "inventroy");
+}
+
+TEST(Router, RentalBoardAndHelpPreparations) {
+  AppFixture f;
+  Context& ctx = f.context();
+  int board = 0, help = 0;
+  ctx.statusRentalProvider().offset = 18;
+  ctx.statusRentalProvider().addListener([&] { ++board; });
+  ctx.bantuanProvider().offset = 18;
+  ctx.bantuanProvider().addListener([&] { ++help; });
+  ctx.formSlots.setDate("2", "2024-03-07");
+  ctx.pos.rental_status = "Selesai";
+
+  std::unique_ptr<QWidget> w(setAction(ctx, "status_rental", json(""), {}));
+  EXPECT_EQ(ctx.pos.rental_status, "Draft");
+  EXPECT_EQ(ctx.formSlots.getDateku("2"), "");
+  EXPECT_EQ(board, 1);
+  EXPECT_EQ(ctx.statusRentalProvider().offset, 0);
+  EXPECT_EQ(w->property("compact"), QVariant(false));
+
+  std::unique_ptr<QWidget> h(setAction(ctx, "bantuan", json(""), {}));
+  EXPECT_EQ(help, 0);  // started without waiting
+  ASSERT_TRUE(QTest::qWaitFor([&] { return help == 1; }, 1000));
+  EXPECT_EQ(ctx.bantuanProvider().offset, 0);
+
+  std::unique_ptr<QWidget> printer(setAction(ctx, "koneksi_printer", json(""), {}));
+  EXPECT_EQ(printer->property("embedded"), QVariant(true));
+}
+
+TEST(Router, StartWorkTitleFollowsTheShift) {
+  AppFixture f;
+  Context& ctx = f.context();
+  struct Case {
+    std::string status;
+    QString title;
+  };
+  for (const Case& c : {Case{"OFF", "Start Work"}, Case{"ON", "Stop Work"}}) {
+    ctx.akun.status_work = c.status;
+    std::unique_ptr<QWidget> w(setAction(ctx, "startwork", json(""), {}));
+    auto* page = qobject_cast<PlaceholderPage*>(w.get());
+    EXPECT_EQ(page->title(), c.title);
+    EXPECT_EQ(page->property("screenAction"), QVariant("startwork"));
+  }
+}
+
+TEST(ButtonProses, ActionWords) {
+  struct Case {
+    QString action;
+    ButtonProses::Kind kind;
+    QString table;
+  };
+  const Case cases[] = {
+      {"simpan_t_pelanggan", ButtonProses::Kind::simpan, "t_pelanggan"},
+      {"simpan-edit_t_pelanggan", ButtonProses::Kind::simpanEdit, "t_pelanggan"},
+      {"simpan_t_simpan_log", ButtonProses::Kind::simpan, "t_simpan_log"},
+      {"simpan-edit_m_simpan-edit_x", ButtonProses::Kind::simpanEdit, "m_simpan-edit_x"},
+      {"m_produk", ButtonProses::Kind::screens, "m_produk"},
+      {"simpanan_x", ButtonProses::Kind::screens, "simpanan_x"},
+      {"Simpan_t_x", ButtonProses::Kind::screens, "Simpan_t_x"},
+  };
+  for (const auto& c : cases) {
+    ButtonProses p = parseButtonProses(c.action);
+    EXPECT_EQ(p.kind, c.kind) << c.action.toStdString();
+    EXPECT_EQ(p.table, c.table) << c.action.toStdString();
+  }
+}
+
+TEST(ButtonProses, OtherActionsOpenTheTableScreensAndCompleteWhenClosed) {
+  AppFixture f;
+  auto* page = new QWidget;
+  f.root->navigator()->push(page);
+  f.root->show();
+  bool done = false;
+  SetActionButtonProses(f.context(), "m_pelanggan", json(""), page, [&] { done = true; });
+  ASSERT_EQ(f.root->navigator()->count(), 2);
+  auto* opened = qobject_cast<PlaceholderPage*>(f.root->navigator()->top());
+  EXPECT_EQ(opened->screen(), "koneksiWidget");
+  EXPECT_FALSE(done);
+  Finish(opened);
+  EXPECT_TRUE(done);
+}
+
+// Installs a recording launcher for one test.
+struct Links {
+  RecordingUrlLauncher launcher;
+  explicit Links(QStringList schemes) : launcher(std::move(schemes)) { setUrlLauncher(&launcher); }
+  ~Links() { setUrlLauncher(nullptr); }
+};
+
+TEST(Links, OpenWa) {
+  struct Case {
+    QString number;
+    QStringList launchable;
+    bool ok;
+    QStringList asked, opened;
+  };
+  const Case cases[] = {
+      {"0812345678", {"whatsapp"}, true, {"whatsapp://send?phone=+62812345678"}, {"whatsapp://send?phone=+62812345678"}},
+      {"62812345678", {"whatsapp"}, true, {"whatsapp://send?phone=62812345678"}, {"whatsapp://send?phone=62812345678"}},
+      {"+62812345678", {"whatsapp"}, true, {"whatsapp://send?phone=+62812345678"}, {"whatsapp://send?phone=+62812345678"}},
+      {"0812-345 678", {"https"}, true,
+       {"whatsapp://send?phone=+62812345678", "https://wa.me/62812345678?text="}, {"https://wa.me/62812345678?text="}},
+      {"0812345678", {}, false, {"whatsapp://send?phone=+62812345678", "https://wa.me/62812345678?text="}, {}},
+      {"0812&text=x", {"whatsapp", "https"}, false, {}, {}},
+      {"", {"whatsapp", "https"}, false, {}, {}},
+      {"08+12", {"whatsapp", "https"}, false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    Links links(c.launchable);
+    EXPECT_EQ(openWa(c.number), c.ok) << c.number.toStdString();
+    EXPECT_EQ(links.launcher.asked, c.asked) << c.number.toStdString();
+    EXPECT_EQ(links.launcher.opened, c.opened) << c.number.toStdString();
+  }
+}
+
+TEST(Links, OpenCallUrlAndMap) {
+  struct Case {
+    std::function<bool()> open;
+    QStringList launchable;
+    bool ok;
+    QStringList opened;
+  };
+  const Case cases[] = {
+      {[] { return openCall("0812-3456-789"); }, {"tel"}, true, {"tel:08123456789"}},
+      {[] { return openCall("(022) 4201234"); }, {"tel"}, true, {"tel:0224201234"}},
+      {[] { return openCall("0812345"); }, {}, false, {}},
+      {[] { return openCall("0812;reboot"); }, {"tel"}, false, {}},
+      {[] { return openUrl("https://contoh.co.id/update?v=1.0.5"); }, {"https"}, true,
+       {"https://contoh.co.id/update?v=1.0.5"}},
+      {[] { return openUrl("http://contoh.co.id"); }, {"http"}, true, {"http://contoh.co.id"}},
+      {[] { return openUrl("javascript:alert(1)"); }, {"javascript"}, false, {}},
+      {[] { return openUrl("file:///etc/passwd"); }, {"file"}, false, {}},
+      {[] { return openUrl("ftp://contoh.co.id"); }, {"ftp"}, false, {}},
+      {[] { return openUrl("https://contoh.co.id"); }, {}, false, {}},
+      {[] { return openMap("Jl. Merdeka No. 1 & 2 #3"); }, {"https"}, true,
+       {"https://www.google.com/maps/search/?api=1&query=Jl.%20Merdeka%20No.%201%20%26%202%20%233"}},
+      {[] { return openMap("Bandung"); }, {}, false, {}},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    Links links(c.launchable);
+    EXPECT_EQ(c.open(), c.ok) << "case " << i;
+    EXPECT_EQ(links.launcher.opened, c.opened) << "case " << i;
+    ++i;
+  }
+}
+
+}  // namespace
+}  // namespace lumora::app
