@@ -23,7 +23,8 @@ db::SqlValue paramValue(const nlohmann::ordered_json& params, const char* key) {
 
 std::string productTable(const nlohmann::ordered_json& params, const std::string& word) {
   std::string table = sales::asText(field(params, "tabel"));
-  for (size_t at; (at = table.find("minimarket")) != std::string::npos;) table.replace(at, 10, word);
+  for (size_t at = 0; (at = table.find("minimarket", at)) != std::string::npos; at += word.size())
+    table.replace(at, 10, word);
   // The name comes from the server's screen parameters.
   return db::checkIdentifier(table);
 }
