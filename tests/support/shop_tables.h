@@ -178,8 +178,8 @@ inline void createShopTables(db::Database& db, const std::string& word) {
       std::string name = t.suffix[0] == '_' ? "t_" + word + t.suffix : t.suffix;
       createDefinedTable(db, name, t.columns);
     }
+    sales::createSaleIndexes(db, word);
   });
-  sales::createSaleIndexes(db, word);
 }
 
 // Logs a test context in as a shop of the given kind code ("10001".."10008").
