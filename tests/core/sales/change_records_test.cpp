@@ -242,6 +242,8 @@ struct DeleteCase {
   bool reloads;
 };
 
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << "kind \"" << c.kind << "\""; }
+
 class DeleteDataTransaksi : public ::testing::TestWithParam<DeleteCase> {};
 
 TEST_P(DeleteDataTransaksi, QueuesDeletesRemovesAndRecomputesForStockKinds) {

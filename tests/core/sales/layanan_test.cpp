@@ -156,6 +156,8 @@ struct PeriodCase {
   const char* nama;
 };
 
+void PrintTo(const PeriodCase& c, std::ostream* os) { *os << c.jumlah << " x " << c.unit << " " << c.jenis << " from " << c.start; }
+
 class RentalPeriod : public ::testing::TestWithParam<PeriodCase> {};
 
 // The booked period covers every unit: start + quantity x the unit's length.
