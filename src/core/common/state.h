@@ -38,11 +38,21 @@ struct Akun {
 
 enum class PanePriority { both, left, right };
 
-// StringPOS.*
+// StringPOS.* and the cashier screen's pos.* values.
 struct StringPOS {
   std::string tabel_kode;
   PanePriority panePriority = PanePriority::both;
   std::string rental_status;  // the status chosen on the rental status board
+
+  std::string category = "Semua";  // chosen catalogue category; "Semua" is all
+  int64_t total = 0;               // sum of the cart lines' total
+  int64_t item_count = 0;          // sum of the cart lines' jumlah
+  bool service_mode = false;       // the catalogue shows services, rental units or workers
+  bool menu_mode = false;          // the catalogue shows menu items
+  bool rental_list = false;        // rental shops: rental units (set) or workers (clear)
+  std::string id_jenis_transaksi = "7";  // the sale kind; never changed
+  std::string draft_kode;          // code of the held sale or booking loaded into the cart
+  std::string rental_nik;          // the rental customer of the booking in the cart
 };
 
 // syncdata.*

@@ -1,0 +1,45 @@
+#pragma once
+// Small pieces shared by the cart operations of ProvideController.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "sales/row_values.h"
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::sales::cart {
+
+// " id_jenis_transaksi = ? and status_transaksi = ?" and its two values: the lines of the cart.
+inline constexpr char kCartWhere[] = "id_jenis_transaksi = ? and status_transaksi = ?";
+db::SqlValues cartValues(const Context& ctx);
+
+// An id handed over as text, bound as a number when it is one.
+db::SqlValue idFromText(const std::string& id);
+
+// The first row of table whose id is id; an empty object when there is none or the table is missing.
+Row lookupById(Context& ctx, const std::string& table, const db::SqlValue& id);
+
+// True when the line's text begins with the word "Promo".
+bool isPromoLine(const Row& line);
+
+// A quantity of the add dialogs: a whole number above 0 ("0", "00", "" and text are none).
+std::optional<int64_t> parseJumlah(const std::string& text);
+// A discount amount; nothing for empty, 0 or unreadable text.
+std::optional<int64_t> parsePotongan(const std::string& text);
+
+// Each technician's share of quantity x komisi, halves away from zero; 0 when there is nobody
+// or nothing to share.
+db::SqlValue share(int64_t quantity, const Row& komisi, size_t technicians);
+
+// Ids of the rows of the shop's _teknisi table named by the "_!_"-joined names, in table order.
+std::vector<Row> teknisiByNames(Context& ctx, const std::string& joinedNames);
+
+inline constexpr char kJumlahBelumDiMasukkan[] = "Jumlah Belum Di Masukkan";
+inline constexpr char kSudahPromo[] = "Data Sudah Di Tambahkan Sebagai Promo";
+
+}  // namespace lumora::sales::cart

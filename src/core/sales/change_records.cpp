@@ -1,0 +1,423 @@
+#include "sales/change_records.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <stdexcept>
+
+#include "backoffice/produk_controller.h"
+#include "common/base64.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "common/log.h"
+#include "db/db_helper.h"
+#include "sales/row_values.h"
+#include "sales/transaksi_tables.h"
+#include "sync/change_queue.h"
+
+namespace lumora::sales {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// ---- fragments of the server's metadata -------------------------------------------------------
+
+struct Lexer {
+  const std::string& s;
+  size_t i = 0;
+
+  void space() {
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  }
+  bool done() {
+    space();
+    return i >= s.size();
+  }
+  [[noreturn]] void fail() const { throw std::invalid_argument("condition is not a plain conjunction"); }
+
+  std::string word() {
+    space();
+    size_t start = i;
+    while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '_')) ++i;
+    if (start == i) fail();
+    return s.substr(start, i - start);
+  }
+  bool keyword(const char* kw) {
+    space();
+    size_t n = std::char_traits<char>::length(kw);
+    if (s.size() - i < n) return false;
+    for (size_t k = 0; k < n; ++k)
+      if (std::tolower(static_cast<unsigned char>(s[i + k])) != kw[k]) return false;
+    if (i + n < s.size() && (std::isalnum(static_cast<unsigned char>(s[i + n])) || s[i + n] == '_')) return false;
+    i += n;
+    return true;
+  }
+  std::string op() {
+    space();
+    for (const char* o : {"<=", ">=", "<>", "!=", "=", "<", ">"}) {
+      size_t n = std::char_traits<char>::length(o);
+      if (s.compare(i, n, o) == 0) {
+        i += n;
+        return o;
+      }
+    }
+    if (keyword("like")) return "like";
+    if (keyword("between")) return "between";
+    fail();
+  }
+  db::SqlValue literal() {
+    space();
+    if (i < s.size() && s[i] == '\'') {
+      std::string out;
+      for (++i; i < s.size(); ++i) {
+        if (s[i] == '\'') {
+          if (i + 1 < s.size() && s[i + 1] == '\'') {
+            out += '\'';
+            ++i;
+          } else {
+            ++i;
+            return out;
+          }
+        } else {
+          out += s[i];
+        }
+      }
+      fail();
+    }
+    size_t start = i;
+    if (i < s.size() && s[i] == '-') ++i;
+    while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
+    std::string num = s.substr(start, i - start);
+    if (auto v = parseInt64(num)) return *v;
+    try {
+      size_t used = 0;
+      double d = std::stod(num, &used);
+      if (used == num.size()) return d;
+    } catch (...) {
+    }
+    fail();
+  }
+};
+
+std::string renderTest(const std::string& column, const std::string& op, const db::SqlValues& values) {
+  if (op == "between") return column + " between " + sqlLiteral(values[0]) + " and " + sqlLiteral(values[1]);
+  if (op == "is") return column + " is null";
+  if (op == "=" || op == ">") return column + op + sqlLiteral(values[0]);
+  return column + " " + op + " " + sqlLiteral(values[0]);
+}
+
+// ---- the body builder -------------------------------------------------------------------------
+
+struct FieldDef {
+  std::string field;
+  std::string tipe;
+};
+
+std::vector<FieldDef> readFields(Context& ctx, const std::string& table) {
+  auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "isi_tabel", "where nama = ?",
+                               "order by id_mobile_sqlite limit 1", {table});
+  std::vector<FieldDef> out;
+  if (rows.empty() || !rows[0]["isi_tabel"].is_string()) return out;
+  Json list = Json::parse(base64decode(rows[0]["isi_tabel"].get<std::string>()));
+  for (const auto& e : list) {
+    if (!e.is_object()) continue;
+    out.push_back({asText(field(e, "field")), asText(field(e, "tipe_data"))});
+  }
+  return out;
+}
+
+std::vector<std::string> splitKeys(const std::string& keyList) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t at = keyList.find("_!_", start);
+    out.push_back(keyList.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) break;
+    start = at + 3;
+  }
+  return out;
+}
+
+Json byKind(const Json& v, const std::string& tipe) {
+  if (tipe == "number" || tipe == "relasi") {
+    if (v.is_null()) return nullptr;
+    if (v.is_number()) return v;
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.empty()) return nullptr;
+    if (auto i = parseInt64(s)) return *i;
+    try {
+      size_t used = 0;
+      double d = std::stod(s, &used);
+      if (used == s.size()) return d;
+    } catch (...) {
+    }
+    return s;  // not a number: still valid JSON
+  }
+  if (v.is_null()) return "null";
+  if (v.is_string()) return v;
+  return v.dump();
+}
+
+Json keyText(const Json& v) {
+  if (v.is_null()) return "null";
+  if (v.is_string()) return v;
+  return v.dump();
+}
+
+Json numberOrNull(const std::string& text) {
+  if (auto v = parseInt64(text)) return *v;
+  return nullptr;
+}
+
+db::SqlValue numberOrNullValue(const std::string& text) {
+  if (auto v = parseInt64(text)) return *v;
+  return db::sqlNull();
+}
+
+std::string dumpJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace
+
+// ---- Condition --------------------------------------------------------------------------------
+
+Condition& Condition::add(Test t) {
+  db::checkIdentifier(t.column);
+  tests_.push_back(std::move(t));
+  return *this;
+}
+
+Condition& Condition::eq(const std::string& column, db::SqlValue value) {
+  if (std::holds_alternative<std::monostate>(value)) return add({column, "is", {}, ""});
+  return add({column, "=", {std::move(value)}, ""});
+}
+
+Condition& Condition::gt(const std::string& column, db::SqlValue value) {
+  return add({column, ">", {std::move(value)}, ""});
+}
+
+Condition& Condition::between(const std::string& column, db::SqlValue low, db::SqlValue high) {
+  return add({column, "between", {std::move(low), std::move(high)}, ""});
+}
+
+Condition& Condition::fragment(const std::string& sqlText) {
+  Lexer lx{sqlText};
+  std::vector<Test> parsed;
+  do {
+    Test t;
+    t.column = db::checkIdentifier(lx.word());
+    t.op = lx.op();
+    t.values.push_back(lx.literal());
+    if (t.op == "between") {
+      if (!lx.keyword("and")) lx.fail();
+      t.values.push_back(lx.literal());
+    }
+    parsed.push_back(std::move(t));
+  } while (lx.keyword("and"));
+  if (!lx.done()) lx.fail();
+  // The server gets its own text back once; the parsed tests only run locally.
+  std::string trimmed = sqlText;
+  trimmed.erase(0, trimmed.find_first_not_of(" \t\r\n"));
+  trimmed.erase(trimmed.find_last_not_of(" \t\r\n") + 1);
+  parsed.front().serverText = trimmed;
+  for (size_t k = 1; k < parsed.size(); ++k) parsed[k].serverText = "\x01";
+  for (auto& t : parsed) tests_.push_back(std::move(t));
+  return *this;
+}
+
+std::string Condition::whereSql() const {
+  std::string out;
+  for (const auto& t : tests_) {
+    out += out.empty() ? "where " : " and ";
+    if (t.op == "between") out += t.column + " between ? and ?";
+    else if (t.op == "is") out += t.column + " is null";
+    else out += t.column + " " + t.op + " ?";
+  }
+  return out;
+}
+
+db::SqlValues Condition::values() const {
+  db::SqlValues out;
+  for (const auto& t : tests_) out.insert(out.end(), t.values.begin(), t.values.end());
+  return out;
+}
+
+std::string Condition::text() const {
+  std::string out;
+  for (const auto& t : tests_) {
+    if (t.serverText == "\x01") continue;
+    if (!out.empty()) out += " and ";
+    out += t.serverText.empty() ? renderTest(t.column, t.op, t.values) : t.serverText;
+  }
+  return out;
+}
+
+std::string sqlLiteral(const db::SqlValue& value) {
+  if (auto i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+  if (auto d = std::get_if<double>(&value)) return fmt::format("{}", *d);
+  if (auto s = std::get_if<std::string>(&value)) {
+    std::string out = "'";
+    for (char c : *s) {
+      if (c == '\'') out += '\'';
+      out += c;
+    }
+    return out + "'";
+  }
+  return "null";
+}
+
+// ---- bodies and records -------------------------------------------------------------------------
+
+std::string getdatajson(Context& ctx, const std::string& table, const Condition& condition,
+                        const std::string& operation, const std::string& keyList) {
+  db::checkIdentifier(table);
+  if (operation != "insert" && operation != "update" && operation != "delete")
+    throw std::invalid_argument("unknown operation " + operation);
+  const std::string key = localKey(table);
+  auto rows = ctx.db().query("select * from " + table + " " + condition.whereSql() + " order by " + key,
+                             condition.values());
+  if (operation == "delete") {
+    if (rows.empty()) return "{}";
+    Json body = Json::object();
+    body["where"] = condition.text();
+    return dumpJson(body);
+  }
+
+  const auto fields = readFields(ctx, table);
+  const auto keys = splitKeys(keyList);
+  const std::string now = getDateTime(ctx.clock());
+  const Json idUser = numberOrNull(ctx.akun.id_users);
+  const Json idCheckin = numberOrNull(ctx.akun.id_checking);
+
+  std::string out;
+  for (const auto& row : rows) {
+    Json obj = Json::object();
+    if (operation == "update") {
+      obj["where"] = condition.text();
+      Json data = Json::object();
+      for (const auto& f : fields) data[f.field] = byKind(field(row, f.field.c_str()), f.tipe);
+      data.erase("updated_by");
+      data.erase("updated_at");
+      data["updated_by"] = idUser;
+      data["updated_at"] = now;
+      obj["data"] = std::move(data);
+    } else {
+      obj[key] = field(row, key.c_str());
+      Json first = Json::object();
+      for (const auto& k : keys) first[k] = keyText(field(row, k.c_str()));
+      Json second = Json::object();
+      for (const auto& f : fields) {
+        bool isKey = false;
+        for (const auto& k : keys) isKey = isKey || k == f.field;
+        if (!isKey) second[f.field] = byKind(field(row, f.field.c_str()), f.tipe);
+      }
+      // The builder's own values come last and win over columns of the same name.
+      for (const char* fixed : {"active", "id_checkin", "created_by", "created_at"}) second.erase(fixed);
+      second["active"] = true;
+      second["id_checkin"] = idCheckin;
+      second["created_by"] = idUser;
+      second["created_at"] = now;
+      obj["data"] = Json::array({std::move(first), std::move(second)});
+    }
+    if (!out.empty()) out += ",";
+    out += dumpJson(obj);
+  }
+
+  if (operation == "insert" && !rows.empty() &&
+      (table == shopTable(ctx, "_transaksi") || table == shopTable(ctx, "_transaksi_log"))) {
+    ctx.db().transaction([&] {
+      for (const auto& row : rows)
+        ctx.db().run("UPDATE " + table + " SET created_at = ?, id_checkin = ? where " + key + " = ?",
+                     {now, numberOrNullValue(ctx.akun.id_checking), toSqlValue(field(row, key.c_str()))});
+    });
+  }
+  return out;
+}
+
+std::string changeRecord(const std::string& table, const std::string& operation, const std::string& body) {
+  return "'" + table + "', '" + operation + "', '" + base64encode(body) + "'";
+}
+
+void InsertToResubmit(Context& ctx, const std::string& word, const std::string& operation,
+                      const std::string& kode) {
+  const std::string header = shopTable(word, "_transaksi");
+  const std::string log = shopTable(word, "_transaksi_log");
+  const std::string key = localKey(log);
+  auto& db = ctx.db();
+  std::vector<std::string> records;
+  db.transaction([&] {
+    records.push_back(changeRecord(header, operation,
+                                   getdatajson(ctx, header, Condition().eq("kode_transaksi", kode), operation,
+                                               kKeyTransaksi)));
+    auto lines = db.query("select * from " + log + " where kode_transaksi = ? order by " + key, {kode});
+    auto matches = [&](const Condition& c) {
+      return db.query("select count(*) n from " + log + " " + c.whereSql(), c.values())[0]["n"].get<int64_t>();
+    };
+    for (const auto& line : lines) {
+      Condition c;
+      c.eq("kode_transaksi", kode).eq("nama_transaksi", toSqlValue(field(line, "nama_transaksi")));
+      // Lines that share a name are told apart by their item, then by their own key.
+      if (matches(c) > 1) c.eq("id_transaksi", toSqlValue(field(line, "id_transaksi")));
+      if (matches(c) > 1) c.eq(key, toSqlValue(field(line, key.c_str())));
+      records.push_back(changeRecord(log, operation, getdatajson(ctx, log, c, operation, kKeyTransaksiLog)));
+    }
+  });
+  for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
+}
+
+bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::string& kind,
+                         const nlohmann::ordered_json& params, const std::string& kode,
+                         const std::function<void()>& reloadList) {
+  auto& ui = ctx.ui();
+  ui.showWait();
+  const std::string header = shopTable(word, "_transaksi");
+  const std::string log = shopTable(word, "_transaksi_log");
+  std::vector<std::string> records;
+  db::SqliteJson lines;
+  try {
+    Condition byKode;
+    byKode.eq("kode_transaksi", kode);
+    records.push_back(changeRecord(header, "delete", getdatajson(ctx, header, byKode, "delete", kKeyTransaksi)));
+    records.push_back(changeRecord(log, "delete", getdatajson(ctx, log, byKode, "delete", kKeyTransaksiLog)));
+    lines = ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " + localKey(log), {kode});
+    ctx.db().transaction([&] {
+      db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
+      db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
+    });
+  } catch (const std::exception& e) {
+    logLine(std::string("deleteDataTransaksi: ") + e.what());
+    ui.closeWait();
+    ui.toastWarning("Terjadi Kesalahan");
+    return false;
+  }
+  for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
+  try {
+    if (kind == "add_produk_masuk") backoffice::SingkronProduk(ctx, lines, word, params);
+    else if (kind == "inventroy") backoffice::SingkronProdukInventory(ctx, lines, word, params);
+  } catch (const std::exception& e) {
+    logLine(std::string("deleteDataTransaksi totals: ") + e.what());
+  }
+  if (!kind.empty() && reloadList) reloadList();
+  ui.closeWait();
+  ui.toast("Data Berhasil Terhapus");
+  return true;
+}
+
+void deleteDataTransaksiDetail(Context& ctx, const nlohmann::ordered_json& row, const std::string& mode,
+                               const std::string& word) {
+  const std::string log = shopTable(word, "_transaksi_log");
+  const std::string key = localKey(log);
+  std::string record;
+  if (mode == "update") {
+    const auto& id = field(row, "id_transaksi");
+    db::SqlValue idValue = toSqlValue(id);
+    if (id.is_string())
+      if (auto v = parseInt64(id.get<std::string>())) idValue = *v;
+    record = changeRecord(log, "delete",
+                          getdatajson(ctx, log, Condition().eq("id_transaksi", idValue), "delete", kKeyTransaksiLog));
+  }
+  db::deleteSqlite(ctx.db(), log, "where " + key + " = ?", {toSqlValue(field(row, key.c_str()))});
+  if (!record.empty()) sync::setSimpanDataDraft(ctx, record);
+}
+
+}  // namespace lumora::sales

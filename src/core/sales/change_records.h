@@ -1,0 +1,89 @@
+#pragma once
+// Change records (DataResubmit) of transaction rows: the JSON bodies the server receives and the
+// operations that queue whole transactions.
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::sales {
+
+// Key lists of the transaction tables (after "t_" + word).
+inline constexpr char kKeyTransaksi[] = "kode_transaksi";
+inline constexpr char kKeyTransaksiLog[] = "id_transaksi_!_nama_transaksi";
+inline constexpr char kKeyTransaksiTeknisi[] = "id_transaksi_!_id_teknisi";
+inline constexpr char kKeyTransaksiDetail[] = "id_transaksi_!_id_service";
+inline constexpr char kKeyTransaksiPemeriksaan[] = "kode_transaksi";
+inline constexpr char kKeyTransaksiPasien[] = "no_rekam_medis";
+inline constexpr char kKeyTransaksiPelanggan[] = "nik";
+
+// A conjunction of tests over a table's columns. Locally every value is bound; towards the server
+// the same tests travel as SQL text with literal values (numbers as digits, texts quoted).
+class Condition {
+ public:
+  Condition() = default;
+
+  Condition& eq(const std::string& column, db::SqlValue value);
+  Condition& gt(const std::string& column, db::SqlValue value);
+  Condition& between(const std::string& column, db::SqlValue low, db::SqlValue high);
+  // A fragment from the server's metadata ("status='Lunas' and id_jenis_transaksi=5"). It is
+  // taken only when it is a conjunction of column/operator/literal tests; anything else throws
+  // std::invalid_argument, so no server text ever reaches local SQL as such.
+  Condition& fragment(const std::string& sqlText);
+
+  bool empty() const { return tests_.empty(); }
+  // "where a = ? and b > ?" (empty when there is no test).
+  std::string whereSql() const;
+  db::SqlValues values() const;
+  // The server's form: "kode_transaksi='C' and id_transaksi=77".
+  std::string text() const;
+
+ private:
+  struct Test {
+    std::string column;
+    std::string op;  // "=", ">", "<", ">=", "<=", "!=", "<>", "like", "between"
+    db::SqlValues values;
+    std::string serverText;  // set for fragments: sent as the server wrote it
+  };
+  Condition& add(Test t);
+  std::vector<Test> tests_;
+};
+
+// A value written as a literal of the server's condition text.
+std::string sqlLiteral(const db::SqlValue& value);
+
+// The JSON body describing the rows of table that match the condition. "insert" and "update"
+// give the row objects joined by "," (empty text for no row); "delete" gives one object. An
+// insert of the shop's _transaksi or _transaksi_log rows stamps them with created_at and id_checkin.
+std::string getdatajson(Context& ctx, const std::string& table, const Condition& condition,
+                        const std::string& operation, const std::string& keyList);
+
+// "'" + table + "', '" + operation + "', '" + Base64 of body + "'": what the change queue takes.
+std::string changeRecord(const std::string& table, const std::string& operation, const std::string& body);
+
+// Queues the header and the lines of the transaction with code kode ("insert" or "update").
+// One record per line row: a line that shares its key fields with another line of the sale is
+// told apart by its local key, so no record describes two rows.
+void InsertToResubmit(Context& ctx, const std::string& word, const std::string& operation,
+                      const std::string& kode);
+
+// After the screen's "Yakin Untuk Menghapus Data ?" was answered "Ya": queues the deletes of the
+// transaction kode, deletes it locally, recomputes product totals for the stock kinds
+// ("add_produk_masuk", "inventroy") and calls reloadList when a kind is given. Answers true when
+// the screen should close (the toast "Data Berhasil Terhapus" was shown); false when the local
+// delete failed, in which case nothing was queued and "Terjadi Kesalahan" was shown.
+bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::string& kind,
+                         const nlohmann::ordered_json& params, const std::string& kode,
+                         const std::function<void()>& reloadList = {});
+
+// Deletes one line row locally; in mode "update" also queues the delete of its line group.
+void deleteDataTransaksiDetail(Context& ctx, const nlohmann::ordered_json& row, const std::string& mode,
+                               const std::string& word);
+
+}  // namespace lumora::sales

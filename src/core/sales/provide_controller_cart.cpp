@@ -1,0 +1,393 @@
+// Products and menu items in the cart, the cart items and the cart totals.
+#include <set>
+
+#include "common/business.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "common/log.h"
+#include "db/db_helper.h"
+#include "sales/cart_support.h"
+#include "sales/provide_controller.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
+
+namespace lumora::sales {
+
+using Json = nlohmann::ordered_json;
+using cart::idFromText;
+
+namespace {
+
+std::string cartWhere() { return std::string(" where ") + cart::kCartWhere; }
+
+db::SqlValues with(db::SqlValues first, const db::SqlValues& rest) {
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+// Inserts a product or menu line of one unit.
+void insertItemLine(Context& ctx, const std::string& log, const char* idColumn, const Json& item) {
+  const std::string nama = asText(field(item, "kode_produk")) + " / " + asText(field(item, "nama"));
+  const db::SqlValue harga = priceValue(field(item, "harga_jual"));
+  db::insertSqlite(ctx.db(), log,
+                   std::string("id_toko, id_transaksi, ") + idColumn +
+                       ", nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
+                       "kode_transaksi, status_transaksi",
+                   db::placeholders(13),
+                   {idTokoValue(ctx), newIdProduk(ctx), toSqlValue(field(item, "id")), nama, jenisTransaksi(ctx),
+                    int64_t{1}, harga, harga, std::string(kMasuk), std::string(""), getDate(ctx.clock()),
+                    std::string(""), std::string(kKeranjang)});
+}
+
+// Adds one unit to the item's lines with a total above 0, or inserts a new line. Answers false
+// when the item is in the cart as a promo and nothing changed.
+bool addOneUnit(Context& ctx, const char* idColumn, const Json& item, const db::SqlValue& id) {
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  auto lines = ctx.db().query("select * from " + log + cartWhere() + " and " + idColumn + " = ? order by " +
+                                  localKey(log),
+                              with(cart::cartValues(ctx), {id}));
+  if (!lines.empty()) {
+    if (cart::isPromoLine(lines[0])) return false;
+    const int64_t jumlah = asInt(lines[0]["jumlah"]) + 1;
+    ctx.db().run("UPDATE " + log + " SET jumlah = ?, total = ?" + cartWhere() + " and " + idColumn +
+                     " = ? and total > 0",
+                 with({jumlah, times(jumlah, lines[0]["harga"])}, with(cart::cartValues(ctx), {id})));
+  } else if (!item.empty()) {
+    insertItemLine(ctx, log, idColumn, item);
+  }
+  return true;
+}
+
+// What the cart shows of one item's lines.
+struct Parts {
+  const Json* main;
+  std::string bonus, potongan;
+};
+
+Parts splitLines(const std::vector<Json>& lines) {
+  Parts p{&lines.front(), "", ""};
+  bool main = false, bonus = false, potongan = false;
+  for (const auto& l : lines) {
+    double total = asDouble(field(l, "total"));
+    if (total > 0 && !main) {
+      p.main = &l;
+      main = true;
+    } else if (total == 0 && !bonus) {
+      p.bonus = asText(field(l, "jumlah"));
+      bonus = true;
+    } else if (total < 0 && !potongan) {
+      Json minus = field(l, "total").is_number_integer() ? Json(-l["total"].get<int64_t>()) : Json(-total);
+      p.potongan = asText(minus);
+      potongan = true;
+    }
+  }
+  return p;
+}
+
+std::string salesText(Context& ctx, const Json& main) {
+  const auto& id = field(main, "id_sales");
+  if (isEmptyId(id)) return "";
+  Json sales = cart::lookupById(ctx, shopTable(ctx, "_sales"), toSqlValue(id));
+  return "Sales " + asText(field(sales, "nama_sales")) + " / " + asText(field(main, "persen_komisi")) + " %";
+}
+
+std::string namesOfWorkers(Context& ctx, const Json& idTransaksi) {
+  std::string out;
+  try {
+    const std::string tt = shopTable(ctx, "_transaksi_teknisi");
+    auto rows = ctx.db().query("select t.nama_teknisi from " + tt + " tt join " + shopTable(ctx, "_teknisi") +
+                                   " t on t.id = tt.id_teknisi where tt.id_transaksi = ? order by tt." + localKey(tt),
+                               {toSqlValue(idTransaksi)});
+    for (const auto& r : rows) out += (out.empty() ? "" : ", ") + asText(r["nama_teknisi"]);
+  } catch (const db::SqlError& e) {
+    logLine(std::string("cart workers: ") + e.what());
+  }
+  return out;
+}
+
+std::string periodOf(Context& ctx, const Json& idTransaksi) {
+  try {
+    const std::string detail = shopTable(ctx, "_transaksi_detail");
+    auto rows = ctx.db().query("select waktu_mulai, waktu_selesai from " + detail + " where id_transaksi = ? order by " +
+                                   localKey(detail) + " limit 1",
+                               {toSqlValue(idTransaksi)});
+    if (rows.empty()) return "";
+    return UbahDateTime3(asText(rows[0]["waktu_mulai"])) + " Sampai " + UbahDateTime3(asText(rows[0]["waktu_selesai"]));
+  } catch (const db::SqlError& e) {
+    logLine(std::string("cart period: ") + e.what());
+    return "";
+  }
+}
+
+ItemKeranjang special(const std::string& word, const Json& line) {
+  return {line, word, "0", "0", "0", "", "", "potongan_member"};
+}
+
+}  // namespace
+
+void ProvideController::recomputeItems(Context& ctx, const Json& lines) {
+  std::set<std::string> produk, menu, jasa;
+  for (const auto& l : lines) {
+    if (asDouble(field(l, "id_produk")) > 0 && produk.insert(asText(l["id_produk"])).second)
+      SingkronProduk(ctx, toSqlValue(l["id_produk"]));
+    if (asDouble(field(l, "id_menu")) > 0 && menu.insert(asText(l["id_menu"])).second)
+      SingkronMenuItem(ctx, toSqlValue(l["id_menu"]));
+    if (asDouble(field(l, "id_jasa")) > 0 && jasa.insert(asText(l["id_jasa"])).second)
+      SingkronServiceItem(ctx, toSqlValue(l["id_jasa"]));
+  }
+  for (const auto& id : produk) setDataProdukWhere(ctx, id);
+  for (const auto& id : menu) setDataProdukWhereMenu(ctx, id);
+}
+
+void ProvideController::afterCartChange(Context& ctx) {
+  setJumlahdataProvider(ctx);
+  setDataKeranjang(ctx);
+}
+
+void ProvideController::addProdukProvider(Context& ctx, const std::string& idProduk, const std::string& nama) {
+  try {
+    if (!CekStokProduk(ctx, idProduk, 1)) {
+      ctx.ui().toast(stokHabis(nama));
+      return;
+    }
+    const db::SqlValue id = idFromText(idProduk);
+    const Json produk = cart::lookupById(ctx, shopTable(ctx, "_produk"), id);
+    bool added = ctx.db().transaction([&] {
+      bool ok = addOneUnit(ctx, "id_produk", produk, id);
+      SingkronProduk(ctx, id);
+      return ok;
+    });
+    if (!added) ctx.ui().toast(cart::kSudahPromo);
+    setDataProdukWhere(ctx, idProduk);
+  } catch (const IdTransaksiError&) {
+    ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
+  } catch (const std::exception& e) {
+    logLine(std::string("addProdukProvider: ") + e.what());
+  }
+  afterCartChange(ctx);
+}
+
+void ProvideController::addProdukProviderMenu(Context& ctx, const std::string& idMenu) {
+  try {
+    const db::SqlValue id = idFromText(idMenu);
+    const Json menu = cart::lookupById(ctx, shopTable(ctx, "_menu"), id);
+    bool added = ctx.db().transaction([&] { return addOneUnit(ctx, "id_menu", menu, id); });
+    if (!added) ctx.ui().toast(cart::kSudahPromo);
+    setDataProdukWhereMenu(ctx, idMenu);
+  } catch (const IdTransaksiError&) {
+    ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
+  } catch (const std::exception& e) {
+    logLine(std::string("addProdukProviderMenu: ") + e.what());
+  }
+  afterCartChange(ctx);
+}
+
+void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::string& idTransaksi) {
+  try {
+    const std::string log = shopTable(ctx, "_transaksi_log");
+    const db::SqlValue id = idFromText(idTransaksi);
+    auto lines = ctx.db().query("select * from " + log + " where id_transaksi = ? order by " + localKey(log), {id});
+    ctx.db().transaction([&] {
+      Json main;
+      for (const auto& l : lines)
+        if (asDouble(field(l, "total")) > 0) {
+          main = l;
+          break;
+        }
+      if (!main.is_null()) {
+        const int64_t jumlah = asInt(main["jumlah"]);
+        if (jumlah <= 1) {
+          db::deleteSqlite(ctx.db(), log, "where id_transaksi = ?", {id});
+        } else {
+          ctx.db().run("UPDATE " + log + " SET jumlah = ?, total = ? where id_transaksi = ? and total > 0",
+                       {jumlah - 1, times(jumlah - 1, main["harga"]), id});
+        }
+      }
+      if (setStatusCode(ctx.pos.tabel_kode) == 5)
+        db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where id_transaksi = ?", {id});
+      recomputeItems(ctx, lines);
+    });
+  } catch (const std::exception& e) {
+    logLine(std::string("deleteItemKeranjangProvider: ") + e.what());
+  }
+  afterCartChange(ctx);
+}
+
+void ProvideController::deleteKeranjangProvider(Context& ctx, const std::string& idProduk,
+                                                const std::string& idTransaksi) {
+  try {
+    const std::string log = shopTable(ctx, "_transaksi_log");
+    const db::SqlValue id = idFromText(idTransaksi);
+    auto lines = ctx.db().query("select * from " + log + " where id_transaksi = ? order by " + localKey(log), {id});
+    ctx.db().transaction([&] {
+      db::deleteSqlite(ctx.db(), log, "where id_transaksi = ?", {id});
+      if (setStatusCode(ctx.pos.tabel_kode) == 5)
+        db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where id_transaksi = ?", {id});
+      if (parseInt64(idProduk)) SingkronProduk(ctx, idFromText(idProduk));
+      recomputeItems(ctx, lines);
+    });
+    setDataProdukWhere(ctx, idProduk);
+  } catch (const std::exception& e) {
+    logLine(std::string("deleteKeranjangProvider: ") + e.what());
+  }
+  afterCartChange(ctx);
+}
+
+void ProvideController::deletePotonganMemberProvider(Context& ctx, const std::string& idTransaksi) {
+  try {
+    const std::string log = shopTable(ctx, "_transaksi_log");
+    const db::SqlValue id = idFromText(idTransaksi);
+    auto lines = ctx.db().query("select * from " + log + " where id_transaksi = ? order by " + localKey(log), {id});
+    ctx.db().transaction([&] {
+      db::deleteSqlite(ctx.db(), log, "where id_transaksi = ?", {id});
+      recomputeItems(ctx, lines);
+    });
+  } catch (const std::exception& e) {
+    logLine(std::string("deletePotonganMemberProvider: ") + e.what());
+  }
+  afterCartChange(ctx);
+}
+
+void ProvideController::deleteAlldataKeranjangProvider(Context& ctx) {
+  try {
+    const std::string log = shopTable(ctx, "_transaksi_log");
+    auto lines = ctx.db().query("select * from " + log + cartWhere() + " order by " + localKey(log),
+                                cart::cartValues(ctx));
+    ctx.db().transaction([&] {
+      db::deleteSqlite(ctx.db(), log, cartWhere(), cart::cartValues(ctx));
+      recomputeItems(ctx, lines);
+      // An empty code names no loaded header; it must not match one.
+      if (!ctx.pos.draft_kode.empty())
+        db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi"), "where kode_transaksi = ?", {ctx.pos.draft_kode});
+      if (setStatusCode(ctx.pos.tabel_kode) == 5)
+        db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where status_transaksi = ?",
+                         {std::string(kKeranjang)});
+    });
+    ctx.pos.draft_kode.clear();
+  } catch (const std::exception& e) {
+    logLine(std::string("deleteAlldataKeranjangProvider: ") + e.what());
+  }
+  afterCartChange(ctx);
+}
+
+void ProvideController::setJumlahdataProvider(Context& ctx) {
+  try {
+    auto rows = ctx.db().query("select ifnull(sum(jumlah), 0) jumlah, ifnull(sum(total), 0) total from " +
+                                   shopTable(ctx, "_transaksi_log") + cartWhere(),
+                               cart::cartValues(ctx));
+    ctx.pos.item_count = asInt(rows[0]["jumlah"]);
+    ctx.pos.total = asInt(rows[0]["total"]);
+  } catch (const std::exception& e) {
+    logLine(std::string("setJumlahdataProvider: ") + e.what());
+  }
+}
+
+void ProvideController::setDataKeranjang(Context& ctx) {
+  const std::string word = ctx.pos.tabel_kode;
+  try {
+    const std::string log = shopTable(ctx, "_transaksi_log");
+    auto rows = ctx.db().query("select * from " + log + cartWhere() + " order by id_transaksi, " + localKey(log),
+                               cart::cartValues(ctx));
+    std::vector<std::vector<Json>> groups;
+    for (auto& r : rows) {
+      if (groups.empty() || groups.back().front()["id_transaksi"] != r["id_transaksi"]) groups.emplace_back();
+      groups.back().push_back(std::move(r));
+    }
+
+    const int group = setStatusCode(word);
+    std::vector<const std::vector<Json>*> produk, menu, other, potongan;
+    for (const auto& g : groups) {
+      const Json& first = g.front();
+      if (!isEmptyId(field(first, "id_produk")))
+        (asDouble(first["id_produk"]) == kIdPotonganKeseluruhan ? potongan : produk).push_back(&g);
+      else if (group == 3 && !isEmptyId(field(first, "id_menu")))
+        menu.push_back(&g);
+      else if (group == 4 && asDouble(field(first, "id_jasa")) == kIdPotonganBpjs)
+        potongan.push_back(&g);
+      else
+        other.push_back(&g);
+    }
+
+    std::vector<ItemKeranjang> items;
+    auto itemOf = [&](const std::vector<Json>& g, const std::string& suffix, const char* idColumn) {
+      Parts p = g.size() > 1 ? splitLines(g) : Parts{&g.front(), "", ""};
+      Json row = cart::lookupById(ctx, shopTable(ctx, suffix), toSqlValue(field(*p.main, idColumn)));
+      return ItemKeranjang{*p.main,         word, p.bonus, p.potongan, salesText(ctx, *p.main),
+                           asText(field(row, "nama")), asText(field(row, "gambar")), "produk"};
+    };
+    for (const auto* g : produk) items.push_back(itemOf(*g, "_produk", "id_produk"));
+    for (const auto* g : menu) items.push_back(itemOf(*g, "_menu", "id_menu"));
+    for (const auto* g : other) {
+      const Json& jasa = field(g->front(), "id_jasa");
+      if ((group != 2 && group != 4 && group != 5) || isEmptyId(jasa) || (group == 5 && asDouble(jasa) < 0 &&
+                                                                           asDouble(jasa) != kIdPekerja)) {
+        items.push_back(special(word, g->front()));
+        continue;
+      }
+      Parts p = splitLines(*g);
+      const Json& main = *p.main;
+      ItemKeranjang item{main, word, "0", p.potongan, salesText(ctx, main), "", "", "layanan_jasa"};
+      if (group == 5) {
+        item.bonus = periodOf(ctx, main["id_transaksi"]);
+        if (asDouble(jasa) == kIdPekerja) {
+          item.gambar = asText(field(
+              cart::lookupById(ctx, shopTable(ctx, "_teknisi"), toSqlValue(field(main, "id_teknisi"))), "foto"));
+        } else {
+          item.nama_produk = namesOfWorkers(ctx, main["id_transaksi"]);
+          item.gambar =
+              asText(field(cart::lookupById(ctx, shopTable(ctx, "_service"), toSqlValue(field(main, "id_jasa"))),
+                           "foto"));
+        }
+      } else {
+        item.nama_produk = namesOfWorkers(ctx, main["id_transaksi"]);
+      }
+      items.push_back(std::move(item));
+    }
+    for (const auto* g : potongan) items.push_back(special(word, g->front()));
+    listKeranjang = std::move(items);
+  } catch (const std::exception& e) {
+    logLine(std::string("setDataKeranjang: ") + e.what());
+    return;
+  }
+  setJumlahdataProvider(ctx);
+  RefreshData();
+}
+
+void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& namaDraft,
+                                               const std::function<void(int)>& callback) {
+  try {
+    const std::string header = shopTable(ctx, "_transaksi");
+    const std::string log = shopTable(ctx, "_transaksi_log");
+    auto drafts = ctx.db().query("select * from " + header +
+                                     " where nama_transaksi = ? and status_transaksi = ? order by " + localKey(header) +
+                                     " limit 1",
+                                 {namaDraft, std::string(kDraft)});
+    if (!drafts.empty()) {
+      const db::SqlValue kode = toSqlValue(drafts[0]["kode_transaksi"]);
+      const bool hasKode = !asText(drafts[0]["kode_transaksi"]).empty();
+      auto lines = hasKode ? ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " +
+                                                localKey(log),
+                                            {kode})
+                           : Json::array();
+      ctx.db().transaction([&] {
+        if (hasKode) {
+          db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
+          // Cart lines have no code yet: an empty code must not reach them.
+          db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
+        } else {
+          db::deleteSqlite(ctx.db(), header, "where " + localKey(header) + " = ?",
+                           {toSqlValue(drafts[0][localKey(header)])});
+        }
+        recomputeItems(ctx, lines);
+      });
+    }
+  } catch (const std::exception& e) {
+    logLine(std::string("HapusDataDraftProvider: ") + e.what());
+  }
+  ctx.pos.draft_kode.clear();
+  setJumlahdataProvider(ctx);
+  onSearchTextChanged(ctx, "");
+  if (callback) callback(0);
+}
+
+}  // namespace lumora::sales

@@ -1,0 +1,121 @@
+#include "sales/stock_totals.h"
+
+#include <set>
+#include <vector>
+
+#include "common/business.h"
+#include "common/context.h"
+#include "common/log.h"
+#include "sales/change_records.h"
+#include "sales/row_values.h"
+#include "sales/transaksi_tables.h"
+#include "sync/change_queue.h"
+
+namespace lumora::sales {
+namespace {
+
+// total_keluar and total_harga_keluar of the row of itemTable whose id is id, from the sale lines
+// whose idColumn names it.
+void recompute(Context& ctx, const std::string& itemTable, const std::string& idColumn, const db::SqlValue& id) {
+  auto& db = ctx.db();
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  const std::string where = " where " + idColumn + " = ? and id_jenis_transaksi = ? ";
+  const db::SqlValues values{id, jenisTransaksi(ctx)};
+  auto jumlah = db.query("select ifnull(sum(jumlah), 0) n from " + log + where + sql::status_jumlah, values);
+  auto total = db.query("select ifnull(sum(total), 0) n from " + log + where + sql::status_total, values);
+  db.run("UPDATE " + itemTable + " SET total_keluar = ?, total_harga_keluar = ? where id = ?",
+         {toSqlValue(jumlah[0]["n"]), toSqlValue(total[0]["n"]), id});
+}
+
+void guarded(const char* what, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    logLine(std::string(what) + ": " + e.what());
+  }
+}
+
+// Recomputes every item that the transaction's lines name through idColumn (ids above 0).
+void recomputeAll(Context& ctx, const std::string& kode, const std::string& idColumn, const std::string& suffix) {
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  const std::string items = shopTable(ctx, suffix);
+  auto lines = ctx.db().query("select " + idColumn + " from " + log + " where kode_transaksi = ? and " + idColumn +
+                                  " > 0 order by " + localKey(log),
+                              {kode});
+  std::set<std::string> done;  // a repeated item gives the same result; once is enough
+  ctx.db().transaction([&] {
+    for (const auto& l : lines) {
+      const auto& id = l[idColumn];
+      if (!done.insert(id.dump()).second) continue;
+      recompute(ctx, items, idColumn, toSqlValue(id));
+    }
+  });
+}
+
+db::SqlValue idFromText(const std::string& id) {
+  if (auto v = parseInt64(id)) return *v;
+  return id;
+}
+
+}  // namespace
+
+void SingkronProduk(Context& ctx, const db::SqlValue& idProduk) {
+  guarded("SingkronProduk", [&] { recompute(ctx, shopTable(ctx, "_produk"), "id_produk", idProduk); });
+}
+
+void SingkronMenuItem(Context& ctx, const db::SqlValue& idMenu) {
+  guarded("SingkronMenu", [&] { recompute(ctx, shopTable(ctx, "_menu"), "id_menu", idMenu); });
+}
+
+void SingkronServiceItem(Context& ctx, const db::SqlValue& idJasa) {
+  guarded("SingkronService", [&] { recompute(ctx, shopTable(ctx, "_service"), "id_jasa", idJasa); });
+}
+
+void SingkronProdukAll(Context& ctx, const std::string& kode) {
+  guarded("SingkronProdukAll", [&] { recomputeAll(ctx, kode, "id_produk", "_produk"); });
+}
+
+void SingkronMenu(Context& ctx, const std::string& kode) {
+  guarded("SingkronMenu", [&] { recomputeAll(ctx, kode, "id_menu", "_menu"); });
+}
+
+void SingkronService(Context& ctx, const std::string& kode, bool queueWorkerRows) {
+  guarded("SingkronService", [&] {
+    recomputeAll(ctx, kode, "id_jasa", "_service");
+    if (!queueWorkerRows) return;
+    const std::string log = shopTable(ctx, "_transaksi_log");
+    const std::string teknisi = shopTable(ctx, "_transaksi_teknisi");
+    auto lines = ctx.db().query("select id_transaksi from " + log +
+                                    " where kode_transaksi = ? and id_teknisi > 0 order by " + localKey(log),
+                                {kode});
+    // A hire's discount line names the same worker rows: one record per item.
+    std::set<std::string> seen;
+    std::vector<std::string> records;
+    for (const auto& l : lines) {
+      if (!seen.insert(l["id_transaksi"].dump()).second) continue;
+      Condition c;
+      c.eq("id_transaksi", toSqlValue(l["id_transaksi"]));
+      records.push_back(changeRecord(teknisi, "insert", getdatajson(ctx, teknisi, c, "insert", kKeyTransaksiTeknisi)));
+    }
+    for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
+  });
+}
+
+bool CekStokProduk(Context& ctx, const std::string& idProduk, double quantity) {
+  if (setStatusCode(ctx.pos.tabel_kode) == 3 && (idProduk == "null" || idProduk == "0")) return true;
+  try {
+    auto rows = ctx.db().query(
+        "select (ifnull(sum(stok_awal), 0) + ifnull(sum(total_masuk), 0)) - (ifnull(sum(total_keluar), 0) + "
+        "ifnull(sum(total_expired), 0)) stok from " +
+            shopTable(ctx, "_produk") + " where id = ?",
+        {idFromText(idProduk)});
+    return quantity <= asDouble(rows[0]["stok"]);
+  } catch (const std::exception& e) {
+    logLine(std::string("CekStokProduk: ") + e.what());
+    return false;
+  }
+}
+
+std::string stokHabis(const std::string& nama) { return "Stok Produk " + nama + " Sudah Habis"; }
+
+}  // namespace lumora::sales

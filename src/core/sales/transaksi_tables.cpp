@@ -1,0 +1,143 @@
+#include "sales/transaksi_tables.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <ctime>
+#include <vector>
+
+#include "common/codes.h"
+#include "common/context.h"
+#include "db/db_helper.h"
+
+namespace lumora::sales {
+namespace {
+
+LocalTime plusSeconds(const LocalTime& t, int seconds) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second + seconds;
+  timegm(&tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string stemAt(const Context& ctx, const LocalTime& t) {
+  return ctx.akun.id_toko +
+         fmt::format("{:02}{:02}{:02}{:02}{:02}{:02}", t.year % 100, t.month, t.day, t.hour, t.minute, t.second);
+}
+
+bool tableExists(db::Database& db, const std::string& table) {
+  return !db.query("select 1 from sqlite_master where type = 'table' and name = ?", {table}).empty();
+}
+
+// The tables whose rows belong to a cart item by id_transaksi.
+std::vector<std::string> itemTables(Context& ctx) {
+  std::vector<std::string> out;
+  for (const char* suffix : {"_transaksi_log", "_transaksi_teknisi", "_transaksi_detail"}) {
+    std::string t = shopTable(ctx, suffix);
+    if (tableExists(ctx.db(), t)) out.push_back(t);
+  }
+  return out;
+}
+
+bool idTaken(Context& ctx, const std::vector<std::string>& tables, int64_t id) {
+  for (const auto& t : tables)
+    if (!ctx.db().query("select 1 from " + t + " where id_transaksi = ? limit 1", {id}).empty()) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string shopTable(const std::string& word, const std::string& suffix) {
+  std::string name = "t_" + word + suffix;
+  db::checkIdentifier(name);
+  return name;
+}
+
+std::string shopTable(const Context& ctx, const std::string& suffix) { return shopTable(ctx.pos.tabel_kode, suffix); }
+
+std::string localKey(const std::string& table) { return "id_" + table; }
+
+std::optional<int64_t> parseInt64(const std::string& digits) {
+  if (digits.empty()) return std::nullopt;
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return v;
+}
+
+int64_t jenisTransaksi(const Context& ctx) { return parseInt64(ctx.pos.id_jenis_transaksi).value_or(kPenjualan); }
+
+db::SqlValue idTokoValue(const Context& ctx) {
+  if (auto v = parseInt64(ctx.akun.id_toko)) return *v;
+  return ctx.akun.id_toko;
+}
+
+std::string kodePenjualan(const Context& ctx) { return "PJ-" + getnamafilefoto(ctx) + ctx.pos.id_jenis_transaksi; }
+
+std::string kodePromo(const Context& ctx) { return "PJP-" + getnamafilefoto(ctx); }
+
+int64_t newIdTransaksi(Context& ctx, bool randomPart, const std::string& suffix) {
+  const auto tables = itemTables(ctx);
+  LocalTime t = ctx.clock().now();
+  // A busy second has at most 99 ids; a day of steps is far beyond any real burst.
+  for (int step = 0; step < 86400; ++step, t = plusSeconds(t, 1)) {
+    const std::string stem = stemAt(ctx, t) + suffix;
+    if (!randomPart) {
+      auto id = parseInt64(stem);
+      if (!id) break;
+      if (!idTaken(ctx, tables, *id)) return *id;
+      continue;
+    }
+    bool anyFits = false;
+    for (int draw = 0; draw < 8; ++draw) {
+      auto id = parseInt64(stem + std::to_string(ctx.random().uniform(1, 99)));
+      if (!id) continue;
+      anyFits = true;
+      if (!idTaken(ctx, tables, *id)) return *id;
+    }
+    for (int r = 1; r <= 99; ++r) {
+      auto id = parseInt64(stem + std::to_string(r));
+      if (!id) continue;
+      anyFits = true;
+      if (!idTaken(ctx, tables, *id)) return *id;
+    }
+    if (!anyFits) break;
+  }
+  throw IdTransaksiError("no id_transaksi fits for shop id " + ctx.akun.id_toko);
+}
+
+int64_t newIdProduk(Context& ctx) { return newIdTransaksi(ctx, true, ctx.pos.id_jenis_transaksi); }
+
+int64_t newIdLayanan(Context& ctx) { return newIdTransaksi(ctx, false, ctx.pos.id_jenis_transaksi); }
+
+void createSaleIndexes(db::Database& db, const std::string& word) {
+  static const std::vector<std::pair<const char*, std::vector<const char*>>> kIndexes = {
+      {"_transaksi_log",
+       {"id_produk", "id_menu", "id_jasa", "id_transaksi", "kode_transaksi", "status_transaksi"}},
+      {"_transaksi", {"kode_transaksi"}},
+      {"_transaksi_teknisi", {"id_transaksi"}},
+      {"_transaksi_detail", {"id_transaksi", "id_service", "id_teknisi"}},
+      {"_produk", {"id"}},
+      {"_menu", {"id"}},
+      {"_service", {"id"}},
+      {"_teknisi", {"id"}},
+      {"_sales", {"id"}},
+  };
+  for (const auto& [suffix, columns] : kIndexes) {
+    const std::string table = shopTable(word, suffix);
+    auto info = db.query("select name from pragma_table_info(?)", {table});
+    for (const char* column : columns) {
+      bool has = false;
+      for (const auto& c : info) has = has || c["name"] == column;
+      if (!has) continue;
+      db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_{1} ON {0} ({1})", table, column));
+    }
+  }
+}
+
+}  // namespace lumora::sales

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "sales/provide_controller.h"
+#include "support/sale_rows.h"
+
+namespace lumora::sales {
+namespace {
+
+using testing::ShopContext;
+using Json = nlohmann::ordered_json;
+
+struct Catalogue : ShopContext {
+  ProvideController pc;
+  int notified = 0;
+  explicit Catalogue(const std::string& kode = "10001") : ShopContext(kode) {
+    pc.addListener([this] { ++notified; });
+    insert("m_kategori_produk", {{"id", 1}, {"nama_kategori_produk", "Minuman"}, {"kode_jenis_usaha", kode}});
+    insert("m_kategori_produk", {{"id", 2}, {"nama_kategori_produk", "Makanan"}, {"kode_jenis_usaha", kode}});
+    insert("m_kategori_produk", {{"id", 3}, {"nama_kategori_produk", "Rokok"}, {"kode_jenis_usaha", kode}});
+    insert("m_kategori_produk", {{"id", 1}, {"nama_kategori_produk", "Minuman"}, {"kode_jenis_usaha", "10003"}});
+  }
+  void insert(const std::string& table, const Json& row) {
+    testing::insertRow(ctx->db(), table[0] == '_' ? this->table(table) : table, row);
+  }
+};
+
+TEST(Catalogue, PagesOfSeventyTwo) {
+  Catalogue t;
+  t->db().transaction([&] {
+    for (int i = 1; i <= 150; ++i) t.insert("_produk", testing::produkRow(i, "Produk " + std::to_string(i), 1000, 5));
+  });
+  std::vector<size_t> sizes;
+  t.pc.setDataProduk(*t);
+  sizes.push_back(t.pc.listProduk.size());
+  t.pc.setPageCount(*t);
+  sizes.push_back(t.pc.listProduk.size());
+  t.pc.setPageCount(*t);
+  sizes.push_back(t.pc.listProduk.size());
+  EXPECT_EQ(sizes, (std::vector<size_t>{72, 144, 150}));
+  EXPECT_EQ(t.pc.pageOffset, 144);
+  for (int i = 0; i < 150; ++i) ASSERT_EQ(t.pc.listProduk[i]["id"], i + 1);
+  EXPECT_EQ(t.notified, 3);
+
+  const Json& e = t.pc.listProduk[0];
+  EXPECT_EQ(e.dump(),
+            R"({"id":1,"kode_produk":"PRD1","nama":"Produk 1","harga_beli":800,"harga_jual":1000,"stok_awal":5,)"
+            R"("total_masuk":0,"total_keluar":0,"total_expired":0,"gambar":"produk/1.jpg"})");
+
+  t.pc.onSearchTextChanged(*t, "");
+  EXPECT_EQ(t.pc.pageOffset, 0);
+  EXPECT_EQ(t.pc.listProduk.size(), 72u);
+}
+
+TEST(Catalogue, CategoryAndSearchNarrowTheProducts) {
+  Catalogue t;
+  const char* names[][2] = {{"Teh Botol", "1"}, {"Es Teh Manis", "1"}, {"Kopi Susu", "1"},
+                            {"Roti Tawar", "2"}, {"Keripik Teh Hijau", "2"}, {"50% Diskon", "3"}};
+  int id = 1;
+  for (const auto& n : names) t.insert("_produk", testing::produkRow(id++, n[0], 1000, 5, std::stoi(n[1])));
+  t.insert("_produk", [] {
+    Json p = testing::produkRow(20, "Air", 1000, 5, 1);
+    p["kode_produk"] = "TEH-AIR";
+    return p;
+  }());
+  struct Case {
+    const char* category;
+    const char* search;
+    std::vector<int> ids;
+  };
+  const Case cases[] = {
+      {"Semua", "", {1, 2, 3, 4, 5, 6, 20}},
+      {"Semua", "teh", {1, 2, 5, 20}},  // in the middle of a word, and in kode_produk
+      {"Minuman", "", {1, 2, 3, 20}},
+      {"Minuman", "Teh", {1, 2, 20}},
+      {"Makanan", "teh", {5}},
+      {"Rokok", "teh", {}},
+      {"Semua", "50%", {6}},
+      {"Semua", "' or 1=1 --", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.category) + " / " + c.search);
+    t->pos.category = c.category;
+    t.pc.onSearchTextChanged(*t, c.search);
+    std::vector<int> got;
+    for (const auto& e : t.pc.listProduk) got.push_back(e["id"].get<int>());
+    EXPECT_EQ(got, c.ids);
+  }
+  // An unknown category empties the list without a notice.
+  t->pos.category = "Tidak Ada";
+  const int before = t.notified;
+  t.pc.onSearchTextChanged(*t, "");
+  EXPECT_TRUE(t.pc.listProduk.empty());
+  EXPECT_EQ(t.notified, before);
+}
+
+TEST(Catalogue, SearchRestartPicksTheListOfTheMode) {
+  struct Case {
+    const char* kode;
+    bool service, menu, rental;
+    const char* expectNama;  // first entry's "nama" in the list that was loaded
+    const char* list;
+  };
+  const Case cases[] = {
+      {"10001", false, false, false, "Beras", "produk"},
+      {"10003", false, true, false, "Nasi Goreng", "menu"},
+      {"10006", true, false, false, "Servis AC", "service"},
+      {"10008", true, false, true, "Tenda", "service"},
+      {"10008", true, false, false, "Budi", "service"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kode) + " " + c.list + (c.rental ? " rental" : ""));
+    Catalogue t(c.kode);
+    t.insert("_produk", testing::produkRow(1, "Beras", 12000, 5));
+    t.insert("_menu", {{"id", 2}, {"kode_produk", "M2"}, {"nama", "Nasi Goreng"}, {"harga_jual", 20000}});
+    t.insert("_service", {{"id", 3}, {"nama", c.rental ? "Tenda" : "Servis AC"}, {"harga", 50000}, {"komisi", 5000},
+                          {"foto", "s/3.jpg"}, {"jenis_waktu", "Hari"}, {"jumlah_waktu", 1}});
+    t.insert("_teknisi", {{"id", 4}, {"nama_teknisi", "Budi"}, {"tunjangan", 80000}, {"foto", "t/4.jpg"},
+                          {"jenis_waktu", "Jam"}, {"jumlah_waktu", 8}});
+    t->pos.service_mode = c.service;
+    t->pos.menu_mode = c.menu;
+    t->pos.rental_list = c.rental;
+    t.pc.onSearchTextChanged(*t, "");
+    const Json& list = std::string(c.list) == "produk" ? t.pc.listProduk
+                       : std::string(c.list) == "menu" ? t.pc.listMenu
+                                                       : t.pc.listService;
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["nama"], c.expectNama);
+  }
+}
+
+TEST(Catalogue, EntriesOfServicesRentalsAndWorkers) {
+  Catalogue t("10008");
+  t.insert("_service", {{"id", 3}, {"nama", "Tenda"}, {"harga", 50000}, {"komisi", 5000}, {"foto", "s/3.jpg"},
+                        {"jenis_waktu", "Hari"}, {"jumlah_waktu", 1}});
+  t.insert("_teknisi", {{"id", 4}, {"nama_teknisi", "Budi Santoso"}, {"tunjangan", 80000}, {"foto", "t/4.jpg"},
+                        {"jenis_waktu", "Jam"}, {"jumlah_waktu", 8}, {"gaji", 1}});
+  t.pc.setDataService(*t);
+  EXPECT_EQ(t.pc.listService.dump(), R"([{"id":3,"nama":"Tenda","harga":50000,"komisi":5000}])");
+  t.pc.pageOffset = 0;
+  t.pc.setDataRental(*t);
+  EXPECT_EQ(t.pc.listService.dump(),
+            R"([{"id":3,"nama":"Tenda","harga":50000,"komisi":5000,"foto":"s/3.jpg","jenis_waktu":"Hari","jumlah_waktu":1}])");
+  t.pc.searchText = "santo";  // workers match on nama_teknisi
+  t.pc.setDataPekerja(*t);
+  EXPECT_EQ(t.pc.listService.dump(),
+            R"([{"id":4,"nama":"Budi Santoso","harga":80000,"komisi":0,"foto":"t/4.jpg","jenis_waktu":"Jam","jumlah_waktu":8}])");
+}
+
+TEST(Catalogue, RefreshOfOneEntryKeepsItsPlace) {
+  Catalogue t;
+  for (int i = 1; i <= 3; ++i) t.insert("_produk", testing::produkRow(i, "P" + std::to_string(i), 1000, 5));
+  t.pc.setDataProduk(*t);
+  const int before = t.notified;
+  t->db().exec("UPDATE t_minimarket_produk SET total_keluar = 4 WHERE id = 2");
+  t.pc.setDataProdukWhere(*t, "2");
+  EXPECT_EQ(t.pc.listProduk[1]["id"], 2);
+  EXPECT_EQ(t.pc.listProduk[1]["total_keluar"], 4);
+  EXPECT_EQ(t.pc.listProduk[1]["id_t_minimarket_produk"], 2);  // the whole row now
+  const Json copy = t.pc.listProduk;
+  t.pc.setDataProdukWhere(*t, "99");
+  t.pc.setDataProdukWhere(*t, "null");
+  EXPECT_EQ(t.pc.listProduk, copy);
+  EXPECT_EQ(t.notified, before);
+}
+
+TEST(Catalogue, CategoriesInUseForTheShopKind) {
+  Catalogue t;
+  t.insert("_produk", testing::produkRow(1, "Teh", 1000, 5, 1));
+  t.insert("_produk", testing::produkRow(2, "Kopi", 1000, 5, 1));
+  t.insert("_produk", testing::produkRow(3, "Roti", 1000, 5, 2));
+  t.insert("_menu", {{"id", 1}, {"nama", "Nasi"}, {"id_kategori_produk", 3}});
+  t->akun.kode_jenis_usaha = "10001";
+  t.pc.getDataKategoriProduk(*t);
+  t.pc.getDataKategoriProdukMenu(*t);
+  std::vector<std::string> names;
+  for (const auto& k : t.pc.listKategoriProduk) names.push_back(k["nama_kategori_produk"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Minuman", "Makanan"}));
+  ASSERT_EQ(t.pc.listKategoriMenu.size(), 1u);
+  EXPECT_EQ(t.pc.listKategoriMenu[0]["nama_kategori_produk"], "Rokok");
+  EXPECT_EQ(t.notified, 0);
+}
+
+}  // namespace
+}  // namespace lumora::sales

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "sales/provide_controller.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
+#include "support/sale_rows.h"
+
+namespace lumora::sales {
+namespace {
+
+using testing::ShopContext;
+using Json = nlohmann::ordered_json;
+
+TEST(TransaksiTables, NamesAndCodes) {
+  ShopContext t("10002");
+  EXPECT_EQ(shopTable(*t, "_transaksi_log"), "t_retail_transaksi_log");
+  EXPECT_EQ(localKey("t_retail_transaksi_log"), "id_t_retail_transaksi_log");
+  EXPECT_THROW(shopTable("retail x", "_transaksi"), db::IdentifierError);
+  EXPECT_EQ(t->pos.id_jenis_transaksi, "7");
+  EXPECT_EQ(jenisTransaksi(*t), 7);
+  EXPECT_EQ(kodePenjualan(*t), "PJ-122403070905037");
+  EXPECT_EQ(kodePromo(*t), "PJP-12240307090503");
+  EXPECT_EQ(newIdLayanan(*t), 122403070905037);
+}
+
+TEST(TransaksiTables, ServiceIdsOfOneSecondStepToTheNextFreeSecond) {
+  ShopContext t("10006");
+  ProvideController pc;
+  for (int id = 1; id <= 3; ++id)
+    t.insert("_service", {{"id", id}, {"nama", "Servis " + std::to_string(id)}, {"harga", 10000}, {"komisi", 0}});
+  for (const char* id : {"1", "2", "3"}) pc.addServiceProvider(*t, id, {"", "1", "", "", "", ""});
+  std::vector<int64_t> ids;
+  for (const auto& l : t.cartLines()) ids.push_back(l["id_transaksi"].get<int64_t>());
+  EXPECT_EQ(ids, (std::vector<int64_t>{122403070905037, 122403070905047, 122403070905057}));
+  // A worker row left behind by a removed item still holds its id.
+  t.insert("_transaksi_teknisi", {{"id_transaksi", 122403070905067}});
+  EXPECT_EQ(newIdLayanan(*t), 122403070905077);
+}
+
+// The cart and the totals must find their rows through an index in a large shop.
+TEST(TransaksiTables, HotQueriesUseTheSaleIndexes) {
+  ShopContext t("10001");
+  createSaleIndexes(t->db(), "minimarket");  // again: nothing changes
+  auto plan = [&](const std::string& sql) {
+    std::string out;
+    for (const auto& r : t->db().query("EXPLAIN QUERY PLAN " + sql, {})) out += r["detail"].get<std::string>() + ";";
+    return out;
+  };
+  const std::string log = "t_minimarket_transaksi_log";
+  EXPECT_NE(plan("select sum(jumlah) from " + log + " where id_produk = 1 and id_jenis_transaksi = 7 " +
+                 sql::status_jumlah)
+                .find("USING INDEX idx_t_minimarket_transaksi_log_id_produk"),
+            std::string::npos);
+  EXPECT_NE(plan("select * from " + log + " where id_jenis_transaksi = 7 and status_transaksi = 'Keranjang'")
+                .find("USING INDEX idx_t_minimarket_transaksi_log_status_transaksi"),
+            std::string::npos);
+  EXPECT_NE(plan("select * from t_minimarket_produk where id = 1").find("USING INDEX idx_t_minimarket_produk_id"),
+            std::string::npos);
+  EXPECT_NE(plan("select 1 from " + log + " where id_transaksi = 1").find("id_transaksi"), std::string::npos);
+
+  // A kind without some of the tables gets the indexes of those it has.
+  t->db().exec("DROP TABLE t_minimarket_teknisi");
+  EXPECT_NO_THROW(createSaleIndexes(t->db(), "minimarket"));
+}
+
+}  // namespace
+}  // namespace lumora::sales
