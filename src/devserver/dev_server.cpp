@@ -1,7 +1,9 @@
 #include "devserver/dev_server.h"
 
+#include <chrono>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "devserver/server_impl.h"
 
@@ -137,7 +139,8 @@ void DevServer::start() {
   i.server.Get(".*", fallback);
   i.server.Post(".*", fallback);
   i.thread = std::thread([&i] { i.server.listen_after_bind(); });
-  // The socket already listens after bind: connections queue until the loop accepts them.
+  // A stop() before the accept loop runs would be lost and the loop would never end: wait for it.
+  while (!i.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void DevServer::stop() {
