@@ -52,13 +52,20 @@ std::optional<Target> findTarget(const Json& layout, const std::string& path, bo
   return std::nullopt;
 }
 
+// Pages run to hundreds of kilobytes: with the charset named, the answer goes out uncompressed
+// (compressing it costs far more than sending it over loopback).
+void answer(httplib::Response& res, int status, const Json& body) {
+  res.status = status;
+  res.set_content(body.dump(), "application/json; charset=utf-8");
+}
+
 }  // namespace
 
 void addSyncRoutes(DevServer::Impl& impl) {
   impl.get("page-(.+)", Access::shop, [&impl](const Session& s, const httplib::Request& req, httplib::Response& res) {
     auto target = findTarget(impl.layoutFor(s), req.matches[1].str(), true);
     if (!target || !impl.store->hasTable(target->table)) {
-      DevServer::Impl::answerJson(res, 404, {{"status", "Tabel Tidak Ditemukan"}});
+      answer(res, 404, {{"status", "Tabel Tidak Ditemukan"}});
       return;
     }
     int64_t page = 0;
@@ -67,37 +74,37 @@ void addSyncRoutes(DevServer::Impl& impl) {
     } catch (const std::exception&) {
     }
     if (page < 1) {
-      DevServer::Impl::answerJson(res, 400, {{"status", "Halaman Tidak Valid"}});
+      answer(res, 400, {{"status", "Halaman Tidak Valid"}});
       return;
     }
-    DevServer::Impl::answerJson(res, 200, {{"data", impl.store->page(s.idToko, target->table, page, kPageSize)}});
+    answer(res, 200, {{"data", impl.store->page(s.idToko, target->table, page, kPageSize)}});
   });
 
   impl.post("resubmit-(.+)", Access::shop, [&impl](const Session& s, const httplib::Request& req,
                                                    httplib::Response& res) {
     auto target = findTarget(impl.layoutFor(s), req.matches[1].str(), false);
     if (!target || !impl.store->hasTable(target->table)) {
-      DevServer::Impl::answerJson(res, 404, {{"status", "Tabel Tidak Ditemukan"}});
+      answer(res, 404, {{"status", "Tabel Tidak Ditemukan"}});
       return;
     }
     Json changes = Json::parse(req.body, nullptr, false);
     if (!changes.is_array()) {
-      DevServer::Impl::answerJson(res, 400, {{"status", "Data Tidak Valid"}});
+      answer(res, 400, {{"status", "Data Tidak Valid"}});
       return;
     }
     try {
       auto& store = *impl.store;
       if (target->operation == "insert") {
-        DevServer::Impl::answerJson(res, 200, {{"data", store.insertChanges(s.idToko, target->table, changes)}});
+        answer(res, 200, {{"data", store.insertChanges(s.idToko, target->table, changes)}});
       } else if (target->operation == "update") {
-        DevServer::Impl::answerJson(res, 200,
+        answer(res, 200,
                                     {{"data", {{"changed", store.updateChanges(s.idToko, target->table, changes)}}}});
       } else {
-        DevServer::Impl::answerJson(res, 200,
+        answer(res, 200,
                                     {{"data", {{"changed", store.deleteChanges(s.idToko, target->table, changes)}}}});
       }
     } catch (const Refused& e) {
-      DevServer::Impl::answerJson(res, 400, {{"status", e.what()}});
+      answer(res, 400, {{"status", e.what()}});
     }
   });
 }
