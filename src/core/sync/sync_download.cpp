@@ -97,6 +97,18 @@ std::vector<SyncLine> syncDataLines(Context& ctx) {
   return lines;
 }
 
+std::optional<SyncLine> syncLineOf(Context& ctx, const std::string& id) {
+  auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id, nama, total_data, status_sync", "where id = ?",
+                               "limit 1", {id});
+  if (rows.empty()) return std::nullopt;
+  SyncLine l;
+  l.id = layout::textOf(rows[0]["id"]);
+  l.nama = l.nama_tabel = layout::textOf(rows[0]["nama"]);
+  l.total_data = intOf(rows[0]["total_data"]);
+  l.status_sync = intOf(rows[0]["status_sync"]);
+  return l;
+}
+
 int64_t localRowCount(Context& ctx, const std::string& table) {
   try {
     return db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(*) n")[0]["n"].get<int64_t>();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct SyncLine {
 
 // Every downloadable table (a url_get, not "m_akun"), one line per menu that points to it.
 std::vector<SyncLine> syncDataLines(Context& ctx);
+
+// The stored counters of one definition (nama, total_data, status_sync); nothing when there is none.
+std::optional<SyncLine> syncLineOf(Context& ctx, const std::string& idMobileSqlite);
 
 // The rows the local table holds (0 when it cannot be read).
 int64_t localRowCount(Context& ctx, const std::string& table);
