@@ -22,10 +22,7 @@ SyncDataDetail::SyncDataDetail(Context& ctx, const sync::SyncLine& line, QWidget
   col->addWidget(view_);
   connect(view_, &TableLine::clicked, this, &SyncDataDetail::onTap);
   timer_.setSingleShot(true);
-  connect(&timer_, &QTimer::timeout, this, [this] {
-    refresh();
-    reading();
-  });
+  connect(&timer_, &QTimer::timeout, this, &SyncDataDetail::check);
   refresh();
   reading();
 }
@@ -39,6 +36,12 @@ void SyncDataDetail::refresh() {
   view_->show(QString::fromStdString(line_.nama), QString::fromStdString(line_.icon), line_.status_sync > 0,
               QString::number(local) + "/" + QString::number(line_.total_data) + " ",
               local > 0 ? QStringLiteral("Selesai") : QString());
+}
+
+void SyncDataDetail::check() {
+  timer_.stop();
+  refresh();
+  reading();
 }
 
 void SyncDataDetail::onTap() {

@@ -27,6 +27,8 @@ class SyncDataDetail : public QWidget {
   bool watching() const { return timer_.isActive(); }
   // Shows the table's current counts and picture.
   void refresh();
+  // What the 5-second timer runs: refresh, then a reading that keeps watching while pending.
+  void check();
 
   static constexpr int kWatchMs = 5000;
 

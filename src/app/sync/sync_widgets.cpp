@@ -249,7 +249,8 @@ QScrollArea* ScreenList(QVBoxLayout** list) {
   content->setObjectName("screenListContent");
   content->setAttribute(Qt::WA_StyledBackground);
   content->setStyleSheet("#screenListContent { background: #f2f4f7; }");
-  area->viewport()->setStyleSheet("background: #f2f4f7;");
+  area->viewport()->setObjectName("screenListViewport");
+  area->viewport()->setStyleSheet("#screenListViewport { background: #f2f4f7; }");
   auto* col = new QVBoxLayout(content);
   col->setContentsMargins(1, 1, 1, 1);
   col->setSpacing(6);
