@@ -1,5 +1,6 @@
 #include "sync/row_download.h"
 
+#include <set>
 #include <vector>
 
 #include "common/base64.h"
@@ -90,20 +91,30 @@ void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string
     auto& db = ctx.db();
     db.transaction([&] {
       if (clear) db::deleteSqlite(db, table);
+      // The page's ids already stored, in one pass over the table (the id column has no index).
+      std::set<std::string> stored;
+      if (!clear) {
+        db::SqlValues ids;
+        for (const auto& row : body["data"])
+          if (row.is_object() && row.contains("id") && !row["id"].is_null()) ids.push_back(asIs(row["id"]));
+        if (!ids.empty())
+          for (const auto& r : db.query("select id from " + table + " where id in (" + db::placeholders(ids.size()) + ")", ids))
+            stored.insert(layout::textOf(r["id"]));
+      }
       for (const auto& row : body["data"]) {
         if (!row.is_object()) continue;
         db::SqlValue id = asIs(row.contains("id") ? row["id"] : Json());
         db::SqlValues values;
         values.reserve(columns.size() + 1);
         for (const auto& c : columns) values.push_back(converted(table, c, row));
-        bool present = !std::holds_alternative<std::monostate>(id) &&
-                       !db.query("select 1 from " + table + " where id = ? limit 1", {id}).empty();
+        bool present = !std::holds_alternative<std::monostate>(id) && stored.count(layout::textOf(row["id"])) > 0;
         if (present && !assignments.empty()) {
           values.push_back(id);
           db::updateSqlite(db, table, assignments, "id = ?", values);
         } else if (!present) {
           values.insert(values.begin(), id);
           db::insertSqlite(db, table, names, valueList, values);
+          if (!std::holds_alternative<std::monostate>(id)) stored.insert(layout::textOf(row["id"]));
         }
       }
     });
