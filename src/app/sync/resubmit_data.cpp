@@ -36,14 +36,14 @@ ResubmitDataList::ResubmitDataList(Context& ctx, const QString& operation, QWidg
     lines = sync::resubmitLines(ctx, operation.toStdString());
   } catch (const std::exception& e) {
     logLine(std::string("resubmit lines not read: ") + e.what());
-    col->addWidget(ErrorLoad(window()));
+    col->addWidget(ErrorLoad(nullptr));
     return;
   }
   for (const auto& l : lines) {
     auto* line = new TableLine(ctx);
     const bool queued = l.jumlah > 0;
     hasQueued_ = hasQueued_ || queued;
-    line->show(QString::fromStdString(l.nama), QString::fromStdString(l.icon), ctx.resubmit.run_active && queued,
+    line->setLine(QString::fromStdString(l.nama), QString::fromStdString(l.icon), ctx.resubmit.run_active && queued,
                QString::number(l.jumlah) + " ", queued ? QString() : QStringLiteral("Tidak Ada"));
     line->setProperty("table", QString::fromStdString(l.nama_tabel));
     lines_.push_back(line);

@@ -33,7 +33,7 @@ void SyncDataDetail::refresh() {
     line_.status_sync = now->status_sync;
   }
   const int64_t local = sync::localRowCount(ctx_, line_.nama_tabel);
-  view_->show(QString::fromStdString(line_.nama), QString::fromStdString(line_.icon), line_.status_sync > 0,
+  view_->setLine(QString::fromStdString(line_.nama), QString::fromStdString(line_.icon), line_.status_sync > 0,
               QString::number(local) + "/" + QString::number(line_.total_data) + " ",
               local > 0 ? QStringLiteral("Selesai") : QString());
 }
@@ -113,7 +113,7 @@ void SyncData::rebuild() {
     lines = sync::syncDataLines(ctx_);
   } catch (const std::exception& e) {
     logLine(std::string("sync lines not read: ") + e.what());
-    list_->addWidget(ErrorLoad(window()));
+    list_->addWidget(ErrorLoad(nullptr));
     return;
   }
   for (const auto& l : lines) {

@@ -199,7 +199,7 @@ TableLine::TableLine(const Context& ctx, QWidget* parent) : QWidget(parent), ctx
   row->addWidget(right, 0, Qt::AlignVCenter);
 }
 
-void TableLine::show(const QString& name, const QString& iconPath, bool busy, const QString& count,
+void TableLine::setLine(const QString& name, const QString& iconPath, bool busy, const QString& count,
                      const QString& status) {
   name_->setText(name);
   count_->setText(count);

@@ -48,7 +48,7 @@ class TableLine : public QWidget {
  public:
   TableLine(const Context& ctx, QWidget* parent = nullptr);
   // busy: the animated loading picture instead of the table's icon (server path, "" for none).
-  void show(const QString& name, const QString& iconPath, bool busy, const QString& count, const QString& status);
+  void setLine(const QString& name, const QString& iconPath, bool busy, const QString& count, const QString& status);
   bool busy() const { return busy_; }
   QString name() const;
   QString count() const;
