@@ -1,0 +1,211 @@
+#include "devserver/demo_rows.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <vector>
+
+#include "devserver/row_store.h"
+
+namespace lumora::devserver {
+namespace {
+
+struct Category {
+  const char* name;
+  std::vector<const char*> items;
+  std::vector<const char*> sizes;
+  int64_t basePrice;
+};
+
+// Everyday goods of a small Indonesian shop; sizes multiply them into a few hundred products.
+const std::vector<Category>& goods() {
+  static const std::vector<Category> kGoods = {
+      {"Minuman",
+       {"Air Mineral", "Teh Melati", "Kopi Susu", "Jus Jeruk", "Susu UHT Cokelat", "Minuman Isotonik", "Teh Hijau",
+        "Sari Kacang Hijau"},
+       {"250 ml", "600 ml", "1,5 L"},
+       3500},
+      {"Makanan Ringan",
+       {"Keripik Singkong", "Kacang Atom", "Biskuit Kelapa", "Wafer Cokelat", "Kerupuk Udang", "Rempeyek Kacang",
+        "Roti Tawar", "Permen Jahe"},
+       {"Kecil", "Sedang", "Besar"},
+       4000},
+      {"Sembako",
+       {"Beras Pandan Wangi", "Gula Pasir", "Minyak Goreng", "Tepung Terigu", "Garam Beryodium", "Telur Ayam",
+        "Kecap Manis", "Mi Instan Goreng"},
+       {"1 kg", "2 kg", "5 kg"},
+       12000},
+      {"Perlengkapan Mandi",
+       {"Sabun Mandi Cair", "Sampo Lidah Buaya", "Pasta Gigi", "Sikat Gigi", "Bedak Bayi", "Minyak Kayu Putih",
+        "Deodoran", "Sabun Cuci Muka"},
+       {"Kecil", "Sedang", "Besar"},
+       8000},
+      {"Kebutuhan Rumah",
+       {"Sabun Cuci Piring", "Deterjen Bubuk", "Pewangi Pakaian", "Pembersih Lantai", "Tisu Gulung", "Kantong Plastik",
+        "Obat Nyamuk Bakar", "Lampu LED"},
+       {"Kecil", "Sedang", "Besar"},
+       9000},
+      {"Alat Tulis",
+       {"Buku Tulis", "Pulpen Hitam", "Pensil 2B", "Penghapus", "Penggaris", "Spidol Papan", "Map Plastik",
+        "Lem Kertas"},
+       {"Satuan", "Isi 3", "Isi 12"},
+       2500},
+  };
+  return kGoods;
+}
+
+struct Named {
+  const char* name;
+  int64_t price;
+};
+
+const std::vector<Named> kMenu = {
+    {"Nasi Goreng Spesial", 25000}, {"Mie Ayam Bakso", 20000},   {"Sate Ayam 10 Tusuk", 28000},
+    {"Soto Ayam", 18000},           {"Gado-Gado", 17000},        {"Ayam Geprek", 22000},
+    {"Nasi Rames", 20000},          {"Bakso Urat", 21000},       {"Rawon Daging", 30000},
+    {"Pecel Lele", 19000},          {"Capcay Kuah", 23000},      {"Tahu Telor", 16000},
+    {"Es Teh Manis", 5000},         {"Es Jeruk", 7000},          {"Kopi Tubruk", 6000},
+    {"Jus Alpukat", 15000},         {"Es Campur", 14000},        {"Wedang Jahe", 8000},
+    {"Pisang Goreng", 10000},       {"Tempe Mendoan", 10000},
+};
+
+struct Service {
+  const char* name;
+  int64_t price;
+  const char* unit;  // "Jam", "Hari", ...
+};
+
+std::vector<Service> servicesOf(const std::string& word) {
+  if (word == "elektronik")
+    return {{"Servis Televisi", 150000, "Hari"},   {"Servis Kulkas", 200000, "Hari"},
+            {"Servis Mesin Cuci", 175000, "Hari"}, {"Cuci AC", 85000, "Jam"},
+            {"Isi Freon AC", 250000, "Jam"},       {"Ganti Layar Ponsel", 350000, "Jam"},
+            {"Instal Ulang Laptop", 100000, "Jam"}};
+  if (word == "otomotif")
+    return {{"Servis Ringan Motor", 75000, "Jam"}, {"Ganti Oli Mesin", 45000, "Jam"},
+            {"Tune Up Mobil", 350000, "Jam"},      {"Spooring Balancing", 150000, "Jam"},
+            {"Ganti Kampas Rem", 60000, "Jam"},    {"Cuci Motor", 20000, "Jam"},
+            {"Cuci Mobil", 45000, "Jam"}};
+  if (word == "jasa")
+    return {{"Potong Rambut", 35000, "Jam"},  {"Creambath", 75000, "Jam"},     {"Pewarnaan Rambut", 200000, "Jam"},
+            {"Manikur", 50000, "Jam"},        {"Pedikur", 55000, "Jam"},       {"Pijat Refleksi", 90000, "Jam"},
+            {"Rias Pengantin", 1500000, "Hari"}};
+  if (word == "klinik")
+    return {{"Pemeriksaan Umum", 75000, "Jam"},    {"Pemeriksaan Gigi", 100000, "Jam"},
+            {"Cabut Gigi", 150000, "Jam"},         {"Cek Gula Darah", 30000, "Jam"},
+            {"Cek Kolesterol", 40000, "Jam"},      {"Perawatan Luka", 60000, "Jam"},
+            {"Konsultasi Gizi", 80000, "Jam"}};
+  if (word == "rental")
+    return {{"Kamera Mirrorless", 250000, "Hari"}, {"Lensa Tele 70-200", 150000, "Hari"},
+            {"Tripod Video", 50000, "Hari"},        {"Lampu Studio", 75000, "Hari"},
+            {"Drone Kamera", 400000, "Hari"},       {"Proyektor", 200000, "Hari"},
+            {"Sound System Kecil", 300000, "Hari"}, {"Kamera Aksi", 100000, "Jam"}};
+  return {};
+}
+
+const std::array<const char*, 6> kWorkers = {"Andi Saputra", "Rudi Hartono", "Dewi Anggraini",
+                                             "Yusuf Maulana", "Rina Marlina", "Fajar Nugroho"};
+
+// A kind that sells goods from the shelf.
+bool sellsGoods(const std::string& word) {
+  return word == "minimarket" || word == "retail" || word == "elektronik" || word == "otomotif";
+}
+
+}  // namespace
+
+std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
+  std::map<std::string, Json> out;
+  const std::string t = "t_" + word;
+  const std::string kode = fmt::format("{:04}", idToko);
+
+  Json kategori = Json::array();
+  Json produk = Json::array();
+  int64_t id = 0;
+  if (sellsGoods(word)) {
+    const auto& cats = goods();
+    const size_t catCount = (word == "minimarket" || word == "retail") ? cats.size() : 2;
+    for (size_t c = 0; c < catCount; ++c) {
+      const auto& cat = cats[c];
+      const int64_t idKategori = static_cast<int64_t>(c + 1);
+      kategori.push_back({{"id", idKategori}, {"nama_kategori_produk", cat.name}, {"kode_jenis_usaha", ""}});
+      for (size_t i = 0; i < cat.items.size(); ++i)
+        for (size_t s = 0; s < cat.sizes.size(); ++s) {
+          ++id;
+          const int64_t modal = cat.basePrice * static_cast<int64_t>(1 + s * 2) + static_cast<int64_t>(i) * 500;
+          const int64_t jual = modal + modal / 5 / 100 * 100 + 500;
+          produk.push_back({{"id", id},
+                            {"id_toko", idToko},
+                            {"kode_produk", fmt::format("BRG-{}-{:04}", kode, id)},
+                            {"nama", fmt::format("{} {}", cat.items[i], cat.sizes[s])},
+                            {"harga_modal", modal},
+                            {"harga_jual", jual},
+                            {"stok_awal", 20 + (id * 7) % 80},
+                            {"total_masuk", 0},
+                            {"total_harga_masuk", 0},
+                            {"total_keluar", 0},
+                            {"total_harga_keluar", 0},
+                            {"total_expired", 0},
+                            {"gambar", fmt::format("dokumen-file/produk/{}/{}.png", kode, id)},
+                            {"id_kategori_produk", idKategori}});
+        }
+    }
+  }
+  if (word == "resto") {
+    kategori = Json::array({{{"id", 1}, {"nama_kategori_produk", "Makanan"}, {"kode_jenis_usaha", "10003"}},
+                            {{"id", 2}, {"nama_kategori_produk", "Minuman"}, {"kode_jenis_usaha", "10003"}},
+                            {{"id", 3}, {"nama_kategori_produk", "Camilan"}, {"kode_jenis_usaha", "10003"}}});
+    Json menu = Json::array();
+    for (size_t i = 0; i < kMenu.size(); ++i) {
+      const int64_t cat = i < 12 ? 1 : (i < 18 ? 2 : 3);
+      menu.push_back({{"id", static_cast<int64_t>(i + 1)},
+                      {"kode_produk", fmt::format("MNU-{}-{:03}", kode, i + 1)},
+                      {"nama", kMenu[i].name},
+                      {"harga_jual", kMenu[i].price},
+                      {"gambar", fmt::format("dokumen-file/menu/{}/{}.png", kode, i + 1)},
+                      {"id_kategori_produk", cat},
+                      {"total_keluar", 0},
+                      {"total_harga_keluar", 0}});
+    }
+    out[t + "_menu"] = std::move(menu);
+  }
+  if (!kategori.empty()) out["m_kategori_produk"] = std::move(kategori);
+  if (!produk.empty()) out[t + "_produk"] = std::move(produk);
+
+  const auto services = servicesOf(word);
+  if (!services.empty()) {
+    Json rows = Json::array();
+    for (size_t i = 0; i < services.size(); ++i)
+      rows.push_back({{"id", static_cast<int64_t>(i + 1)},
+                      {"nama", services[i].name},
+                      {"harga", services[i].price},
+                      {"komisi", services[i].price / 10},
+                      {"foto", fmt::format("dokumen-file/jasa/{}/{}.png", kode, i + 1)},
+                      {"jenis_waktu", services[i].unit},
+                      {"jumlah_waktu", 1},
+                      {"total_keluar", 0},
+                      {"total_harga_keluar", 0}});
+    out[t + "_service"] = std::move(rows);
+    Json workers = Json::array();
+    for (size_t i = 0; i < kWorkers.size(); ++i)
+      workers.push_back({{"id", static_cast<int64_t>(i + 1)},
+                         {"nama_teknisi", kWorkers[i]},
+                         {"tunjangan", 250000},
+                         {"foto", fmt::format("dokumen-file/teknisi/{}/{}.png", kode, i + 1)},
+                         {"jenis_waktu", "Hari"},
+                         {"jumlah_waktu", 1},
+                         {"gaji", 2500000 + static_cast<int64_t>(i) * 100000}});
+    out[t + "_teknisi"] = std::move(workers);
+  }
+  return out;
+}
+
+void seedDemoRows(RowStore& store, const Fixtures& fixtures) {
+  for (const auto& shop : fixtures.shops) {
+    const int64_t idToko = shop["id"].get<int64_t>();
+    const std::string word = fixtures.wordOfShop(idToko);
+    for (const auto& [table, rows] : demoRows(idToko, word))
+      if (store.hasTable(table) && store.rows(idToko, table).empty()) store.seed(idToko, table, rows);
+  }
+}
+
+}  // namespace lumora::devserver

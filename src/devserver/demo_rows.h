@@ -1,0 +1,15 @@
+#pragma once
+// Demo rows for every fixture shop, so trying the app shows a stocked shop rather than empty lists.
+#include "devserver/fixtures.h"
+
+namespace lumora::devserver {
+
+class RowStore;
+
+// Rows of one shop, by table name ("t_retail_produk" -> rows). Deterministic: the same every run.
+std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word);
+
+// Seeds every fixture shop's tables that its layout defines.
+void seedDemoRows(RowStore& store, const Fixtures& fixtures);
+
+}  // namespace lumora::devserver
