@@ -1,5 +1,6 @@
 #include "devserver/dev_server.h"
 
+#include <chrono>
 #include <random>
 #include <stdexcept>
 
@@ -137,7 +138,12 @@ void DevServer::start() {
   i.server.Get(".*", fallback);
   i.server.Post(".*", fallback);
   i.thread = std::thread([&i] { i.server.listen_after_bind(); });
-  // The socket already listens after bind: connections queue until the loop accepts them.
+  // The socket already listens after bind: connections queue until the loop accepts them. A stop
+  // before the loop runs would be lost and leave stop() waiting forever, so wait for the loop (a
+  // loop that fails at once ends its thread, and the wait gives up).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!i.server.is_running() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void DevServer::stop() {
