@@ -91,8 +91,8 @@ TEST(DevServerFixtures, FaultsNameTheirFile) {
   };
   const std::vector<Case> cases = {
       {"retail.json", "\"m_mobile_menu\": []",
-       R"("m_mobile_menu": [{"nama": "Member", "posisi_menu": "Menu Master", "class": "member", "id_mobile_sqlite": "t_retail_member"}])",
-       "retail.json: menu \"Member\" names unknown table t_retail_member"},
+       R"("m_mobile_menu": [{"nama": "Gudang", "posisi_menu": "Menu Master", "class": "gudang", "id_mobile_sqlite": "t_retail_gudang"}])",
+       "retail.json: menu \"Gudang\" names unknown table t_retail_gudang"},
       {"shared.json", R"({"field": "token",)", R"({"field": "id", "label": "Id", "tipe_data": "number"}, {"field": "token",)",
        "shared.json (minimarket): m_token must not list column id"},
       {"klinik.json", "\"m_mobile_widget\": []", "\"m_mobile_widget\": [", "fixture"},
