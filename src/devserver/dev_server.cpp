@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "devserver/server_impl.h"
 
@@ -69,6 +70,7 @@ bool DevServer::Impl::answerCanned(const httplib::Request& req, httplib::Respons
   if (it == canned.end()) return false;
   res.status = it->second.status;
   res.set_content(it->second.body, it->second.contentType.c_str());
+  if (it->second.remaining > 0 && --it->second.remaining == 0) canned.erase(it);
   return true;
 }
 
@@ -89,6 +91,8 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   auto& i = *impl_;
   i.options = std::move(options);
   i.fixtures = loadFixtures(i.options.fixturesDir);
+  i.store = std::make_unique<RowStore>(i.options.databasePath);
+  for (const auto& [word, layout] : i.fixtures.layouts) i.store->defineTables(layout);
   auto& srv = i.server;
   srv.set_tcp_nodelay(true);  // headers and body go out in separate writes
 
@@ -118,6 +122,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   });
 
   addLayoutRoutes(i);
+  addSyncRoutes(i);
 }
 
 DevServer::~DevServer() { stop(); }
@@ -138,12 +143,8 @@ void DevServer::start() {
   i.server.Get(".*", fallback);
   i.server.Post(".*", fallback);
   i.thread = std::thread([&i] { i.server.listen_after_bind(); });
-  // The socket already listens after bind: connections queue until the loop accepts them. A stop
-  // before the loop runs would be lost and leave stop() waiting forever, so wait for the loop (a
-  // loop that fails at once ends its thread, and the wait gives up).
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (!i.server.is_running() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // A stop() before the accept loop runs would be lost and the loop would never end: wait for it.
+  while (!i.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void DevServer::stop() {
@@ -194,6 +195,19 @@ void DevServer::setStatus(const std::string& path, int status, const std::string
 void DevServer::setAnswer(const std::string& path, int status, std::string body, std::string contentType) {
   std::lock_guard lock(impl_->mutex);
   impl_->canned[path] = CannedAnswer{status, std::move(body), std::move(contentType)};
+}
+
+void DevServer::failNext(const std::string& path, int status, const std::string& text, int times) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->canned[path] = CannedAnswer{status, Json{{"status", text}}.dump(), "application/json", times};
+}
+
+void DevServer::seedRows(int64_t idToko, const std::string& table, const nlohmann::ordered_json& rows) {
+  impl_->store->seed(idToko, table, rows);
+}
+
+nlohmann::ordered_json DevServer::tableRows(int64_t idToko, const std::string& table) const {
+  return impl_->store->rows(idToko, table);
 }
 
 void DevServer::clearAnswers() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -57,11 +58,17 @@ class DevServer {
   // Every request to path is answered with status and body as they are given.
   void setAnswer(const std::string& path, int status, std::string body,
                  std::string contentType = "application/json");
+  // The next times requests to path are answered with status and {"status": text}; later ones as usual.
+  void failNext(const std::string& path, int status, const std::string& text, int times = 1);
   void clearAnswers();
   // Requests to path are handled in full, then the connection is closed before the answer is complete.
   void dropAfterCommit(const std::string& path, bool on = true);
   // Layout counts sent as digit texts ("12") instead of numbers.
   void setCountsAsText(bool on);
+
+  // The shops' tables: rows stored for a shop as given, and every row a shop holds.
+  void seedRows(int64_t idToko, const std::string& table, const nlohmann::ordered_json& rows);
+  nlohmann::ordered_json tableRows(int64_t idToko, const std::string& table) const;
 
   struct Impl;
 

@@ -9,6 +9,7 @@
 
 #include "devserver/dev_server.h"
 #include "devserver/fixtures.h"
+#include "devserver/row_store.h"
 
 namespace lumora::devserver {
 
@@ -28,11 +29,13 @@ struct CannedAnswer {
   int status;
   std::string body;
   std::string contentType;
+  int remaining = -1;  // answers left; -1: until cleared
 };
 
 struct DevServer::Impl {
   DevServerOptions options;
   Fixtures fixtures;
+  std::unique_ptr<RowStore> store;  // the shops' tables
   httplib::Server server;
   std::thread thread;
   int port = 0;
@@ -62,5 +65,6 @@ struct DevServer::Impl {
 
 // Route groups.
 void addLayoutRoutes(DevServer::Impl& impl);
+void addSyncRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver

@@ -69,8 +69,13 @@ void PictureView::setImage(const QImage& img, bool fade) {
   }
 }
 
+void PictureView::setFailurePicture(const QString& resource) {
+  failurePicture_ = resource;
+  if (state_ == State::failed) setFailed();
+}
+
 void PictureView::setFailed() {
-  image_ = picture(":/images/image_error.png");
+  image_ = picture(failurePicture_);
   state_ = State::failed;
   opacity_ = 1;
   update();

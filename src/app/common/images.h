@@ -19,6 +19,8 @@ class PictureView : public QWidget {
   PictureView(int width, int height, bool rounded, int padding = 5, QWidget* parent = nullptr);
   void setImage(const QImage& img, bool fade);
   void setFailed();
+  // The picture shown when the address cannot be loaded (a resource path; the error picture by default).
+  void setFailurePicture(const QString& resource);
   State state() const { return state_; }
   bool rounded() const { return rounded_; }
   const QImage& image() const { return image_; }
@@ -30,6 +32,7 @@ class PictureView : public QWidget {
  private:
   QImage placeholder_;
   QImage image_;
+  QString failurePicture_ = ":/images/image_error.png";
   State state_ = State::loading;
   bool rounded_;
   int padding_;

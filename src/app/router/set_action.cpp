@@ -8,6 +8,8 @@
 #include "app/common/text_view.h"
 #include "app/forms/crud.h"
 #include "app/router/url_launcher.h"
+#include "app/sync/resubmit_data.h"
+#include "app/sync/sync_data.h"
 #include "common/context.h"
 #include "common/location.h"
 #include "common/log.h"
@@ -166,6 +168,10 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
     case Prep::none:
       break;
   }
+
+  const std::string screen = r->screen;
+  if (screen == "SyncData") return new SyncData(ctx);
+  if (screen == "ResubmitData") return new ResubmitData(ctx);
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;

@@ -11,5 +11,6 @@ void setUsers(Context&) {}
 void setToko(Context&) {}
 void setAgen(Context&) {}
 void setGetNota(Context&) {}
+void setgetDashboardupdate(Context&) {}
 
 }  // namespace lumora::account

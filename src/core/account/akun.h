@@ -14,5 +14,7 @@ void setUsers(Context& ctx);
 void setToko(Context& ctx);
 void setAgen(Context& ctx);
 void setGetNota(Context& ctx);
+// "Sync Tampilan Aplikasi": the layout and the account rows downloaded again.
+void setgetDashboardupdate(Context& ctx);
 
 }  // namespace lumora::account

@@ -63,6 +63,7 @@ class Context {
   Akun akun;
   StringPOS pos;
   SyncState syncdata;
+  ResubmitState resubmit;
   forms::SetTextEditController formSlots;  // SetTextEditController
 
   // The eight state holders, created on first read and kept for the life of the application.

@@ -130,15 +130,17 @@ std::string UbahDateTime3(const std::string& text) {
   return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}", t.day, t.month, t.year, t.hour, t.minute);
 }
 
-LocalTime addHours(const LocalTime& t, int hours) {
+LocalTime addCalendar(const LocalTime& t, int years, int months, int days, int hours, int minutes,
+                      int64_t seconds) {
   std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
+  tm.tm_year = t.year - 1900 + years;
+  tm.tm_mon = t.month - 1 + months;
+  tm.tm_mday = t.day + days;
   tm.tm_hour = t.hour + hours;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
-  timegm(&tm);
+  tm.tm_min = t.minute + minutes;
+  tm.tm_sec = static_cast<int>(t.second + seconds);
+  tm.tm_isdst = 0;
+  timegm(&tm);  // normalises every field
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

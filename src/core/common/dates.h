@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "common/clock.h"
@@ -29,7 +30,9 @@ std::string UbahDateTime3(const std::string& text);
 
 // Parses a "yyyy-MM-dd HH:mm" prefix (seconds or more may follow).
 bool parseDateTimeMinutes(const std::string& text, LocalTime& out);
-// Adds hours to a local time, carrying into days, months and years.
-LocalTime addHours(const LocalTime& t, int hours);
+// Moves a local time by whole calendar units, carrying as a calendar does (31 Jan + 1 day = 1 Feb).
+LocalTime addCalendar(const LocalTime& t, int years, int months, int days, int hours, int minutes, int64_t seconds);
+inline LocalTime addHours(const LocalTime& t, int hours) { return addCalendar(t, 0, 0, 0, hours, 0, 0); }
+inline LocalTime addSeconds(const LocalTime& t, int64_t seconds) { return addCalendar(t, 0, 0, 0, 0, 0, seconds); }
 
 }  // namespace lumora

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 // Application-wide values the system's screens read; one copy lives in the Context.
@@ -66,6 +67,13 @@ struct StringPOS {
 // syncdata.*
 struct SyncState {
   bool sync_running = false;
+  // Tables whose page download has started and not yet ended: one download per table at a time.
+  std::set<std::string> downloading;
+};
+
+// resubmit.*
+struct ResubmitState {
+  bool run_active = false;
 };
 
 }  // namespace lumora

@@ -34,7 +34,8 @@ const FixedTable kFixedTables[] = {
      "CREATE TABLE m_gambar (id INTEGER PRIMARY KEY AUTOINCREMENT, id_m_gambar INTEGER, kode_gambar TEXT, "
      "gambar TEXT)"},
     {"m_resubmit",
-     "CREATE TABLE m_resubmit (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_tabel TEXT, status TEXT, isi_data TEXT)"},
+     "CREATE TABLE m_resubmit (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_tabel TEXT, status TEXT, isi_data TEXT, "
+     "id_toko TEXT)"},
     {"m_warna_aplikasi",
      "CREATE TABLE m_warna_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_warna TEXT, color TEXT, "
      "color_background TEXT, ukuran_tulisan DOUBLE, ukuran_kertas TEXT)"},
@@ -126,10 +127,20 @@ void Database::open() {
       exec("PRAGMA user_version = 1");
       tx.commit();
     }
+    addQueueShopColumn();
   } catch (...) {
     close();
     throw;
   }
+}
+
+void Database::addQueueShopColumn() {
+  // Each queued change records its shop; a file made before that gets the column (its rows stay NULL).
+  auto cols = query("select name from pragma_table_info('m_resubmit')");
+  if (cols.empty()) return;
+  for (const auto& c : cols)
+    if (c["name"] == "id_toko") return;
+  exec("ALTER TABLE m_resubmit ADD COLUMN id_toko TEXT");
 }
 
 void Database::createFixedTables() {

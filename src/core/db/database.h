@@ -105,6 +105,7 @@ class Database {
   void bind(sqlite3_stmt* st, const SqlValues& values, const std::string& sql);
   void finalizeAll();
   void createFixedTables();
+  void addQueueShopColumn();
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;

@@ -92,21 +92,15 @@ db::SqlValue negative(int64_t amount) { return -amount; }
 
 // start + amount units of jenis ("Tahun", "Bulan", "Hari", "Jam", "Menit"), carried as a calendar does.
 LocalTime addPeriod(const LocalTime& t, const std::string& jenis, int64_t amount) {
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = 0;
   const int n = static_cast<int>(amount);
-  if (jenis == "Tahun") tm.tm_year += n;
-  else if (jenis == "Bulan") tm.tm_mon += n;
-  else if (jenis == "Hari") tm.tm_mday += n;
-  else if (jenis == "Jam") tm.tm_hour += n;
-  else if (jenis == "Menit") tm.tm_min += n;
-  timegm(&tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, 0};
+  LocalTime start = t;
+  start.second = 0;
+  if (jenis == "Tahun") return addCalendar(start, n, 0, 0, 0, 0, 0);
+  if (jenis == "Bulan") return addCalendar(start, 0, n, 0, 0, 0, 0);
+  if (jenis == "Hari") return addCalendar(start, 0, 0, n, 0, 0, 0);
+  if (jenis == "Jam") return addCalendar(start, 0, 0, 0, n, 0, 0);
+  if (jenis == "Menit") return addCalendar(start, 0, 0, 0, 0, n, 0);
+  return addCalendar(start, 0, 0, 0, 0, 0, 0);
 }
 
 }  // namespace

@@ -8,27 +8,11 @@
 
 #include "common/codes.h"
 #include "common/context.h"
+#include "common/dates.h"
 #include "db/db_helper.h"
 
 namespace lumora::sales {
 namespace {
-
-LocalTime plusSeconds(const LocalTime& t, int seconds) {
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second + seconds;
-  timegm(&tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-}
-
-std::string stemAt(const Context& ctx, const LocalTime& t) {
-  return ctx.akun.id_toko +
-         fmt::format("{:02}{:02}{:02}{:02}{:02}{:02}", t.year % 100, t.month, t.day, t.hour, t.minute, t.second);
-}
 
 bool tableExists(db::Database& db, const std::string& table) {
   return !db.query("select 1 from sqlite_master where type = 'table' and name = ?", {table}).empty();
@@ -85,8 +69,8 @@ int64_t newIdTransaksi(Context& ctx, bool randomPart, const std::string& suffix)
   const auto tables = itemTables(ctx);
   LocalTime t = ctx.clock().now();
   // A busy second has at most 99 ids; a day of steps is far beyond any real burst.
-  for (int step = 0; step < 86400; ++step, t = plusSeconds(t, 1)) {
-    const std::string stem = stemAt(ctx, t) + suffix;
+  for (int step = 0; step < 86400; ++step, t = addSeconds(t, 1)) {
+    const std::string stem = getnamafilefoto(ctx, t) + suffix;
     if (!randomPart) {
       auto id = parseInt64(stem);
       if (!id) break;

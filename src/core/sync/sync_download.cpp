@@ -1,9 +1,159 @@
 #include "sync/sync_download.h"
 
+#include <algorithm>
+
+#include "account/akun.h"
 #include "common/context.h"
+#include "common/log.h"
+#include "db/db_helper.h"
+#include "layout/layout_records.h"
+#include "sync/row_download.h"
 
 namespace lumora::sync {
+namespace {
 
-void getDownloadData(Context&, const std::string&) {}
+using Json = nlohmann::ordered_json;
+
+int64_t intOf(const Json& v) {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (v.is_number()) return static_cast<int64_t>(v.get<double>());
+  if (v.is_string()) {
+    try {
+      return std::stoll(v.get<std::string>());
+    } catch (const std::exception&) {
+    }
+  }
+  return 0;
+}
+
+constexpr const char* kDownloadable = "url_get is not null and url_get != '' and nama != 'm_akun'";
+
+// Marks the table's download as running for as long as it lives.
+class Running {
+ public:
+  Running(Context& ctx, std::string table) : ctx_(ctx), table_(std::move(table)) {
+    started_ = ctx_.syncdata.downloading.insert(table_).second;
+  }
+  ~Running() {
+    if (started_) ctx_.syncdata.downloading.erase(table_);
+  }
+  bool started() const { return started_; }
+
+ private:
+  Context& ctx_;
+  std::string table_;
+  bool started_;
+};
+
+// False when the table's download already runs (start-up resume, a tap, the whole run): that one
+// finishes by itself.
+bool downloadPages(Context& ctx, const std::string& id) {
+  auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "nama, status_sync, jum_sync", "where id = ?", "limit 1",
+                               {id});
+  if (rows.empty()) return true;
+  const std::string table = layout::textOf(rows[0]["nama"]);
+  Running running(ctx, table);
+  if (!running.started()) return false;
+  const int64_t first = intOf(rows[0]["jum_sync"]);
+  const int64_t last = intOf(rows[0]["status_sync"]);
+  bool complete = true;
+  for (int64_t page = first; page <= last; ++page) {
+    if (page == 0) continue;
+    try {
+      AmbilDataJsonPage(ctx, table, std::to_string(page), page == 1);
+    } catch (const std::exception& e) {
+      // Stop at the missing page: the progress stays, so the next run or start fetches it again.
+      logLine("download of " + table + " stopped at page " + std::to_string(page) + ": " + e.what());
+      complete = false;
+      break;
+    }
+    db::updateSqlite(ctx.db(), "m_mobile_sqlite", "jum_sync = ?", "id = ?", {page, id});
+  }
+  if (complete) db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = 0, jum_sync = 0", "id = ?", {id});
+  return true;
+}
+
+}  // namespace
+
+int64_t pageCount(int64_t totalData) { return std::max<int64_t>(totalData, 0) / kRowsPerPage + 1; }
+
+std::vector<SyncLine> syncDataLines(Context& ctx) {
+  auto rows = ctx.db().query(
+      "select s.id id, coalesce(m.nama, s.nama) nama, s.nama nama_tabel, s.total_data total_data, "
+      "s.status_sync status_sync, m.icon icon from m_mobile_sqlite s left join m_mobile_menu m "
+      "on m.id_mobile_sqlite = s.id where s.url_get is not null and s.url_get != '' and s.nama != 'm_akun' "
+      "order by s.id, m.id_mobile_menu");
+  std::vector<SyncLine> lines;
+  for (const auto& r : rows) {
+    SyncLine l;
+    l.id = layout::textOf(r["id"]);
+    l.nama = layout::textOf(r["nama"]);
+    l.nama_tabel = layout::textOf(r["nama_tabel"]);
+    l.total_data = intOf(r["total_data"]);
+    l.status_sync = intOf(r["status_sync"]);
+    l.icon = layout::textOf(r["icon"]);
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
+std::optional<SyncLine> syncLineOf(Context& ctx, const std::string& id) {
+  auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id, nama, total_data, status_sync", "where id = ?",
+                               "limit 1", {id});
+  if (rows.empty()) return std::nullopt;
+  SyncLine l;
+  l.id = layout::textOf(rows[0]["id"]);
+  l.nama = l.nama_tabel = layout::textOf(rows[0]["nama"]);
+  l.total_data = intOf(rows[0]["total_data"]);
+  l.status_sync = intOf(rows[0]["status_sync"]);
+  return l;
+}
+
+int64_t localRowCount(Context& ctx, const std::string& table) {
+  try {
+    return db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(*) n")[0]["n"].get<int64_t>();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int64_t statusSync(Context& ctx, const std::string& id) {
+  auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "status_sync", "where id = ?", "limit 1", {id});
+  return rows.empty() ? 0 : intOf(rows[0]["status_sync"]);
+}
+
+void markPending(Context& ctx, const std::string& id) {
+  auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "total_data", "where id = ?", "limit 1", {id});
+  if (rows.empty()) return;
+  db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = ?", "id = ?",
+                   {pageCount(intOf(rows[0]["total_data"])), id});
+}
+
+void getDownloadData(Context& ctx, const std::string& id) {
+  try {
+    if (!downloadPages(ctx, id)) return;
+  } catch (const std::exception& e) {
+    logLine("download of table " + id + " stopped: " + std::string(e.what()));
+  }
+  ctx.syncdata.sync_running = false;
+}
+
+void simpandatasinkornisasi(Context& ctx, const std::function<void()>& marked) {
+  auto& db = ctx.db();
+  auto idle = db::selectSqlite(db, "m_mobile_sqlite", "id, total_data",
+                               std::string("where ") + kDownloadable + " and coalesce(status_sync, 0) = 0",
+                               "order by id");
+  db.transaction([&] {
+    for (const auto& r : idle)
+      db::updateSqlite(db, "m_mobile_sqlite", "status_sync = ?", "id = ?",
+                       {pageCount(intOf(r["total_data"])), layout::textOf(r["id"])});
+  });
+  if (marked) marked();
+  auto pending = db::selectSqlite(db, "m_mobile_sqlite", "id", "where status_sync > 0", "order by id");
+  for (const auto& r : pending) {
+    getDownloadData(ctx, layout::textOf(r["id"]));
+  }
+  account::setToken(ctx);
+}
 
 }  // namespace lumora::sync

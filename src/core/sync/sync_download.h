@@ -1,13 +1,55 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace lumora {
 class Context;
 }
 
+// The page-by-page download of every server-defined table ("Sync Data"), with its progress kept in
+// the table's definition row so that start-up resumes an unfinished download.
 namespace lumora::sync {
 
-// Downloads one table's rows page by page, resuming at its stored page.
+inline constexpr int64_t kRowsPerPage = 500;
+
+// Pages of a table of total rows: total / 500 + 1 (1000 rows give 3, the last one empty).
+int64_t pageCount(int64_t totalData);
+
+// One line of the "Sync Data" screen.
+struct SyncLine {
+  std::string id;          // the definition's id
+  std::string nama;        // the menu's name, or the table's name when no menu points to it
+  std::string nama_tabel;  // the table
+  int64_t total_data = 0;
+  int64_t status_sync = 0;
+  std::string icon;
+};
+
+// Every downloadable table (a url_get, not "m_akun"), one line per menu that points to it.
+std::vector<SyncLine> syncDataLines(Context& ctx);
+
+// The stored counters of one definition (nama, total_data, status_sync); nothing when there is none.
+std::optional<SyncLine> syncLineOf(Context& ctx, const std::string& idMobileSqlite);
+
+// The rows the local table holds (0 when it cannot be read).
+int64_t localRowCount(Context& ctx, const std::string& table);
+
+// The stored status_sync of a definition (0 when there is none).
+int64_t statusSync(Context& ctx, const std::string& idMobileSqlite);
+
+// Marks the table pending: status_sync becomes its page count.
+void markPending(Context& ctx, const std::string& idMobileSqlite);
+
+// Downloads the pending pages of one table, from its last finished page (jum_sync) to status_sync,
+// then clears its progress. A page that fails stops the download there with the progress kept, so
+// the next run or start resumes at that page. Does nothing while the table's download already runs.
 void getDownloadData(Context& ctx, const std::string& idMobileSqlite);
+
+// The whole run: marks every downloadable table that is not pending, calls marked (the screen
+// rebuilds), downloads every pending table one after the other, then reloads the token and shift.
+void simpandatasinkornisasi(Context& ctx, const std::function<void()>& marked = {});
 
 }  // namespace lumora::sync

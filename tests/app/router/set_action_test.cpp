@@ -7,6 +7,8 @@
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/router/url_launcher.h"
+#include "app/sync/resubmit_data.h"
+#include "app/sync/sync_data.h"
 #include "support/app_fixture.h"
 
 namespace lumora::app {
@@ -27,8 +29,6 @@ struct RouteCase {
 const RouteCase kRoutes[] = {
     {"login", "Login", Hands::nothing},
     {"halamanutama", "HomePage", Hands::nothing},
-    {"syncdata", "SyncData", Hands::isi},
-    {"resubmit", "ResubmitData", Hands::isi},
     {"transaksi_lainnya", "TransaksiLainnya", Hands::isi},
     {"transaksi", "Transaksi", Hands::isi},
     {"transaksi_masuk", "Transaksi", Hands::isi},
@@ -122,6 +122,14 @@ TEST(Router, EveryActionWordGivesItsScreenWithWhatItIsHanded) {
       EXPECT_EQ(std::any_cast<json>(page->data), record);
     }
   }
+}
+
+TEST(Router, SyncAndResubmitOpenTheirScreens) {
+  AppFixture f;
+  std::unique_ptr<QWidget> sync(setAction(f.context(), "syncdata", json(""), {}));
+  EXPECT_NE(qobject_cast<SyncData*>(sync.get()), nullptr);
+  std::unique_ptr<QWidget> resubmit(setAction(f.context(), "resubmit", json(""), {}));
+  EXPECT_NE(qobject_cast<ResubmitData*>(resubmit.get()), nullptr);
 }
 
 TEST(Router, StartScreensWithEmptyParameters) {

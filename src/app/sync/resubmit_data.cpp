@@ -1,0 +1,147 @@
+#include "app/sync/resubmit_data.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/common/dialogs.h"
+#include "app/common/progress.h"
+#include "app/sync/sync_widgets.h"
+#include "common/business.h"
+#include "common/context.h"
+#include "common/log.h"
+#include "sync/resubmit.h"
+
+namespace lumora::app {
+namespace {
+
+constexpr const char* kRunning = "Mohon Tunggu Sedang Resubmit Data";
+
+struct Section {
+  const char* heading;
+  const char* operation;
+};
+const Section kSections[] = {{"Tambah Data", "insert"}, {"Edit Data", "update"}, {"Hapus Data", "delete"}};
+
+}  // namespace
+
+ResubmitDataList::ResubmitDataList(Context& ctx, const QString& operation, QWidget* parent)
+    : QWidget(parent), operation_(operation) {
+  setObjectName("ResubmitDataList_" + operation);
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(6);
+  std::vector<sync::ResubmitLine> lines;
+  try {
+    lines = sync::resubmitLines(ctx, operation.toStdString());
+  } catch (const std::exception& e) {
+    logLine(std::string("resubmit lines not read: ") + e.what());
+    col->addWidget(ErrorLoad(nullptr));
+    return;
+  }
+  for (const auto& l : lines) {
+    auto* line = new TableLine(ctx);
+    const bool queued = l.jumlah > 0;
+    hasQueued_ = hasQueued_ || queued;
+    line->setLine(QString::fromStdString(l.nama), QString::fromStdString(l.icon), ctx.resubmit.run_active && queued,
+               QString::number(l.jumlah) + " ", queued ? QString() : QStringLiteral("Tidak Ada"));
+    line->setProperty("table", QString::fromStdString(l.nama_tabel));
+    lines_.push_back(line);
+    col->addWidget(line);
+  }
+}
+
+ResubmitData::ResubmitData(Context& ctx, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), tabelKode_(QString::fromStdString(setTabelKode(ctx.akun.kode_jenis_usaha))) {
+  setObjectName("ResubmitData");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#ResubmitData { background: #f2f4f7; }");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  const int ikon = static_cast<int>(ctx.setting_size.ikon);
+  auto* hapus = new BarActionButton(BarActionButton::Icon::hapus, "Hapus Data", ikon);
+  hapus->setObjectName("hapusData");
+  auto* reload = new BarActionButton(BarActionButton::Icon::reload, "Reload Data", ikon);
+  reload->setObjectName("reloadData");
+  auto* proses = new BarActionButton(BarActionButton::Icon::proses, "Proses Data", ikon);
+  proses->setObjectName("prosesData");
+  connect(hapus, &QAbstractButton::clicked, this, &ResubmitData::onHapus);
+  connect(reload, &QAbstractButton::clicked, this, &ResubmitData::rebuild);
+  connect(proses, &QAbstractButton::clicked, this, &ResubmitData::onProses);
+  col->addWidget(ColorBarrAction(ctx, "Resubmit Data", {hapus, reload, proses}));
+  col->addSpacing(6);
+  auto* area = ScreenList(&list_);
+  col->addWidget(area, 1);
+  rebuild();
+}
+
+void ResubmitData::rebuild() {
+  sections_.clear();
+  while (QLayoutItem* item = list_->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  hasDeletes_ = false;
+  for (const auto& s : kSections) {
+    list_->addWidget(SectionHeading(s.heading, window()));
+    auto* section = new ResubmitDataList(ctx_, s.operation);
+    if (std::string(s.operation) == "delete" && section->hasQueued()) hasDeletes_ = true;
+    sections_.push_back(section);
+    list_->addWidget(section);
+  }
+  list_->addStretch();
+}
+
+ResubmitDataList* ResubmitData::section(const QString& operation) const {
+  for (auto* s : sections_)
+    if (s->operation() == operation) return s;
+  return nullptr;
+}
+
+void ResubmitData::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!scrolled_) {
+    scrolled_ = true;
+    if (auto* area = findChild<QScrollArea*>("screenList")) initialScroll(area);
+  }
+}
+
+void ResubmitData::onProses() {
+  if (ctx_.resubmit.run_active) {
+    ctx_.ui().toast(kRunning);
+    return;
+  }
+  QPointer<ResubmitData> self(this);
+  Context& ctx = ctx_;
+  showAlertDialogProses(this, "Yakin Untuk Resubmit Data ?", [self, &ctx] {
+    if (!self) return;
+    popDialog(self);
+    // The run may outlive the screen (the user may leave it): only the guarded pointer is used.
+    auto run = sync::simpandataresubmit(ctx, [self] {
+      if (self) self->rebuild();
+    });
+    if (!run.started) ctx.ui().toast(kRunning);
+    if (self) self->rebuild();
+  });
+}
+
+void ResubmitData::onHapus() {
+  if (ctx_.resubmit.run_active) {
+    ctx_.ui().toast(kRunning);
+    return;
+  }
+  QPointer<ResubmitData> self(this);
+  Context& ctx = ctx_;
+  showAlertDialogProses(this, "Yakin Untuk Menghapus Data ?", [self, &ctx] {
+    if (!self) return;
+    popDialog(self);
+    if (!sync::hapusDataResubmit(ctx)) ctx.ui().toast(kRunning);
+    self->rebuild();
+  });
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,150 @@
+#include "app/sync/sync_data.h"
+
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/common/dialogs.h"
+#include "app/common/progress.h"
+#include "app/sync/sync_widgets.h"
+#include "common/context.h"
+#include "common/log.h"
+
+namespace lumora::app {
+
+SyncDataDetail::SyncDataDetail(Context& ctx, const sync::SyncLine& line, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), line_(line) {
+  setObjectName("SyncDataDetail_" + QString::fromStdString(line.id));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  view_ = new TableLine(ctx);
+  view_->setCursor(Qt::PointingHandCursor);
+  col->addWidget(view_);
+  connect(view_, &TableLine::clicked, this, &SyncDataDetail::onTap);
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &SyncDataDetail::check);
+  refresh();
+  reading();
+}
+
+void SyncDataDetail::refresh() {
+  if (auto now = sync::syncLineOf(ctx_, line_.id)) {
+    line_.total_data = now->total_data;
+    line_.status_sync = now->status_sync;
+  }
+  const int64_t local = sync::localRowCount(ctx_, line_.nama_tabel);
+  view_->setLine(QString::fromStdString(line_.nama), QString::fromStdString(line_.icon), line_.status_sync > 0,
+              QString::number(local) + "/" + QString::number(line_.total_data) + " ",
+              local > 0 ? QStringLiteral("Selesai") : QString());
+}
+
+void SyncDataDetail::check() {
+  timer_.stop();
+  refresh();
+  reading();
+}
+
+void SyncDataDetail::onTap() {
+  if (sync::statusSync(ctx_, line_.id) > 0) {
+    ctx_.ui().toast("Mohon Tunggu Sedang Download Data");
+    return;
+  }
+  QPointer<SyncDataDetail> self(this);
+  showAlertDialogProses(this, QString::fromStdString("Yakin Untuk Sync Data " + line_.nama_tabel + " ?"), [self] {
+    if (!self) return;
+    popDialog(self);
+    sync::markPending(self->ctx_, self->line_.id);
+    self->refresh();
+    self->ctx_.syncdata.sync_running = false;
+    self->start();
+  });
+}
+
+void SyncDataDetail::start() {
+  timer_.start(kWatchMs);
+  if (ctx_.syncdata.sync_running) return;
+  ctx_.syncdata.sync_running = true;
+  // The download outlives the line if the screen closes: nothing of the line is used after it.
+  Context& ctx = ctx_;
+  const std::string id = line_.id;
+  QPointer<SyncDataDetail> self(this);
+  sync::getDownloadData(ctx, id);
+  if (self) self->refresh();
+}
+
+void SyncDataDetail::reading() {
+  if (sync::statusSync(ctx_, line_.id) > 0) {
+    ctx_.syncdata.sync_running = true;
+    start();
+  }
+}
+
+SyncData::SyncData(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+  setObjectName("SyncData");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#SyncData { background: #f2f4f7; }");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  const int ikon = static_cast<int>(ctx.setting_size.ikon);
+  auto* reload = new BarActionButton(BarActionButton::Icon::reload, "Reload Data", ikon);
+  reload->setObjectName("reloadData");
+  auto* proses = new BarActionButton(BarActionButton::Icon::proses, "Proses Data", ikon);
+  proses->setObjectName("prosesData");
+  connect(reload, &QAbstractButton::clicked, this, &SyncData::rebuild);
+  connect(proses, &QAbstractButton::clicked, this, &SyncData::onProses);
+  col->addWidget(ColorBarrAction(ctx, "Sync Data", {reload, proses}));
+  col->addSpacing(6);
+  col->addWidget(ScreenList(&list_), 1);
+  rebuild();
+}
+
+void SyncData::rebuild() {
+  lines_.clear();
+  while (QLayoutItem* item = list_->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  std::vector<sync::SyncLine> lines;
+  try {
+    lines = sync::syncDataLines(ctx_);
+  } catch (const std::exception& e) {
+    logLine(std::string("sync lines not read: ") + e.what());
+    list_->addWidget(ErrorLoad(nullptr));
+    return;
+  }
+  for (const auto& l : lines) {
+    auto* line = new SyncDataDetail(ctx_, l);
+    lines_.push_back(line);
+    list_->addWidget(line);
+  }
+  list_->addStretch();
+}
+
+void SyncData::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!scrolled_) {
+    scrolled_ = true;
+    if (auto* area = findChild<QScrollArea*>("screenList")) initialScroll(area);
+  }
+}
+
+void SyncData::onProses() {
+  QPointer<SyncData> self(this);
+  Context& ctx = ctx_;
+  showAlertDialogProses(this, "Yakin Untuk Sync Data ?", [self, &ctx] {
+    if (!self) return;
+    popDialog(self);
+    ctx.syncdata.sync_running = false;
+    // The run goes on if the screen closes; only the guarded pointer is used.
+    sync::simpandatasinkornisasi(ctx, [self] {
+      if (self) self->rebuild();
+    });
+    if (self) self->rebuild();
+  });
+}
+
+}  // namespace lumora::app

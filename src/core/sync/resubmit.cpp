@@ -1,0 +1,202 @@
+#include "sync/resubmit.h"
+
+#include <map>
+#include <set>
+
+#include "account/akun.h"
+#include "common/context.h"
+#include "common/log.h"
+#include "db/db_helper.h"
+#include "layout/layout_records.h"
+#include "net/send_api.h"
+#include "sync/change_queue.h"
+
+namespace lumora::sync {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* const kOperations[] = {"insert", "update", "delete"};
+
+int64_t intOf(const Json& v) {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (v.is_number()) return static_cast<int64_t>(v.get<double>());
+  if (v.is_string()) {
+    try {
+      return std::stoll(v.get<std::string>());
+    } catch (const std::exception&) {
+    }
+  }
+  return 0;
+}
+
+// Resets the run flag however the run ends.
+struct RunFlag {
+  explicit RunFlag(bool& f) : flag(f) { flag = true; }
+  ~RunFlag() { flag = false; }
+  bool& flag;
+};
+
+}  // namespace
+
+int64_t countResubmit(Context& ctx, const std::string& table, const std::string& operation) {
+  db::SqlValues values{table, operation};
+  for (auto& v : shopValues(ctx)) values.push_back(v);
+  auto rows = db::selectSqlite(ctx.db(), "m_resubmit", "count(*) n",
+                               "where nama_tabel = ? and status = ? and " + shopCondition(), "", values);
+  return rows[0]["n"].get<int64_t>();
+}
+
+std::vector<ResubmitLine> resubmitLines(Context& ctx, const std::string& operation) {
+  auto& db = ctx.db();
+  db::SqlValues shop = shopValues(ctx);
+  // Tables of "Manual" menus, and every table that holds queued changes of this shop.
+  auto rows = db.query(
+      "select s.id id, coalesce(m.nama, s.nama) nama, s.nama nama_tabel, s.total_data total_data, "
+      "s.status_sync status_sync, m.icon icon from m_mobile_sqlite s left join m_mobile_menu m "
+      "on m.id_mobile_sqlite = s.id and m.status = 'Manual' "
+      "where m.id_mobile_menu is not null or s.nama in (select nama_tabel from m_resubmit where " +
+          shopCondition() + ") order by s.id, m.id_mobile_menu",
+      shop);
+  auto orphans = db.query("select distinct nama_tabel from m_resubmit where " + shopCondition() +
+                              " and nama_tabel not in (select nama from m_mobile_sqlite where nama is not null) "
+                              "order by nama_tabel",
+                          shop);
+  db::SqlValues countValues{operation};
+  for (auto& v : shop) countValues.push_back(v);
+  std::map<std::string, int64_t> counts;
+  for (const auto& r : db.query("select nama_tabel, count(*) n from m_resubmit where status = ? and " +
+                                    shopCondition() + " group by nama_tabel",
+                                countValues))
+    counts[layout::textOf(r["nama_tabel"])] = r["n"].get<int64_t>();
+
+  std::vector<ResubmitLine> lines;
+  for (const auto& r : rows) {
+    ResubmitLine l;
+    l.id = layout::textOf(r["id"]);
+    l.nama = layout::textOf(r["nama"]);
+    l.nama_tabel = layout::textOf(r["nama_tabel"]);
+    l.total_data = intOf(r["total_data"]);
+    l.status_sync = intOf(r["status_sync"]);
+    l.icon = layout::textOf(r["icon"]);
+    l.jumlah = counts.count(l.nama_tabel) ? counts[l.nama_tabel] : 0;
+    lines.push_back(std::move(l));
+  }
+  for (const auto& r : orphans) {
+    ResubmitLine l;
+    l.nama = l.nama_tabel = layout::textOf(r["nama_tabel"]);
+    l.jumlah = counts.count(l.nama_tabel) ? counts[l.nama_tabel] : 0;
+    lines.push_back(std::move(l));
+  }
+  return lines;
+}
+
+bool ResubmitDataJson(Context& ctx, const std::string& table, const std::vector<QueuedChange>& rows,
+                      const std::string& operation) {
+  std::string address = resubmitAddress(ctx, table, operation);
+  if (address.empty()) {
+    logLine("resubmit " + table + " " + operation + ": no server address, " + std::to_string(rows.size()) +
+            " records stay queued");
+    return false;
+  }
+  Json body = Json::array();
+  std::vector<int64_t> sent;
+  for (const auto& row : rows) {
+    try {
+      for (auto& o : changeObjects(row.isi_data)) body.push_back(std::move(o));
+      sent.push_back(row.id);
+    } catch (const std::exception&) {
+      // An unreadable change stays queued; it must not hold back the rest of the batch.
+      logLine("resubmit " + table + " " + operation + ": queue row " + std::to_string(row.id) + " is unreadable");
+    }
+  }
+  if (sent.empty()) return false;
+
+  auto answer = net::sendApiPOst(ctx, body.dump(), ctx.options().apiBase + "resubmit-" + address,
+                                 net::Caller::screen, false);
+  logLine("resubmit " + table + " " + operation + ": " + std::to_string(sent.size()) + " records, " +
+          (answer ? "accepted" : "not accepted"));
+  if (!answer) return false;
+
+  Json parsed;
+  if (operation == "insert") {
+    parsed = Json::parse(answer->body, nullptr, false);
+    if (!parsed.is_object() || !parsed.contains("data") || !parsed["data"].is_array()) {
+      logLine("resubmit " + table + ": the insert answer cannot be read; the batch stays queued");
+      return false;
+    }
+  }
+  try {
+    auto& db = ctx.db();
+    db.transaction([&] {
+      if (operation == "insert") applyInsertAnswer(ctx, table, parsed);
+      for (int64_t id : sent) db::deleteSqlite(db, "m_resubmit", "where id = ?", {id});
+      db::SqlValues values{table, operation};
+      for (auto& v : shopValues(ctx)) values.push_back(v);
+      db::deleteSqlite(db, "m_resubmit",
+                       "where nama_tabel = ? and status = ? and " + shopCondition() +
+                           " and (isi_data is null or isi_data = '')",
+                       values);
+    });
+  } catch (const std::exception& e) {
+    // Sent again by the next run; the server does not store a change twice.
+    logLine("resubmit " + table + ": accepted batch not cleared: " + e.what());
+  }
+  return true;
+}
+
+void simpandataresubmititem(Context& ctx, const std::string& table, const std::string& operation) {
+  const int64_t passes = countResubmit(ctx, table, operation) / kResubmitBatch + 1;
+  int64_t lastId = 0;
+  for (int64_t pass = 0; pass < passes; ++pass) {
+    db::SqlValues values{table, operation, lastId};
+    for (auto& v : shopValues(ctx)) values.push_back(v);
+    auto rows = db::selectSqlite(ctx.db(), "m_resubmit", "id, isi_data",
+                                 "where nama_tabel = ? and status = ? and id > ? and " + shopCondition() +
+                                     " and isi_data is not null and isi_data != ''",
+                                 "order by id limit " + std::to_string(kResubmitBatch), values);
+    if (rows.empty()) continue;
+    std::vector<QueuedChange> batch;
+    batch.reserve(rows.size());
+    for (const auto& r : rows) batch.push_back({r["id"].get<int64_t>(), layout::textOf(r["isi_data"])});
+    lastId = batch.back().id;
+    ResubmitDataJson(ctx, table, batch, operation);
+  }
+}
+
+ResubmitRun simpandataresubmit(Context& ctx, const std::function<void()>& rebuild) {
+  ResubmitRun run;
+  if (ctx.resubmit.run_active) return run;
+  run.started = true;
+  {
+    RunFlag flag(ctx.resubmit.run_active);
+    // The work list: each table once per operation, inserts first, then updates, then deletes.
+    std::vector<std::pair<std::string, std::string>> work;
+    for (const char* operation : kOperations) {
+      std::set<std::string> seen;
+      for (const auto& line : resubmitLines(ctx, operation)) {
+        if (std::string(operation) == "delete" && line.jumlah > 0) run.hadDeletes = true;
+        if (seen.insert(line.nama_tabel).second) work.emplace_back(line.nama_tabel, operation);
+      }
+    }
+    if (rebuild) rebuild();
+    for (const auto& [table, operation] : work) {
+      try {
+        simpandataresubmititem(ctx, table, operation);
+      } catch (const std::exception& e) {
+        logLine("resubmit " + table + " " + operation + " stopped: " + e.what());
+      }
+      if (rebuild) rebuild();
+    }
+  }
+  if (run.hadDeletes) ctx.ui().later(1000, [&ctx] { account::setgetDashboardupdate(ctx); });
+  return run;
+}
+
+bool hapusDataResubmit(Context& ctx) {
+  if (ctx.resubmit.run_active) return false;
+  db::deleteSqlite(ctx.db(), "m_resubmit", "where " + shopCondition(), shopValues(ctx));
+  return true;
+}
+
+}  // namespace lumora::sync

@@ -1,0 +1,389 @@
+#include "devserver/row_store.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <set>
+
+#include "devserver/codec.h"
+
+namespace lumora::devserver {
+namespace {
+
+constexpr const char* kConditionRefused = "Kondisi Data Tidak Valid";
+constexpr const char* kChangeRefused = "Data Tidak Valid";
+
+// Written by the app besides the definition's fields.
+const char* const kBookkeeping[] = {"active", "id_checkin", "created_by", "created_at", "updated_by", "updated_at"};
+
+bool isName(const std::string& s) {
+  if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  for (char c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Kinds that make a column (label and the screen-only kinds make none).
+bool makesColumn(const std::string& tipe) {
+  static const std::set<std::string> kinds = {"number", "relasi", "relasi_berjenjang", "bool", "date", "varchar",
+                                              "text",   "json",   "file",              "enum"};
+  return kinds.count(tipe) > 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
+  std::vector<Condition> out;
+  size_t p = 0;
+  auto skip = [&] {
+    while (p < t.size() && isSpace(t[p])) ++p;
+  };
+  skip();
+  while (true) {
+    size_t start = p;
+    if (p >= t.size() || !(std::isalpha(static_cast<unsigned char>(t[p])) || t[p] == '_')) return std::nullopt;
+    while (p < t.size() && (std::isalnum(static_cast<unsigned char>(t[p])) || t[p] == '_')) ++p;
+    Condition c{t.substr(start, p - start), nullptr};
+    skip();
+    if (p >= t.size() || t[p] != '=') return std::nullopt;
+    ++p;
+    skip();
+    if (p >= t.size()) return std::nullopt;
+    if (t[p] == '\'') {
+      std::string text;
+      bool closed = false;
+      for (++p; p < t.size(); ++p) {
+        if (t[p] != '\'') {
+          text += t[p];
+        } else if (p + 1 < t.size() && t[p + 1] == '\'') {
+          text += '\'';
+          ++p;
+        } else {
+          closed = true;
+          ++p;
+          break;
+        }
+      }
+      if (!closed) return std::nullopt;
+      c.value = text;
+    } else {
+      size_t n = p;
+      if (t[p] == '-') ++p;
+      size_t digits = p;
+      while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
+      if (p == digits) return std::nullopt;
+      bool fraction = p < t.size() && t[p] == '.';
+      if (fraction) {
+        size_t f = ++p;
+        while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
+        if (p == f) return std::nullopt;
+      }
+      if (p < t.size() && !isSpace(t[p])) return std::nullopt;
+      try {
+        if (fraction) c.value = std::stod(t.substr(n, p - n));
+        else c.value = std::stoll(t.substr(n, p - n));
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    }
+    out.push_back(std::move(c));
+    size_t before = p;
+    skip();
+    if (p == t.size()) return out;
+    if (p == before || t.size() - p < 3) return std::nullopt;
+    std::string word = t.substr(p, 3);
+    for (auto& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (word != "and") return std::nullopt;
+    p += 3;
+    size_t afterWord = p;
+    skip();
+    if (p == afterWord) return std::nullopt;
+  }
+}
+
+RowStore::RowStore(const std::string& path) {
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                      nullptr) != SQLITE_OK) {
+    std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw std::runtime_error("devserver store: " + msg);
+  }
+  exec("PRAGMA journal_mode=WAL");
+  exec("CREATE TABLE IF NOT EXISTS resubmit_keys (id_toko INTEGER, tabel TEXT, kunci TEXT, id INTEGER, "
+       "PRIMARY KEY (id_toko, tabel, kunci))");
+}
+
+RowStore::~RowStore() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+void RowStore::exec(const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "error";
+    sqlite3_free(err);
+    throw std::runtime_error("devserver store: " + msg);
+  }
+}
+
+namespace {
+
+struct Statement {
+  sqlite3_stmt* st = nullptr;
+  ~Statement() { sqlite3_finalize(st); }
+};
+
+void bindAll(sqlite3* db, sqlite3_stmt* st, const std::vector<Json>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Json& v = values[i];
+    int at = static_cast<int>(i + 1);
+    int rc;
+    if (v.is_null()) rc = sqlite3_bind_null(st, at);
+    else if (v.is_boolean()) rc = sqlite3_bind_int64(st, at, v.get<bool>() ? 1 : 0);
+    else if (v.is_number_integer()) rc = sqlite3_bind_int64(st, at, v.get<int64_t>());
+    else if (v.is_number()) rc = sqlite3_bind_double(st, at, v.get<double>());
+    else {
+      std::string text = v.is_string() ? v.get<std::string>() : v.dump();
+      rc = sqlite3_bind_text(st, at, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) throw std::runtime_error(std::string("devserver store: ") + sqlite3_errmsg(db));
+  }
+}
+
+}  // namespace
+
+int64_t RowStore::run(const std::string& sql, const std::vector<Json>& values) {
+  Statement s;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s.st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("devserver store: ") + sqlite3_errmsg(db_));
+  bindAll(db_, s.st, values);
+  int rc;
+  while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("devserver store: ") + sqlite3_errmsg(db_));
+  return sqlite3_changes(db_);
+}
+
+Json RowStore::query(const std::string& sql, const std::vector<Json>& values) {
+  Statement s;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s.st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string("devserver store: ") + sqlite3_errmsg(db_));
+  bindAll(db_, s.st, values);
+  Json rows = Json::array();
+  int cols = sqlite3_column_count(s.st);
+  int rc;
+  while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+    Json row = Json::object();
+    for (int i = 0; i < cols; ++i) {
+      Json v;
+      switch (sqlite3_column_type(s.st, i)) {
+        case SQLITE_INTEGER: v = static_cast<int64_t>(sqlite3_column_int64(s.st, i)); break;
+        case SQLITE_FLOAT: v = sqlite3_column_double(s.st, i); break;
+        case SQLITE_NULL: v = nullptr; break;
+        default: {
+          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.st, i));
+          v = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s.st, i)));
+        }
+      }
+      row[sqlite3_column_name(s.st, i)] = std::move(v);
+    }
+    rows.push_back(std::move(row));
+  }
+  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("devserver store: ") + sqlite3_errmsg(db_));
+  return rows;
+}
+
+template <typename F>
+auto RowStore::inTransaction(F&& fn) {
+  exec("BEGIN IMMEDIATE");
+  try {
+    auto result = fn();
+    exec("COMMIT");
+    return result;
+  } catch (...) {
+    exec("ROLLBACK");
+    throw;
+  }
+}
+
+void RowStore::defineTables(const Json& layout) {
+  std::lock_guard lock(mutex_);
+  if (!layout.is_object() || !layout.contains("m_mobile_sqlite")) return;
+  for (const auto& def : layout["m_mobile_sqlite"]) {
+    std::string table = def.value("nama", "");
+    if (!isName(table) || tables_.count(table) || table == "resubmit_keys") continue;
+    Json fields = Json::parse(base64Decode(def.value("isi_tabel", "")), nullptr, false);
+    std::vector<Column> columns = {{"id", ""}, {"id_toko", ""}};
+    std::set<std::string> seen = {"id", "id_toko"};
+    if (fields.is_array())
+      for (const auto& f : fields) {
+        std::string name = f.value("field", "");
+        std::string tipe = f.value("tipe_data", "");
+        if (!isName(name) || !makesColumn(tipe)) continue;
+        if (seen.insert(name).second) columns.push_back({name, tipe});
+        else if (name == "id_toko") columns[1].tipe = tipe;
+      }
+    for (const char* b : kBookkeeping)
+      if (seen.insert(b).second) columns.push_back({b, ""});
+    std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (id INTEGER PRIMARY KEY AUTOINCREMENT, id_toko INTEGER";
+    for (size_t i = 2; i < columns.size(); ++i) sql += ", " + columns[i].name;
+    exec(sql + ")");
+    exec("CREATE INDEX IF NOT EXISTS " + table + "_toko ON " + table + " (id_toko, id)");
+    tables_[table] = std::move(columns);
+  }
+}
+
+bool RowStore::hasTable(const std::string& table) const { return tables_.count(table) > 0; }
+
+const std::vector<RowStore::Column>& RowStore::columnsOf(const std::string& table) const {
+  auto it = tables_.find(table);
+  if (it == tables_.end()) throw Refused("Tabel Tidak Ditemukan");
+  return it->second;
+}
+
+bool RowStore::hasColumn(const std::string& table, const std::string& column) const {
+  for (const auto& c : columnsOf(table))
+    if (c.name == column) return true;
+  return false;
+}
+
+Json RowStore::page(int64_t idToko, const std::string& table, int64_t page, int64_t pageSize) {
+  std::lock_guard lock(mutex_);
+  const auto& columns = columnsOf(table);
+  std::string select;
+  for (const auto& c : columns)
+    if (c.name == "id" || !c.tipe.empty()) select += (select.empty() ? "" : ", ") + c.name;
+  Json rows = query("select " + select + " from " + table + " where id_toko = ? order by id limit ? offset ?",
+                    {idToko, pageSize, (page - 1) * pageSize});
+  for (auto& row : rows)
+    for (const auto& c : columns)
+      if (c.tipe == "json" && row[c.name].is_string()) {
+        Json parsed = Json::parse(row[c.name].get<std::string>(), nullptr, false);
+        if (!parsed.is_discarded()) row[c.name] = std::move(parsed);
+      }
+  return rows;
+}
+
+Json RowStore::rows(int64_t idToko, const std::string& table) {
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  return query("select * from " + table + " where id_toko = ? order by id", {idToko});
+}
+
+int64_t RowStore::insertRow(int64_t idToko, const std::string& table, const Json& fields, bool keepId) {
+  std::string names = "id_toko";
+  std::string marks = "?";
+  std::vector<Json> values = {idToko};
+  for (const auto& [key, value] : fields.items()) {
+    // The shop always comes from the token.
+    if (key == "id_toko" || (key == "id" && !keepId) || !hasColumn(table, key)) continue;
+    names += ", " + key;
+    marks += ", ?";
+    values.push_back(value.is_object() || value.is_array() ? Json(value.dump()) : value);
+  }
+  run("INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", values);
+  return sqlite3_last_insert_rowid(db_);
+}
+
+void RowStore::seed(int64_t idToko, const std::string& table, const Json& rows) {
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  inTransaction([&] {
+    for (const auto& row : rows)
+      if (row.is_object()) insertRow(idToko, table, row, true);
+    return 0;
+  });
+}
+
+Json RowStore::insertChanges(int64_t idToko, const std::string& table, const Json& changes) {
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  const std::string localKey = "id_" + table;
+  return inTransaction([&] {
+    Json answer = Json::array();
+    for (const auto& change : changes) {
+      if (!change.is_object() || !change.contains(localKey) || !change[localKey].is_number_integer() ||
+          !change.contains("data") || !change["data"].is_array() || change["data"].empty() ||
+          change["data"].size() > 2)
+        throw Refused(kChangeRefused);
+      const Json& data = change["data"];
+      Json fields = Json::object();
+      for (const auto& part : data) {
+        if (!part.is_object()) throw Refused(kChangeRefused);
+        for (const auto& [k, v] : part.items()) fields[k] = v;
+      }
+      const int64_t key = change[localKey].get<int64_t>();
+      // A retry after a lost answer carries the same local key and key fields.
+      const std::string kunci = std::to_string(key) + "|" + data[0].dump();
+      Json known = query("select id from resubmit_keys where id_toko = ? and tabel = ? and kunci = ?",
+                         {idToko, table, kunci});
+      int64_t id;
+      if (!known.empty()) {
+        id = known[0]["id"].get<int64_t>();
+      } else {
+        id = insertRow(idToko, table, fields, false);
+        run("INSERT INTO resubmit_keys (id_toko, tabel, kunci, id) VALUES (?, ?, ?, ?)", {idToko, table, kunci, id});
+      }
+      answer.push_back({{"id", id}, {"where", localKey + " = " + std::to_string(key)}});
+    }
+    return answer;
+  });
+}
+
+std::string RowStore::whereOf(const std::string& table, const Json& change, std::vector<Json>& values) const {
+  if (!change.contains("where") || !change["where"].is_string()) throw Refused(kConditionRefused);
+  auto conditions = parseCondition(change["where"].get<std::string>());
+  if (!conditions) throw Refused(kConditionRefused);
+  std::string where;
+  for (const auto& c : *conditions) {
+    if (!hasColumn(table, c.column)) throw Refused(kConditionRefused);
+    where += c.column + " = ? and ";
+    values.push_back(c.value);
+  }
+  return where;
+}
+
+int64_t RowStore::updateChanges(int64_t idToko, const std::string& table, const Json& changes) {
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  return inTransaction([&] {
+    int64_t changed = 0;
+    for (const auto& change : changes) {
+      if (!change.is_object() || !change.contains("data") || !change["data"].is_object())
+        throw Refused(kChangeRefused);
+      std::vector<Json> values;
+      std::string set;
+      for (const auto& [k, v] : change["data"].items()) {
+        if (k == "id" || k == "id_toko" || !hasColumn(table, k)) continue;
+        set += (set.empty() ? "" : ", ") + k + " = ?";
+        values.push_back(v.is_object() || v.is_array() ? Json(v.dump()) : v);
+      }
+      std::string where = whereOf(table, change, values);
+      values.push_back(idToko);
+      if (!set.empty()) changed += run("UPDATE " + table + " SET " + set + " WHERE " + where + "id_toko = ?", values);
+    }
+    return changed;
+  });
+}
+
+int64_t RowStore::deleteChanges(int64_t idToko, const std::string& table, const Json& changes) {
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  return inTransaction([&] {
+    int64_t changed = 0;
+    for (const auto& change : changes) {
+      if (!change.is_object()) throw Refused(kChangeRefused);
+      if (change.empty()) continue;  // the change of a delete that matched no local row
+      std::vector<Json> values;
+      std::string where = whereOf(table, change, values);
+      values.push_back(idToko);
+      changed += run("DELETE FROM " + table + " WHERE " + where + "id_toko = ?", values);
+    }
+    return changed;
+  });
+}
+
+}  // namespace lumora::devserver

@@ -1,0 +1,77 @@
+#pragma once
+// The devserver's own copy of the shops' tables: one SQLite table per server-defined table, every
+// row stamped with its shop. Requests only ever reach the rows of their token's shop.
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "devserver/fixtures.h"
+
+struct sqlite3;
+
+namespace lumora::devserver {
+
+// A request the store refuses; the text is the "status" answered with 400.
+class Refused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// column = number or column = 'text' ('' is one quote), joined by " and "; nothing for anything else.
+struct Condition {
+  std::string column;
+  Json value;  // a number or a text
+};
+std::optional<std::vector<Condition>> parseCondition(const std::string& text);
+
+class RowStore {
+ public:
+  explicit RowStore(const std::string& path);
+  ~RowStore();
+  RowStore(const RowStore&) = delete;
+  RowStore& operator=(const RowStore&) = delete;
+
+  // Creates the table of every definition of the layout that the store does not have yet.
+  void defineTables(const Json& layout);
+  bool hasTable(const std::string& table) const;
+
+  // One page of the shop's rows in id order: "id" and the definition's fields.
+  Json page(int64_t idToko, const std::string& table, int64_t page, int64_t pageSize);
+  // Every row of the shop, with all stored columns (for tests).
+  Json rows(int64_t idToko, const std::string& table);
+  // Stores rows for the shop as they are given (an "id" member keeps its id).
+  void seed(int64_t idToko, const std::string& table, const Json& rows);
+
+  // The changes of one request, all or nothing. Throws Refused for a malformed change.
+  // Inserts answer [{"id", "where"}] naming each local key; an insert whose local key and key
+  // fields the shop already sent is answered with the stored id and not stored again.
+  Json insertChanges(int64_t idToko, const std::string& table, const Json& changes);
+  int64_t updateChanges(int64_t idToko, const std::string& table, const Json& changes);
+  int64_t deleteChanges(int64_t idToko, const std::string& table, const Json& changes);
+
+ private:
+  struct Column {
+    std::string name;
+    std::string tipe;  // the definition's kind; "" for the shop and bookkeeping columns
+  };
+  const std::vector<Column>& columnsOf(const std::string& table) const;
+  bool hasColumn(const std::string& table, const std::string& column) const;
+  std::string whereOf(const std::string& table, const Json& change, std::vector<Json>& values) const;
+  int64_t insertRow(int64_t idToko, const std::string& table, const Json& fields, bool keepId);
+
+  void exec(const std::string& sql);
+  int64_t run(const std::string& sql, const std::vector<Json>& values);
+  Json query(const std::string& sql, const std::vector<Json>& values);
+  template <typename F>
+  auto inTransaction(F&& fn);
+
+  sqlite3* db_ = nullptr;
+  std::mutex mutex_;
+  std::map<std::string, std::vector<Column>> tables_;
+};
+
+}  // namespace lumora::devserver

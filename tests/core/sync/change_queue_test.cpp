@@ -1,0 +1,202 @@
+#include "sync/change_queue.h"
+
+#include <gtest/gtest.h>
+
+#include "db/db_helper.h"
+#include "support/shop_session.h"
+
+namespace lumora::sync {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using lumora::testing::ShopSession;
+using lumora::testing::TestContext;
+
+constexpr const char* kSales = "t_retail_transaksi";
+constexpr const char* kInsertPath = "resubmit-insert-t_retail_transaksi";
+
+TEST(ParseDataResubmit, QuotesAndBlanksGoAndTheTextSplitsAtCommas) {
+  auto r = parseDataResubmit("'t_retail_transaksi', 'insert', 'eyJhIjoxfQ=='");
+  EXPECT_EQ(r.nama_tabel, "t_retail_transaksi");
+  EXPECT_EQ(r.status, "insert");
+  EXPECT_EQ(r.isi_data, "eyJhIjoxfQ==");
+  auto shortRecord = parseDataResubmit("'t_x'");
+  EXPECT_EQ(shortRecord.nama_tabel, "t_x");
+  EXPECT_EQ(shortRecord.status, "");
+  EXPECT_EQ(shortRecord.isi_data, "");
+}
+
+TEST(ResubmitAddress, OneAddressForEverySendOfAChange) {
+  TestContext t;
+  struct Case {
+    const char* stored;
+    const char* operation;
+    const char* expected;
+  } cases[] = {
+      {"insert-t_x/$where", "insert", "insert-t_x"},
+      {"update-t_x/$where", "update", "update-t_x"},
+      {"delete-t_x", "delete", "delete-t_x"},
+      {"insert-t_x/$tglskrng", "insert", "insert-t_x/2024-03-07"},
+      {"insert-t_x/$tahun/$bulan", "insert", "insert-t_x//"},
+      {"insert-t_x", "tampil", ""},
+      {"insert-t_x", "upsert", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    db::deleteSqlite(t->db(), "m_mobile_sqlite");
+    std::string column = std::string(c.operation) == "update" ? "url_update"
+                         : std::string(c.operation) == "delete" ? "url_delete"
+                                                                : "url_post";
+    db::insertSqlite(t->db(), "m_mobile_sqlite", "id, nama, " + column, "?, ?, ?",
+                     {int64_t{1}, std::string("t_x"), std::string(c.stored)});
+    EXPECT_EQ(resubmitAddress(*t, "t_x", c.operation), c.expected);
+  }
+  // The newest definition wins; a table without one has no address.
+  db::insertSqlite(t->db(), "m_mobile_sqlite", "id, nama, url_post", "?, ?, ?",
+                   {int64_t{9}, std::string("t_x"), std::string("insert-newer")});
+  EXPECT_EQ(getUrldata(*t, "t_x", "insert"), "insert-newer");
+  EXPECT_EQ(resubmitAddress(*t, "t_missing", "insert"), "");
+}
+
+TEST(ChangeQueue, OfflineQueuesTheRecordUnchangedForTheShop) {
+  ShopSession shop;
+  int64_t key = shop.addSale("PJ-1", 5000);
+  std::string record = ShopSession::record(kSales, "insert", ShopSession::saleInsert(key, "PJ-1", 5000).dump());
+  setSimpanDataDraft(shop.ctx(), record);
+  auto rows = db::selectSqlite(shop.db(), "m_resubmit", "nama_tabel, status, isi_data, id_toko");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["nama_tabel"], kSales);
+  EXPECT_EQ(rows[0]["status"], "insert");
+  EXPECT_EQ(rows[0]["isi_data"], parseDataResubmit(record).isi_data);
+  EXPECT_EQ(rows[0]["id_toko"], "2");
+  EXPECT_EQ(shop.server().requestCount(kInsertPath), 0);
+  EXPECT_TRUE(shop.ui().toasts().empty());
+}
+
+TEST(ChangeQueue, OnlineInsertReachesTheServerAndTheLocalRowGetsItsId) {
+  ShopSession shop;
+  shop.setKoneksi("Online & Offline");
+  int64_t a = shop.addSale("PJ-1", 5000);
+  int64_t b = shop.addSale("PJ-2", 7000);
+  // One record describing two rows: one answer entry each.
+  std::string objects = ShopSession::saleInsert(a, "PJ-1", 5000).dump() + "," +
+                        ShopSession::saleInsert(b, "PJ-2", 7000).dump();
+  setSimpanDataDraft(shop.ctx(), ShopSession::record(kSales, "insert", objects));
+
+  Json server = shop.server().tableRows(ShopSession::kShop, kSales);
+  ASSERT_EQ(server.size(), 2u);
+  EXPECT_EQ(server[0]["kode_transaksi"], "PJ-1");
+  EXPECT_EQ(server[1]["total"], 7000);
+  auto local = db::selectSqlite(shop.db(), kSales, "id", "", "order by id_t_retail_transaksi");
+  EXPECT_EQ(local[0]["id"], server[0]["id"]);
+  EXPECT_EQ(local[1]["id"], server[1]["id"]);
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  EXPECT_TRUE(shop.ui().toasts().empty());
+  auto sent = shop.server().lastRequest(kInsertPath);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(Json::parse(sent->body).size(), 2u);
+}
+
+TEST(ChangeQueue, OnlineUpdateAndDeleteAreDoneOnTheServerAndLeaveNoQueueRow) {
+  ShopSession shop;
+  shop.setKoneksi("Online & Offline");
+  shop.server().seedRows(ShopSession::kShop, kSales,
+                         Json::parse(R"([{"id": 40, "kode_transaksi": "PJ-1", "total": 100},
+                                         {"id": 41, "kode_transaksi": "PJ-2", "total": 200}])"));
+  int64_t key = shop.addSale("PJ-1", 100);
+  db::updateSqlite(shop.db(), kSales, "id = 40", "id_t_retail_transaksi = ?", {key});
+
+  setSimpanDataDraft(shop.ctx(),
+                     ShopSession::record(kSales, "update", R"({"where":"kode_transaksi='PJ-1'","data":{"total":150}})"));
+  setSimpanDataDraft(shop.ctx(), ShopSession::record(kSales, "delete", R"({"where":"kode_transaksi='PJ-2'"})"));
+
+  Json server = shop.server().tableRows(ShopSession::kShop, kSales);
+  ASSERT_EQ(server.size(), 1u);
+  EXPECT_EQ(server[0]["total"], 150);
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  auto local = db::selectSqlite(shop.db(), kSales, "id, total");
+  EXPECT_EQ(local[0]["id"], 40);
+  EXPECT_EQ(local[0]["total"], 100);
+}
+
+TEST(ChangeQueue, AnyOutcomeButAcceptanceQueuesTheRecord) {
+  struct Case {
+    const char* name;
+    std::function<void(ShopSession&)> arrange;
+    std::vector<std::string> toasts;
+  };
+  const Case cases[] = {
+      {"server down", [](ShopSession& s) { s.serverDown(); }, {"Tidak Terkoneksi Ke Internet"}},
+      {"refused", [](ShopSession& s) { s.server().failNext(kInsertPath, 400, "Data Ditolak"); }, {"Data Ditolak"}},
+      {"server fault", [](ShopSession& s) { s.server().failNext(kInsertPath, 500, "x"); }, {"Terjadi Bug Pada Aplikasi"}},
+      // A send without a screen shows nothing for a 401 and starts no logout.
+      {"token refused", [](ShopSession& s) { s.server().failNext(kInsertPath, 401, "Sesi Habis"); }, {}},
+      {"no address", [](ShopSession& s) { db::updateSqlite(s.db(), "m_mobile_sqlite", "url_post = ''", "nama = ?", {std::string(kSales)}); }, {}},
+      {"unreadable body", [](ShopSession&) {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShopSession shop;
+    shop.setKoneksi("Online & Offline");
+    c.arrange(shop);
+    int64_t key = shop.addSale("PJ-1", 5000);
+    std::string record = std::string(c.name) == "unreadable body"
+                             ? "'t_retail_transaksi', 'insert', 'bm90IGpzb24='"
+                             : ShopSession::record(kSales, "insert", ShopSession::saleInsert(key, "PJ-1", 5000).dump());
+    setSimpanDataDraft(shop.ctx(), record);
+    auto rows = db::selectSqlite(shop.db(), "m_resubmit", "isi_data");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["isi_data"], parseDataResubmit(record).isi_data);
+    EXPECT_EQ(shop.ui().toasts(), c.toasts);
+    EXPECT_EQ(shop.ui().count("forcedLogout"), 0);
+    EXPECT_EQ(db::selectSqlite(shop.db(), kSales, "id")[0]["id"], nullptr);
+  }
+}
+
+TEST(ChangeQueue, AnEmptyBodyStillMakesARequestWithAnEmptyList) {
+  ShopSession shop;
+  shop.setKoneksi("Online & Offline");
+  setSimpanDataDraft(shop.ctx(), "'t_retail_transaksi', 'insert', ''");
+  auto sent = shop.server().lastRequest(kInsertPath);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->body, "[]");
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+}
+
+TEST(ApplyInsertAnswer, OnlyPlainComparisonsOfTheTablesColumnsSetTheId) {
+  ShopSession shop;
+  int64_t a = shop.addSale("PJ-1", 100);
+  int64_t b = shop.addSale("PJ-2", 200);
+  struct Case {
+    const char* where;
+    int changed;
+  } cases[] = {
+      {"id_t_retail_transaksi = KEY_A", 1},
+      {"kode_transaksi = 'PJ-2'", 1},
+      {"kode_transaksi = 'PJ-1' and total = 100", 1},
+      {"kode_transaksi = 'PJ-1' and total = 999", 0},
+      {"id_t_retail_transaksi = (select max(id_t_retail_transaksi) from t_retail_transaksi)", 0},
+      {"id_t_retail_transaksi = KEY_A or 1 = 1", 0},
+      {"no_such_column = 1", 0},
+      {"id_t_retail_transaksi = 999", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    db::updateSqliteAll(shop.db(), kSales, "id = NULL");
+    std::string where = c.where;
+    if (auto at = where.find("KEY_A"); at != std::string::npos) where.replace(at, 5, std::to_string(a));
+    Json answer = {{"data", {{{"id", 77}, {"where", where}}}}};
+    EXPECT_EQ(applyInsertAnswer(shop.ctx(), kSales, answer), c.changed);
+    EXPECT_EQ(shop.count(kSales, "where id = 77"), c.changed);
+  }
+  // Entries in order, each on its own row; a malformed entry is passed over.
+  Json answer = Json::parse(R"({"data": [{"id": 5, "where": "kode_transaksi = 'PJ-1'"}, {"id": 6},
+                                          {"id": 7, "where": "kode_transaksi = 'PJ-2'"}]})");
+  EXPECT_EQ(applyInsertAnswer(shop.ctx(), kSales, answer), 2);
+  EXPECT_EQ(shop.count(kSales, "where id = 5 and id_t_retail_transaksi = ?", {a}), 1);
+  EXPECT_EQ(shop.count(kSales, "where id = 7 and id_t_retail_transaksi = ?", {b}), 1);
+  EXPECT_THROW(applyInsertAnswer(shop.ctx(), kSales, Json::parse(R"({"status": "ok"})")), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace lumora::sync

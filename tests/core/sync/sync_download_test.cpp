@@ -1,0 +1,218 @@
+#include "sync/sync_download.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "db/db_helper.h"
+#include "startup/startup.h"
+#include "support/shop_session.h"
+
+namespace lumora::sync {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using lumora::testing::ShopSession;
+
+constexpr const char* kProducts = "t_retail_produk";
+constexpr const char* kPagePath = "page-tampil-t_retail_produk";
+
+// The real transport, watched: the pages asked for, and a hook before each request goes out.
+struct WatchedTransport : net::Transport {
+  std::shared_ptr<net::Transport> inner = std::make_shared<net::CurlTransport>();
+  std::vector<std::string> pages;  // "table?page=n" of every page request
+  std::function<void(const std::string&)> before;
+  net::HttpResponse send(const net::HttpRequest& r) override {
+    if (auto at = r.url.find("/api/page-"); at != std::string::npos) pages.push_back(r.url.substr(at + 10));
+    if (before) before(r.url);
+    return inner->send(r);
+  }
+};
+
+// A process that dies in the middle of a download.
+struct Killed {};
+
+Json products(int n, int firstId = 1001) {
+  Json rows = Json::array();
+  for (int i = 1; i <= n; ++i)
+    rows.push_back({{"id", firstId + i - 1}, {"kode_produk", "P" + std::to_string(i)}, {"nama", "Produk " + std::to_string(i)},
+                    {"harga_jual", 100 * i}});
+  return rows;
+}
+
+struct SyncShop : ShopSession {
+  std::shared_ptr<WatchedTransport> watch = std::make_shared<WatchedTransport>();
+  SyncShop() { ctx().setTransport(watch); }
+
+  std::string idOf(const std::string& table) {
+    return db::selectSqlite(db(), "m_mobile_sqlite", "id", "where nama = ?", "", {table})[0]["id"].dump();
+  }
+  void setProgress(const std::string& table, int64_t total, int64_t status, int64_t jum) {
+    db::updateSqlite(db(), "m_mobile_sqlite", "total_data = ?, status_sync = ?, jum_sync = ?", "nama = ?",
+                     {total, status, jum, table});
+  }
+  Json progress(const std::string& table) {
+    return db::selectSqlite(db(), "m_mobile_sqlite", "status_sync, jum_sync", "where nama = ?", "", {table})[0];
+  }
+  std::vector<std::string> productPages() {
+    std::vector<std::string> out;
+    for (const auto& p : watch->pages)
+      if (p.rfind("tampil-t_retail_produk?", 0) == 0) out.push_back(p.substr(p.find('=') + 1));
+    return out;
+  }
+  // Every server id once, and as many rows as the server holds.
+  void expectEveryRowOnce(size_t n) {
+    EXPECT_EQ(count(kProducts), static_cast<int64_t>(n));
+    EXPECT_EQ(db::selectSqlite(db(), kProducts, "count(distinct id) n")[0]["n"], n);
+  }
+};
+
+TEST(SyncDownload, PageCountIsTotalOverFiveHundredPlusOne) {
+  const std::pair<int64_t, int64_t> cases[] = {{0, 1}, {1, 1}, {499, 1}, {500, 2}, {999, 2}, {1000, 3}, {1234, 3}};
+  for (const auto& [total, pages] : cases) EXPECT_EQ(pageCount(total), pages) << total;
+}
+
+TEST(SyncDownload, TheWholeRunDownloadsEveryTablePageByPage) {
+  SyncShop shop;
+  shop.server().seedRows(ShopSession::kShop, kProducts, products(1234));
+  shop.server().seedRows(5, kProducts, products(3, 90001));  // another shop's rows never come down
+  shop.setProgress(kProducts, 1234, 0, 0);
+  // Rows the server no longer has: page 1 clears them.
+  db::insertSqlite(shop.db(), kProducts, "id, nama", "?, ?", {int64_t{1}, std::string("lama")});
+  bool marked = false;
+  simpandatasinkornisasi(shop.ctx(), [&] {
+    marked = true;
+    EXPECT_EQ(shop.progress(kProducts)["status_sync"], 3);
+    EXPECT_EQ(shop.progress("t_checking")["status_sync"], 1);
+    EXPECT_EQ(shop.progress("m_akun")["status_sync"], 0);
+    EXPECT_EQ(shop.progress("toko")["status_sync"], 0);  // no url_get
+  });
+  EXPECT_TRUE(marked);
+  EXPECT_EQ(shop.productPages(), (std::vector<std::string>{"1", "2", "3"}));
+  shop.expectEveryRowOnce(1234);
+  EXPECT_EQ(shop.count(kProducts, "where nama = 'lama'"), 0);
+  EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+  for (const auto& p : shop.watch->pages) EXPECT_EQ(p.find("akun"), std::string::npos) << p;
+  EXPECT_FALSE(shop.ctx().syncdata.sync_running);
+  EXPECT_TRUE(shop.ctx().syncdata.downloading.empty());
+  EXPECT_TRUE(shop.ui().toasts().empty());
+}
+
+TEST(SyncDownload, WhichPagesAreFetched) {
+  struct Case {
+    const char* name;
+    int64_t total, status, jum;
+    int serverRows;
+    std::vector<std::string> pages;
+  } cases[] = {
+      {"no rows: page 1 empties the table", 0, 1, 0, 0, {"1"}},
+      {"1000 rows: the last page is empty", 1000, 3, 0, 1000, {"1", "2", "3"}},
+      {"resumed at the last finished page", 2000, 4, 2, 1600, {"2", "3", "4"}},
+      {"not pending: nothing", 10, 0, 0, 10, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyncShop shop;
+    shop.server().seedRows(ShopSession::kShop, kProducts, products(c.serverRows));
+    db::insertSqlite(shop.db(), kProducts, "id, nama", "?, ?", {int64_t{1}, std::string("lama")});
+    shop.setProgress(kProducts, c.total, c.status, c.jum);
+    getDownloadData(shop.ctx(), shop.idOf(kProducts));
+    EXPECT_EQ(shop.productPages(), c.pages);
+    EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+  }
+}
+
+TEST(SyncDownload, AFailedPageStopsTheDownloadThereAndTheNextRunResumes) {
+  SyncShop shop;
+  shop.server().seedRows(ShopSession::kShop, kProducts, products(1234));
+  shop.setProgress(kProducts, 1234, 3, 0);
+  int requests = 0;
+  shop.watch->before = [&](const std::string& url) {
+    if (url.find(kPagePath) != std::string::npos && ++requests == 2) shop.server().failNext(kPagePath, 500, "x");
+  };
+  getDownloadData(shop.ctx(), shop.idOf(kProducts));
+  EXPECT_EQ(shop.productPages(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Terjadi Kesalahan"});
+  EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 3, "jum_sync": 1})"));
+  EXPECT_EQ(shop.count(kProducts), 500);
+
+  getDownloadData(shop.ctx(), shop.idOf(kProducts));
+  EXPECT_EQ(shop.productPages(), (std::vector<std::string>{"1", "2", "1", "2", "3"}));
+  shop.expectEveryRowOnce(1234);
+  EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+}
+
+TEST(SyncDownload, ATableNeverDownloadsTwiceAtOnce) {
+  SyncShop shop;
+  shop.server().seedRows(ShopSession::kShop, kProducts, products(700));
+  shop.setProgress(kProducts, 700, 2, 0);
+  bool nested = false;
+  shop.watch->before = [&](const std::string& url) {
+    if (nested || url.find(kPagePath) == std::string::npos) return;
+    nested = true;
+    // A tap or the start-up resume while the download runs: it must not start another.
+    EXPECT_EQ(shop.ctx().syncdata.downloading, std::set<std::string>{kProducts});
+    getDownloadData(shop.ctx(), shop.idOf(kProducts));
+  };
+  getDownloadData(shop.ctx(), shop.idOf(kProducts));
+  EXPECT_EQ(shop.productPages(), (std::vector<std::string>{"1", "2"}));
+  shop.expectEveryRowOnce(700);
+}
+
+TEST(SyncDownload, AKilledDownloadResumesAtStartUpAndEndsWithEveryRowOnce) {
+  SyncShop shop;
+  shop.server().seedRows(ShopSession::kShop, kProducts, products(1234));
+  shop.setProgress(kProducts, 1234, 0, 0);
+  shop.watch->before = [&](const std::string& url) {
+    if (url.find(std::string(kPagePath) + "?page=3") != std::string::npos) throw Killed{};
+  };
+  EXPECT_THROW(simpandatasinkornisasi(shop.ctx()), Killed);
+  EXPECT_EQ(shop.count(kProducts), 1000);
+  EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 3, "jum_sync": 2})"));
+
+  // The next start of the application, on the same database file.
+  auto& t = shop.s.t;
+  std::string token = t->akun.token;
+  t.ctx.reset();
+  t.ctx = std::make_unique<Context>(
+      ContextOptions{t.documentsDir(), shop.server().apiBase(), "http://127.0.0.1:1/images/", "DEVLUMOtesttoken"},
+      t.ui);
+  auto watch = std::make_shared<WatchedTransport>();
+  t->setTransport(watch);
+  t->akun.token = token;
+  db::insertSqlite(t->db(), "m_akun", "id, email, id_toko", "?, ?, ?",
+                   {int64_t{4}, std::string("kasir@toko.id"), ShopSession::kShop});
+  t.ui.pending.clear();
+  EXPECT_EQ(startup::ModulLoading(*t), "halamanutama");
+  t.ui.runPending();
+  std::vector<std::string> pages;
+  for (const auto& p : watch->pages)
+    if (p.rfind("tampil-t_retail_produk?", 0) == 0) pages.push_back(p.substr(p.find('=') + 1));
+  EXPECT_EQ(pages, (std::vector<std::string>{"2", "3"}));
+  shop.expectEveryRowOnce(1234);
+  EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+}
+
+TEST(SyncDownload, TheScreensLinesAreTheDownloadableTables) {
+  ShopSession shop;
+  auto prod = db::selectSqlite(shop.db(), "m_mobile_sqlite", "id", "where nama = ?", "", {std::string(kProducts)});
+  // A second menu on the product table gives it a second line.
+  db::insertSqlite(shop.db(), "m_mobile_menu", "id, nama, id_mobile_sqlite, status, icon", "?, ?, ?, ?, ?",
+                   {int64_t{901}, std::string("Stok Produk"), prod[0]["id"].dump(), std::string("Otomatis"),
+                    std::string("dokumen-file/stok.png")});
+  std::vector<std::string> names, tables;
+  for (const auto& l : syncDataLines(shop.ctx())) {
+    names.push_back(l.nama);
+    tables.push_back(l.nama_tabel);
+  }
+  EXPECT_EQ(tables, (std::vector<std::string>{"t_checking", kProducts, kProducts, "t_retail_transaksi",
+                                              "t_retail_transaksi_log"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"t_checking", "Produk", "Stok Produk", "t_retail_transaksi",
+                                             "t_retail_transaksi_log"}));
+  EXPECT_EQ(localRowCount(shop.ctx(), "no_such_table"), 0);
+  EXPECT_EQ(localRowCount(shop.ctx(), "x; drop table m_resubmit"), 0);
+}
+
+}  // namespace
+}  // namespace lumora::sync
