@@ -370,19 +370,9 @@ void InsertToResubmit(Context& ctx, const std::string& word, const std::string& 
   for (const auto& r : transaksiRecords(ctx, word, operation, kode)) sync::setSimpanDataDraft(ctx, r);
 }
 
-namespace {
-
-// The queue posts at once in this mode; otherwise it only keeps the record.
-bool queueSendsAtOnce(Context& ctx) {
-  auto rows = db::selectSqlite(ctx.db(), "m_settingan_aplikasi", "nama_fild", "where kategori = ? and status = 1",
-                               "limit 1", {std::string("Koneksi")});
-  return !rows.empty() && rows[0]["nama_fild"] == "Online & Offline";
-}
-
-}  // namespace
-
 void saveThenQueue(Context& ctx, const std::function<std::vector<std::string>()>& write) {
-  const bool online = queueSendsAtOnce(ctx);
+  // Online the queue posts at once; otherwise it only keeps the record.
+  const bool online = sync::isOnline(ctx);
   std::vector<std::string> records;
   ctx.db().transaction([&] {
     records = write();

@@ -7,6 +7,7 @@
 
 #include "sales/cart_support.h"
 #include "support/sale_rows.h"
+#include "support/shop_session.h"
 
 namespace lumora::sales {
 namespace {
@@ -324,6 +325,38 @@ TEST(SetSimpanData, ChangeRecordsAreQueuedInsideTheCommitOfflineAndAfterItOnline
     EXPECT_EQ(at("INSERT INTO m_resubmit") < at("COMMIT"), std::string(mode) == "Offline");
     EXPECT_EQ(t.queued().size(), 2u);
   }
+}
+
+// Online, the sale reaches the devserver right after the commit and the local rows take its ids.
+TEST(SetSimpanData, OnlineTheServerGetsTheSaleAndTheLocalRowsItsIds) {
+  testing::ShopSession shop;
+  shop.setKoneksi("Online & Offline");
+  Context& ctx = shop.ctx();
+  ctx.pos.tabel_kode = "retail";
+  ctx.akun.id_users = "4";
+  ctx.akun.id_checking = "1";
+  ctx.akun.nama_ppn = "PPN";
+  for (int64_t id = 1; id <= 2; ++id)
+    testing::insertRow(ctx.db(), "t_retail_transaksi_log",
+                       testing::saleLine(500 + id, "PRD / Barang " + std::to_string(id), 1, 200, "Keranjang",
+                                         {{"id_produk", id}, {"id_toko", 2}}));
+  checkout(ctx, {});
+  setJumlahData(ctx);
+  ctx.pos.ppn_amount = 44;
+  ctx.pos.paid = 444;
+
+  ASSERT_TRUE(setSimpanData(ctx));
+
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  const Json headers = shop.server().tableRows(2, "t_retail_transaksi");
+  ASSERT_EQ(headers.size(), 1u);
+  EXPECT_EQ(headers[0]["kode_transaksi"], kKode);
+  EXPECT_EQ(headers[0]["total"], 444);
+  EXPECT_EQ(shop.server().tableRows(2, "t_retail_transaksi_log").size(), 3u);
+  auto local = ctx.db().query("select id from t_retail_transaksi_log where kode_transaksi = ? and id is not null and id > 0",
+                              {std::string(kKode)});
+  EXPECT_EQ(local.size(), 3u);
+  EXPECT_GT(ctx.db().query("select id from t_retail_transaksi")[0]["id"].get<int64_t>(), 0);
 }
 
 }  // namespace
