@@ -1,74 +1,14 @@
 // Adding one product to the cart (stock test, line write, totals, cart rebuild) in a shop with
 // 50,000 products and 1,000,000 sale lines. A scanner must never wait on the cart.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
-
-#include "common/context.h"
-#include "sales/provide_controller.h"
-#include "support/shop_tables.h"
+#include "large_shop.h"
 
 namespace {
 
-using namespace lumora;
+using namespace bench;
 
-constexpr int kProducts = 50'000;
-constexpr int kLines = 1'000'000;
 constexpr int kCartItems = 20;
-
-struct Shop {
-  std::filesystem::path dir;
-  RecordingUi ui;
-  std::unique_ptr<Context> ctx;
-  sales::ProvideController pc;
-
-  Shop() {
-    dir = std::filesystem::temp_directory_path() / ("lumora-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "home" / "Documents");
-    ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", "http://127.0.0.1:1/api/", "", ""}, ui);
-    testing::openShop(*ctx, "10001");
-    auto& db = ctx->db();
-    db.exec("PRAGMA synchronous=OFF");  // only while the data is made
-    std::mt19937 gen(11);
-    db.transaction([&] {
-      for (int id = 1; id <= kProducts; ++id)
-        db.run("INSERT INTO t_minimarket_produk (id, kode_produk, nama, harga_modal, harga_jual, stok_awal, "
-               "total_masuk, total_keluar, total_expired, gambar, id_kategori_produk) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-               {int64_t{id}, "BRG" + std::to_string(id), "Barang " + std::to_string(id), int64_t{8000},
-                int64_t{10000}, int64_t{1'000'000'000}, int64_t{0}, int64_t{0}, int64_t{0},
-                "produk/" + std::to_string(id) + ".jpg", int64_t{1 + id % 12}});
-      const char* statuses[] = {"Tersimpan", "Tersimpan", "Tersimpan", "Kredit", "Lunas", "Draft", "Return"};
-      for (int i = 0; i < kLines; ++i) {
-        const int64_t produk = 1 + static_cast<int64_t>(gen() % kProducts);
-        const int64_t jumlah = 1 + static_cast<int64_t>(gen() % 5);
-        const std::string kode = "PJ-12" + std::to_string(230000000000 + i / 4) + "7";
-        db.run("INSERT INTO t_minimarket_transaksi_log (id, id_toko, id_transaksi, kode_transaksi, id_produk, "
-               "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
-               "status_transaksi) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-               {int64_t{i + 1}, int64_t{12}, int64_t{1223000000000070} + i, kode, produk,
-                "BRG" + std::to_string(produk) + " / Barang " + std::to_string(produk), int64_t{7}, jumlah,
-                int64_t{10000}, jumlah * 10000, std::string("MASUK"), std::string("TUNAI"),
-                std::string("2023-06-01"), std::string(statuses[gen() % 7])});
-      }
-    });
-    db.exec("PRAGMA synchronous=FULL");
-    ctx->pos.category = "Semua";
-    pc.setDataProduk(*ctx);
-  }
-  ~Shop() {
-    ctx.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
-
-Shop& shop() {
-  static Shop s;
-  return s;
-}
 
 void BM_AddProdukToCart(benchmark::State& state) {
   Shop& s = shop();

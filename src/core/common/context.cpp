@@ -24,7 +24,8 @@ Context::Context(ContextOptions options, Ui& ui)
       clock_(std::make_shared<SystemClock>()),
       random_(std::make_shared<SystemRandom>()),
       transport_(std::make_shared<NoTransport>()),
-      position_(std::make_shared<NoPositionSource>()) {
+      position_(std::make_shared<NoPositionSource>()),
+      barcodeScanner_(std::make_shared<NoBarcodeScanner>()) {
   akun.token = options_.defaultToken;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/barcode_scanner.h"
 #include "common/clock.h"
 #include "common/position.h"
 #include "common/shared_sizes.h"
@@ -47,11 +48,13 @@ class Context {
   Random& random() { return *random_; }
   net::Transport& transport() { return *transport_; }
   PositionSource& position() { return *position_; }
+  BarcodeScanner& barcodeScanner() { return *barcodeScanner_; }
 
   void setClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
   void setRandom(std::shared_ptr<Random> r) { random_ = std::move(r); }
   void setTransport(std::shared_ptr<net::Transport> t) { transport_ = std::move(t); }
   void setPosition(std::shared_ptr<PositionSource> p) { position_ = std::move(p); }
+  void setBarcodeScanner(std::shared_ptr<BarcodeScanner> s) { barcodeScanner_ = std::move(s); }
   void setUi(Ui& ui) { ui_ = &ui; }
 
   // System-wide values, named as the screens name them.
@@ -87,6 +90,7 @@ class Context {
   std::shared_ptr<Random> random_;
   std::shared_ptr<net::Transport> transport_;
   std::shared_ptr<PositionSource> position_;
+  std::shared_ptr<BarcodeScanner> barcodeScanner_;
 
   std::unique_ptr<forms::ListSqliteProvider> listSqlite_;
   std::unique_ptr<sales::TransaksiProvider> transaksi_;

@@ -54,6 +54,14 @@ struct StringPOS {
   std::string id_jenis_transaksi = "7";  // the sale kind; never changed
   std::string draft_kode;          // code of the held sale or booking loaded into the cart
   std::string rental_nik;          // the rental customer of the booking in the cart
+  std::string pay_label = "Bayar";  // the pay button: "Bayar", "Lanjut", "Simpan", "Selesai"
+  std::string edit_id_transaksi;   // the cart item the line edit page opens on
+  bool pasien_open = false;        // the cart holds a clinic patient's visit
+  // The payment keypad's values.
+  int64_t paid = 0;
+  int64_t remaining = 0;  // total with VAT minus paid: 0 or negative when enough was paid
+  int64_t ppn_amount = 0;
+  bool ppn_on = true;
 };
 
 // syncdata.*

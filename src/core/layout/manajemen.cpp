@@ -4,10 +4,12 @@
 #include <cctype>
 #include <set>
 
+#include "common/business.h"
 #include "common/context.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "sales/transaksi_tables.h"
 
 namespace lumora::layout {
 namespace {
@@ -161,6 +163,15 @@ void createTabelSqlite(Context& ctx) {
           addMissingColumns(db, name, fields);
         } catch (const std::exception& e) {
           logLine("table " + name + " not created: " + e.what());
+        }
+      }
+      // The cart and the totals filter the sale tables by these columns on every tap.
+      for (int kode = 10001; kode <= 10008; ++kode) {
+        const std::string word = setTabelKode(std::to_string(kode));
+        try {
+          sales::createSaleIndexes(db, word);
+        } catch (const std::exception& e) {
+          logLine("sale indexes of " + word + " not created: " + e.what());
         }
       }
     });

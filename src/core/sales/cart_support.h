@@ -39,6 +39,24 @@ db::SqlValue share(int64_t quantity, const Row& komisi, size_t technicians);
 // Ids of the rows of the shop's _teknisi table named by the "_!_"-joined names, in table order.
 std::vector<Row> teknisiByNames(Context& ctx, const std::string& joinedNames);
 
+// n / d to the nearest whole number, halves away from zero (d above 0): how computed money rounds.
+int64_t roundedDiv(__int128 n, __int128 d);
+
+// A whole amount typed as digits ("0042" is 42); nothing for empty or other text.
+std::optional<int64_t> parseDigits(const std::string& text);
+
+// One special line of the cart (discounts, deposit, member discount, VAT, interest): jumlah 1,
+// harga and total the signed amount, status "MASUK", status_transaksi "Keranjang", dated today.
+struct SpecialLine {
+  std::string nama;
+  int64_t amount = 0;
+  std::string markerColumn;  // "id_produk", "id_jasa", or "" for a line without a marker
+  int64_t marker = 0;
+  std::string jenisPembayaran;
+  std::string kode;
+};
+void insertSpecialLine(Context& ctx, int64_t idTransaksi, const SpecialLine& line);
+
 inline constexpr char kJumlahBelumDiMasukkan[] = "Jumlah Belum Di Masukkan";
 inline constexpr char kSudahPromo[] = "Data Sudah Di Tambahkan Sebagai Promo";
 

@@ -338,8 +338,8 @@ std::string changeRecord(const std::string& table, const std::string& operation,
   return "'" + table + "', '" + operation + "', '" + base64encode(body) + "'";
 }
 
-void InsertToResubmit(Context& ctx, const std::string& word, const std::string& operation,
-                      const std::string& kode) {
+std::vector<std::string> transaksiRecords(Context& ctx, const std::string& word, const std::string& operation,
+                                          const std::string& kode) {
   const std::string header = shopTable(word, "_transaksi");
   const std::string log = shopTable(word, "_transaksi_log");
   const std::string key = localKey(log);
@@ -362,7 +362,25 @@ void InsertToResubmit(Context& ctx, const std::string& word, const std::string& 
       records.push_back(changeRecord(log, operation, getdatajson(ctx, log, c, operation, kKeyTransaksiLog)));
     }
   });
-  for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
+  return records;
+}
+
+void InsertToResubmit(Context& ctx, const std::string& word, const std::string& operation,
+                      const std::string& kode) {
+  for (const auto& r : transaksiRecords(ctx, word, operation, kode)) sync::setSimpanDataDraft(ctx, r);
+}
+
+void saveThenQueue(Context& ctx, const std::function<std::vector<std::string>()>& write) {
+  // Online the queue posts at once; otherwise it only keeps the record.
+  const bool online = sync::isOnline(ctx);
+  std::vector<std::string> records;
+  ctx.db().transaction([&] {
+    records = write();
+    if (!online)
+      for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
+  });
+  if (online)
+    for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
 }
 
 bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::string& kind,

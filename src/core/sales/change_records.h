@@ -67,11 +67,23 @@ std::string getdatajson(Context& ctx, const std::string& table, const Condition&
 // "'" + table + "', '" + operation + "', '" + Base64 of body + "'": what the change queue takes.
 std::string changeRecord(const std::string& table, const std::string& operation, const std::string& body);
 
-// Queues the header and the lines of the transaction with code kode ("insert" or "update").
-// One record per line row: a line that shares its key fields with another line of the sale is
-// told apart by its local key, so no record describes two rows.
+// The change records of the header and the lines of the transaction with code kode ("insert" or
+// "update"), header first, lines in row order. One record per line row: a line that shares its key
+// fields with another line of the sale is told apart by its local key, so no record describes two
+// rows. Building an insert stamps the rows (getdatajson), so call it inside the save's transaction.
+std::vector<std::string> transaksiRecords(Context& ctx, const std::string& word, const std::string& operation,
+                                          const std::string& kode);
+
+// Queues the records of transaksiRecords.
 void InsertToResubmit(Context& ctx, const std::string& word, const std::string& operation,
                       const std::string& kode);
+
+// Runs write in one transaction and hands the change records it answers to the change queue. While
+// the queue only keeps records (mode "Offline") they go in inside the same transaction, so rows and
+// queue entries are saved together or not at all; when the queue sends them to the server at once,
+// after the commit, so the server never gets a change that was rolled back. What write throws
+// leaves nothing saved and nothing queued, and reaches the caller.
+void saveThenQueue(Context& ctx, const std::function<std::vector<std::string>()>& write);
 
 // After the screen's "Yakin Untuk Menghapus Data ?" was answered "Ya": queues the deletes of the
 // transaction kode, deletes it locally, recomputes product totals for the stock kinds

@@ -5,6 +5,7 @@
 
 #include "common/business.h"
 #include "common/context.h"
+#include "common/dates.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "sales/cart_support.h"
@@ -40,13 +41,24 @@ bool isPromoLine(const Row& line) {
   return text.substr(0, text.find(' ')) == "Promo";
 }
 
-std::optional<int64_t> parseJumlah(const std::string& text) {
+std::optional<int64_t> parseDigits(const std::string& text) {
   if (text.empty()) return std::nullopt;
   for (char c : text)
     if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-  auto v = parseInt64(text);
+  return parseInt64(text);
+}
+
+std::optional<int64_t> parseJumlah(const std::string& text) {
+  auto v = parseDigits(text);
   if (!v || *v <= 0) return std::nullopt;
   return v;
+}
+
+int64_t roundedDiv(__int128 n, __int128 d) {
+  const bool negative = n < 0;
+  const __int128 a = negative ? -n : n;
+  const __int128 q = (2 * a + d) / (2 * d);
+  return static_cast<int64_t>(negative ? -q : q);
 }
 
 std::optional<int64_t> parsePotongan(const std::string& text) { return parseJumlah(text); }
@@ -80,6 +92,21 @@ std::vector<Row> teknisiByNames(Context& ctx, const std::string& joinedNames) {
                                  ") order by " + localKey(table),
                              names);
   return {rows.begin(), rows.end()};
+}
+
+void insertSpecialLine(Context& ctx, int64_t idTransaksi, const SpecialLine& line) {
+  std::string columns =
+      "id_toko, id_transaksi, nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, "
+      "tgl, kode_transaksi, status_transaksi";
+  db::SqlValues values{idTokoValue(ctx),  idTransaksi,          line.nama,
+                       jenisTransaksi(ctx), int64_t{1},         line.amount,
+                       line.amount,       std::string(kMasuk),  line.jenisPembayaran,
+                       getDate(ctx.clock()), line.kode,         std::string(kKeranjang)};
+  if (!line.markerColumn.empty()) {
+    columns += ", " + db::checkIdentifier(line.markerColumn);
+    values.emplace_back(line.marker);
+  }
+  db::insertSqlite(ctx.db(), shopTable(ctx, "_transaksi_log"), columns, db::placeholders(values.size()), values);
 }
 
 }  // namespace cart

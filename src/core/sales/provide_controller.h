@@ -34,6 +34,9 @@ struct LayananInput {
   std::string waktuMulai;    // date slot 10, "yyyy-MM-dd HH:mm"
 };
 
+// pos.total and pos.item_count from the cart's lines (0 for an empty cart); rebuilds no screen.
+void setJumlahData(Context& ctx);
+
 // The cashier screen's state holder: the catalogue pages, the category lists and the cart items.
 // The cart itself lives in the shop's _transaksi_log lines (kind pos.id_jenis_transaksi, status
 // "Keranjang"); every operation that changes it ends by rebuilding listKeranjang and the totals.

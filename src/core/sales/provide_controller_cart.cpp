@@ -126,17 +126,14 @@ ItemKeranjang special(const std::string& word, const Json& line) {
 }  // namespace
 
 void ProvideController::recomputeItems(Context& ctx, const Json& lines) {
-  std::set<std::string> produk, menu, jasa;
+  recomputeItemsOf(ctx, lines);
+  std::set<std::string> produk, menu;
   for (const auto& l : lines) {
     if (asDouble(field(l, "id_produk")) > 0 && produk.insert(asText(l["id_produk"])).second)
-      SingkronProduk(ctx, toSqlValue(l["id_produk"]));
+      setDataProdukWhere(ctx, asText(l["id_produk"]));
     if (asDouble(field(l, "id_menu")) > 0 && menu.insert(asText(l["id_menu"])).second)
-      SingkronMenuItem(ctx, toSqlValue(l["id_menu"]));
-    if (asDouble(field(l, "id_jasa")) > 0 && jasa.insert(asText(l["id_jasa"])).second)
-      SingkronServiceItem(ctx, toSqlValue(l["id_jasa"]));
+      setDataProdukWhereMenu(ctx, asText(l["id_menu"]));
   }
-  for (const auto& id : produk) setDataProdukWhere(ctx, id);
-  for (const auto& id : menu) setDataProdukWhereMenu(ctx, id);
 }
 
 void ProvideController::afterCartChange(Context& ctx) {
@@ -270,7 +267,9 @@ void ProvideController::deleteAlldataKeranjangProvider(Context& ctx) {
   afterCartChange(ctx);
 }
 
-void ProvideController::setJumlahdataProvider(Context& ctx) {
+void ProvideController::setJumlahdataProvider(Context& ctx) { setJumlahData(ctx); }
+
+void setJumlahData(Context& ctx) {
   try {
     auto rows = ctx.db().query("select ifnull(sum(jumlah), 0) jumlah, ifnull(sum(total), 0) total from " +
                                    shopTable(ctx, "_transaksi_log") + cartWhere(),
@@ -278,7 +277,7 @@ void ProvideController::setJumlahdataProvider(Context& ctx) {
     ctx.pos.item_count = asInt(rows[0]["jumlah"]);
     ctx.pos.total = asInt(rows[0]["total"]);
   } catch (const std::exception& e) {
-    logLine(std::string("setJumlahdataProvider: ") + e.what());
+    logLine(std::string("setJumlahData: ") + e.what());
   }
 }
 

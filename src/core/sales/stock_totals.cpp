@@ -71,6 +71,18 @@ void SingkronServiceItem(Context& ctx, const db::SqlValue& idJasa) {
   guarded("SingkronService", [&] { recompute(ctx, shopTable(ctx, "_service"), "id_jasa", idJasa); });
 }
 
+void recomputeItemsOf(Context& ctx, const db::SqliteJson& lines) {
+  std::set<std::string> produk, menu, jasa;
+  for (const auto& l : lines) {
+    if (asDouble(field(l, "id_produk")) > 0 && produk.insert(asText(l["id_produk"])).second)
+      SingkronProduk(ctx, toSqlValue(l["id_produk"]));
+    if (asDouble(field(l, "id_menu")) > 0 && menu.insert(asText(l["id_menu"])).second)
+      SingkronMenuItem(ctx, toSqlValue(l["id_menu"]));
+    if (asDouble(field(l, "id_jasa")) > 0 && jasa.insert(asText(l["id_jasa"])).second)
+      SingkronServiceItem(ctx, toSqlValue(l["id_jasa"]));
+  }
+}
+
 void SingkronProdukAll(Context& ctx, const std::string& kode) {
   guarded("SingkronProdukAll", [&] { recomputeAll(ctx, kode, "id_produk", "_produk"); });
 }
@@ -79,25 +91,29 @@ void SingkronMenu(Context& ctx, const std::string& kode) {
   guarded("SingkronMenu", [&] { recomputeAll(ctx, kode, "id_menu", "_menu"); });
 }
 
+std::vector<std::string> workerRecords(Context& ctx, const std::string& kode) {
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  const std::string teknisi = shopTable(ctx, "_transaksi_teknisi");
+  auto lines = ctx.db().query("select id_transaksi from " + log +
+                                  " where kode_transaksi = ? and id_teknisi > 0 order by " + localKey(log),
+                              {kode});
+  // A hire's discount line names the same worker rows: one record per item.
+  std::set<std::string> seen;
+  std::vector<std::string> records;
+  for (const auto& l : lines) {
+    if (!seen.insert(l["id_transaksi"].dump()).second) continue;
+    Condition c;
+    c.eq("id_transaksi", toSqlValue(l["id_transaksi"]));
+    records.push_back(changeRecord(teknisi, "insert", getdatajson(ctx, teknisi, c, "insert", kKeyTransaksiTeknisi)));
+  }
+  return records;
+}
+
 void SingkronService(Context& ctx, const std::string& kode, bool queueWorkerRows) {
   guarded("SingkronService", [&] {
     recomputeAll(ctx, kode, "id_jasa", "_service");
     if (!queueWorkerRows) return;
-    const std::string log = shopTable(ctx, "_transaksi_log");
-    const std::string teknisi = shopTable(ctx, "_transaksi_teknisi");
-    auto lines = ctx.db().query("select id_transaksi from " + log +
-                                    " where kode_transaksi = ? and id_teknisi > 0 order by " + localKey(log),
-                                {kode});
-    // A hire's discount line names the same worker rows: one record per item.
-    std::set<std::string> seen;
-    std::vector<std::string> records;
-    for (const auto& l : lines) {
-      if (!seen.insert(l["id_transaksi"].dump()).second) continue;
-      Condition c;
-      c.eq("id_transaksi", toSqlValue(l["id_transaksi"]));
-      records.push_back(changeRecord(teknisi, "insert", getdatajson(ctx, teknisi, c, "insert", kKeyTransaksiTeknisi)));
-    }
-    for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
+    for (const auto& r : workerRecords(ctx, kode)) sync::setSimpanDataDraft(ctx, r);
   });
 }
 

@@ -2,6 +2,7 @@
 // Outgoing totals of products, menu items and services, recomputed from the sale lines, and the
 // stock test that guards every addition to the cart.
 #include <string>
+#include <vector>
 
 #include "db/database.h"
 
@@ -26,12 +27,16 @@ void SingkronProduk(Context& ctx, const db::SqlValue& idProduk);
 void SingkronMenuItem(Context& ctx, const db::SqlValue& idMenu);
 void SingkronServiceItem(Context& ctx, const db::SqlValue& idJasa);
 
+// Each product, menu item and service the given lines name (ids above 0), once.
+void recomputeItemsOf(Context& ctx, const db::SqliteJson& lines);
+
 // Every product, menu item or service of the transaction with code kode.
 void SingkronProdukAll(Context& ctx, const std::string& kode);
 void SingkronMenu(Context& ctx, const std::string& kode);
-// Also queues the worker rows of the transaction's worker-hire lines when queueWorkerRows: the
-// caller sets it once, when the sale is saved with a status other than "Draft".
+// Also queues the worker rows of the transaction's worker-hire lines when queueWorkerRows.
 void SingkronService(Context& ctx, const std::string& kode, bool queueWorkerRows);
+// The insert records of those worker rows, one per worker-hire item, in line order.
+std::vector<std::string> workerRecords(Context& ctx, const std::string& kode);
 
 // True when quantity more units of the product may be sold. In a restaurant a line without a
 // product ("null" or "0") always passes.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 
 #include "common/base64.h"
 #include "devserver/codec.h"
@@ -84,6 +86,43 @@ TEST(DevServerFixtures, EveryKindDefinesTheAccountShiftAndSaleTables) {
   EXPECT_THROW(server->issueToken(99), std::invalid_argument);
 }
 
+// The tables the sale code writes, per kind, with the columns it relies on.
+TEST(DevServerFixtures, ShopKindsDefineTheirSaleTables) {
+  const Fixtures f = loadFixtures(LUMORA_FIXTURES_DIR);
+  struct Case {
+    std::string suffix;
+    std::vector<std::string> kinds;  // empty: every kind
+    std::vector<std::string> columns;
+  };
+  const std::vector<Case> cases = {
+      {"_transaksi", {}, {"kode_transaksi", "total", "status_transaksi", "tenor_kredit", "total_kredit", "total_uang",
+                          "total_kembalian", "id_checkin", "created_at"}},
+      {"_transaksi_log", {}, {"id_transaksi", "kode_transaksi", "id_produk", "id_menu", "id_jasa", "id_teknisi",
+                              "id_sales", "persen_komisi", "nama_transaksi", "jumlah", "harga", "total"}},
+      {"_transaksi_teknisi", {}, {"id_transaksi", "id_teknisi", "komisi_teknisi", "tunjangan_teknisi"}},
+      {"_transaksi_detail", {}, {"nik", "kode_transaksi", "id_transaksi", "id_service", "status_transaksi"}},
+      {"_produk", {}, {"kode_produk", "stok_awal", "total_masuk", "total_keluar", "total_harga_keluar", "total_expired"}},
+      {"_sales", {}, {"nama_sales"}},
+      {"_member", {}, {"kode_member", "nama_member", "tlp", "diskon"}},
+      {"_transaksi_pemeriksaan", {"klinik"}, {"kode_transaksi", "no_rekam_medis", "status_transaksi"}},
+      {"_transaksi_pasien", {"klinik"}, {"no_rekam_medis", "nik", "nama", "jenkel", "tempat_lahir", "tgl_lahir", "alamat"}},
+      {"_transaksi_pelanggan", {"rental"}, {"nik", "nama", "jenkel", "tempat_lahir", "tgl_lahir", "alamat", "tlp"}},
+  };
+  for (const auto& [word, layout] : f.layouts) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(word + c.suffix);
+      const Json* def = definition(layout, "t_" + word + c.suffix);
+      const bool wanted = c.kinds.empty() || std::find(c.kinds.begin(), c.kinds.end(), word) != c.kinds.end();
+      ASSERT_EQ(def != nullptr, wanted);
+      if (!def) continue;
+      std::set<std::string> have;
+      for (const auto& col : decoded((*def)["isi_tabel"])) have.insert(col["field"].get<std::string>());
+      for (const auto& col : c.columns) EXPECT_TRUE(have.count(col)) << col;
+      EXPECT_EQ((*def)["url_post"], "insert-t_" + word + c.suffix);
+    }
+  }
+}
+
 TEST(DevServerFixtures, FaultsNameTheirFile) {
   lumora::testing::TempDir dir;
   struct Case {
@@ -91,8 +130,8 @@ TEST(DevServerFixtures, FaultsNameTheirFile) {
   };
   const std::vector<Case> cases = {
       {"retail.json", "\"m_mobile_menu\": []",
-       R"("m_mobile_menu": [{"nama": "Member", "posisi_menu": "Menu Master", "class": "member", "id_mobile_sqlite": "t_retail_member"}])",
-       "retail.json: menu \"Member\" names unknown table t_retail_member"},
+       R"("m_mobile_menu": [{"nama": "Gudang", "posisi_menu": "Menu Master", "class": "gudang", "id_mobile_sqlite": "t_retail_gudang"}])",
+       "retail.json: menu \"Gudang\" names unknown table t_retail_gudang"},
       {"shared.json", R"({"field": "token",)", R"({"field": "id", "label": "Id", "tipe_data": "number"}, {"field": "token",)",
        "shared.json (minimarket): m_token must not list column id"},
       {"klinik.json", "\"m_mobile_widget\": []", "\"m_mobile_widget\": [", "fixture"},

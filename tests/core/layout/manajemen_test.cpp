@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "common/base64.h"
@@ -227,6 +228,27 @@ TEST_F(LayoutCheck, AShopLayoutFillsTheLayoutTablesAndCreatesEveryTable) {
       for (const auto& key : layoutKeys(list))
         EXPECT_EQ(textOf(rows[i][key.name]), textOf(retail()[list][i][key.name])) << key.name;
   }
+}
+
+TEST_F(LayoutCheck, TheShopsSaleTablesGetTheirIndexes) {
+  auto indexes = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : db::selectSqlite(db(), "sqlite_master", "name", "where type = 'index' and name like 'idx_%'",
+                                          "order by name"))
+      out.push_back(r["name"].get<std::string>());
+    return out;
+  };
+  const auto made = indexes();
+  for (const char* name : {"idx_t_retail_transaksi_log_status_transaksi", "idx_t_retail_transaksi_log_id_produk",
+                           "idx_t_retail_transaksi_kode_transaksi", "idx_t_retail_produk_id"})
+    EXPECT_NE(std::find(made.begin(), made.end(), name), made.end()) << name;
+  // Only the shop's own tables: no other kind's names.
+  for (const auto& name : made) EXPECT_EQ(name.rfind("idx_t_retail_", 0), 0u) << name;
+
+  // A re-sync over existing tables keeps them, once each.
+  db::deleteSqlite(db(), "m_mobile_sqlite", "where nama = ?", {std::string("t_retail_sales")});
+  EXPECT_TRUE(httpSendjumlahmanajemen(ctx()));
+  EXPECT_EQ(indexes(), made);
 }
 
 TEST_F(LayoutCheck, DownloadsFollowTheCounts) {

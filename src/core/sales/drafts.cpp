@@ -1,0 +1,159 @@
+#include "sales/drafts.h"
+
+#include <vector>
+
+#include "common/context.h"
+#include "common/dates.h"
+#include "common/log.h"
+#include "db/db_helper.h"
+#include "sales/cart_support.h"
+#include "sales/change_records.h"
+#include "sales/provide_controller.h"
+#include "sales/row_values.h"
+#include "sales/simpan_data.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
+
+namespace lumora::sales {
+namespace {
+
+using Records = std::vector<std::string>;
+
+db::SqliteJson cartLines(Context& ctx) {
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  return ctx.db().query("select * from " + log + " where " + cart::kCartWhere + " order by " + localKey(log),
+                        cart::cartValues(ctx));
+}
+
+bool isHeldSale(Context& ctx, const std::string& kode) {
+  return !ctx.db()
+              .query("select 1 from " + shopTable(ctx, "_transaksi") +
+                         " where kode_transaksi = ? and status_transaksi = ? limit 1",
+                     {kode, std::string(kDraft)})
+              .empty();
+}
+
+void recomputeSale(Context& ctx, const std::string& kode) {
+  SingkronProdukAll(ctx, kode);
+  SingkronService(ctx, kode, false);
+  SingkronMenu(ctx, kode);
+}
+
+}  // namespace
+
+bool setSimpanDraft(Context& ctx) {
+  auto& ui = ctx.ui();
+  ui.showWait();
+  try {
+    if (cartLines(ctx).empty()) {
+      ui.closeWait();
+      ui.toast(kProdukBelumDitambahkan);
+      return false;
+    }
+    saveThenQueue(ctx, [&] {
+      const std::string kode = kodePenjualan(ctx);
+      const std::string log = shopTable(ctx, "_transaksi_log");
+      auto sum = ctx.db().query("select ifnull(sum(total), 0) n from " + log + " where " + cart::kCartWhere,
+                                cart::cartValues(ctx));
+      db::insertSqlite(ctx.db(), shopTable(ctx, "_transaksi"),
+                       "id, id_toko, kode_transaksi, nama_transaksi, id_jenis_transaksi, total, status, "
+                       "jenis_pembayaran, status_transaksi, tgl, tenor_kredit, total_kredit, total_uang, "
+                       "total_kembalian",
+                       db::placeholders(14),
+                       {int64_t{0}, idTokoValue(ctx), kode, "Transaksi Penjualan " + kode, jenisTransaksi(ctx),
+                        asInt(sum[0]["n"]), std::string(kMasuk), std::string(kTunai), std::string(kDraft),
+                        getDate(ctx.clock()), int64_t{0}, int64_t{0}, int64_t{0}, int64_t{0}});
+      db::updateSqlite(ctx.db(), log, "jenis_pembayaran = ?, status_transaksi = ?, kode_transaksi = ?",
+                       cart::kCartWhere,
+                       {std::string(kTunai), std::string(kDraft), kode, jenisTransaksi(ctx), std::string(kKeranjang)});
+      // Held goods stay reserved; their money no longer counts.
+      recomputeSale(ctx, kode);
+      return workerRecords(ctx, kode);
+    });
+  } catch (const std::exception& e) {
+    logLine(std::string("setSimpanDraft: ") + e.what());
+    ui.closeWait();
+    ui.toastWarning(kTransaksiTidakTersimpan);
+    return false;
+  }
+  ui.toast(kDraftTersimpan);
+  ui.closeWait();
+  return true;
+}
+
+bool simpandataDraft(Context& ctx, const std::string& kode, const std::function<void(int)>& pageSwitch) {
+  auto& ui = ctx.ui();
+  if (kode.empty()) {
+    ui.toast(kDraftBelumDipilih);
+    return false;
+  }
+  ui.showWait();
+  bool found = false;
+  try {
+    saveThenQueue(ctx, [&]() -> Records {
+      if (!isHeldSale(ctx, kode)) return {};
+      found = true;
+      for (const char* suffix : {"_transaksi", "_transaksi_log"})
+        db::updateSqlite(ctx.db(), shopTable(ctx, suffix), "status_transaksi = ?", "kode_transaksi = ?",
+                         {std::string(kTersimpan), kode});
+      Records records = transaksiRecords(ctx, ctx.pos.tabel_kode, "insert", kode);
+      recomputeSale(ctx, kode);
+      for (auto& r : workerRecords(ctx, kode)) records.push_back(std::move(r));
+      return records;
+    });
+  } catch (const std::exception& e) {
+    logLine(std::string("simpandataDraft: ") + e.what());
+    ui.closeWait();
+    ui.toastWarning(kTransaksiTidakTersimpan);
+    return false;
+  }
+  if (!found) {
+    ui.closeWait();
+    ui.toast(kDraftBelumDipilih);
+    return false;
+  }
+  ctx.formSlots.setResetdata();
+  ctx.pos.draft_kode.clear();
+  setJumlahData(ctx);
+  ui.closeWait();
+  if (pageSwitch) pageSwitch(0);
+  return true;
+}
+
+bool EditKeranjangDraft(Context& ctx, const std::string& kode, const std::function<void(int)>& pageSwitch) {
+  auto& ui = ctx.ui();
+  if (kode.empty()) {
+    ui.toast(kDraftBelumDipilih);
+    return false;
+  }
+  bool found = false;
+  try {
+    ctx.db().transaction([&] {
+      if (!isHeldSale(ctx, kode)) return;
+      found = true;
+      const std::string log = shopTable(ctx, "_transaksi_log");
+      const auto thrownAway = cartLines(ctx);
+      db::deleteSqlite(ctx.db(), log, std::string("where ") + cart::kCartWhere, cart::cartValues(ctx));
+      const auto reopened = ctx.db().query("select * from " + log + " where kode_transaksi = ?", {kode});
+      db::updateSqlite(ctx.db(), log, "status_transaksi = ?", "kode_transaksi = ?", {std::string(kKeranjang), kode});
+      // The thrown-away items leave the totals; the reopened ones count as cart lines again.
+      recomputeItemsOf(ctx, thrownAway);
+      recomputeItemsOf(ctx, reopened);
+    });
+  } catch (const std::exception& e) {
+    logLine(std::string("EditKeranjangDraft: ") + e.what());
+    ui.toastWarning("Terjadi Kesalahan");
+    return false;
+  }
+  if (!found) {
+    ui.toast(kDraftBelumDipilih);
+    return false;
+  }
+  ctx.formSlots.setResetdata();
+  ctx.pos.draft_kode = kode;
+  setJumlahData(ctx);
+  if (pageSwitch) pageSwitch(0);
+  return true;
+}
+
+}  // namespace lumora::sales
