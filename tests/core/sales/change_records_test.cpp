@@ -3,6 +3,7 @@
 #include "common/base64.h"
 #include "sales/change_records.h"
 #include "support/sale_rows.h"
+#include "support/shop_session.h"
 #include "sync/change_queue.h"
 
 namespace lumora::sales {
@@ -76,9 +77,31 @@ TEST(ChangeRecords, WorkedExampleBodiesByteForByte) {
   EXPECT_EQ(base64decode(queued[0]["isi_data"].get<std::string>()), insert);
 }
 
-// The online half needs the queue's send to the server, which the change queue does not do yet:
-// the devserver must receive these bodies and the local id must take the id it answers.
-TEST(ChangeRecords, DISABLED_OnlineAndOfflineSendsTheWorkedExampleAndStoresTheServerId) {}
+// Online, the same kind of record reaches the devserver at once and the local row takes its id.
+TEST(ChangeRecords, OnlineAndOfflineSendsTheWorkedExampleAndStoresTheServerId) {
+  testing::ShopSession shop;
+  shop.setKoneksi("Online & Offline");
+  Context& ctx = shop.ctx();
+  ctx.pos.tabel_kode = "retail";
+  ctx.akun.id_users = "4";
+  ctx.akun.id_checking = "31";
+  testing::insertRow(ctx.db(), "t_retail_transaksi_log",
+                     testing::saleLine(77, "Sabun", 2, 350, "Tersimpan", {{"kode_transaksi", "C"}, {"id_toko", 2}}));
+  Condition byKode;
+  byKode.eq("kode_transaksi", std::string("C"));
+  const std::string insert = getdatajson(ctx, "t_retail_transaksi_log", byKode, "insert", kKeyTransaksiLog);
+  sync::setSimpanDataDraft(ctx, changeRecord("t_retail_transaksi_log", "insert", insert));
+
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  const Json rows = shop.server().tableRows(2, "t_retail_transaksi_log");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["kode_transaksi"], "C");
+  EXPECT_EQ(rows[0]["nama_transaksi"], "Sabun");
+  EXPECT_EQ(rows[0]["total"], 700);
+  auto local = ctx.db().query("select id from t_retail_transaksi_log where kode_transaksi = 'C'");
+  ASSERT_EQ(local.size(), 1u);
+  EXPECT_EQ(local[0]["id"], rows[0]["id"]);
+}
 
 TEST(ChangeRecords, ValueFormsByKind) {
   TestContext t;
