@@ -1,0 +1,85 @@
+#pragma once
+// The one place where a server row becomes a local row: the column list and values of an insert or
+// update built from the table's column definitions, and the downloads that upsert rows by server id.
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "layout/layout_records.h"
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::sync {
+
+using Json = nlohmann::ordered_json;
+
+// An answer that cannot be stored: not JSON even with "}" appended, or no list of row objects in "data".
+class RowDownloadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The assignments of an update ("a = ?, b = ?") and their values, in definition order.
+struct Assignments {
+  std::string text;
+  db::SqlValues values;
+};
+
+// One server value as it is stored in a column of the given kind.
+db::SqlValue ambilValue(const std::string& table, const std::string& field, const std::string& tipeData,
+                        const Json& value);
+
+// How the server rows of one table become local rows, from one read of its definition.
+class RowMapper {
+ public:
+  // Reads the table's newest definition row; throws net::NoDefinitionError without one.
+  static RowMapper forTable(Context& ctx, const std::string& table);
+  RowMapper(std::string table, const std::vector<layout::FieldTabel>& fields);
+
+  const std::string& table() const { return table_; }
+  // "id" followed by every column a definition entry makes, in definition order.
+  const std::vector<std::string>& columns() const { return columns_; }
+  std::string columnList() const;
+  // The values for columns(): the row's id unchanged, then one converted value per column.
+  db::SqlValues values(const Json& row) const;
+  Assignments assignments(const Json& row) const;
+
+  void insert(db::Database& db, const Json& row) const;
+  // Updates the rows that match condition (without "where"; empty: every row) with row's assignments.
+  void update(db::Database& db, const Json& row, const std::string& condition, const db::SqlValues& values) const;
+  // Updates the local rows with the row's server id, or inserts the row when there is none.
+  void upsert(db::Database& db, const Json& row) const;
+  // Upserts a list of rows in one transaction, after emptying the table when clear is set.
+  // Throws RowDownloadError, before anything is written, when rows is not a list of objects.
+  void upsertAll(db::Database& db, const Json& rows, bool clear) const;
+
+ private:
+  std::string table_;
+  std::vector<std::string> columns_;  // "id" first
+  std::vector<std::string> kinds_;    // the kind of each column after "id"
+  std::string insertSql_, updateSql_;
+};
+
+// The column list of an insert ("id, a, b").
+std::string getFild(Context& ctx, const std::string& table);
+// The values of an insert, matching getFild.
+db::SqlValues setAmbilData(Context& ctx, const std::string& table, const Json& row);
+// The assignments of an update; id is not among them.
+Assignments setAmbilDataUpdate(Context& ctx, const std::string& table, const Json& row);
+
+// A stored read address made requestable: every "/$where", "$tahun" and "$bulan" removed, every
+// "$tglskrng" replaced by today ("yyyy-MM-dd").
+std::string resolveUrlGet(const std::string& urlGet, const std::string& today);
+
+// Downloads every row the table's read address gives and upserts them by server id. Answers false when
+// no answer came (the API client has shown what is due); throws when the answer cannot be stored.
+bool AmbilDataJson(Context& ctx, const std::string& table);
+// One page ("page-" + address + "?page=" + page); clear empties the table first, in the same transaction,
+// so a page that does not arrive or cannot be stored leaves the table as it was.
+bool AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string& page, bool clear);
+
+}  // namespace lumora::sync
