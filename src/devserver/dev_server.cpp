@@ -88,6 +88,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   auto& i = *impl_;
   i.options = std::move(options);
   i.fixtures = loadFixtures(i.options.fixturesDir);
+  i.store = std::make_unique<RowStore>(i.options.databasePath);
   auto& srv = i.server;
   srv.set_tcp_nodelay(true);  // headers and body go out in separate writes
 
@@ -117,6 +118,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   });
 
   addLayoutRoutes(i);
+  addAccountRoutes(i);
 }
 
 DevServer::~DevServer() { stop(); }
@@ -153,15 +155,31 @@ std::string DevServer::apiBase() const { return "http://" + impl_->options.host 
 
 const Fixtures& DevServer::fixtures() const { return impl_->fixtures; }
 
-std::string DevServer::issueToken(int64_t idToko) {
-  auto& i = *impl_;
-  std::string word = i.fixtures.wordOfShop(idToko);
+std::string DevServer::Impl::issue(int64_t idToko, int64_t idAkun) {
+  std::string word = fixtures.wordOfShop(idToko);
   if (word.empty()) throw std::invalid_argument("devserver: no shop " + std::to_string(idToko));
   std::string token = newToken();
-  std::lock_guard lock(i.mutex);
-  i.tokens[token] = Session{false, idToko, word};
+  std::lock_guard lock(mutex);
+  tokens[token] = Session{false, idToko, word, idAkun};
+  ++tokensIssued;
   return token;
 }
+
+std::string DevServer::issueToken(int64_t idToko) {
+  const Json* account = impl_->fixtures.firstAccountOfShop(idToko);
+  return impl_->issue(idToko, account ? (*account)["id"].get<int64_t>() : 0);
+}
+
+void DevServer::revokeTokens() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->tokens.clear();
+}
+
+Json DevServer::addRows(const std::string& table, int64_t idToko, const Json& rows) {
+  return impl_->store->add(table, idToko, rows);
+}
+
+Json DevServer::rows(const std::string& table, int64_t idToko) const { return impl_->store->list(table, idToko); }
 
 int DevServer::requestCount(const std::string& path) const {
   std::lock_guard lock(impl_->mutex);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -45,8 +46,16 @@ class DevServer {
 
   const Fixtures& fixtures() const;
 
-  // A new token for a shop of the fixtures (throws std::invalid_argument for an unknown shop).
+  // A new token for a shop of the fixtures, as its first account (throws std::invalid_argument for an
+  // unknown shop).
   std::string issueToken(int64_t idToko);
+  // Every token issued so far is refused from now on (401), as after a session ends on the server.
+  void revokeTokens();
+
+  // The shops' rows the devserver serves: rows added to a shop's table (ids given when missing, the
+  // shop always idToko; answered as stored), and the rows a shop's table holds now.
+  nlohmann::ordered_json addRows(const std::string& table, int64_t idToko, const nlohmann::ordered_json& rows);
+  nlohmann::ordered_json rows(const std::string& table, int64_t idToko) const;
 
   // Test switches.
   int requestCount(const std::string& path) const;

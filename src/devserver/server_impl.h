@@ -9,6 +9,7 @@
 
 #include "devserver/dev_server.h"
 #include "devserver/fixtures.h"
+#include "devserver/row_store.h"
 
 namespace lumora::devserver {
 
@@ -17,6 +18,7 @@ struct Session {
   bool prelogin = false;
   int64_t idToko = 0;
   std::string word;  // the shop's business word
+  int64_t idAkun = 0;  // the account that logged in (0: none of the fixtures)
 };
 
 // prelogin: also open to the default token; shop: only to tokens the devserver issued.
@@ -43,7 +45,13 @@ struct DevServer::Impl {
   std::map<std::string, CannedAnswer> canned;
   std::set<std::string> drops;
   std::map<std::string, Session> tokens;
+  int64_t tokensIssued = 0;
   bool countsAsText = false;
+
+  std::unique_ptr<RowStore> store;  // the shops' rows; locks itself
+
+  // A new token for an account (its shop decides what the token reads).
+  std::string issue(int64_t idToko, int64_t idAkun);
 
   // Registers a route below "/api/"; pattern is a regular expression of the relative path.
   void get(const std::string& pattern, Access access, RouteHandler handler);
@@ -62,5 +70,6 @@ struct DevServer::Impl {
 
 // Route groups.
 void addLayoutRoutes(DevServer::Impl& impl);
+void addAccountRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver
