@@ -139,7 +139,9 @@ void DevServer::start() {
   i.server.Get(".*", fallback);
   i.server.Post(".*", fallback);
   i.thread = std::thread([&i] { i.server.listen_after_bind(); });
-  // The socket already listens after bind: connections queue until the loop accepts them.
+  // The socket already listens after bind: connections queue until the loop accepts them. A stop
+  // before the loop runs would be lost and leave stop() waiting for ever, so wait for it here.
+  while (!i.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void DevServer::stop() {

@@ -39,6 +39,8 @@ const Json& member(const Json& row, const std::string& name) {
   return it == row.end() ? kNull : *it;
 }
 
+}  // namespace
+
 Json parseAnswer(const std::string& body) {
   try {
     return Json::parse(body);
@@ -48,9 +50,11 @@ Json parseAnswer(const std::string& body) {
     // Some answers arrive without their closing brace.
     return Json::parse(body + "}");
   } catch (const Json::parse_error&) {
-    throw RowDownloadError("the row answer is not JSON");
+    throw RowDownloadError("the answer is not JSON");
   }
 }
+
+namespace {
 
 std::string lowestUrlGet(Context& ctx, const std::string& table) {
   auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "url_get", "where nama = ?", "order by id asc limit 1",

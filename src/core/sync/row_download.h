@@ -29,6 +29,10 @@ struct Assignments {
   db::SqlValues values;
 };
 
+// An answer body as JSON, read once more with "}" appended when it does not parse (some answers
+// arrive without their closing brace). Throws RowDownloadError when neither reads.
+Json parseAnswer(const std::string& body);
+
 // One server value as it is stored in a column of the given kind.
 db::SqlValue ambilValue(const std::string& table, const std::string& field, const std::string& tipeData,
                         const Json& value);
