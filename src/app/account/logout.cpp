@@ -145,9 +145,16 @@ void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool 
 
   auto* row = new QHBoxLayout;
   row->setSpacing(4);
-  row->addWidget(new LockIcon, 0, Qt::AlignBottom | Qt::AlignHCenter);
   auto* field = EditTextOtomatis(ctx, "10", "Password", true, "", "password");
   field->setObjectName("logoutPasswordField");
+  // The padlock stands level with the field's frame, below the field's caption.
+  auto* lock = new QWidget;
+  auto* lockColumn = new QVBoxLayout(lock);
+  const int frameHeight = field->lineEdit()->parentWidget()->sizeHint().height();
+  lockColumn->setContentsMargins(0, 0, 0, 10 + std::max(0, (frameHeight - 28) / 2));
+  lockColumn->addStretch();
+  lockColumn->addWidget(new LockIcon);
+  row->addWidget(lock);
   row->addWidget(field, 1);
   col->addLayout(row);
 
