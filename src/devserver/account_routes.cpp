@@ -132,7 +132,9 @@ void addAccountRoutes(DevServer::Impl& impl) {
                return;
              }
              res.status = 200;
-             res.set_content("{\"data\":" + impl.store->listJson(table, s.idToko) + "}", "application/json");
+             // With the charset named the server library leaves the body uncompressed: its Brotli at full
+             // quality costs far more than a page of rows takes to travel over loopback.
+             res.set_content("{\"data\":" + impl.store->listJson(table, s.idToko) + "}", "application/json; charset=utf-8");
            });
 }
 

@@ -1,5 +1,9 @@
 #include "sync/row_download.h"
 
+#include <simdjson.h>
+
+#include <unordered_set>
+
 #include "common/base64.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -66,10 +70,32 @@ std::string lowestUrlGet(Context& ctx, const std::string& table) {
 bool download(Context& ctx, const std::string& table, const std::string& url, bool clear) {
   auto answer = net::sendApiGet(ctx, url);
   if (!answer) return false;
-  Json parsed = parseAnswer(answer->body);
-  if (!parsed.is_object() || !parsed.contains("data")) throw RowDownloadError("the row answer has no \"data\"");
-  RowMapper::forTable(ctx, table).upsertAll(ctx.db(), parsed["data"], clear);
+  RowMapper mapper = RowMapper::forTable(ctx, table);
+  mapper.write(ctx.db(), mapper.pageValues(answer->body), clear);
   return true;
+}
+
+// A value of a page as the JSON value it stands for; nested lists and objects go through the same
+// encoder as everything else, so their stored text is the same whichever way they were read.
+Json jsonOf(simdjson::dom::element e) {
+  using T = simdjson::dom::element_type;
+  switch (e.type()) {
+    case T::INT64: return int64_t(e);
+    case T::UINT64: return uint64_t(e);
+    case T::DOUBLE: return double(e);
+    case T::STRING: return std::string(std::string_view(e));
+    case T::BOOL: return bool(e);
+    case T::NULL_VALUE: return nullptr;
+    default: return Json::parse(simdjson::minify(e));
+  }
+}
+
+simdjson::dom::element parsePage(simdjson::dom::parser& parser, const std::string& body) {
+  simdjson::dom::element doc;
+  if (parser.parse(simdjson::padded_string(body)).get(doc) == simdjson::SUCCESS) return doc;
+  // Some answers arrive without their closing brace.
+  if (parser.parse(simdjson::padded_string(body + "}")).get(doc) == simdjson::SUCCESS) return doc;
+  throw RowDownloadError("the row answer is not JSON");
 }
 
 }  // namespace
@@ -144,28 +170,76 @@ void RowMapper::update(db::Database& db, const Json& row, const std::string& con
   else db::updateSqlite(db, table_, a.text, condition, a.values);
 }
 
-void RowMapper::upsert(db::Database& db, const Json& row) const {
-  db::SqlValues all = values(row);
-  if (!updateSql_.empty()) {
-    // The id goes last, after the assigned values.
-    db::SqlValues byId(all.begin() + 1, all.end());
-    byId.push_back(all.front());
-    if (db.run(updateSql_, byId) > 0) return;
-  } else if (!db.query("select 1 from " + table_ + " where id = ? limit 1", {all.front()}).empty()) {
-    return;
-  }
-  db.run(insertSql_, all);
-}
-
 void RowMapper::upsertAll(db::Database& db, const Json& rows, bool clear) const {
   if (!rows.is_array()) throw RowDownloadError("\"data\" of " + table_ + " is not a list");
   for (const auto& row : rows)
     if (!row.is_object()) throw RowDownloadError("a row of " + table_ + " is not an object");
+  std::vector<db::SqlValues> all;
+  all.reserve(rows.size());
+  for (const auto& row : rows) all.push_back(values(row));
+  write(db, all, clear);
+}
+
+std::vector<db::SqlValues> RowMapper::pageValues(const std::string& body) const {
+  simdjson::dom::parser parser;
+  simdjson::dom::element doc = parsePage(parser, body);
+  simdjson::dom::array rows;
+  if (!doc.is_object() || doc["data"].get_array().get(rows) != simdjson::SUCCESS)
+    throw RowDownloadError("the row answer of " + table_ + " has no list \"data\"");
+  std::vector<db::SqlValues> out;
+  out.reserve(rows.size());
+  for (simdjson::dom::element row : rows) {
+    simdjson::dom::object fields;
+    if (row.get_object().get(fields) != simdjson::SUCCESS) throw RowDownloadError("a row of " + table_ + " is not an object");
+    auto field = [&](const std::string& name) {
+      simdjson::dom::element v;
+      return fields[name].get(v) == simdjson::SUCCESS ? jsonOf(v) : Json();
+    };
+    db::SqlValues vals;
+    vals.reserve(columns_.size());
+    vals.push_back(rawValue(field("id")));
+    for (size_t i = 1; i < columns_.size(); ++i) vals.push_back(ambilValue(table_, columns_[i], kinds_[i - 1], field(columns_[i])));
+    out.push_back(std::move(vals));
+  }
+  return out;
+}
+
+void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& rows, bool clear) const {
   db.transaction([&] {
     // Rows are matched by server id; without an index every match would read the whole table.
     db.exec("CREATE INDEX IF NOT EXISTS ix_" + table_ + "_id ON " + table_ + " (id)");
     if (clear) db::deleteSqlite(db, table_);
-    for (const auto& row : rows) upsert(db, row);
+    // The whole-number ids of the page that the table already holds, found in one query, so a new
+    // row costs one statement instead of a missed update and an insert.
+    std::unordered_set<int64_t> present;
+    db::SqlValues ids;
+    for (const auto& r : rows)
+      if (std::holds_alternative<int64_t>(r.front())) ids.push_back(r.front());
+    if (!clear && !ids.empty())
+      for (const auto& found : db.query("select id from " + table_ + " where id in (" + db::placeholders(ids.size()) + ")", ids))
+        present.insert(found["id"].get<int64_t>());
+    db::SqlValues byId;
+    for (const auto& r : rows) {
+      const auto* id = std::get_if<int64_t>(&r.front());
+      if (id && !present.count(*id)) {
+        db.run(insertSql_, r);
+        present.insert(*id);
+        continue;
+      }
+      if (std::holds_alternative<std::monostate>(r.front())) {
+        db.run(insertSql_, r);  // no id: never matched
+        continue;
+      }
+      // A known id, or one that is not a whole number: update, and insert when nothing matched.
+      if (!updateSql_.empty()) {
+        byId.assign(r.begin() + 1, r.end());
+        byId.push_back(r.front());
+        if (db.run(updateSql_, byId) > 0) continue;
+      } else if (!db.query("select 1 from " + table_ + " where id = ? limit 1", {r.front()}).empty()) {
+        continue;
+      }
+      db.run(insertSql_, r);
+    }
   });
 }
 

@@ -55,11 +55,16 @@ class RowMapper {
   void insert(db::Database& db, const Json& row) const;
   // Updates the rows that match condition (without "where"; empty: every row) with row's assignments.
   void update(db::Database& db, const Json& row, const std::string& condition, const db::SqlValues& values) const;
-  // Updates the local rows with the row's server id, or inserts the row when there is none.
-  void upsert(db::Database& db, const Json& row) const;
   // Upserts a list of rows in one transaction, after emptying the table when clear is set.
   // Throws RowDownloadError, before anything is written, when rows is not a list of objects.
   void upsertAll(db::Database& db, const Json& rows, bool clear) const;
+  // The values of every row under "data" of a download answer, read straight from its text (with
+  // one "}" appended when it does not read as it is). Throws RowDownloadError when the answer is not
+  // JSON or holds no list of row objects in "data".
+  std::vector<db::SqlValues> pageValues(const std::string& body) const;
+  // Writes rows made by values() or pageValues() in one transaction: each updates the local rows with
+  // its server id, or is inserted when there is none; clear empties the table first.
+  void write(db::Database& db, const std::vector<db::SqlValues>& rows, bool clear) const;
 
  private:
   std::string table_;
