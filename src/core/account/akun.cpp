@@ -107,7 +107,7 @@ bool readNota(Context& ctx) {
   try {
     rows = db::selectSqlite(ctx.db(), "m_settingan_aplikasi", "*");
   } catch (const std::exception& e) {
-    logLine(std::string("settings rows unreadable: ") + e.what());
+    logLine(std::string("settings rows unreadable: ") + errorText(e));
     return false;
   }
   for (const auto& row : rows) {
@@ -173,7 +173,7 @@ void setToken(Context& ctx) {
   try {
     stopOverdueShift(ctx, textAt(rows[0], "waktu_start"));
   } catch (const std::exception& e) {
-    logLine(std::string("open shift not stopped: ") + e.what());
+    logLine(std::string("open shift not stopped: ") + errorText(e));
   }
 }
 
@@ -182,7 +182,7 @@ bool deteksiToken(Context& ctx) {
     if (auto answer = net::sendApiGet(ctx, net::getUrl(ctx, "m_akun", "tampil")))
       setgetDashboard(ctx, sync::parseAnswer(answer->body));
   } catch (const std::exception& e) {
-    logLine(std::string("account not refreshed: ") + e.what());
+    logLine(std::string("account not refreshed: ") + errorText(e));
   }
   auto check = net::sendApiGetBearer(ctx, ctx.options().apiBase + "deteksi-token-mobile/Windows");
   loadMenus(ctx);
@@ -201,7 +201,7 @@ bool deteksiToken(Context& ctx) {
     applyTokenCheck(ctx, answer);
   } catch (const std::exception& e) {
     // The server answered; what it sent cannot be stored, so the local rows stay as they were.
-    logLine(std::string("token check answer not applied: ") + e.what());
+    logLine(std::string("token check answer not applied: ") + errorText(e));
     ctx.ui().toast(kTerjadiKesalahan);
   }
   loadMenus(ctx);
@@ -272,7 +272,7 @@ void repairDatabase(Context& ctx) {
     for (const auto& row : db.query("select name from sqlite_master where type = 'table'"))
       tables.insert(row["name"].get<std::string>());
   } catch (const std::exception& e) {
-    logLine(std::string("database unreadable: ") + e.what());
+    logLine(std::string("database unreadable: ") + errorText(e));
     readable = false;
   }
   if (!readable) {
@@ -295,7 +295,7 @@ void repairDatabase(Context& ctx) {
       setDataTimeline(ctx);
     }
   } catch (const std::exception& e) {
-    logLine(std::string("database not repaired: ") + e.what());
+    logLine(std::string("database not repaired: ") + errorText(e));
     return;
   }
   layout::httpSendjumlahmanajemen(ctx);

@@ -99,7 +99,7 @@ bool setLogin(Context& ctx, const std::string& email, const std::string& passwor
   try {
     ok = login(ctx, email, password);
   } catch (const std::exception& e) {
-    logLine(std::string("login stopped: ") + e.what());
+    logLine(std::string("login stopped: ") + errorText(e));
     ctx.ui().toast(kTerjadiKesalahan);
   }
   ctx.ui().closeWait();
@@ -123,7 +123,7 @@ void setgetDashboard(Context& ctx, const Json& answer) {
       if (answer.contains("agen") && answer["agen"].is_object())
         sync::RowMapper::forTable(ctx, "agen").insert(db, answer["agen"]);
     } catch (const std::exception& e) {
-      logLine(std::string("agent not stored: ") + e.what());
+      logLine(std::string("agent not stored: ") + errorText(e));
     }
     db::deleteSqlite(db, "menus");
     if (answer.contains("menus") && answer["menus"].is_array())
@@ -162,7 +162,7 @@ void setgetDashboardupdate(Context& ctx) {
         try {
           if (answer.contains("agen") && answer["agen"].is_object()) byId("agen", answer["agen"]);
         } catch (const std::exception& e) {
-          logLine(std::string("agent not updated: ") + e.what());
+          logLine(std::string("agent not updated: ") + errorText(e));
         }
         if (answer.contains("menus") && answer["menus"].is_array())
           for (const auto& m : answer["menus"])
@@ -171,7 +171,7 @@ void setgetDashboardupdate(Context& ctx) {
       deteksiToken(ctx);
     }
   } catch (const std::exception& e) {
-    logLine(std::string("layout and account not refreshed: ") + e.what());
+    logLine(std::string("layout and account not refreshed: ") + errorText(e));
     ctx.ui().toast(kTerjadiKesalahan);
   }
   ctx.ui().closeWait();

@@ -35,13 +35,13 @@ void setLogout(Context& ctx) {
       layout::deleteTableLayout(ctx);
     });
   } catch (const std::exception& e) {
-    logLine(std::string("account data not wiped: ") + e.what());
+    logLine(std::string("account data not wiped: ") + errorText(e));
   }
   try {
     db.open();
     layout::httpSendjumlahmanajemen(ctx);
   } catch (const std::exception& e) {
-    logLine(std::string("layout not downloaded after logout: ") + e.what());
+    logLine(std::string("layout not downloaded after logout: ") + errorText(e));
   }
   ctx.ui().closeWait();
 }

@@ -116,6 +116,26 @@ TEST_F(Login, AnAccountAnswerWithoutItsClosingBraceIsStillRead) {
   EXPECT_EQ(countOf(db(), "agen"), 0);
 }
 
+TEST_F(Login, NeitherTheTokenNorThePasswordReachesTheLog) {
+  // An unreadable answer: the parser's message quotes what it read.
+  const std::vector<std::string> answers = {R"({"token": "RAHASIA-TOKEN-123)", R"({"token": RAHASIA-TOKEN-123})"};
+  for (const auto& body : answers) {
+    s.server->setAnswer("login-mobile", 200, body);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(setLogin(s.ctx(), "retail@lumora.test", "kata-sandi-rahasia"));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("RAHASIA"), std::string::npos) << log;
+    EXPECT_EQ(log.find("kata-sandi"), std::string::npos) << log;
+    EXPECT_NE(log.find("login-mobile"), std::string::npos) << log;  // the address and status are logged
+  }
+  s.server->clearAnswers();
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(setLogin(s.ctx(), "retail@lumora.test", kDemoPassword));
+  std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log.find(s.ctx().akun.token), std::string::npos);
+  EXPECT_EQ(log.find(kDemoPassword), std::string::npos);
+}
+
 TEST_F(Login, SettingsAreSeededOnlyWhereTheirCountIsWrong) {
   struct Case {
     const char* name;
