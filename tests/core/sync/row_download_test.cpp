@@ -172,6 +172,49 @@ TEST_F(DownloadFixture, AllRowsOfTheAddressAreUpserted) {
   EXPECT_EQ(s.server->lastRequest("tampil-t_x")->headers["token"], s.ctx().akun.token);
 }
 
+TEST_F(DownloadFixture, APageOf500RowsIsOneTransaction) {
+  Json rows = Json::array();
+  for (int i = 1; i <= 500; ++i) rows.push_back({{"id", i}, {"nama", "Barang " + std::to_string(i)}, {"stok", i}});
+  s.server->setAnswer("tampil-t_x", 200, Json{{"data", rows}}.dump());
+  int begins = 0, commits = 0, writes = 0;
+  s.ctx().db().setStatementHook([&](const std::string& sql) {
+    begins += sql == "BEGIN IMMEDIATE";
+    commits += sql == "COMMIT";
+    writes += sql.rfind("INSERT", 0) == 0 || sql.rfind("UPDATE", 0) == 0;
+  });
+  EXPECT_TRUE(AmbilDataJson(s.ctx(), "t_x"));
+  s.ctx().db().setStatementHook({});
+  EXPECT_EQ(begins, 1);
+  EXPECT_EQ(commits, 1);
+  EXPECT_EQ(writes, 500);  // one statement a row: row 1 is updated in place, the others inserted
+  EXPECT_EQ(db::selectSqlite(s.ctx().db(), "t_x", "count(*) n")[0]["n"], 500);
+}
+
+TEST_F(DownloadFixture, APageIsStoredAsTheSameRowsGivenOneByOne) {
+  defineTable(s.ctx(), "t_y", columns({{"judul", "label"}, {"nama", "varchar"}, {"isi", "json"}, {"harga", "number"},
+                                       {"aktif", "bool"}, {"id_toko", "relasi"}, {"created_at", "varchar"}, {"catatan", "text"}}),
+              "tampil-t_y");
+  const std::string page = R"({"data": [
+    {"id": 1, "nama": "Kopi \"Aceh\" O'Neil", "isi": {"b": [1, 2.50, true, null], "a": "é/ü\u00e9"}, "harga": 12.0,
+     "aktif": true, "id_toko": "2", "created_at": "2024-03-07 09:05:03+00", "catatan": "baris\nkedua"},
+    {"id": 18446744073709551615, "nama": 7, "isi": [], "harga": -5, "aktif": false, "id_toko": null, "catatan": 1.5e3},
+    {"id": "abc", "isi": "teks", "harga": 9007199254740993},
+    {"nama": "tanpa id"}
+  ]})";
+  s.server->setAnswer("tampil-t_y", 200, page);
+  ASSERT_TRUE(AmbilDataJson(s.ctx(), "t_y"));
+  Json viaPage = db::selectSqlite(s.ctx().db(), "t_y", "id, nama, isi, harga, aktif, id_toko, created_at, catatan", "", "order by id_t_y");
+  db::deleteSqlite(s.ctx().db(), "t_y");
+  RowMapper::forTable(s.ctx(), "t_y").upsertAll(s.ctx().db(), Json::parse(page)["data"], false);
+  Json oneByOne = db::selectSqlite(s.ctx().db(), "t_y", "id, nama, isi, harga, aktif, id_toko, created_at, catatan", "", "order by id_t_y");
+  EXPECT_EQ(viaPage, oneByOne);
+  EXPECT_EQ(viaPage[0]["nama"], "Kopi \"Aceh\" O'Neil");
+  EXPECT_EQ(base64decode(viaPage[0]["isi"].get<std::string>()), R"({"b":[1,2.5,true,null],"a":"é/üé"})");
+  EXPECT_EQ(viaPage[0]["catatan"], "baris, kedua");
+  EXPECT_EQ(viaPage[1]["catatan"], "1500.0");
+  EXPECT_EQ(viaPage.size(), 4u);
+}
+
 TEST_F(DownloadFixture, AnAnswerWithoutItsClosingBraceIsStillRead) {
   s.server->setAnswer("tampil-t_x", 200, R"({"data": [{"id": 3, "nama": "tiga", "stok": 1}])");
   EXPECT_TRUE(AmbilDataJson(s.ctx(), "t_x"));
