@@ -123,6 +123,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
 
   addLayoutRoutes(i);
   addSyncRoutes(i);
+  addAccountRoutes(i);
 }
 
 DevServer::~DevServer() { stop(); }
@@ -143,7 +144,8 @@ void DevServer::start() {
   i.server.Get(".*", fallback);
   i.server.Post(".*", fallback);
   i.thread = std::thread([&i] { i.server.listen_after_bind(); });
-  // A stop() before the accept loop runs would be lost and the loop would never end: wait for it.
+  // The socket already listens after bind: connections queue until the loop accepts them. A stop
+  // before the loop runs would be lost and leave stop() waiting for ever, so wait for it here.
   while (!i.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -160,14 +162,24 @@ std::string DevServer::apiBase() const { return "http://" + impl_->options.host 
 
 const Fixtures& DevServer::fixtures() const { return impl_->fixtures; }
 
-std::string DevServer::issueToken(int64_t idToko) {
-  auto& i = *impl_;
-  std::string word = i.fixtures.wordOfShop(idToko);
+std::string DevServer::Impl::issue(int64_t idToko, int64_t idAkun) {
+  std::string word = fixtures.wordOfShop(idToko);
   if (word.empty()) throw std::invalid_argument("devserver: no shop " + std::to_string(idToko));
   std::string token = newToken();
-  std::lock_guard lock(i.mutex);
-  i.tokens[token] = Session{false, idToko, word};
+  std::lock_guard lock(mutex);
+  tokens[token] = Session{false, idToko, word, idAkun};
+  ++tokensIssued;
   return token;
+}
+
+std::string DevServer::issueToken(int64_t idToko) {
+  const Json* account = impl_->fixtures.firstAccountOfShop(idToko);
+  return impl_->issue(idToko, account ? (*account)["id"].get<int64_t>() : 0);
+}
+
+void DevServer::revokeTokens() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->tokens.clear();
 }
 
 int DevServer::requestCount(const std::string& path) const {
@@ -202,8 +214,8 @@ void DevServer::failNext(const std::string& path, int status, const std::string&
   impl_->canned[path] = CannedAnswer{status, Json{{"status", text}}.dump(), "application/json", times};
 }
 
-void DevServer::seedRows(int64_t idToko, const std::string& table, const nlohmann::ordered_json& rows) {
-  impl_->store->seed(idToko, table, rows);
+nlohmann::ordered_json DevServer::seedRows(int64_t idToko, const std::string& table, const nlohmann::ordered_json& rows) {
+  return impl_->store->seed(idToko, table, rows);
 }
 
 nlohmann::ordered_json DevServer::tableRows(int64_t idToko, const std::string& table) const {

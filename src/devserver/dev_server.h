@@ -46,8 +46,11 @@ class DevServer {
 
   const Fixtures& fixtures() const;
 
-  // A new token for a shop of the fixtures (throws std::invalid_argument for an unknown shop).
+  // A new token for a shop of the fixtures, as its first account (throws std::invalid_argument for an
+  // unknown shop).
   std::string issueToken(int64_t idToko);
+  // Every token issued so far is refused from now on (401), as after a session ends on the server.
+  void revokeTokens();
 
   // Test switches.
   int requestCount(const std::string& path) const;
@@ -66,8 +69,10 @@ class DevServer {
   // Layout counts sent as digit texts ("12") instead of numbers.
   void setCountsAsText(bool on);
 
-  // The shops' tables: rows stored for a shop as given, and every row a shop holds.
-  void seedRows(int64_t idToko, const std::string& table, const nlohmann::ordered_json& rows);
+  // The shops' tables: rows stored for a shop (a whole-number "id" kept, the next free one given
+  // otherwise, the shop always idToko; answered as stored; throws std::invalid_argument for a row
+  // that is not an object or a taken id), and every row a shop's table holds now.
+  nlohmann::ordered_json seedRows(int64_t idToko, const std::string& table, const nlohmann::ordered_json& rows);
   nlohmann::ordered_json tableRows(int64_t idToko, const std::string& table) const;
 
   struct Impl;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devserver/codec.h"
+#include "devserver/password_hash.h"
 
 namespace lumora::devserver {
 namespace fs = std::filesystem;
@@ -168,7 +169,59 @@ Json buildLayout(const Json& shared, const Json& own, const std::string& word, c
   return layout;
 }
 
+std::string lowerText(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void checkAccounts(const Fixtures& f) {
+  const std::string where = "fixture accounts.json";
+  if (!f.accounts.is_array()) throw std::runtime_error(where + ": not a list");
+  std::set<int64_t> ids;
+  std::set<std::string> emails;
+  for (const auto& a : f.accounts) {
+    if (!a.is_object() || !a.contains("id") || !a["id"].is_number_integer())
+      throw std::runtime_error(where + ": an account lacks a whole-number \"id\"");
+    const std::string which = where + ": account " + a["id"].dump();
+    if (!ids.insert(a["id"].get<int64_t>()).second) throw std::runtime_error(which + ": the id repeats");
+    if (!a.contains("email") || !a["email"].is_string() || a["email"].get<std::string>().empty())
+      throw std::runtime_error(which + ": lacks \"email\"");
+    if (!emails.insert(lowerText(a["email"].get<std::string>())).second) throw std::runtime_error(which + ": the e-mail repeats");
+    if (!a.contains("id_toko") || !a["id_toko"].is_number_integer() || !f.shop(a["id_toko"].get<int64_t>()))
+      throw std::runtime_error(which + ": \"id_toko\" names no shop of shops.json");
+    if (!a.contains("password_hash") || !a["password_hash"].is_string() || !isPasswordHash(a["password_hash"].get<std::string>()))
+      throw std::runtime_error(which + ": \"password_hash\" is not a PBKDF2 hash");
+    if (a.contains("agen") && !a["agen"].is_object()) throw std::runtime_error(which + ": \"agen\" is not an object");
+  }
+}
+
 }  // namespace
+
+Json publicAccount(const Json& account) {
+  Json out = account;
+  out.erase("password_hash");
+  out.erase("agen");
+  return out;
+}
+
+const Json* Fixtures::account(int64_t idAkun) const {
+  for (const auto& a : accounts)
+    if (a["id"].get<int64_t>() == idAkun) return &a;
+  return nullptr;
+}
+
+const Json* Fixtures::accountByEmail(const std::string& email) const {
+  const std::string wanted = lowerText(email);
+  for (const auto& a : accounts)
+    if (lowerText(a["email"].get<std::string>()) == wanted) return &a;
+  return nullptr;
+}
+
+const Json* Fixtures::firstAccountOfShop(int64_t idToko) const {
+  for (const auto& a : accounts)
+    if (a["id_toko"].get<int64_t>() == idToko) return &a;
+  return nullptr;
+}
 
 const Json* Fixtures::shop(int64_t idToko) const {
   for (const auto& s : shops)
@@ -198,6 +251,8 @@ Fixtures loadFixtures(const fs::path& dir) {
   }
   f.shops = readJson(dir / "shops.json");
   if (!f.shops.is_array()) throw std::runtime_error("fixture shops.json: not a list");
+  f.accounts = readJson(dir / "accounts.json");
+  checkAccounts(f);
   return f;
 }
 

@@ -19,12 +19,21 @@ struct Fixtures {
   std::map<std::string, Json> layouts;            // business word -> its shop layout
   std::map<std::string, std::string> wordOfKode;  // "10002" -> "retail"
   Json shops = Json::array();                     // shop rows ("id", "kode_jenis_usaha", ...)
+  Json accounts = Json::array();                  // account rows with "password_hash" and an optional "agen"
 
   // The shop row of an id, or null when there is none.
   const Json* shop(int64_t idToko) const;
   // The business word of a shop ("" for an unknown shop).
   std::string wordOfShop(int64_t idToko) const;
+  // The account of an id, of an e-mail address (compared without regard to case), or the first of a
+  // shop; null when there is none.
+  const Json* account(int64_t idAkun) const;
+  const Json* accountByEmail(const std::string& email) const;
+  const Json* firstAccountOfShop(int64_t idToko) const;
 };
+
+// An account row as the app receives it: everything but the password hash and the agent.
+Json publicAccount(const Json& account);
 
 // Reads every fixture file of dir and builds the layouts as the server answers them (ids given,
 // menu references resolved, the isi_* members encoded as Base64 of UTF-8 JSON).

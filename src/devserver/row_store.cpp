@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <set>
+#include <stdexcept>
 
 #include "devserver/codec.h"
 
@@ -250,6 +251,15 @@ bool RowStore::hasColumn(const std::string& table, const std::string& column) co
   return false;
 }
 
+void RowStore::parseJsonColumns(const std::string& table, Json& rows) const {
+  for (auto& row : rows)
+    for (const auto& c : columnsOf(table))
+      if (c.tipe == "json" && row.contains(c.name) && row[c.name].is_string()) {
+        Json parsed = Json::parse(row[c.name].get<std::string>(), nullptr, false);
+        if (!parsed.is_discarded()) row[c.name] = std::move(parsed);
+      }
+}
+
 Json RowStore::page(int64_t idToko, const std::string& table, int64_t page, int64_t pageSize) {
   std::lock_guard lock(mutex_);
   const auto& columns = columnsOf(table);
@@ -258,13 +268,22 @@ Json RowStore::page(int64_t idToko, const std::string& table, int64_t page, int6
     if (c.name == "id" || !c.tipe.empty()) select += (select.empty() ? "" : ", ") + c.name;
   Json rows = query("select " + select + " from " + table + " where id_toko = ? order by id limit ? offset ?",
                     {idToko, pageSize, (page - 1) * pageSize});
-  for (auto& row : rows)
-    for (const auto& c : columns)
-      if (c.tipe == "json" && row[c.name].is_string()) {
-        Json parsed = Json::parse(row[c.name].get<std::string>(), nullptr, false);
-        if (!parsed.is_discarded()) row[c.name] = std::move(parsed);
-      }
+  parseJsonColumns(table, rows);
   return rows;
+}
+
+Json RowStore::list(int64_t idToko, const std::string& table) {
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  Json rows = query("select * from " + table + " where id_toko = ? order by id", {idToko});
+  parseJsonColumns(table, rows);
+  return rows;
+}
+
+int64_t RowStore::count(int64_t idToko, const std::string& table) {
+  std::lock_guard lock(mutex_);
+  if (!hasTable(table)) return 0;
+  return query("select count(*) n from " + table + " where id_toko = ?", {idToko})[0]["n"].get<int64_t>();
 }
 
 Json RowStore::rows(int64_t idToko, const std::string& table) {
@@ -278,8 +297,9 @@ int64_t RowStore::insertRow(int64_t idToko, const std::string& table, const Json
   std::string marks = "?";
   std::vector<Json> values = {idToko};
   for (const auto& [key, value] : fields.items()) {
-    // The shop always comes from the token.
-    if (key == "id_toko" || (key == "id" && !keepId) || !hasColumn(table, key)) continue;
+    // The shop always comes from the token; only a whole-number id is kept.
+    if (key == "id_toko" || (key == "id" && (!keepId || !value.is_number_integer())) || !hasColumn(table, key))
+      continue;
     names += ", " + key;
     marks += ", ?";
     values.push_back(value.is_object() || value.is_array() ? Json(value.dump()) : value);
@@ -288,13 +308,42 @@ int64_t RowStore::insertRow(int64_t idToko, const std::string& table, const Json
   return sqlite3_last_insert_rowid(db_);
 }
 
-void RowStore::seed(int64_t idToko, const std::string& table, const Json& rows) {
+Json RowStore::seed(int64_t idToko, const std::string& table, const Json& rows) {
+  if (!rows.is_array()) throw std::invalid_argument("rows must be a list");
   std::lock_guard lock(mutex_);
   columnsOf(table);
-  inTransaction([&] {
-    for (const auto& row : rows)
-      if (row.is_object()) insertRow(idToko, table, row, true);
-    return 0;
+  return inTransaction([&] {
+    Json stored = Json::array();
+    for (const auto& row : rows) {
+      if (!row.is_object()) throw std::invalid_argument("a row of " + table + " is not an object");
+      if (row.contains("id") && row["id"].is_number_integer() &&
+          !query("select 1 from " + table + " where id = ?", {row["id"]}).empty())
+        throw std::invalid_argument("id " + row["id"].dump() + " of " + table + " is taken");
+      const int64_t id = insertRow(idToko, table, row, true);
+      stored.push_back(query("select * from " + table + " where id = ?", {id}).at(0));
+    }
+    return stored;
+  });
+}
+
+std::optional<Json> RowStore::update(int64_t idToko, const std::string& table, int64_t id, const Json& changes) {
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  return inTransaction([&]() -> std::optional<Json> {
+    const std::string where = " where id = ? and id_toko = ?";
+    if (query("select 1 from " + table + where, {id, idToko}).empty()) return std::nullopt;
+    std::string set;
+    std::vector<Json> values;
+    if (changes.is_object())
+      for (const auto& [k, v] : changes.items()) {
+        if (k == "id" || k == "id_toko" || !hasColumn(table, k)) continue;
+        set += (set.empty() ? "" : ", ") + k + " = ?";
+        values.push_back(v.is_object() || v.is_array() ? Json(v.dump()) : v);
+      }
+    values.push_back(id);
+    values.push_back(idToko);
+    if (!set.empty()) run("UPDATE " + table + " SET " + set + where, values);
+    return query("select * from " + table + where, {id, idToko}).at(0);
   });
 }
 

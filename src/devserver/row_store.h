@@ -41,10 +41,20 @@ class RowStore {
 
   // One page of the shop's rows in id order: "id" and the definition's fields.
   Json page(int64_t idToko, const std::string& table, int64_t page, int64_t pageSize);
+  // Every row of the shop in id order, with all stored columns and json-kind columns as JSON: what a
+  // table's read address answers.
+  Json list(int64_t idToko, const std::string& table);
+  // The number of the shop's rows; 0 for a table the store does not have.
+  int64_t count(int64_t idToko, const std::string& table);
   // Every row of the shop, with all stored columns (for tests).
   Json rows(int64_t idToko, const std::string& table);
-  // Stores rows for the shop as they are given (an "id" member keeps its id).
-  void seed(int64_t idToko, const std::string& table, const Json& rows);
+  // Stores rows for the shop, all or none: a whole-number "id" is kept, a row without one gets the
+  // next free id, and "id_toko" is always the shop's. Answers the rows as stored (as rows() gives
+  // them). Throws std::invalid_argument when a row is not an object or its id is taken.
+  Json seed(int64_t idToko, const std::string& table, const Json& rows);
+  // Sets the members of changes that are columns on the shop's row id ("id" and "id_toko" stay);
+  // answers the row as it now is (as rows() gives it), or nothing when the shop has no such row.
+  std::optional<Json> update(int64_t idToko, const std::string& table, int64_t id, const Json& changes);
 
   // The changes of one request, all or nothing. Throws Refused for a malformed change.
   // Inserts answer [{"id", "where"}] naming each local key; an insert whose local key and key
@@ -62,6 +72,8 @@ class RowStore {
   bool hasColumn(const std::string& table, const std::string& column) const;
   std::string whereOf(const std::string& table, const Json& change, std::vector<Json>& values) const;
   int64_t insertRow(int64_t idToko, const std::string& table, const Json& fields, bool keepId);
+  // json-kind columns stored as text read back as the JSON they hold.
+  void parseJsonColumns(const std::string& table, Json& rows) const;
 
   void exec(const std::string& sql);
   int64_t run(const std::string& sql, const std::vector<Json>& values);

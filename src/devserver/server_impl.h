@@ -18,6 +18,7 @@ struct Session {
   bool prelogin = false;
   int64_t idToko = 0;
   std::string word;  // the shop's business word
+  int64_t idAkun = 0;  // the account that logged in (0: none of the fixtures)
 };
 
 // prelogin: also open to the default token; shop: only to tokens the devserver issued.
@@ -35,7 +36,7 @@ struct CannedAnswer {
 struct DevServer::Impl {
   DevServerOptions options;
   Fixtures fixtures;
-  std::unique_ptr<RowStore> store;  // the shops' tables
+  std::unique_ptr<RowStore> store;  // the shops' tables; locks itself
   httplib::Server server;
   std::thread thread;
   int port = 0;
@@ -46,7 +47,11 @@ struct DevServer::Impl {
   std::map<std::string, CannedAnswer> canned;
   std::set<std::string> drops;
   std::map<std::string, Session> tokens;
+  int64_t tokensIssued = 0;
   bool countsAsText = false;
+
+  // A new token for an account (its shop decides what the token reads).
+  std::string issue(int64_t idToko, int64_t idAkun);
 
   // Registers a route below "/api/"; pattern is a regular expression of the relative path.
   void get(const std::string& pattern, Access access, RouteHandler handler);
@@ -66,5 +71,6 @@ struct DevServer::Impl {
 // Route groups.
 void addLayoutRoutes(DevServer::Impl& impl);
 void addSyncRoutes(DevServer::Impl& impl);
+void addAccountRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver

@@ -63,13 +63,17 @@ void ToastHost::dismissCurrent() {
 
 void ToastHost::place() {
   if (!current_) return;
+  // 500 wide; a window narrower than that (the splash) gets a message that still fits inside it, so
+  // no text is cut by the window's edge.
+  const int w = std::min(500, std::max(120, window_->width() - 20));
+  current_->setFixedWidth(w);
   current_->adjustSize();
-  int h = current_->heightForWidth(500);
+  int h = current_->heightForWidth(w);
   if (h <= 0) h = current_->sizeHint().height();
-  current_->resize(500, h);
+  current_->resize(w, h);
   // Outer margins 50 left and right and 80 at the bottom, centred.
-  int x = std::max(50, (window_->width() - 500) / 2);
-  current_->move(x, window_->height() - 80 - h);
+  int x = w < 500 ? (window_->width() - w) / 2 : std::max(50, (window_->width() - w) / 2);
+  current_->move(x, std::max(0, window_->height() - 80 - h));
 }
 
 bool ToastHost::eventFilter(QObject* o, QEvent* e) {

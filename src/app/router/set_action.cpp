@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <vector>
 
+#include "app/account/login.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
@@ -146,6 +147,7 @@ bool prepareTransaksi(Context& ctx, const json& isi) {
 QWidget* setAction(Context& ctx, const QString& action, const json& isi, const ActionData& data, QWidget*) {
   const Route* r = find(action);
   if (!r) return Margin(10);
+  if (r->words.front() == std::string("login")) return new Login(ctx);
 
   switch (r->prep) {
     case Prep::transaksi:

@@ -1,9 +1,11 @@
 #include "app/startup/my_app.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/account/logout.h"
 #include "app/common/assets.h"
 #include "app/common/dialogs.h"
 #include "app/common/navigator.h"
@@ -30,9 +32,20 @@ MyApp::MyApp(Context& ctx, QtUi& ui, QWidget* parent) : QWidget(parent), ctx_(ct
   dialogs_ = new DialogHost(this);
   toasts_ = new ToastHost(this);
   ui_.setRoot(this, toasts_);
+  // A 401 from the server: the forced logout over whatever the window shows.
+  QPointer<MyApp> self(this);
+  ui_.setForcedLogoutHandler([self](const QString& text) {
+    if (!self) return;
+    // An answer without a text still ends the session, never as a logout of the user's own.
+    const QString shown = text.isEmpty() ? QStringLiteral("Waktu Login Sudah Habis. Anda Harus Login Kembali.") : text;
+    Logout(self->context(), self, shown);
+  });
 }
 
-MyApp::~MyApp() { ui_.setRoot(nullptr, nullptr); }
+MyApp::~MyApp() {
+  ui_.setForcedLogoutHandler({});
+  ui_.setRoot(nullptr, nullptr);
+}
 
 MyApp* MyApp::of(QWidget* w) { return w ? qobject_cast<MyApp*>(w->window()) : nullptr; }
 

@@ -1,10 +1,16 @@
 #include "common/log.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 namespace lumora {
 
 void logLine(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
+std::string errorText(const std::exception& e) {
+  if (dynamic_cast<const nlohmann::json::parse_error*>(&e)) return "an answer that is not JSON";
+  return e.what();
+}
 
 void printLongString(const std::string& text) {
   size_t start = 0;

@@ -40,6 +40,13 @@ std::optional<std::string> setLoading(Context& ctx) {
   }
   try {
     ctx.db().open();
+  } catch (const std::exception& e) {
+    // A file that cannot be opened is moved aside and a new one started.
+    logLine(std::string("database cannot be opened: ") + e.what());
+    account::repairDatabase(ctx);
+  }
+  try {
+    ctx.db().open();
     if (!layout::httpSendjumlahmanajemen(ctx)) return std::nullopt;
   } catch (const std::exception& e) {
     logLine(std::string("start-up stopped: ") + e.what());
@@ -60,11 +67,19 @@ std::optional<std::string> ModulLoading(Context& ctx) {
   }
   if (hasAccount) {
     target = "halamanutama";
-    account::setToken(ctx);
+    // A loader that fails leaves its values as they were; the others still run.
+    auto load = [](const char* what, auto&& fn) {
+      try {
+        fn();
+      } catch (const std::exception& e) {
+        logLine(std::string(what) + " not loaded: " + e.what());
+      }
+    };
+    load("token and shift", [&] { account::setToken(ctx); });
     goAhead = account::deteksiToken(ctx);
-    account::setUsers(ctx);
-    account::setToko(ctx);
-    account::setAgen(ctx);
+    load("user", [&] { account::setUsers(ctx); });
+    load("shop", [&] { account::setToko(ctx); });
+    load("agent", [&] { account::setAgen(ctx); });
     try {
       auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id", "where status_sync > 0");
       for (const auto& row : rows) {
@@ -75,7 +90,7 @@ std::optional<std::string> ModulLoading(Context& ctx) {
     }
     ctx.pos.tabel_kode = setTabelKode(ctx.akun.kode_jenis_usaha);
     ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
-    account::setGetNota(ctx);
+    load("receipt flags", [&] { account::setGetNota(ctx); });
   }
   if (!goAhead) return std::nullopt;
   return target;

@@ -3,7 +3,7 @@
 #include <map>
 #include <set>
 
-#include "account/akun.h"
+#include "account/login.h"
 #include "common/context.h"
 #include "common/log.h"
 #include "db/db_helper.h"

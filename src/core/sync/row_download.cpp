@@ -1,127 +1,280 @@
 #include "sync/row_download.h"
 
-#include <set>
-#include <vector>
+#include <simdjson.h>
+
+#include <unordered_set>
 
 #include "common/base64.h"
 #include "common/context.h"
 #include "common/dates.h"
 #include "db/db_helper.h"
-#include "layout/layout_records.h"
 #include "net/send_api.h"
 
 namespace lumora::sync {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
+std::string replaceAll(std::string s, const std::string& from, const std::string& to) {
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  return s;
 }
 
-// A column that takes part: a kind that makes a column and is not a label.
-struct Column {
-  std::string field;
-  std::string tipe;
-};
+std::string compactJson(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::vector<Column> columnsOf(const std::string& isiTabel) {
-  std::vector<Column> out;
-  for (const auto& f : layout::decodeFieldTabel(isiTabel)) {
-    if (f.tipe_data == "label" || !layout::columnType(f.tipe_data)) continue;
-    db::checkIdentifier(f.field);
-    out.push_back({f.field, f.tipe_data});
-  }
-  return out;
+// A value as text: a text as it is, null as "null", anything else as its JSON text.
+std::string textForm(const Json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  return compactJson(v);
 }
 
-db::SqlValue asIs(const Json& v) {
+// Numbers, flags and null as they came; true and false are 1 and 0.
+db::SqlValue rawValue(const Json& v) {
+  if (v.is_null()) return db::sqlNull();
+  if (v.is_boolean()) return int64_t{v.get<bool>() ? 1 : 0};
+  if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return v.get<double>();
   if (v.is_number_integer()) return v.get<int64_t>();
   if (v.is_number()) return v.get<double>();
-  if (v.is_boolean()) return int64_t{v.get<bool>() ? 1 : 0};
   if (v.is_string()) return v.get<std::string>();
-  if (v.is_null()) return db::sqlNull();
-  return v.dump();
+  return compactJson(v);
 }
 
-db::SqlValue converted(const std::string& table, const Column& c, const Json& row) {
-  auto it = row.find(c.field);
-  const Json v = it == row.end() ? Json() : *it;
-  if (c.tipe == "number" || c.tipe == "spinner" || c.tipe == "bool") return asIs(v);
-  if (c.tipe == "json") return base64encode(v.dump());
-  std::string text = v.is_null() ? "null" : v.is_string() ? v.get<std::string>() : v.dump();
-  if (table != "m_po") {
-    replaceAll(text, "\r\n", ", ");
-    replaceAll(text, "\n", ", ");
-    if (c.field == "created_at" || c.field == "waktu_start" || c.field == "waktu_stop") replaceAll(text, "+00", "");
-  }
-  // Quotes are kept: every value is bound.
-  return text;
+const Json& member(const Json& row, const std::string& name) {
+  static const Json kNull;
+  auto it = row.find(name);
+  return it == row.end() ? kNull : *it;
 }
 
 }  // namespace
 
-void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string& page, bool clear) {
-  auto defs = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "url_get, isi_tabel", "where nama = ?", "order by id limit 1",
-                               {table});
-  if (defs.empty()) throw RowDownloadError("no definition of table " + table);
-  std::string path = layout::textOf(defs[0]["url_get"]);
-  replaceAll(path, "/$where", "");
-  replaceAll(path, "$tahun", "");
-  replaceAll(path, "$bulan", "");
-  replaceAll(path, "$tglskrng", getDate(ctx.clock()));
-
-  auto answer = net::sendApiGet(ctx, ctx.options().apiBase + "page-" + path + "?page=" + page);
-  if (!answer) throw RowDownloadError("page " + page + " of " + table + " did not arrive");
-  Json body = Json::parse(answer->body, nullptr, false);
-  if (body.is_discarded()) body = Json::parse(answer->body + "}", nullptr, false);
-  if (!body.is_object() || !body.contains("data") || !body["data"].is_array())
-    throw RowDownloadError("page " + page + " of " + table + " is not a row list");
-
+Json parseAnswer(const std::string& body) {
   try {
-    db::checkIdentifier(table);
-    const auto columns = columnsOf(layout::textOf(defs[0]["isi_tabel"]));
-    std::string names = "id";
-    std::string assignments;
-    for (const auto& c : columns) {
-      names += ", " + c.field;
-      assignments += (assignments.empty() ? "" : ", ") + c.field + " = ?";
+    return Json::parse(body);
+  } catch (const Json::parse_error&) {
+  }
+  try {
+    // Some answers arrive without their closing brace.
+    return Json::parse(body + "}");
+  } catch (const Json::parse_error&) {
+    throw RowDownloadError("the answer is not JSON");
+  }
+}
+
+namespace {
+
+std::string lowestUrlGet(Context& ctx, const std::string& table) {
+  auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "url_get", "where nama = ?", "order by id asc limit 1",
+                               {table});
+  if (rows.empty()) throw net::NoDefinitionError("no definition of table " + table);
+  return layout::textOf(rows[0]["url_get"]);
+}
+
+bool download(Context& ctx, const std::string& table, const std::string& url, bool clear) {
+  auto answer = net::sendApiGet(ctx, url);
+  if (!answer) return false;
+  RowMapper mapper = RowMapper::forTable(ctx, table);
+  mapper.write(ctx.db(), mapper.pageValues(answer->body), clear);
+  return true;
+}
+
+// A value of a page as the JSON value it stands for; nested lists and objects go through the same
+// encoder as everything else, so their stored text is the same whichever way they were read.
+Json jsonOf(simdjson::dom::element e) {
+  using T = simdjson::dom::element_type;
+  switch (e.type()) {
+    case T::INT64: return int64_t(e);
+    case T::UINT64: return uint64_t(e);
+    case T::DOUBLE: return double(e);
+    case T::STRING: return std::string(std::string_view(e));
+    case T::BOOL: return bool(e);
+    case T::NULL_VALUE: return nullptr;
+    default: return Json::parse(simdjson::minify(e));
+  }
+}
+
+simdjson::dom::element parsePage(simdjson::dom::parser& parser, const std::string& body) {
+  simdjson::dom::element doc;
+  if (parser.parse(simdjson::padded_string(body)).get(doc) == simdjson::SUCCESS) return doc;
+  // Some answers arrive without their closing brace.
+  if (parser.parse(simdjson::padded_string(body + "}")).get(doc) == simdjson::SUCCESS) return doc;
+  throw RowDownloadError("the row answer is not JSON");
+}
+
+}  // namespace
+
+db::SqlValue ambilValue(const std::string& table, const std::string& field, const std::string& tipeData,
+                        const Json& value) {
+  if (tipeData == "number" || tipeData == "spinner" || tipeData == "bool") return rawValue(value);
+  if (tipeData == "json") return base64encode(compactJson(value));
+  std::string text = textForm(value);
+  if (table != "m_po") {
+    text = replaceAll(std::move(text), "\r\n", ", ");
+    text = replaceAll(std::move(text), "\n", ", ");
+    text = replaceAll(std::move(text), "\r", ", ");
+    if (field == "created_at" || field == "waktu_start" || field == "waktu_stop") text = replaceAll(std::move(text), "+00", "");
+  }
+  // Quotes stay: every value is bound, and names such as O'Neil must reach the server unchanged.
+  return text;
+}
+
+RowMapper RowMapper::forTable(Context& ctx, const std::string& table) {
+  auto rows = net::getSqliteJson(ctx, table);
+  if (rows.empty()) throw net::NoDefinitionError("no definition of table " + table);
+  return RowMapper(table, layout::decodeFieldTabel(layout::textOf(rows[0]["isi_tabel"])));
+}
+
+RowMapper::RowMapper(std::string table, const std::vector<layout::FieldTabel>& fields) : table_(std::move(table)) {
+  db::checkIdentifier(table_);
+  columns_.push_back("id");
+  for (const auto& f : fields) {
+    if (f.tipe_data == "label" || !layout::columnType(f.tipe_data)) continue;
+    columns_.push_back(db::checkIdentifier(f.field));
+    kinds_.push_back(f.tipe_data);
+  }
+  insertSql_ = "INSERT INTO " + table_ + "(" + columnList() + ") VALUES(" + db::placeholders(columns_.size()) + ")";
+  std::string sets;
+  for (size_t i = 1; i < columns_.size(); ++i) sets += (i > 1 ? ", " : "") + columns_[i] + " = ?";
+  if (!sets.empty()) updateSql_ = "UPDATE " + table_ + " SET " + sets + " where id = ?";
+}
+
+std::string RowMapper::columnList() const {
+  std::string out;
+  for (size_t i = 0; i < columns_.size(); ++i) out += (i ? ", " : "") + columns_[i];
+  return out;
+}
+
+db::SqlValues RowMapper::values(const Json& row) const {
+  db::SqlValues out;
+  out.reserve(columns_.size());
+  out.push_back(rawValue(member(row, "id")));
+  for (size_t i = 1; i < columns_.size(); ++i)
+    out.push_back(ambilValue(table_, columns_[i], kinds_[i - 1], member(row, columns_[i])));
+  return out;
+}
+
+Assignments RowMapper::assignments(const Json& row) const {
+  Assignments a;
+  for (size_t i = 1; i < columns_.size(); ++i) {
+    a.text += (i > 1 ? ", " : "") + columns_[i] + " = ?";
+    a.values.push_back(ambilValue(table_, columns_[i], kinds_[i - 1], member(row, columns_[i])));
+  }
+  return a;
+}
+
+void RowMapper::insert(db::Database& db, const Json& row) const { db.run(insertSql_, values(row)); }
+
+void RowMapper::update(db::Database& db, const Json& row, const std::string& condition,
+                       const db::SqlValues& values) const {
+  Assignments a = assignments(row);
+  if (a.text.empty()) return;
+  a.values.insert(a.values.end(), values.begin(), values.end());
+  if (condition.empty()) db::updateSqliteAll(db, table_, a.text, a.values);
+  else db::updateSqlite(db, table_, a.text, condition, a.values);
+}
+
+void RowMapper::upsertAll(db::Database& db, const Json& rows, bool clear) const {
+  if (!rows.is_array()) throw RowDownloadError("\"data\" of " + table_ + " is not a list");
+  for (const auto& row : rows)
+    if (!row.is_object()) throw RowDownloadError("a row of " + table_ + " is not an object");
+  std::vector<db::SqlValues> all;
+  all.reserve(rows.size());
+  for (const auto& row : rows) all.push_back(values(row));
+  write(db, all, clear);
+}
+
+std::vector<db::SqlValues> RowMapper::pageValues(const std::string& body) const {
+  simdjson::dom::parser parser;
+  simdjson::dom::element doc = parsePage(parser, body);
+  simdjson::dom::array rows;
+  if (!doc.is_object() || doc["data"].get_array().get(rows) != simdjson::SUCCESS)
+    throw RowDownloadError("the row answer of " + table_ + " has no list \"data\"");
+  std::vector<db::SqlValues> out;
+  out.reserve(rows.size());
+  for (simdjson::dom::element row : rows) {
+    simdjson::dom::object fields;
+    if (row.get_object().get(fields) != simdjson::SUCCESS) throw RowDownloadError("a row of " + table_ + " is not an object");
+    auto field = [&](const std::string& name) {
+      simdjson::dom::element v;
+      return fields[name].get(v) == simdjson::SUCCESS ? jsonOf(v) : Json();
+    };
+    db::SqlValues vals;
+    vals.reserve(columns_.size());
+    vals.push_back(rawValue(field("id")));
+    for (size_t i = 1; i < columns_.size(); ++i) vals.push_back(ambilValue(table_, columns_[i], kinds_[i - 1], field(columns_[i])));
+    out.push_back(std::move(vals));
+  }
+  return out;
+}
+
+void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& rows, bool clear) const {
+  db.transaction([&] {
+    // Rows are matched by server id; without an index every match would read the whole table.
+    db.exec("CREATE INDEX IF NOT EXISTS ix_" + table_ + "_id ON " + table_ + " (id)");
+    if (clear) db::deleteSqlite(db, table_);
+    // The whole-number ids of the page that the table already holds, found in one query, so a new
+    // row costs one statement instead of a missed update and an insert.
+    std::unordered_set<int64_t> present;
+    db::SqlValues ids;
+    for (const auto& r : rows)
+      if (std::holds_alternative<int64_t>(r.front())) ids.push_back(r.front());
+    if (!clear && !ids.empty())
+      for (const auto& found : db.query("select id from " + table_ + " where id in (" + db::placeholders(ids.size()) + ")", ids))
+        present.insert(found["id"].get<int64_t>());
+    db::SqlValues byId;
+    for (const auto& r : rows) {
+      const auto* id = std::get_if<int64_t>(&r.front());
+      if (id && !present.count(*id)) {
+        db.run(insertSql_, r);
+        present.insert(*id);
+        continue;
+      }
+      if (std::holds_alternative<std::monostate>(r.front())) {
+        db.run(insertSql_, r);  // no id: never matched
+        continue;
+      }
+      // A known id, or one that is not a whole number: update, and insert when nothing matched.
+      if (!updateSql_.empty()) {
+        byId.assign(r.begin() + 1, r.end());
+        byId.push_back(r.front());
+        if (db.run(updateSql_, byId) > 0) continue;
+      } else if (!db.query("select 1 from " + table_ + " where id = ? limit 1", {r.front()}).empty()) {
+        continue;
+      }
+      db.run(insertSql_, r);
     }
-    const std::string valueList = db::placeholders(columns.size() + 1);
-    auto& db = ctx.db();
-    db.transaction([&] {
-      if (clear) db::deleteSqlite(db, table);
-      // The page's ids already stored, in one pass over the table (the id column has no index).
-      std::set<std::string> stored;
-      if (!clear) {
-        db::SqlValues ids;
-        for (const auto& row : body["data"])
-          if (row.is_object() && row.contains("id") && !row["id"].is_null()) ids.push_back(asIs(row["id"]));
-        if (!ids.empty())
-          for (const auto& r : db.query("select id from " + table + " where id in (" + db::placeholders(ids.size()) + ")", ids))
-            stored.insert(layout::textOf(r["id"]));
-      }
-      for (const auto& row : body["data"]) {
-        if (!row.is_object()) continue;
-        db::SqlValue id = asIs(row.contains("id") ? row["id"] : Json());
-        db::SqlValues values;
-        values.reserve(columns.size() + 1);
-        for (const auto& c : columns) values.push_back(converted(table, c, row));
-        bool present = !std::holds_alternative<std::monostate>(id) && stored.count(layout::textOf(row["id"])) > 0;
-        if (present && !assignments.empty()) {
-          values.push_back(id);
-          db::updateSqlite(db, table, assignments, "id = ?", values);
-        } else if (!present) {
-          values.insert(values.begin(), id);
-          db::insertSqlite(db, table, names, valueList, values);
-          if (!std::holds_alternative<std::monostate>(id)) stored.insert(layout::textOf(row["id"]));
-        }
-      }
-    });
+  });
+}
+
+std::string getFild(Context& ctx, const std::string& table) { return RowMapper::forTable(ctx, table).columnList(); }
+
+db::SqlValues setAmbilData(Context& ctx, const std::string& table, const Json& row) {
+  return RowMapper::forTable(ctx, table).values(row);
+}
+
+Assignments setAmbilDataUpdate(Context& ctx, const std::string& table, const Json& row) {
+  return RowMapper::forTable(ctx, table).assignments(row);
+}
+
+std::string resolveUrlGet(const std::string& urlGet, const std::string& today) {
+  std::string path = replaceAll(urlGet, "/$where", "");
+  path = replaceAll(std::move(path), "$tahun", "");
+  path = replaceAll(std::move(path), "$bulan", "");
+  return replaceAll(std::move(path), "$tglskrng", today);
+}
+
+bool AmbilDataJson(Context& ctx, const std::string& table) {
+  std::string path = resolveUrlGet(lowestUrlGet(ctx, table), getDate(ctx.clock()));
+  return download(ctx, table, ctx.options().apiBase + path, false);
+}
+
+void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string& page, bool clear) {
+  const std::string which = "page " + page + " of " + table;
+  try {
+    std::string path = resolveUrlGet(lowestUrlGet(ctx, table), getDate(ctx.clock()));
+    if (!download(ctx, table, ctx.options().apiBase + "page-" + path + "?page=" + page, clear))
+      throw RowDownloadError(which + " did not arrive");
   } catch (const RowDownloadError&) {
     throw;
   } catch (const std::exception& e) {
-    throw RowDownloadError("page " + page + " of " + table + " not stored: " + e.what());
+    throw RowDownloadError(which + " not stored: " + e.what());
   }
 }
 

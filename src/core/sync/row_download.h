@@ -1,24 +1,97 @@
 #pragma once
+// The one place where a server row becomes a local row: the column list and values of an insert or
+// update built from the table's column definitions, and the downloads that upsert rows by server id.
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "db/database.h"
+#include "layout/layout_records.h"
 
 namespace lumora {
 class Context;
 }
 
-// Server rows into local rows, by the table's column definitions.
 namespace lumora::sync {
 
-// A page that did not arrive (no answer, a refused status, a body that is not JSON) or could not be
-// stored; nothing of it was written.
+using Json = nlohmann::ordered_json;
+
+// A row answer that cannot be stored (not JSON even with "}" appended, no list of row objects in
+// "data", or refused by the database), or a page that did not arrive; nothing of it was written.
 class RowDownloadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
-// Downloads one page (500 rows) of the table from "page-" + its url_get + "?page=" + page and
-// upserts its rows by server id in one transaction; with clear the table is emptied first, in the
-// same transaction. Throws RowDownloadError when the page did not arrive or could not be stored.
+// The assignments of an update ("a = ?, b = ?") and their values, in definition order.
+struct Assignments {
+  std::string text;
+  db::SqlValues values;
+};
+
+// An answer body as JSON, read once more with "}" appended when it does not parse (some answers
+// arrive without their closing brace). Throws RowDownloadError when neither reads.
+Json parseAnswer(const std::string& body);
+
+// One server value as it is stored in a column of the given kind.
+db::SqlValue ambilValue(const std::string& table, const std::string& field, const std::string& tipeData,
+                        const Json& value);
+
+// How the server rows of one table become local rows, from one read of its definition.
+class RowMapper {
+ public:
+  // Reads the table's newest definition row; throws net::NoDefinitionError without one.
+  static RowMapper forTable(Context& ctx, const std::string& table);
+  RowMapper(std::string table, const std::vector<layout::FieldTabel>& fields);
+
+  const std::string& table() const { return table_; }
+  // "id" followed by every column a definition entry makes, in definition order.
+  const std::vector<std::string>& columns() const { return columns_; }
+  std::string columnList() const;
+  // The values for columns(): the row's id unchanged, then one converted value per column.
+  db::SqlValues values(const Json& row) const;
+  Assignments assignments(const Json& row) const;
+
+  void insert(db::Database& db, const Json& row) const;
+  // Updates the rows that match condition (without "where"; empty: every row) with row's assignments.
+  void update(db::Database& db, const Json& row, const std::string& condition, const db::SqlValues& values) const;
+  // Upserts a list of rows in one transaction, after emptying the table when clear is set.
+  // Throws RowDownloadError, before anything is written, when rows is not a list of objects.
+  void upsertAll(db::Database& db, const Json& rows, bool clear) const;
+  // The values of every row under "data" of a download answer, read straight from its text (with
+  // one "}" appended when it does not read as it is). Throws RowDownloadError when the answer is not
+  // JSON or holds no list of row objects in "data".
+  std::vector<db::SqlValues> pageValues(const std::string& body) const;
+  // Writes rows made by values() or pageValues() in one transaction: each updates the local rows with
+  // its server id, or is inserted when there is none; clear empties the table first.
+  void write(db::Database& db, const std::vector<db::SqlValues>& rows, bool clear) const;
+
+ private:
+  std::string table_;
+  std::vector<std::string> columns_;  // "id" first
+  std::vector<std::string> kinds_;    // the kind of each column after "id"
+  std::string insertSql_, updateSql_;
+};
+
+// The column list of an insert ("id, a, b").
+std::string getFild(Context& ctx, const std::string& table);
+// The values of an insert, matching getFild.
+db::SqlValues setAmbilData(Context& ctx, const std::string& table, const Json& row);
+// The assignments of an update; id is not among them.
+Assignments setAmbilDataUpdate(Context& ctx, const std::string& table, const Json& row);
+
+// A stored read address made requestable: every "/$where", "$tahun" and "$bulan" removed, every
+// "$tglskrng" replaced by today ("yyyy-MM-dd").
+std::string resolveUrlGet(const std::string& urlGet, const std::string& today);
+
+// Downloads every row the table's read address gives and upserts them by server id. Answers false when
+// no answer came (the API client has shown what is due); throws when the answer cannot be stored.
+bool AmbilDataJson(Context& ctx, const std::string& table);
+// Downloads one page (500 rows) of the table from "page-" + its read address + "?page=" + page and
+// upserts its rows by server id in one transaction; with clear the table is emptied first, in the same
+// transaction. Throws RowDownloadError when the page did not arrive (no answer, or a status other than
+// 200: the API client has shown what is due) or could not be stored; either way the table is as it was.
 void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string& page, bool clear);
 
 }  // namespace lumora::sync

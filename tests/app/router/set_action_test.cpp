@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "app/account/login.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/router/url_launcher.h"
@@ -25,9 +26,9 @@ struct RouteCase {
   Hands hands;
 };
 
-// Every action word of the table with the screen it names and what that screen is handed.
+// Every action word of the table with the screen it names and what that screen is handed ("login"
+// opens the login screen itself, see StartScreensWithEmptyParameters).
 const RouteCase kRoutes[] = {
-    {"login", "Login", Hands::nothing},
     {"halamanutama", "HomePage", Hands::nothing},
     {"transaksi_lainnya", "TransaksiLainnya", Hands::isi},
     {"transaksi", "Transaksi", Hands::isi},
@@ -134,12 +135,13 @@ TEST(Router, SyncAndResubmitOpenTheirScreens) {
 
 TEST(Router, StartScreensWithEmptyParameters) {
   AppFixture f;
-  for (const char* word : {"login", "halamanutama"}) {
-    std::unique_ptr<QWidget> w(setAction(f.context(), word, json(""), {}));
-    auto* page = qobject_cast<PlaceholderPage*>(w.get());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->actionWord(), word);
-  }
+  std::unique_ptr<QWidget> login(setAction(f.context(), "login", json(""), {}));
+  ASSERT_NE(qobject_cast<Login*>(login.get()), nullptr);
+  std::unique_ptr<QWidget> home(setAction(f.context(), "halamanutama", json(""), {}));
+  auto* page = qobject_cast<PlaceholderPage*>(home.get());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->actionWord(), "halamanutama");
+  EXPECT_EQ(page->screen(), "HomePage");
 }
 
 TEST(Router, AnyOtherWordGivesAnEmptySpaceTenHigh) {

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/account/login.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/qt_ui.h"
@@ -37,9 +38,7 @@ TEST(StartUpAgainstDevServer, AnEmptyDatabaseGetsThePreLoginLayoutAndTheLoginScr
   ASSERT_TRUE(finished.wait(10000));
   EXPECT_EQ(finished.at(0).at(0).toString(), "login");
   QTest::qWait(10);
-  auto* page = qobject_cast<PlaceholderPage*>(root.navigator()->top());
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->actionWord(), "login");
+  ASSERT_NE(qobject_cast<Login*>(root.navigator()->top()), nullptr);
   QDir().mkpath(LUMORA_TEST_OUTPUT_DIR);
   root.grab().save(QString(LUMORA_TEST_OUTPUT_DIR) + "/startup_devserver_login.png");
 

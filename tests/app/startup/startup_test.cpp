@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/common/dialogs.h"
+#include "app/account/login.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/qt_ui.h"
@@ -45,7 +46,7 @@ bool isBlank(const QImage& img) {
   return true;
 }
 
-TEST(StartUp, SplashRunsTheLoadsAndLandsOnTheLoginPlaceholder) {
+TEST(StartUp, SplashRunsTheLoadsAndLandsOnTheLoginScreen) {
   AppFixture f;
   f.root->setSplashSized(true);
   setUkuranLayarr(f.root.get(), true);
@@ -60,9 +61,7 @@ TEST(StartUp, SplashRunsTheLoadsAndLandsOnTheLoginPlaceholder) {
   ASSERT_TRUE(finished.wait(5000));
   EXPECT_EQ(finished.at(0).at(0).toString(), "login");
   QTest::qWait(10);
-  auto* page = qobject_cast<PlaceholderPage*>(f.root->navigator()->top());
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->actionWord(), "login");
+  ASSERT_NE(qobject_cast<Login*>(f.root->navigator()->top()), nullptr);
   EXPECT_EQ(f.root->size(), QSize(1200, 799));  // restored once: 400 x 3, 242 x 3.3
   EXPECT_EQ(f.root->navigator()->count(), 1);
   EXPECT_FALSE(isBlank(f.root->grab().toImage()));

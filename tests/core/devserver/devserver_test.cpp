@@ -139,6 +139,11 @@ TEST(DevServerFixtures, FaultsNameTheirFile) {
        "jasa.json: table name \"t jasa\" is not a plain name"},
       {"prelogin.json", "\"m_mobile_sqlite\": []", R"("m_mobile_sqlite": [{"nama": "t_<word>_x", "isi_tabel": []}])",
        "prelogin.json: \"<word>\" in a layout without a business word"},
+      {"accounts.json", R"("id_toko": 8,)", R"("id_toko": 9,)", "accounts.json: account 108: \"id_toko\" names no shop"},
+      {"accounts.json", R"("password_hash": "pbkdf2-sha256$120000$d9a1)", R"("password_hash": "demo12345", "x": "$d9a1)",
+       "accounts.json: account 103: \"password_hash\" is not a PBKDF2 hash"},
+      {"accounts.json", R"("email": "jasa@lumora.test")", R"("email": "Retail@lumora.test")",
+       "accounts.json: account 106: the e-mail repeats"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,0 +1,324 @@
+#include "app/account/login.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "account/login.h"
+#include "app/common/buttons.h"
+#include "app/common/dialogs.h"
+#include "app/common/text_view.h"
+#include "app/common/theme.h"
+#include "app/forms/set_edit_tex.h"
+#include "app/startup/my_app.h"
+#include "common/context.h"
+#include "startup/startup.h"
+
+namespace lumora::app {
+namespace {
+
+// The eye at the password's end: open while the password is hidden, crossed while it shows.
+class EyeButton : public QAbstractButton {
+ public:
+  explicit EyeButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+    setObjectName("visibilityButton");
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(36, 36);
+  }
+  void setCrossed(bool crossed) {
+    crossed_ = crossed;
+    setToolTip(crossed ? "Sembunyikan Password" : "Tampilkan Password");
+    update();
+  }
+  bool crossed() const { return crossed_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse()) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0, 0, 0, 18));
+      p.drawEllipse(rect().adjusted(2, 2, -2, -2));
+    }
+    QPointF c = QRectF(rect()).center();
+    const double w = 10, h = 6.5;
+    QPainterPath eye;
+    eye.moveTo(c.x() - w, c.y());
+    eye.quadTo(c.x(), c.y() - 2 * h, c.x() + w, c.y());
+    eye.quadTo(c.x(), c.y() + 2 * h, c.x() - w, c.y());
+    p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(eye);
+    p.setBrush(Qt::black);
+    p.drawEllipse(c, 2.8, 2.8);
+    if (crossed_) {
+      p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(c + QPointF(-9, -9), c + QPointF(9, 9));
+      p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(c + QPointF(-9, -9), c + QPointF(9, 9));
+    }
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+
+ private:
+  bool crossed_ = false;
+};
+
+// The white minimise and close buttons of the title bar.
+class TitleButton : public QAbstractButton {
+ public:
+  TitleButton(bool close, QWidget* parent = nullptr) : QAbstractButton(parent), close_(close) {
+    setObjectName(close ? "closeWindowButton" : "minimizeButton");
+    setToolTip(close ? "Tutup" : "Minimalkan");
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(38, 34);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (underMouse() || isDown()) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(255, 255, 255, isDown() ? 70 : 40));
+      p.drawRoundedRect(rect().adjusted(2, 2, -2, -2), 6, 6);
+    }
+    QPointF c = QRectF(rect()).center();
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    if (close_) {
+      p.drawLine(c + QPointF(-6, -6), c + QPointF(6, 6));
+      p.drawLine(c + QPointF(-6, 6), c + QPointF(6, -6));
+    } else {
+      p.drawLine(c + QPointF(-7, 5), c + QPointF(7, 5));
+    }
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+
+ private:
+  bool close_;
+};
+
+// The bar behind the title buttons: theme colour, lower-left corner rounded.
+class TitleButtonsBar : public QWidget {
+ public:
+  TitleButtonsBar(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setObjectName("loginTitleBar"); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRectF r = rect();
+    const double radius = 18;
+    QPainterPath path;
+    path.moveTo(r.topLeft());
+    path.lineTo(r.topRight());
+    path.lineTo(r.bottomRight());
+    path.lineTo(r.left() + radius, r.bottom());
+    path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
+    path.closeSubpath();
+    p.fillPath(path, color_);
+  }
+
+ private:
+  QColor color_;
+};
+
+// A white card with rounded corners.
+class CardFrame : public QFrame {
+ public:
+  explicit CardFrame(QWidget* parent) : QFrame(parent) { setObjectName("loginCard"); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 24, 24);
+    p.fillPath(path, Qt::white);
+  }
+};
+
+}  // namespace
+
+Login::Login(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+  setObjectName("Login");
+
+  card_ = new CardFrame(this);
+  auto* cardLayout = new QVBoxLayout(card_);
+  cardLayout->setContentsMargins(6, 12, 6, 12);
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName("loginScroll");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+  cardLayout->addWidget(scroll_);
+
+  auto* content = new QWidget;
+  content->setObjectName("loginContent");
+  auto* col = new QVBoxLayout(content);
+  col->setContentsMargins(18, 0, 18, 0);
+  col->setSpacing(0);
+  col->addWidget(Margin(20));
+  logo_ = new QLabel;
+  logo_->setObjectName("loginLogo");
+  logo_->setAlignment(Qt::AlignCenter);
+  col->addWidget(logo_);
+  greeting_ = new QLabel;
+  greeting_->setObjectName("loginPicture");
+  greeting_->setAlignment(Qt::AlignCenter);
+  col->addWidget(greeting_);
+
+  email_ = EditTextOtomatis(ctx_, "1", "Email", false, QString::fromStdString(ctx_.formSlots.EditTextku("1")), "email");
+  email_->setObjectName("emailField");
+  col->addWidget(email_);
+
+  passwordBox_ = new QWidget;
+  passwordBox_->setObjectName("passwordBox");
+  auto* boxLayout = new QVBoxLayout(passwordBox_);
+  boxLayout->setContentsMargins(0, 0, 0, 0);
+  eye_ = new EyeButton(passwordBox_);
+  connect(eye_, &QAbstractButton::clicked, this, &Login::toggleHidden);
+  col->addWidget(passwordBox_);
+  buildPasswordField();
+
+  QWidget* button = Button(ctx_, this, "", "Masuk", [this] { masuk(); });
+  masuk_ = button->findChild<QPushButton*>();
+  masuk_->setObjectName("masukButton");
+  col->addWidget(button);
+  col->addWidget(Margin(10));
+  col->addStretch();
+  scroll_->setWidget(content);
+
+  connect(email_->lineEdit(), &QLineEdit::returnPressed, this, &Login::masuk);
+
+  auto* bar = new TitleButtonsBar(themeColor(ctx_), this);
+  bar_ = bar;
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(10, 4, 6, 4);
+  row->setSpacing(2);
+  auto* minimize = new TitleButton(false);
+  auto* close = new TitleButton(true);
+  row->addWidget(minimize);
+  row->addWidget(close);
+  connect(minimize, &QAbstractButton::clicked, this, [this] { window()->showMinimized(); });
+  connect(close, &QAbstractButton::clicked, this, [this] {
+    QWidget* w = window();
+    showAlertDialogProses(this, "Yakin Untuk Menutup Aplikasi ?", [w] {
+      popDialog(w);
+      w->close();
+    });
+  });
+}
+
+void Login::buildPasswordField() {
+  auto* fresh = EditTextOtomatis(ctx_, "2", "Password", hidden_, QString::fromStdString(ctx_.formSlots.EditTextku("2")),
+                                 "varchar");
+  fresh->setObjectName("passwordField");
+  // Room for the eye at the field's right end.
+  fresh->lineEdit()->setTextMargins(0, 0, 40, 0);
+  auto* layout = static_cast<QVBoxLayout*>(passwordBox_->layout());
+  bool hadFocus = password_ && password_->lineEdit()->hasFocus();
+  if (password_) {
+    layout->removeWidget(password_);
+    password_->hide();
+    password_->deleteLater();
+  }
+  password_ = fresh;
+  layout->addWidget(password_);
+  password_->show();
+  layout->activate();
+  password_->installEventFilter(this);
+  connect(password_->lineEdit(), &QLineEdit::returnPressed, this, &Login::masuk);
+  static_cast<EyeButton*>(eye_)->setCrossed(!hidden_);
+  eye_->raise();
+  if (hadFocus) password_->lineEdit()->setFocus();
+  placeEye();
+}
+
+void Login::toggleHidden() {
+  hidden_ = !hidden_;
+  buildPasswordField();
+}
+
+void Login::placeEye() {
+  if (!password_) return;
+  QWidget* frame = password_->lineEdit()->parentWidget();
+  QPoint topLeft = frame->mapTo(passwordBox_, QPoint(0, 0));
+  eye_->move(topLeft.x() + frame->width() - eye_->width() - 10, topLeft.y() + (frame->height() - eye_->height()) / 2);
+  eye_->raise();
+}
+
+bool Login::eventFilter(QObject* o, QEvent* e) {
+  if (o == password_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move || e->type() == QEvent::Show ||
+                         e->type() == QEvent::LayoutRequest))
+    placeEye();
+  return QWidget::eventFilter(o, e);
+}
+
+void Login::sizePictures() {
+  const int available = std::max(40, card_->width() - 60);
+  auto fit = [available](QLabel* label, const QString& path, int height) {
+    QPixmap pix(path);
+    if (pix.isNull()) return;
+    QPixmap scaled = pix.scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
+    if (scaled.width() > available) scaled = pix.scaledToWidth(available, Qt::SmoothTransformation);
+    label->setPixmap(scaled);
+    label->setFixedHeight(std::max(1, height));
+  };
+  fit(logo_, ":/images/logo.png", height() / 5);
+  fit(greeting_, ":/images/glogin.png", height() / 10);
+}
+
+void Login::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  const int w = width() / 3, h = static_cast<int>(height() / 1.4);
+  card_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+  bar_->adjustSize();
+  bar_->move(width() - bar_->width(), 25);
+  bar_->raise();
+  sizePictures();
+  placeEye();
+}
+
+void Login::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QLinearGradient g(rect().topLeft(), rect().topRight());
+  g.setColorAt(0, themeColor(ctx_));
+  g.setColorAt(1, themeBackgroundColor(ctx_));
+  p.fillRect(rect(), g);
+}
+
+void Login::masuk() {
+  const std::string email = ctx_.formSlots.EditTextku("1");
+  const std::string password = ctx_.formSlots.EditTextku("2");
+  if (email.empty() || password.empty()) {
+    ctx_.ui().toast(account::kLoginKosong);
+    return;
+  }
+  QPointer<Login> self(this);
+  Context& ctx = ctx_;
+  MyApp* app = MyApp::of(this);
+  // The texts as typed: a password may begin or end with a blank.
+  if (!account::setLogin(ctx, email, password)) return;
+  if (self) openNextScreen(ctx, app);
+}
+
+void openNextScreen(Context& ctx, MyApp* app) {
+  auto target = startup::ModulLoading(ctx);
+  if (target) openStartScreen(app, QString::fromStdString(*target));
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+// The logout, from anywhere in the window of context. An empty message is the user's own logout:
+// confirmation, the queue check, the password dialog, the wipe and the login screen. The server's text
+// is a forced logout: confirmation only, the wipe, and the window closes.
+void Logout(Context& ctx, QWidget* context, const QString& message);
+
+// The password dialog of the user logout: "MASUKKAN PASSWORD ANDA", form slot 10, "LOGOUT".
+void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool userLogout);
+
+// The wipe and what follows it: the login screen after a user logout, the window closed after a forced one.
+void setLogout(Context& ctx, QWidget* context, bool userLogout);
+
+}  // namespace lumora::app

@@ -1,0 +1,48 @@
+#include "account/logout.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/context.h"
+#include "common/log.h"
+#include "db/db_helper.h"
+#include "layout/layout_records.h"
+#include "layout/manajemen.h"
+#include "net/send_api.h"
+#include "sync/change_queue.h"
+
+namespace lumora::account {
+
+bool queueHoldsRows(Context& ctx) { return sync::jumlahResubmit(ctx) > 0; }
+
+bool cekPassword(Context& ctx, const std::string& password) {
+  nlohmann::ordered_json body = {{"password", password}};
+  return net::sendApiPOst(ctx, body.dump(), ctx.options().apiBase + "cek-password", net::Caller::screen, false)
+      .has_value();
+}
+
+void setLogout(Context& ctx) {
+  ctx.ui().showWait();
+  ctx.akun.token = ctx.options().defaultToken;
+  ctx.formSlots.setResetdata();
+  auto& db = ctx.db();
+  try {
+    auto definitions = db::selectSqlite(db, "m_mobile_sqlite", "nama, status", "", "order by id_mobile_sqlite");
+    db.transaction([&] {
+      for (const auto& d : definitions)
+        if (layout::textOf(d["status"]) != "2") layout::deleteTableLain(ctx, layout::textOf(d["nama"]));
+      // Then the rest, those of status 2 included, and the three layout tables.
+      layout::deleteTableLayout(ctx);
+    });
+  } catch (const std::exception& e) {
+    logLine(std::string("account data not wiped: ") + errorText(e));
+  }
+  try {
+    db.open();
+    layout::httpSendjumlahmanajemen(ctx);
+  } catch (const std::exception& e) {
+    logLine(std::string("layout not downloaded after logout: ") + errorText(e));
+  }
+  ctx.ui().closeWait();
+}
+
+}  // namespace lumora::account

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// Account passwords as the devserver keeps them: PBKDF2-HMAC-SHA256, never the password itself.
+namespace lumora::devserver {
+
+// "pbkdf2-sha256$<iterations>$<salt, hex>$<derived key, hex>" with a fresh random salt.
+std::string hashPassword(const std::string& password, int iterations = 120000);
+// Whether stored has the form hashPassword makes.
+bool isPasswordHash(const std::string& stored);
+// Derives the key again and compares in constant time; false for a stored text of any other form.
+bool verifyPassword(const std::string& password, const std::string& stored);
+
+}  // namespace lumora::devserver
