@@ -117,6 +117,8 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
   std::map<std::string, Json> out;
   const std::string t = "t_" + word;
   const std::string kode = fmt::format("{:04}", idToko);
+  // Server ids are unique per table across shops.
+  const int64_t base = idToko * 100000;
 
   Json kategori = Json::array();
   Json produk = Json::array();
@@ -126,14 +128,14 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
     const size_t catCount = (word == "minimarket" || word == "retail") ? cats.size() : 2;
     for (size_t c = 0; c < catCount; ++c) {
       const auto& cat = cats[c];
-      const int64_t idKategori = static_cast<int64_t>(c + 1);
+      const int64_t idKategori = base + static_cast<int64_t>(c + 1);
       kategori.push_back({{"id", idKategori}, {"nama_kategori_produk", cat.name}, {"kode_jenis_usaha", ""}});
       for (size_t i = 0; i < cat.items.size(); ++i)
         for (size_t s = 0; s < cat.sizes.size(); ++s) {
           ++id;
           const int64_t modal = cat.basePrice * static_cast<int64_t>(1 + s * 2) + static_cast<int64_t>(i) * 500;
           const int64_t jual = modal + modal / 5 / 100 * 100 + 500;
-          produk.push_back({{"id", id},
+          produk.push_back({{"id", base + id},
                             {"id_toko", idToko},
                             {"kode_produk", fmt::format("BRG-{}-{:04}", kode, id)},
                             {"nama", fmt::format("{} {}", cat.items[i], cat.sizes[s])},
@@ -151,13 +153,13 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
     }
   }
   if (word == "resto") {
-    kategori = Json::array({{{"id", 1}, {"nama_kategori_produk", "Makanan"}, {"kode_jenis_usaha", "10003"}},
+    kategori = Json::array({{{"id", base + 1}, {"nama_kategori_produk", "Makanan"}, {"kode_jenis_usaha", "10003"}},
                             {{"id", 2}, {"nama_kategori_produk", "Minuman"}, {"kode_jenis_usaha", "10003"}},
                             {{"id", 3}, {"nama_kategori_produk", "Camilan"}, {"kode_jenis_usaha", "10003"}}});
     Json menu = Json::array();
     for (size_t i = 0; i < kMenu.size(); ++i) {
-      const int64_t cat = i < 12 ? 1 : (i < 18 ? 2 : 3);
-      menu.push_back({{"id", static_cast<int64_t>(i + 1)},
+      const int64_t cat = base + (i < 12 ? 1 : (i < 18 ? 2 : 3));
+      menu.push_back({{"id", base + static_cast<int64_t>(i + 1)},
                       {"kode_produk", fmt::format("MNU-{}-{:03}", kode, i + 1)},
                       {"nama", kMenu[i].name},
                       {"harga_jual", kMenu[i].price},
@@ -175,7 +177,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
   if (!services.empty()) {
     Json rows = Json::array();
     for (size_t i = 0; i < services.size(); ++i)
-      rows.push_back({{"id", static_cast<int64_t>(i + 1)},
+      rows.push_back({{"id", base + static_cast<int64_t>(i + 1)},
                       {"nama", services[i].name},
                       {"harga", services[i].price},
                       {"komisi", services[i].price / 10},
@@ -187,7 +189,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
     out[t + "_service"] = std::move(rows);
     Json workers = Json::array();
     for (size_t i = 0; i < kWorkers.size(); ++i)
-      workers.push_back({{"id", static_cast<int64_t>(i + 1)},
+      workers.push_back({{"id", base + static_cast<int64_t>(i + 1)},
                          {"nama_teknisi", kWorkers[i]},
                          {"tunjangan", 250000},
                          {"foto", fmt::format("dokumen-file/teknisi/{}/{}.png", kode, i + 1)},

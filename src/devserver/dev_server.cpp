@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "devserver/demo_rows.h"
 #include "devserver/server_impl.h"
 
 namespace lumora::devserver {
@@ -93,6 +94,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   i.fixtures = loadFixtures(i.options.fixturesDir);
   i.store = std::make_unique<RowStore>(i.options.databasePath);
   for (const auto& [word, layout] : i.fixtures.layouts) i.store->defineTables(layout);
+  if (i.options.demoRows) seedDemoRows(*i.store, i.fixtures);
   auto& srv = i.server;
   srv.set_tcp_nodelay(true);  // headers and body go out in separate writes
 

@@ -14,6 +14,7 @@ struct Fixtures;
 struct DevServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;                    // 0: a free port, reported by port()
+  bool demoRows = false;           // stock every fixture shop with demo rows (scripts/run)
   std::string databasePath = ":memory:";
   std::filesystem::path fixturesDir = LUMORA_FIXTURES_DIR;
   std::string defaultToken;        // the token the app sends before login

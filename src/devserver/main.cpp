@@ -17,6 +17,7 @@ void onSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
   lumora::devserver::DevServerOptions options;
   options.defaultToken = lumora::build::kDefaultToken;
+  options.demoRows = true;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) options.port = std::atoi(argv[++i]);
