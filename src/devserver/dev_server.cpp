@@ -37,7 +37,7 @@ std::string newToken() {
 
 void DevServer::Impl::answerJson(httplib::Response& res, int status, const Json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  res.set_content(body.dump(), "application/json; charset=utf-8");  // named charset: sent uncompressed
 }
 
 httplib::Server::Handler DevServer::Impl::guard(Access access, RouteHandler handler) {
@@ -119,7 +119,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   srv.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty() && !res.has_header("Content-Type")) {
       Json body = {{"status", res.status == 404 ? "Tidak Ditemukan" : "Terjadi Kesalahan"}};
-      res.set_content(body.dump(), "application/json");
+      res.set_content(body.dump(), "application/json; charset=utf-8");
     }
   });
 

@@ -193,7 +193,7 @@ TEST(DevServer, TokensDecideWhoReadsWhichLayout) {
     SCOPED_TRACE(c.token + " " + c.path);
     auto res = http.send({"GET", server->apiBase() + c.path, {{"token", c.token}}, ""});
     EXPECT_EQ(res.status, c.status);
-    EXPECT_EQ(res.headers["content-type"], "application/json");
+    EXPECT_EQ(res.headers["content-type"], "application/json; charset=utf-8");
     EXPECT_EQ(Json::parse(res.body), c.body);
   }
   EXPECT_EQ(server->requestCount("manajemen-widget"), 4);
