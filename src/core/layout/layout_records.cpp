@@ -3,21 +3,10 @@
 #include <stdexcept>
 
 #include "common/base64.h"
+#include "common/json_values.h"
 
 namespace lumora::layout {
 namespace {
-
-int64_t intOf(const Json& v) {
-  if (v.is_number_integer()) return v.get<int64_t>();
-  if (v.is_number()) return static_cast<int64_t>(v.get<double>());
-  if (v.is_string()) {
-    try {
-      return std::stoll(v.get<std::string>());
-    } catch (const std::exception&) {
-    }
-  }
-  return 0;
-}
 
 std::string textAt(const Json& row, const char* key) {
   auto it = row.find(key);

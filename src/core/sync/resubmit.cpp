@@ -5,6 +5,7 @@
 
 #include "account/login.h"
 #include "common/context.h"
+#include "common/json_values.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
@@ -17,18 +18,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const char* const kOperations[] = {"insert", "update", "delete"};
-
-int64_t intOf(const Json& v) {
-  if (v.is_number_integer()) return v.get<int64_t>();
-  if (v.is_number()) return static_cast<int64_t>(v.get<double>());
-  if (v.is_string()) {
-    try {
-      return std::stoll(v.get<std::string>());
-    } catch (const std::exception&) {
-    }
-  }
-  return 0;
-}
 
 // Resets the run flag however the run ends.
 struct RunFlag {

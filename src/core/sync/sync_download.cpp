@@ -4,6 +4,7 @@
 
 #include "account/akun.h"
 #include "common/context.h"
+#include "common/json_values.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
@@ -13,18 +14,6 @@ namespace lumora::sync {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-int64_t intOf(const Json& v) {
-  if (v.is_number_integer()) return v.get<int64_t>();
-  if (v.is_number()) return static_cast<int64_t>(v.get<double>());
-  if (v.is_string()) {
-    try {
-      return std::stoll(v.get<std::string>());
-    } catch (const std::exception&) {
-    }
-  }
-  return 0;
-}
 
 constexpr const char* kDownloadable = "url_get is not null and url_get != '' and nama != 'm_akun'";
 
