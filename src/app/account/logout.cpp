@@ -77,23 +77,6 @@ class CloseCross : public QAbstractButton {
   void leaveEvent(QEvent*) override { update(); }
 };
 
-// A click on the dimmed ground around a dialog closes it.
-class ScrimClose : public QObject {
- public:
-  ScrimClose(DialogHost* host, QWidget* scrim) : QObject(scrim), host_(host), scrim_(scrim) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == scrim_ && e->type() == QEvent::MouseButtonPress) {
-      host_->popDialog();
-      return true;
-    }
-    return false;
-  }
-
- private:
-  DialogHost* host_;
-  QWidget* scrim_;
-};
-
 }  // namespace
 
 void Logout(Context& ctx, QWidget* context, const QString& message) {
@@ -181,10 +164,7 @@ void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool 
   };
   QObject::connect(logout, &QPushButton::clicked, card, press);
   QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, card, press);
-  host->open(card, true);
-  // A click outside the card closes it, as its close control does.
-  QWidget* scrim = card->parentWidget();
-  scrim->installEventFilter(new ScrimClose(host, scrim));
+  host->open(card, true);  // a click outside the card closes it, as its close control does
   field->lineEdit()->setFocus();
 }
 

@@ -11,6 +11,27 @@
 
 namespace lumora::app {
 
+namespace {
+
+// A click on the scrim (outside the card) closes a dismissible dialog.
+class ScrimClickFilter : public QObject {
+ public:
+  ScrimClickFilter(DialogHost* host, QWidget* scrim) : QObject(scrim), host_(host), scrim_(scrim) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == scrim_ && e->type() == QEvent::MouseButtonPress) {
+      host_->popDialog();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  DialogHost* host_;
+  QWidget* scrim_;
+};
+
+}  // namespace
+
 DialogHost::DialogHost(QWidget* window) : QWidget(window) {
   setObjectName("dialogHost");
   setAttribute(Qt::WA_NoSystemBackground);
@@ -42,7 +63,8 @@ void DialogHost::open(QWidget* card, bool dismissible) {
   scrim->setStyleSheet("#dialogScrim { background: rgba(0,0,0,110); }");
   scrim->setAttribute(Qt::WA_StyledBackground);
   card->setParent(scrim);
-  stack_.push_back({scrim, card, dismissible});
+  if (dismissible) scrim->installEventFilter(new ScrimClickFilter(this, scrim));
+  stack_.push_back({scrim, card});
   show();
   raise();
   scrim->show();
@@ -60,31 +82,12 @@ void DialogHost::popDialog() {
   if (stack_.empty()) hide();
 }
 
-void DialogHost::mousePressEvent(QMouseEvent* e) { QWidget::mousePressEvent(e); }
-
 DialogHost* dialogHostOf(QWidget* context) {
   if (!context) return nullptr;
   return context->window()->findChild<DialogHost*>("dialogHost", Qt::FindDirectChildrenOnly);
 }
 
 namespace {
-
-// A click on the scrim (outside the card) closes a dismissible dialog.
-class ScrimClickFilter : public QObject {
- public:
-  ScrimClickFilter(DialogHost* host, QWidget* scrim) : QObject(scrim), host_(host), scrim_(scrim) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == scrim_ && e->type() == QEvent::MouseButtonPress) {
-      host_->popDialog();
-      return true;
-    }
-    return false;
-  }
-
- private:
-  DialogHost* host_;
-  QWidget* scrim_;
-};
 
 QWidget* makeCard(const QString& objectName) {
   auto* card = new QFrame;
@@ -101,10 +104,6 @@ void openOnHost(QWidget* context, QWidget* card, bool dismissible) {
     return;
   }
   host->open(card, dismissible);
-  if (dismissible) {
-    QWidget* scrim = card->parentWidget();
-    scrim->installEventFilter(new ScrimClickFilter(host, scrim));
-  }
 }
 
 }  // namespace

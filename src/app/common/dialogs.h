@@ -18,14 +18,12 @@ class DialogHost : public QWidget {
   QWidget* topCard() const { return stack_.empty() ? nullptr : stack_.back().card; }
 
  protected:
-  void mousePressEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   struct Entry {
     QWidget* scrim;
     QWidget* card;
-    bool dismissible;
   };
   void layoutAll();
   std::vector<Entry> stack_;

@@ -61,13 +61,7 @@ std::vector<ResubmitLine> resubmitLines(Context& ctx, const std::string& operati
 
   std::vector<ResubmitLine> lines;
   for (const auto& r : rows) {
-    ResubmitLine l;
-    l.id = layout::textOf(r["id"]);
-    l.nama = layout::textOf(r["nama"]);
-    l.nama_tabel = layout::textOf(r["nama_tabel"]);
-    l.total_data = intOf(r["total_data"]);
-    l.status_sync = intOf(r["status_sync"]);
-    l.icon = layout::textOf(r["icon"]);
+    ResubmitLine l{tableLineOf(r)};
     l.jumlah = counts.count(l.nama_tabel) ? counts[l.nama_tabel] : 0;
     lines.push_back(std::move(l));
   }

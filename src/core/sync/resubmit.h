@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "sync/sync_download.h"
+
 namespace lumora {
 class Context;
 }
@@ -14,14 +16,10 @@ namespace lumora::sync {
 inline constexpr int kResubmitBatch = 50;
 
 // One line of a section: a table and how many of its changes of the section's operation wait.
-struct ResubmitLine {
-  std::string id;          // the definition's id ("" for a table the layout no longer defines)
-  std::string nama;        // the menu's name, or the table's name when no "Manual" menu points to it
-  std::string nama_tabel;  // the table
-  int64_t total_data = 0;
-  int64_t status_sync = 0;
+// A table line ("id" is "" for a table the layout no longer defines; "nama" the table's name when no
+// "Manual" menu points to it) with the number of this shop's queued changes.
+struct ResubmitLine : SyncLine {
   int64_t jumlah = 0;
-  std::string icon;
 };
 
 // The lines of one section ("insert", "update" or "delete"): every table of a "Manual" menu, in

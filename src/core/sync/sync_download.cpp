@@ -73,17 +73,20 @@ std::vector<SyncLine> syncDataLines(Context& ctx) {
       "on m.id_mobile_sqlite = s.id where s.url_get is not null and s.url_get != '' and s.nama != 'm_akun' "
       "order by s.id, m.id_mobile_menu");
   std::vector<SyncLine> lines;
-  for (const auto& r : rows) {
-    SyncLine l;
-    l.id = layout::textOf(r["id"]);
-    l.nama = layout::textOf(r["nama"]);
-    l.nama_tabel = layout::textOf(r["nama_tabel"]);
-    l.total_data = intOf(r["total_data"]);
-    l.status_sync = intOf(r["status_sync"]);
-    l.icon = layout::textOf(r["icon"]);
-    lines.push_back(std::move(l));
-  }
+  for (const auto& r : rows) lines.push_back(tableLineOf(r));
   return lines;
+}
+
+SyncLine tableLineOf(const nlohmann::ordered_json& row) {
+  auto at = [&](const char* key) { return row.contains(key) ? row[key] : nlohmann::ordered_json(); };
+  SyncLine l;
+  l.id = layout::textOf(at("id"));
+  l.nama = layout::textOf(at("nama"));
+  l.nama_tabel = layout::textOf(at("nama_tabel"));
+  l.total_data = intOf(at("total_data"));
+  l.status_sync = intOf(at("status_sync"));
+  l.icon = layout::textOf(at("icon"));
+  return l;
 }
 
 std::optional<SyncLine> syncLineOf(Context& ctx, const std::string& id) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ struct SyncLine {
   int64_t status_sync = 0;
   std::string icon;
 };
+
+// A line from a row holding id, nama, nama_tabel, total_data, status_sync and icon (missing ones empty).
+SyncLine tableLineOf(const nlohmann::ordered_json& row);
 
 // Every downloadable table (a url_get, not "m_akun"), one line per menu that points to it.
 std::vector<SyncLine> syncDataLines(Context& ctx);
