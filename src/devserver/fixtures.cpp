@@ -1,5 +1,6 @@
 #include "devserver/fixtures.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -237,9 +238,33 @@ std::string Fixtures::wordOfShop(int64_t idToko) const {
   return it == wordOfKode.end() ? "" : it->second;
 }
 
+// shared.json and then every shared-<topic>.json in name order, their lists joined, so each area of
+// the program keeps its shared entries in a file of its own.
+Json readShared(const fs::path& dir) {
+  Json shared = readJson(dir / "shared.json");
+  std::vector<fs::path> more;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("shared-") && name.ends_with(".json")) more.push_back(e.path());
+  }
+  std::sort(more.begin(), more.end());
+  for (const auto& file : more) {
+    Json part = readJson(file);
+    for (const char* list : kLayoutLists) {
+      auto it = part.find(list);
+      if (it == part.end()) continue;
+      if (!it->is_array()) throw std::runtime_error("fixture " + file.filename().string() + ": " + list + " is not a list");
+      Json& into = shared[list];
+      if (into.is_null()) into = Json::array();
+      for (auto& e : *it) into.push_back(std::move(e));
+    }
+  }
+  return shared;
+}
+
 Fixtures loadFixtures(const fs::path& dir) {
   Fixtures f;
-  const Json shared = readJson(dir / "shared.json");
+  const Json shared = readShared(dir);
   f.prelogin = buildLayout(shared, readJson(dir / "prelogin.json"), "", "prelogin.json");
   for (const char* word : kBusinessWords) {
     std::string file = std::string(word) + ".json";
