@@ -93,6 +93,12 @@ int cutLength(PaperSize paper) {
   }
 }
 
+double totalOf(const std::vector<NotaItem>& items) {
+  double s = 0;
+  for (const auto& i : items) s += asDouble(field(i.line, "total"));
+  return s;
+}
+
 NotaLines readNotaLines(Context& ctx, const std::string& where, const db::SqlValues& values, bool cart) {
   const std::string table = sales::shopTable(ctx, "_transaksi_log");
   const int group = setStatusCode(ctx.pos.tabel_kode);
@@ -185,12 +191,7 @@ std::optional<Bytes> printNota(Context& ctx, const std::string& kode, const Nota
   for (const auto& i : lines.plain) b += nota_print::setListView(i.line, 0, 0, NameMode::cut, g);
   b += g.hr();
 
-  auto sum = [](const std::vector<NotaItem>& items) {
-    double s = 0;
-    for (const auto& i : items) s += asDouble(field(i.line, "total"));
-    return s;
-  };
-  const double vat = sum(lines.vat), other = sum(lines.other);
+  const double vat = totalOf(lines.vat), other = totalOf(lines.other);
   for (const auto& d : lines.discounts) b += money("Potongan Harga", asDouble(field(d.line, "total")));
   b += money("Total", total - other - vat);
   if (!lines.other.empty()) {
@@ -206,7 +207,7 @@ std::optional<Bytes> printNota(Context& ctx, const std::string& kode, const Nota
     b += g.text("Pembayaran Kredit", {.bold = true});
     for (const auto& i : lines.instalments) b += nota_print::setListView(i.line, 0, 0, NameMode::cut, g);
     b += g.hr();
-    const double paid = sum(lines.instalments);
+    const double paid = totalOf(lines.instalments);
     b += money("Total Pembayaran", paid);
     b += money("Sisa Pembayaran", total - paid);
   }

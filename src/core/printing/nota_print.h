@@ -49,6 +49,9 @@ struct NotaLines {
   std::vector<NotaItem> products, menus, services, plain, other, discounts, vat, instalments, deposits;
 };
 
+// The sum of the items' totals.
+double totalOf(const std::vector<NotaItem>& items);
+
 // Reads the lines of `where` (without "where") grouped by id_transaksi in ascending order. cart
 // places deposit lines first and knows no instalments.
 NotaLines readNotaLines(Context& ctx, const std::string& where, const db::SqlValues& values, bool cart);

@@ -13,12 +13,6 @@ using sales::asDouble;
 using sales::asText;
 using sales::field;
 
-double sum(const std::vector<NotaItem>& items) {
-  double s = 0;
-  for (const auto& i : items) s += asDouble(field(i.line, "total"));
-  return s;
-}
-
 constexpr Style kTitle{.bold = true, .align = Align::center};
 
 }  // namespace
@@ -59,17 +53,17 @@ Bytes printProdukKeranjang(Context& ctx, bool listMode, int64_t cartTotal, const
     b += nota_produk::setListView(i.line, 0, i.discount, NameMode::split, g, listMode);
 
   if (!listMode) {
-    double t = static_cast<double>(cartTotal) - sum(lines.deposits);
+    double t = static_cast<double>(cartTotal) - totalOf(lines.deposits);
     for (const auto& i : lines.plain) b += nota_produk::setListView(i.line, 0, 0, NameMode::cut, g, false);
-    t -= sum(lines.other);
+    t -= totalOf(lines.other);
     b += g.hr();
     for (const auto& d : lines.discounts) b += money("Potongan Harga", asDouble(field(d.line, "total")));
-    const double vat = sum(lines.vat);
+    const double vat = totalOf(lines.vat);
     t -= vat;
     b += money("Total", t);
     if (!lines.other.empty()) {
       for (const auto& i : lines.other) b += nota_produk::setListView(i.line, 0, 0, NameMode::cut, g, false);
-      t += sum(lines.other);
+      t += totalOf(lines.other);
       b += money("Total Biaya", t);
     }
     if (!lines.vat.empty()) {
