@@ -6,6 +6,7 @@
 #include <random>
 
 #include "common/base64.h"
+#include "core/account/account_support.h"
 #include "net/send_api.h"
 #include "qris/qr_code.h"
 #include "support/escpos_decoder.h"
@@ -366,6 +367,25 @@ TEST(QrisFuzz, MutationsNeverCrashAndNeverPassWithABadChecksum) {
     }
   }
   EXPECT_GT(accepted, 0);  // swaps of equal characters and no-op edits still pass
+}
+
+}  // namespace
+}  // namespace lumora::qris
+
+namespace lumora::qris {
+namespace {
+
+// Against the devserver: the tables load after login and read a code of its demo bank.
+TEST(QrisCodeTables, LoadFromTheDevserverAndParse) {
+  lumora::testing::LoggedIn s;
+  getMerchantKode(s.ctx());
+  ASSERT_TRUE(s.ctx().qris.merchant_codes && s.ctx().qris.bank_codes);
+  EXPECT_EQ(s.ctx().qris.merchant_codes->size(), 4u);
+  EXPECT_TRUE(s.s.ui().toasts().empty());
+  auto record = acceptQris(s.ctx(), kContoh);
+  ASSERT_TRUE(record);
+  EXPECT_EQ((*record)["bank"], "CONTOH");
+  EXPECT_EQ((*record)["id_toko"], s.ctx().akun.id_toko);
 }
 
 }  // namespace
