@@ -61,6 +61,7 @@ ChoiceBox::ChoiceBox(Context& ctx, const QStringList& choices, const QString& sl
 }
 
 void ChoiceBox::redraw() {
+  if (slot_.isEmpty()) return;  // bound to no slot: its owner shows the choice
   syncing_ = true;
   const QString value = QString::fromStdString(ctx_.formSlots.getSpinnertxt(slot_.toStdString()));
   combo_->setCurrentIndex(combo_->findText(value));

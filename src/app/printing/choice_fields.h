@@ -19,7 +19,8 @@ class ChoiceBox : public QWidget {
   Q_OBJECT
  public:
   // Shows title above the drop-down with the hint "Pilih " + title; the slot's text is the shown
-  // choice. onChosen gets each choice the user makes.
+  // choice (an empty slot name binds none). onChosen gets each choice the user makes; without it
+  // the choice is stored in the slot.
   ChoiceBox(Context& ctx, const QStringList& choices, const QString& slot, const QString& title, bool searchable,
             std::function<void(const QString&)> onChosen, QWidget* parent = nullptr);
   QComboBox* comboBox() const { return combo_; }
