@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/common/assets.h"
 #include "app/common/theme.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -15,7 +16,10 @@ namespace {
 const char* kFieldStyle =
     "QComboBox, QDateEdit { background: white; border: 1px solid #c7ccd4; border-radius: 8px; padding: 6px 10px;"
     " color: black; }"
-    "QComboBox:focus, QDateEdit:focus { border: 1px solid #2196f3; }";
+    "QComboBox:focus, QDateEdit:focus { border: 1px solid #2196f3; }"
+    "QComboBox::drop-down, QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right;"
+    " width: 22px; border: none; }"
+    "QComboBox::down-arrow, QDateEdit::down-arrow { image: url(:/images/arrow_down.png); width: 12px; height: 8px; }";
 
 QLabel* caption(const Context& ctx, const QString& text) {
   auto* l = new QLabel(text);
@@ -31,6 +35,7 @@ QLabel* caption(const Context& ctx, const QString& text) {
 ChoiceBox::ChoiceBox(Context& ctx, const QStringList& choices, const QString& slot, const QString& title,
                      bool searchable, std::function<void(const QString&)> onChosen, QWidget* parent)
     : QWidget(parent), ctx_(ctx), slot_(slot), combo_(new QComboBox) {
+  initAssets();  // the arrow picture of the style
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(10, 6, 10, 6);
   col->setSpacing(4);
@@ -71,6 +76,7 @@ void ChoiceBox::redraw() {
 
 DateBox::DateBox(Context& ctx, const QString& slot, const QString& label, QDate first, QWidget* parent)
     : QWidget(parent), ctx_(ctx), slot_(slot), edit_(new QDateEdit) {
+  initAssets();
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(10, 6, 10, 6);
   col->setSpacing(4);

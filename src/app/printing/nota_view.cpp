@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/common/assets.h"
 #include "app/common/images.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
@@ -31,7 +32,7 @@ QLabel* text(const QString& value, double size, bool bold, Qt::Alignment align =
   l->setTextFormat(Qt::PlainText);  // record texts are shown as they are, never as markup
   l->setFont(sizedFont(size, bold));
   l->setWordWrap(true);
-  l->setAlignment(align | Qt::AlignVCenter);
+  l->setAlignment(align | Qt::AlignTop);
   QPalette pal = l->palette();
   pal.setColor(QPalette::WindowText, Qt::black);
   l->setPalette(pal);
@@ -58,7 +59,7 @@ QWidget* leftRight(const QString& left, const QString& right, double size, bool 
   r->setWordWrap(false);
   l->setObjectName("notaLeft");
   r->setObjectName("notaRight");
-  row->addWidget(l, 1);
+  row->addWidget(l, 1, Qt::AlignTop);
   row->addWidget(r, 0, Qt::AlignRight | Qt::AlignTop);
   return w;
 }
@@ -69,6 +70,7 @@ QWidget* moneyRow(const QString& label, double amount, double size) {
 
 // The name logo shipped with the program, height or width fixed, the other side in proportion.
 QWidget* footerPicture(double side, bool byWidth) {
+  initAssets();
   QImage img(assetPath("assets/images/logonama.png"));
   auto* l = new QLabel;
   l->setObjectName("notaFooter");
@@ -185,6 +187,7 @@ QWidget* receiptColumn(Context& ctx, const Row& h, bool share) {
   }
   col->addWidget(share ? footerPicture(sz.logo_nota + 30, true) : footerPicture(sz.logo_nota, false));
   col->addWidget(Margin(50));
+  col->addStretch(1);  // a taller box than the receipt keeps the rows together at the top
   return column;
 }
 

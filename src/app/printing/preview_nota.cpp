@@ -137,13 +137,13 @@ TransaksiNota::TransaksiNota(Context& ctx, QWidget* parent) : QWidget(parent), c
   dates->addWidget(new DateBox(ctx, "7", "Dari Tanggal", QDate(2024, 1, 1)), 1);
   dates->addWidget(new DateBox(ctx, "8", "Sampai Tanggal", QDate(2024, 1, 1)), 1);
   auto* searchCard = new Card(10, Qt::white, true);
-  auto* searchRow = new QHBoxLayout(searchCard);
-  searchRow->setContentsMargins(4, 4, 4, 4);
+  searchCard->setPadding({4, 4, 4, 4});
   auto* search = new SearchButton;
   search->setObjectName("transaksiNotaSearch");
-  searchRow->addWidget(search);
+  searchCard->layout()->addWidget(search);
   search_ = search;
   dates->addWidget(searchCard, 0, Qt::AlignBottom);
+  dates->addSpacing(10);
   col->addLayout(dates);
   connect(search, &QToolButton::clicked, this, relist);
 

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "app/common/image_service.h"
+#include "app/common/assets.h"
 #include "app/common/images.h"
 #include "common/context.h"
 #include "common/log.h"
@@ -54,6 +55,7 @@ printing::GreyImage toGrey(const QImage& image) {
 
 void loadPrintPictures(Context& ctx, QObject* receiver, std::function<void(std::shared_ptr<PrintPictures>)> done) {
   auto pictures = std::make_shared<PrintPictures>();
+  initAssets();
   QImage name(assetPath("assets/images/logonama.png"));
   if (!name.isNull()) pictures->nameLogo = toGrey(name);
   QPointer<QObject> guard(receiver);

@@ -36,7 +36,7 @@ QPushButton* outlinedButton(const Context& ctx, const QString& label) {
   b->setCursor(Qt::PointingHandCursor);
   b->setFont(sizedFont(ctx.setting_size.font_kecil));
   const QString c = themeColor(ctx).name();
-  b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 16px;"
+  b->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; border-radius: 6px;"
                                   " padding: 6px 14px; }"
                                   "QPushButton:hover { background: #f1f4f8; }"
                                   "QPushButton:disabled { color: rgba(0,0,0,97); border-color: rgba(0,0,0,31); }")
@@ -49,7 +49,7 @@ QPushButton* filledButton(const Context& ctx, const QString& label) {
   b->setCursor(Qt::PointingHandCursor);
   b->setFont(sizedFont(ctx.setting_size.font_kecil, true));
   const QColor c = themeColor(ctx);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px;"
+  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 8px;"
                                   " padding: 10px 24px; }"
                                   "QPushButton:hover { background: %2; }"
                                   "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")
@@ -193,6 +193,7 @@ PrinterBluetoth::PrinterBluetoth(Context& ctx, bool inSettings, QWidget* parent)
   network_->setObjectName("printerNetwork");
   auto* net = new QVBoxLayout(network_);
   net->setContentsMargins(0, 0, 0, 0);
+  net->setSpacing(4);
   auto ipSlot = std::make_shared<forms::TextSlot>();
   ipSlot->setText(ctx.printer.ip_address);
   ip_ = new SetEditTex(ctx, ipSlot, "Ip Address", false, "text", "");
@@ -207,7 +208,11 @@ PrinterBluetoth::PrinterBluetoth(Context& ctx, bool inSettings, QWidget* parent)
   net->addWidget(port_);
   networkTest_ = outlinedButton(ctx, "Print test ticket");
   networkTest_->setObjectName("networkTest");
-  net->addWidget(networkTest_, 0, Qt::AlignLeft);
+  auto* testRow = new QHBoxLayout;
+  testRow->setContentsMargins(20, 0, 10, 0);
+  testRow->addWidget(networkTest_);
+  testRow->addStretch(1);
+  net->addLayout(testRow);
   col->addWidget(network_);
   connect(ip_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
     printing::setIpAddress(ctx_.printer, t.toStdString());
@@ -233,7 +238,7 @@ QLineEdit* PrinterBluetoth::portField() const { return port_->lineEdit(); }
 QList<QWidget*> PrinterBluetoth::deviceRows() const {
   QList<QWidget*> rows;
   for (int i = 0; i < deviceList_->count(); ++i)
-    if (QWidget* w = deviceList_->itemAt(i)->widget()) rows << w;
+    if (QWidget* w = deviceList_->itemAt(i)->widget(); w && w->objectName().startsWith("printerDevice_")) rows << w;
   return rows;
 }
 
@@ -291,7 +296,15 @@ void PrinterBluetoth::rebuildDevices() {
     };
     connect(test, &QPushButton::clicked, this, [this] { printTest(); });
   }
-  devices_->setVisible(!state.devices.empty());
+  if (state.devices.empty() && state.defaultPrinterType == PrinterType::usb) {
+    // Said plainly, so an empty list is not taken for a screen still loading.
+    auto* none = new QLabel("Printer USB Tidak Ditemukan");
+    none->setObjectName("noUsbPrinter");
+    none->setFont(sizedFont(size));
+    none->setStyleSheet("color: #5f6b7a;");
+    deviceList_->addWidget(none);
+  }
+  devices_->setVisible(deviceList_->count() > 0);
 }
 
 void PrinterBluetoth::choosePaper(const QString& choice) {
@@ -328,7 +341,6 @@ void openPrinterSheet(Context& ctx, QWidget* context, std::function<void()> onCl
     return;
   }
   auto* sheet = new PrinterBluetoth(ctx, false);
-  sheet->setObjectName("printerSheet");
   host->openSheet(sheet, 0.8);
   if (onClosed)
     QObject::connect(sheet, &QObject::destroyed, context, [context, onClosed] { QTimer::singleShot(0, context, onClosed); });

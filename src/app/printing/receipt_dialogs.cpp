@@ -67,7 +67,7 @@ NotaDialog::NotaDialog(Context& ctx, QWidget* context, const QString& kode, bool
   row->setSpacing(4);
   row->addStretch();
   if (afterSale) {
-    QPushButton* cetak = textButton("Cetak & Selesai", "notaCetakSelesai");
+    QPushButton* cetak = textButton("Cetak && Selesai", "notaCetakSelesai");
     QPushButton* share = textButton("Share", "notaShare");
     QPushButton* selesai = textButton("Selesai", "notaSelesai");
     connect(cetak, &QPushButton::clicked, this, [this] { cetakSelesai(); });

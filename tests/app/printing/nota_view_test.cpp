@@ -44,7 +44,6 @@ TEST(SetNota, ShowsTheSavedSaleInItsCard) {
   const std::string kode = app.saveSale();
   QWidget* nota = shown(app, setNota(app.context(), kode));
   ASSERT_NE(qobject_cast<NotaCard*>(nota), nullptr);
-  EXPECT_TRUE(lumora::testing::saveGrab(nota, "on_screen_receipt.png"));
   EXPECT_EQ(labelTexts(nota),
             (QStringList{"TOKO MAJU", "Jl. Merdeka 1", "No Telepon 0812345", QString::fromStdString(kode), "TUNAI",
                          "07/03/2024", "Bu Ani", "Sabun Mandi", "2 x Rp12.500", "Rp25.000", "Teh Botol", "3 x Rp5.000",
@@ -90,7 +89,6 @@ TEST(SetNota, CreditSaleFlagsOffAndNoSale) {
             (QStringList{"NON TUNAI", "07/03/2024", "Kulkas", "1 x Rp50.000", "Rp50.000", "Total", "Rp50.000",
                          "Pembayaran Kredit", "Pembayaran Bulan Ke 1", "Rp10.000", "Pembayaran Bulan Ke 2", "Rp10.000",
                          "Total Pembayaran", "Rp20.000", "Sisa Pembayaran", "Rp30.000", "PENJUALAN KREDIT"}));
-  EXPECT_TRUE(lumora::testing::saveGrab(nota, "on_screen_receipt_credit.png"));
 
   QWidget* missing = shown(app, setNota(app.context(), "PJ-TIDAK-ADA"));
   EXPECT_EQ(labelTexts(missing), QStringList{"Transaksi Tidak Ditemukan"});
@@ -115,6 +113,7 @@ TEST(PreviewNota, ShowsTheSaleOfSlotTenAndEnterRunsThePayStep) {
   auto* page = new PreviewNota(app.context(), [&] { ++steps; });
   shown(app, page);
   EXPECT_TRUE(labelTexts(page).contains(QString::fromStdString(kode)));
+  EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "on_screen_receipt.png"));
   QTRY_VERIFY(page->hasFocus());
   QTest::keyClick(page, Qt::Key_Return);
   QTest::keyClick(page, Qt::Key_Enter, Qt::KeypadModifier);

@@ -50,6 +50,7 @@ TEST(PrinterBluetoth, OpensOnTheUsbListAndKeepsAConnectedNetworkPrinter) {
   EXPECT_EQ(screen->typeChoice()->comboBox()->currentText(), "USB");
   EXPECT_FALSE(screen->networkFields()->isVisible());
   EXPECT_TRUE(screen->deviceRows().isEmpty());
+  EXPECT_NE(screen->findChild<QLabel*>("noUsbPrinter"), nullptr);
   EXPECT_FALSE(screen->connectButton()->isEnabled());
   EXPECT_TRUE(screen->disconnectButton()->isEnabled());
   EXPECT_EQ(screen->paperChoice()->comboBox()->currentText(), "58 mm");
@@ -102,6 +103,7 @@ TEST(PrinterBluetoth, TypingANetworkPrinterConnectingAndTheTestTicket) {
   QTRY_VERIFY(ctx.printer.connected);
   QTRY_VERIFY(screen->disconnectButton()->isEnabled());
   EXPECT_FALSE(screen->connectButton()->isEnabled());
+  EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "printer_setup_wifi.png"));
 
   QTest::mouseClick(screen->networkTestButton(), Qt::LeftButton);
   auto jobs = lumora::testing::printouts(sink, 1);
@@ -147,6 +149,8 @@ TEST(PrinterBluetoth, UsbRowsSelectAndPrintTheTestTicket) {
   EXPECT_EQ(rows[0]->findChild<QLabel*>("deviceCheck")->text(), "");
   EXPECT_FALSE(rows[0]->findChild<QPushButton*>("deviceTest")->isEnabled());
   ASSERT_TRUE(rows[1]->findChild<QPushButton*>("deviceTest")->isEnabled());
+  QTest::qWait(5);
+  EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "printer_setup_usb.png"));
 
   QTest::mouseClick(screen->connectButton(), Qt::LeftButton);
   QTRY_VERIFY(ctx.printer.connected);

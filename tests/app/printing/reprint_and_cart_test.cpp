@@ -11,6 +11,7 @@
 
 #include "app/printing/cart_print.h"
 #include "app/printing/choice_fields.h"
+#include "app/printing/printer_bluetoth.h"
 #include "app/printing/receipt_dialogs.h"
 #include "qris/scanner_qris.h"
 #include "support/app_fixture.h"
@@ -149,7 +150,7 @@ TEST(PrintProdukKeranjang, NoPrinterOpensTheSheetAndADeadOneWarns) {
   int prints = 0, closed = 0;
   whenPrinterConnected(ctx, app.root.get(), [&] { ++prints; }, [&] { ++closed; });
   ASSERT_NE(app.topDialog(), nullptr);
-  EXPECT_EQ(app.topDialog()->objectName(), "printerSheet");
+  EXPECT_NE(qobject_cast<PrinterBluetoth*>(app.topDialog()), nullptr);
   QTest::mouseClick(app.topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));  // above the sheet
   QTRY_COMPARE(closed, 1);
   EXPECT_EQ(prints, 0);
