@@ -7,23 +7,14 @@
 #include <QPointer>
 #include <QUrl>
 
+#include "app/common/installed.h"
 #include "app/router/url_launcher.h"
 
 namespace lumora::app {
 namespace {
 
-class SheetHolder : public QObject {
- public:
-  explicit SheetHolder(QObject* parent) : QObject(parent) { setObjectName("shareSheet"); }
-  DesktopShareSheet desktop;
-  ShareSheet* installed = nullptr;
-};
-
-SheetHolder& holder() {
-  QObject* app = QCoreApplication::instance();
-  auto* h = app->findChild<SheetHolder*>("shareSheet", Qt::FindDirectChildrenOnly);
-  return h ? *h : *new SheetHolder(app);
-}
+using SheetHolder = Installed<ShareSheet, DesktopShareSheet>;
+SheetHolder& holder() { return SheetHolder::of("shareSheet"); }
 
 }  // namespace
 
@@ -53,10 +44,7 @@ void DesktopShareSheet::share(QWidget* context, const QStringList& files, const 
   dialog->open();
 }
 
-ShareSheet& shareSheet() {
-  SheetHolder& h = holder();
-  return h.installed ? *h.installed : h.desktop;
-}
+ShareSheet& shareSheet() { return holder().get(); }
 
 void setShareSheet(ShareSheet* sheet) { holder().installed = sheet; }
 
