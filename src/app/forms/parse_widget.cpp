@@ -81,6 +81,28 @@ double labelSize(QWidget* context) {
 
 QWidget* spacer() { return Margin(0); }
 
+// The scrolling list of a "ListView" node. One inside another element takes the whole height of its
+// children, as the list around it does the scrolling.
+class ListViewArea : public QScrollArea {
+ public:
+  explicit ListViewArea(bool nested) : nested_(nested) {
+    if (nested_) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  QSize sizeHint() const override {
+    QSize content = widget() ? widget()->sizeHint() : QSize();
+    int f = 2 * frameWidth();
+    return {content.width() + f, content.height() + f};
+  }
+  QSize minimumSizeHint() const override {
+    if (!nested_) return QScrollArea::minimumSizeHint();
+    QSize hint = sizeHint();
+    return {widget() ? widget()->minimumSizeHint().width() : 0, hint.height()};
+  }
+
+ private:
+  bool nested_;
+};
+
 QWidget* boxOf(QLayout* layout, const char* name) {
   auto* w = new QWidget;
   w->setObjectName(name);
@@ -125,7 +147,7 @@ class Builder {
     col->setSpacing(0);
     for (QWidget* w : column(items, depth)) col->addWidget(w);
     col->addStretch();
-    auto* scroll = new QScrollArea;
+    auto* scroll = new ListViewArea(depth > 0);
     scroll->setObjectName("ListView");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

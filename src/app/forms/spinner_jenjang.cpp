@@ -27,7 +27,9 @@ Spinner_jenjang::Spinner_jenjang(Context& ctx, const nlohmann::ordered_json& dat
     combo->setObjectName("jenjangLevel" + QString::number(i + 1));
     combo->setFixedWidth(400);
     combo->setFont(bold);
-    combo->setFrame(false);
+    combo->setStyleSheet(
+        "QComboBox { background: white; border: 1px solid #c7ccd4; border-radius: 6px; padding: 6px 10px; color: black; }"
+        "QComboBox::drop-down { border: none; width: 24px; }");
     combo->setPlaceholderText("Pilih " + QString::fromStdString(model_->level(i).label));
     connect(combo, &QComboBox::activated, this, [this, combo, i](int index) {
       if (index >= 0) choose(i, combo->itemText(index));
@@ -58,7 +60,9 @@ void Spinner_jenjang::redraw() {
     QSignalBlocker block(combo);
     combo->clear();
     for (const auto& option : model_->options(i)) combo->addItem(QString::fromStdString(option));
-    combo->setCurrentIndex(combo->findText(QString::fromStdString(model_->value(i)), Qt::MatchExactly));
+    // No choice (the empty text) shows the hint, as does a value that is none of the entries.
+    const QString value = QString::fromStdString(model_->value(i));
+    combo->setCurrentIndex(value.isEmpty() ? -1 : combo->findText(value, Qt::MatchExactly));
   }
 }
 
