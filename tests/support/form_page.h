@@ -37,13 +37,14 @@ struct FormPage {
     page->setAttribute(Qt::WA_StyledBackground);
     page->setStyleSheet("#formPage { background: #f4f6fa; }");
     col->setContentsMargins(8, 8, 8, 8);
+    col->addStretch();
     root->navigator()->push(page);
     root->show();
   }
   Context& context() { return *ctx; }
   template <typename W>
   W* add(W* w) {
-    col->addWidget(w);
+    col->insertWidget(col->count() - 1, w);
     w->show();
     return w;
   }

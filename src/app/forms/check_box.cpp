@@ -29,6 +29,7 @@ CheckBox::CheckBox(Context& ctx, const QString& judul, const QString& value, con
                    QWidget* parent)
     : QWidget(parent), ctx_(ctx), no_(no), options_(optionsOf(data)) {
   setObjectName("CheckBox");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   if (ctx_.formSlots.getCheckBox(keyOf(no_)).empty()) ctx_.formSlots.setCheckBox(keyOf(no_), value.toStdString());
 
   auto* column = new QWidget;
@@ -74,6 +75,7 @@ RadioBottomm::RadioBottomm(Context& ctx, const QString& judul, const QString& va
                            const QString& no, QWidget* parent)
     : QWidget(parent), ctx_(ctx), no_(no), options_(optionsOf(data)) {
   setObjectName("RadioBottomm");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto key = keyOf(no_);
   if (ctx_.formSlots.getSpinnertxt(key).empty()) ctx_.formSlots.setSpinnertxt(key, value.toStdString());
   selection_ = QString::fromStdString(ctx_.formSlots.getSpinnertxt(key));

@@ -200,6 +200,7 @@ Datetime::Datetime(Context& ctx, const QString& kind, const QString& value, cons
     : QWidget(parent), ctx_(ctx), kind_(kind), value_(value), slot_(slot), label_(label), first_(first), last_(last),
       emptyUntilPicked_(emptyUntilPicked) {
   setObjectName("Datetime");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   const double size = ctx.setting_size.font_kecil;
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(10, 6, 10, 6);
@@ -273,6 +274,7 @@ DatetimeFormat::DatetimeFormat(Context& ctx, const QString& value, const QString
                                QDate first, std::optional<QDate> last, QWidget* parent)
     : QWidget(parent), ctx_(ctx), value_(value), slot_(slot), label_(label), first_(first), last_(last) {
   setObjectName("DatetimeFormat");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* card = new Card(10, Qt::white, true);
   card->setPadding({14, 10, 14, 10});
   QPointer<DatetimeFormat> self(this);

@@ -58,6 +58,7 @@ QWidget* titleRow(Context& ctx, const QString& judul, std::initializer_list<Butt
 ScanBarcode::ScanBarcode(Context& ctx, const QString& no, const QString& judul, const QString& value, QWidget* parent)
     : QWidget(parent), ctx_(ctx), slot_(ctx.formSlots.textSlotWithInitial(keyOf(no), value.toStdString())) {
   setObjectName("ScanBarcode");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 6, 0, 0);
   col->setSpacing(0);
@@ -81,6 +82,7 @@ void ScanBarcode::reset() { slot_->setText(""); }
 GetLatLng::GetLatLng(Context& ctx, const QString& no, const QString& judul, const QString& value, QWidget* parent)
     : QWidget(parent), ctx_(ctx), slot_(ctx.formSlots.textSlotWithInitial(keyOf(no), value.toStdString())) {
   setObjectName("LatLng");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* column = new QWidget;
   auto* col = new QVBoxLayout(column);
   col->setContentsMargins(0, 0, 0, 0);

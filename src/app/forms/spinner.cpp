@@ -60,12 +60,24 @@ QLabel* plainLabel(const QString& text, double size, bool bold) {
 
 }  // namespace
 
+FlatComboBox::FlatComboBox(const QString& extraStyle, QWidget* parent) : QComboBox(parent) {
+  setStyleSheet("QComboBox { border: none; background: transparent; padding: 6px 4px; color: black; }"
+                "QComboBox::drop-down { border: none; width: 26px; }" + extraStyle);
+}
+
+void FlatComboBox::paintEvent(QPaintEvent* e) {
+  QComboBox::paintEvent(e);
+  QPainter p(this);
+  paintFormIcon(p, FormIcon::dropDown, QRectF(width() - 26, (height() - 24) / 2.0, 24, 24), QColor(0x61, 0x61, 0x61));
+}
+
 std::vector<forms::OptionChoice> optionChoices(const QString& data) { return forms::choicesOf(data.toStdString()); }
 
 ChoiceControl::ChoiceControl(Context& ctx, std::vector<forms::OptionChoice> choices, const QString& value,
                              const QString& no, const QString& judul, ChoiceAction onChanged, QWidget* parent)
     : QWidget(parent), ctx_(ctx), choices_(std::move(choices)), value_(value), no_(no), judul_(judul),
       onChanged_(std::move(onChanged)) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   if (ctx_.formSlots.getSpinnertxt(keyOf(no_)).empty()) ctx_.formSlots.setSpinnertxt(keyOf(no_), value_.toStdString());
 }
 
@@ -177,6 +189,10 @@ bool ChoiceList::eventFilter(QObject* o, QEvent* e) {
         }
       return true;
     }
+    if (k->key() == Qt::Key_Escape) {
+      emit cancelled();
+      return true;
+    }
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
       if (delay_->isActive()) applySearch();
       QListWidgetItem* item = list_->currentItem();
@@ -269,6 +285,10 @@ ChoiceList* Spinner::open() {
     choose(choices_.at(static_cast<size_t>(i)));
     field_->setFocus();
   });
+  connect(list, &ChoiceList::cancelled, this, [this] {
+    closeList();
+    field_->setFocus();
+  });
   popup_ = popup;
   openList_ = list;
 
@@ -317,6 +337,7 @@ ChoiceList* SpinnerDialog::open() {
     popDialog(card);
     if (self) self->choose(self->choices_.at(static_cast<size_t>(i)));
   });
+  connect(list, &ChoiceList::cancelled, card, [card] { popDialog(card); });
   openList_ = list;
   host->open(card, true);
   list->searchBox()->setFocus();
@@ -337,9 +358,8 @@ SpinnerStandar::SpinnerStandar(Context& ctx, std::vector<forms::OptionChoice> ch
   box->setObjectName("spinnerStandarBox");
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(8, 4, 8, 4);
-  combo_ = new QComboBox;
+  combo_ = new FlatComboBox;
   combo_->setObjectName("spinnerStandarCombo");
-  combo_->setFrame(false);
   combo_->setFont(sizedFont(sz.font_kecil));
   combo_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   combo_->setMinimumContentsLength(4);

@@ -10,6 +10,7 @@
 // Creation: when the slot holds the empty text it receives value; a slot that holds a text keeps it.
 // A change action is called with the chosen choice each time the user chooses one (also the current
 // one) and does nothing else: it writes the slot itself, and the control then shows the slot again.
+#include <QComboBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -18,7 +19,6 @@
 
 #include "forms/option_text.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -32,6 +32,16 @@ class Context;
 namespace lumora::app {
 
 using ChoiceAction = std::function<void(const forms::OptionChoice&)>;
+
+// The drop-down button of the plain and cascading drop-downs: flat, with its arrow drawn on the right.
+class FlatComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit FlatComboBox(const QString& extraStyle = {}, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
 
 // Options text as choices without ids ("A_!_B").
 std::vector<forms::OptionChoice> optionChoices(const QString& data);
@@ -82,6 +92,7 @@ class ChoiceList : public QWidget {
 
  signals:
   void chosen(int index);
+  void cancelled();  // Escape
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;

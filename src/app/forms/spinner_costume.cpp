@@ -46,6 +46,7 @@ SpinnerCostume::SpinnerCostume(Context& ctx, const QString& data, const QString&
                                const QString&, PickAction onChanged, QWidget* parent)
     : QWidget(parent), ctx_(ctx), data_(data), value_(value), onChanged_(std::move(onChanged)) {
   setObjectName("SpinnerCostume");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   if (ctx_.formSlots.getSpinnertxt(kSlot).empty()) ctx_.formSlots.setSpinnertxt(kSlot, value_.toStdString());

@@ -8,6 +8,7 @@
 #include "app/common/cards.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
+#include "app/forms/spinner.h"
 #include "common/context.h"
 
 namespace lumora::app {
@@ -16,6 +17,7 @@ Spinner_jenjang::Spinner_jenjang(Context& ctx, const nlohmann::ordered_json& dat
     : QWidget(parent), ctx_(ctx),
       model_(std::make_shared<forms::SpinnerJenjangModel>(ctx, forms::SpinnerJenjangModel::levelsOf(data))) {
   setObjectName("Spinner_jenjang");
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(10, model_->size() ? 6 : 0, 10, model_->size() ? 6 : 0);
   col->setSpacing(8);
@@ -23,13 +25,10 @@ Spinner_jenjang::Spinner_jenjang(Context& ctx, const nlohmann::ordered_json& dat
   for (size_t i = 0; i < model_->size(); ++i) {
     auto* card = new Card(10, QColor(0xf5, 0xf7, 0xfa), true);
     card->setPadding({12, 10, 12, 10});
-    auto* combo = new QComboBox;
+    auto* combo = new FlatComboBox("QComboBox { background: white; border: 1px solid #c7ccd4; border-radius: 6px; }");
     combo->setObjectName("jenjangLevel" + QString::number(i + 1));
     combo->setFixedWidth(400);
     combo->setFont(bold);
-    combo->setStyleSheet(
-        "QComboBox { background: white; border: 1px solid #c7ccd4; border-radius: 6px; padding: 6px 10px; color: black; }"
-        "QComboBox::drop-down { border: none; width: 24px; }");
     combo->setPlaceholderText("Pilih " + QString::fromStdString(model_->level(i).label));
     connect(combo, &QComboBox::activated, this, [this, combo, i](int index) {
       if (index >= 0) choose(i, combo->itemText(index));
