@@ -1,6 +1,10 @@
 #include "app/forms/parse_widget.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <chrono>
+#include <limits>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -70,22 +74,30 @@ QString base64Html(const Json& node) {
 }
 
 // Labels are sized by the window that shows the screen: its height / 54.
-double labelSize(QWidget* context) {
+int windowHeight(QWidget* context) {
   int height = 0;
   if (context && context->window()->isVisible()) height = context->window()->height();
   if (!height)
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && !(w->windowFlags() & Qt::Popup)) height = std::max(height, w->height());
-  return (height ? height : 768) / 54.0;
+  return height ? height : 768;
 }
+
+double labelSize(QWidget* context) { return windowHeight(context) / 54.0; }
 
 QWidget* spacer() { return Margin(0); }
 
 // The scrolling list of a "ListView" node. One inside another element takes the whole height of its
 // children, as the list around it does the scrolling.
+QWidget* notFoundView();
+
+// The scrolling list of a "ListView" node. One inside another element takes the whole height of its
+// children, as the list around it does the scrolling. A list builds what fills the window at once and
+// the rest in short turns of the event loop, so a long form opens within a frame and the window keeps
+// answering; a node that fails later puts the message in place of the list.
 class ListViewArea : public QScrollArea {
  public:
-  explicit ListViewArea(bool nested) : nested_(nested) {
+  ListViewArea(bool nested, QWidget* parent) : QScrollArea(parent), nested_(nested) {
     if (nested_) setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   QSize sizeHint() const override {
@@ -99,11 +111,48 @@ class ListViewArea : public QScrollArea {
     return {widget() ? widget()->minimumSizeHint().width() : 0, hint.height()};
   }
 
+  using BuildOne = std::function<void(const Json& node, QBoxLayout* into)>;
+  // Builds items[next...] later, into layout.
+  void continueLater(Json items, size_t next, QBoxLayout* layout, BuildOne build) {
+    rest_ = std::move(items);
+    next_ = next;
+    layout_ = layout;
+    build_ = std::move(build);
+    QTimer::singleShot(0, this, [this] { step(std::chrono::milliseconds(8)); });
+  }
+  bool complete() const { return !build_; }
+  // Builds everything still left, now.
+  void finish() { step(std::chrono::milliseconds::max()); }
+
  private:
+  void step(std::chrono::milliseconds budget) {
+    if (!build_) return;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+      while (next_ < rest_.size()) {
+        build_(rest_[next_++], layout_);
+        if (budget != std::chrono::milliseconds::max() && clock.elapsed() >= budget.count()) {
+          QTimer::singleShot(0, this, [this] { step(std::chrono::milliseconds(8)); });
+          return;
+        }
+      }
+      layout_->addStretch();
+    } catch (const std::exception&) {
+      setWidget(notFoundView());  // the whole description fails, as when it fails at once
+    }
+    build_ = nullptr;
+    rest_ = Json();
+  }
+
   bool nested_;
+  Json rest_;
+  size_t next_ = 0;
+  QBoxLayout* layout_ = nullptr;
+  BuildOne build_;
 };
 
-QWidget* boxOf(QLayout* layout, const char* name) {
+QWidget* boxOf(QBoxLayout* layout, const char* name) {
   auto* w = new QWidget;
   w->setObjectName(name);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -112,18 +161,24 @@ QWidget* boxOf(QLayout* layout, const char* name) {
   return w;
 }
 
+// Builds elements top-down: a container is put in its place before its children are built into it,
+// so each finished element joins the window's widget tree once (every move of a subtree into a
+// styled window restyles all of it).
 class Builder {
  public:
   Builder(Context& ctx, QWidget* context) : ctx_(ctx), context_(context) {}
 
-  QWidget* build(const Json& node, int depth) {
+  // The element of node, added to into (when given) before its children are built.
+  QWidget* build(const Json& node, int depth, QBoxLayout* into = nullptr, Qt::Alignment align = {}) {
     if (depth > kMaxNesting) throw LayoutError("the description nests too deep");
     if (!node.is_object()) throw LayoutError("a node is not an object");
     const Json& cls = member(node, "class");
     if (!cls.is_string()) throw LayoutError("the class of a node is not a text");
     const std::string c = cls.get<std::string>();
-    QWidget* w = element(c, node, depth);
+    Placed placed{into, align, nullptr};
+    QWidget* w = element(c, node, depth, placed);
     w->setProperty("layoutNode", QString::fromStdString(c));
+    if (!placed.widget) place(placed, w);
     return w;
   }
 
@@ -139,61 +194,101 @@ class Builder {
     return out;
   }
 
-  QWidget* list(const Json& items, int depth) {
-    auto inner = std::make_unique<QWidget>();
-    inner->setObjectName("listViewContent");
-    auto* col = new QVBoxLayout(inner.get());
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(0);
-    for (QWidget* w : column(items, depth)) col->addWidget(w);
-    col->addStretch();
-    auto* scroll = new ListViewArea(depth > 0);
+  // A "ListView": the scrolling list, placed (or given parent) before its children are built.
+  QWidget* list(const Json& items, int depth, QBoxLayout* into = nullptr, QWidget* parent = nullptr) {
+    if (!items.is_array()) throw LayoutError("a node list is not a list");
+    auto* scroll = new ListViewArea(depth > 0, parent);
     scroll->setObjectName("ListView");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet("QScrollArea#ListView { background: transparent; }");
     scroll->viewport()->setAutoFillBackground(false);
+    auto* inner = new QWidget;
+    inner->setObjectName("listViewContent");
     inner->setAutoFillBackground(false);
-    scroll->setWidget(inner.release());
+    auto* col = new QVBoxLayout(inner);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    scroll->setWidget(inner);
+    if (into) into->addWidget(scroll);
+    try {
+      // A list builds what fills the window now and the rest in later turns.
+      const int fill = windowHeight(context_) + 200;
+      int height = 0;
+      size_t i = 0;
+      for (; i < items.size() && height < fill; ++i) height += build(items[i], depth + 1, col)->sizeHint().height();
+      if (i < items.size()) {
+        scroll->continueLater(items, i, col, [b = *this, depth](const Json& node, QBoxLayout* layout) mutable {
+          b.build(node, depth + 1, layout);
+        });
+        return scroll;
+      }
+    } catch (...) {
+      if (!into) delete scroll;
+      throw;
+    }
+    col->addStretch();
     return scroll;
   }
 
  private:
-  QWidget* columnBox(const Json& node, int depth, const char* name) {
-    auto* col = new QVBoxLayout;
-    QWidget* box = boxOf(col, name);
-    try {
-      for (QWidget* w : column(nodes(node, "child"), depth)) col->addWidget(w);
-    } catch (...) {
-      delete box;
-      throw;
-    }
-    return box;
+  struct Placed {
+    QBoxLayout* into;
+    Qt::Alignment align;
+    QWidget* widget;  // set once the element is in its place
+  };
+
+  static void place(Placed& at, QWidget* w) {
+    if (at.into) at.into->addWidget(w, 0, at.align);
+    at.widget = w;
   }
 
-  QWidget* element(const std::string& c, const Json& node, int depth) {
+  // A container: the box is placed first, then its children are built into layout; a failure
+  // takes away a box that nothing else owns.
+  template <typename Fill>
+  QWidget* container(Placed& at, QWidget* outer, Fill fill) {
+    place(at, outer);
+    try {
+      fill();
+    } catch (...) {
+      if (!at.into) delete outer;
+      throw;
+    }
+    return outer;
+  }
+
+  QWidget* children(const Json& node, int depth, Placed& at, const char* name, bool card) {
+    auto* col = new QVBoxLayout;
+    QWidget* box = boxOf(col, name);
+    QWidget* outer = card ? getdivFlexibel(box) : box;
+    const Json& list = nodes(node, "child");
+    return container(at, outer, [&] {
+      for (const auto& child : list) build(child, depth + 1, col);
+    });
+  }
+
+  QWidget* element(const std::string& c, const Json& node, int depth, Placed& at) {
     if (c == "Manual") {
       QWidget* screen = setAction(ctx_, text(node, "action"), member(node, "isi"), ActionData(std::string()), context_);
       if (!screen) throw LayoutError("the router gives no screen for a \"Manual\" node");
       return screen;
     }
-    if (c == "ListView") return list(nodes(node, "child"), depth);
-    if (c == "Container") {
+    if (c == "ListView") {
+      QWidget* l = list(nodes(node, "child"), depth, at.into);
+      at.widget = l;
+      return l;
+    }
+    if (c == "Container" || c == "HeaderScreen") {
+      const Json& child = member(node, "child");
       auto* col = new QVBoxLayout;
       QWidget* box = boxOf(col, "Container");
-      try {
-        col->addWidget(build(member(node, "child"), depth + 1));
-      } catch (...) {
-        delete box;
-        throw;
-      }
-      return box;
+      QWidget* outer = c == "HeaderScreen" ? HeaderScreen(box) : box;
+      return container(at, outer, [&] { build(child, depth + 1, col); });
     }
-    if (c == "HeaderScreen") return HeaderScreen(build(member(node, "child"), depth + 1));
-    if (c == "DivColumn") return getdivFlexibel(columnBox(node, depth, "DivColumn"));
-    if (c == "Column") return columnBox(node, depth, "Column");
-    if (c == "Row") return row(node, depth);
+    if (c == "DivColumn") return children(node, depth, at, "DivColumn", true);
+    if (c == "Column") return children(node, depth, at, "Column", false);
+    if (c == "Row") return row(node, depth, at);
     if (c == "LabelCenter") return TextView(text(node, "judul"), labelSize(context_));
     if (c == "LabelLeft") return TextViewLeft(text(node, "judul"), labelSize(context_));
     if (c == "LabelColor") return TextViewgrey(ctx_, text(node, "judul"), labelSize(context_));
@@ -241,20 +336,17 @@ class Builder {
   }
 
   // The children side by side, the free space spread evenly between them, aligned at their tops.
-  QWidget* row(const Json& node, int depth) {
+  QWidget* row(const Json& node, int depth, Placed& at) {
     auto* h = new QHBoxLayout;
     QWidget* box = boxOf(h, "Row");
-    try {
+    const Json& list = nodes(node, "child");
+    return container(at, box, [&] {
       h->addStretch(1);
-      for (QWidget* w : column(nodes(node, "child"), depth)) {
-        h->addWidget(w, 0, Qt::AlignTop);
+      for (const auto& child : list) {
+        build(child, depth + 1, h, Qt::AlignTop);
         h->addStretch(1);
       }
-    } catch (...) {
-      delete box;
-      throw;
-    }
-    return box;
+    });
   }
 
   Context& ctx_;
@@ -298,8 +390,7 @@ QList<QWidget*> parseWidgetColumn(Context& ctx, const Json& nodes, QWidget* cont
 }
 
 QWidget* parseWidgetList(Context& ctx, const Json& nodes, QWidget* context) {
-  if (!nodes.is_array()) throw LayoutError("a node list is not a list");
-  return Builder(ctx, context).list(nodes, 0);
+  return Builder(ctx, context).list(nodes, 0, nullptr, context);
 }
 
 Spinner* setSpinner(Context& ctx, const Json& node) {
@@ -328,6 +419,28 @@ QDate setDateTime(Context& ctx, const QString& judul) {
     return QDate(t.year, t.month, t.day);
   }
   return QDate(2101, 1, 1);
+}
+
+void finishDrawing(QWidget* list) {
+  if (!list) return;
+  // Lists inside lists too, including those that finishing the outer one builds.
+  for (bool more = true; more;) {
+    more = false;
+    QList<ListViewArea*> areas = list->findChildren<ListViewArea*>();
+    if (auto* self = dynamic_cast<ListViewArea*>(list)) areas.prepend(self);
+    for (ListViewArea* a : areas)
+      if (!a->complete()) {
+        a->finish();
+        more = true;
+      }
+  }
+}
+
+bool drawingComplete(QWidget* list) {
+  if (!list) return true;
+  QList<ListViewArea*> areas = list->findChildren<ListViewArea*>();
+  if (auto* self = dynamic_cast<ListViewArea*>(list)) areas.prepend(self);
+  return std::all_of(areas.begin(), areas.end(), [](ListViewArea* a) { return a->complete(); });
 }
 
 QWidget* drawDescription(Context& ctx, const Json& nodes, QWidget* context) {

@@ -49,7 +49,8 @@ QWidget* parseWidget(Context& ctx, const nlohmann::ordered_json& node, QWidget* 
 QWidget* StringToCode(Context& ctx, QWidget* context, const QString& text);
 // The elements of a node array, in order.
 QList<QWidget*> parseWidgetColumn(Context& ctx, const nlohmann::ordered_json& nodes, QWidget* context);
-// The elements of a node array in one vertical scrolling list.
+// The elements of a node array in one vertical scrolling list, made a child of context (when given)
+// so that placing it in that screen moves nothing again; built as drawDescription says.
 QWidget* parseWidgetList(Context& ctx, const nlohmann::ordered_json& nodes, QWidget* context);
 // The drop-down of a "Spinner" node, its choices read from its local table.
 Spinner* setSpinner(Context& ctx, const nlohmann::ordered_json& node);
@@ -57,8 +58,14 @@ Spinner* setSpinner(Context& ctx, const nlohmann::ordered_json& node);
 QDate setDateTime(Context& ctx, const QString& judul);
 
 // A node list (or its JSON text) as a scrolling screen; "Data Tidak Di Temukan" when it cannot be
-// drawn. Never throws.
+// drawn. Never throws. A long list builds what fills the window at once and the rest in short turns
+// of the event loop (its slots are seeded as its controls are built); a node that fails then puts the
+// message in place of the list.
 QWidget* drawDescription(Context& ctx, const nlohmann::ordered_json& nodes, QWidget* context);
 QWidget* drawDescription(Context& ctx, const QString& jsonText, QWidget* context);
+// Builds at once what a list made by parseWidgetList or drawDescription still has to build (for code
+// that reads every control's slot right away); drawingComplete says whether anything is left.
+void finishDrawing(QWidget* list);
+bool drawingComplete(QWidget* list);
 
 }  // namespace lumora::app

@@ -320,7 +320,9 @@ TEST(Interpreter, EveryKindsStoredScreenUsesEveryNodeKindAndDraws) {
     FormPage p;
     lumora::testing::createShopTables(p.context(), word);
     QWidget* screen = p.add(drawDescription(p.context(), nodes, p.page));
+    finishDrawing(screen);
     EXPECT_EQ(screen->objectName(), "ListView");
+    EXPECT_TRUE(drawingComplete(screen));
   }
 }
 
@@ -334,6 +336,7 @@ TEST(Interpreter, StoredScreenLooksRightAtLargeAndSmallWindows) {
       lumora::testing::insertRow(ctx.db(), "m_kategori_produk", {{"nama_kategori_produk", k}, {"kode_jenis_usaha", 10002}});
     lumora::testing::insertRow(ctx.db(), "t_retail_member", {{"kode_member", "M-1"}, {"nama_member", "Ayu"}, {"diskon", 5}});
     auto* screen = qobject_cast<QScrollArea*>(p.add(drawDescription(ctx, storedDescription("retail"), p.page)));
+    finishDrawing(screen);
     p.settle();
     return screen;
   };
@@ -351,6 +354,29 @@ TEST(Interpreter, StoredScreenLooksRightAtLargeAndSmallWindows) {
     EXPECT_GT(content->height(), screen->viewport()->height());
     EXPECT_TRUE(content->grab().save(lumora::testing::testOutput("interpreter_full_" + suffix + ".png")));
   }
+}
+
+// A long form shows what fills the window at once and builds the rest in later turns; a node that
+// fails there puts the message in place of the list.
+TEST(Interpreter, LongFormsOpenAtOnceAndFinishLater) {
+  FormPage p;
+  Json nodes = Json::array();
+  for (int i = 1; i <= 60; ++i)
+    nodes.push_back({{"class", "EditText"}, {"no", std::to_string(i % 39 + 1)}, {"judul", "Isian " + std::to_string(i)},
+                     {"value", "v" + std::to_string(i)}, {"type", "varchar"}});
+  QWidget* screen = p.add(drawDescription(p.context(), nodes, p.page));
+  EXPECT_FALSE(drawingComplete(screen));
+  EXPECT_EQ(p.context().formSlots.EditTextku("1"), "");  // the 39th field: not built yet
+  EXPECT_TRUE(QTest::qWaitFor([&] { return drawingComplete(screen); }, 5000));
+  EXPECT_EQ(p.context().formSlots.EditTextku("1"), "v39");
+  EXPECT_EQ(screen->findChildren<SetEditTex*>().size(), 60);
+
+  nodes[55] = Json{{"class", "EditText"}, {"judul", "tanpa nomor"}};
+  QWidget* broken = p.add(drawDescription(p.context(), nodes, p.page));
+  EXPECT_EQ(broken->objectName(), "ListView");
+  finishDrawing(broken);
+  EXPECT_TRUE(broken->findChild<QLabel*>("descriptionNotFoundText"));
+  EXPECT_TRUE(broken->findChildren<SetEditTex*>().empty());
 }
 
 }  // namespace
