@@ -99,7 +99,10 @@ void ChoiceControl::choose(const forms::OptionChoice& choice) {
   redraw();
 }
 
-void ChoiceControl::addTitle(QVBoxLayout* col, double headingSize, double lineSize, bool lineWhenEmpty) {
+QVBoxLayout* ChoiceControl::addTitle(double headingSize, double lineSize, bool lineWhenEmpty) {
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(10, 6, 10, 6);
+  col->setSpacing(4);
   heading_ = plainLabel(judul_, headingSize, true);
   heading_->setObjectName("choiceHeading");
   heading_->setVisible(!judul_.isEmpty());
@@ -108,6 +111,7 @@ void ChoiceControl::addTitle(QVBoxLayout* col, double headingSize, double lineSi
   titleLine_->setObjectName("choiceTitleLine");
   titleLine_->setVisible(lineWhenEmpty || !judul_.isEmpty());
   col->addWidget(titleLine_);
+  return col;
 }
 
 void ChoiceControl::colourTitleLine(bool red) {
@@ -214,10 +218,7 @@ Spinner::Spinner(Context& ctx, std::vector<forms::OptionChoice> choices, const Q
     : ChoiceControl(ctx, std::move(choices), value, no, judul, std::move(onChanged), parent) {
   setObjectName("Spinner");
   const auto& sz = ctx.setting_size;
-  auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(10, 6, 10, 6);
-  col->setSpacing(4);
-  addTitle(col, sz.font_kecil, sz.font_sedang - 3, true);
+  QVBoxLayout* col = addTitle(sz.font_kecil, sz.font_sedang - 3, true);
 
   auto* box = new WhiteBox(10);
   field_ = box;
@@ -349,10 +350,7 @@ SpinnerStandar::SpinnerStandar(Context& ctx, std::vector<forms::OptionChoice> ch
     : ChoiceControl(ctx, std::move(choices), value, no, judul, std::move(onChanged), parent) {
   setObjectName("SpinnerStandar");
   const auto& sz = ctx.setting_size;
-  auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(10, 6, 10, 6);
-  col->setSpacing(4);
-  addTitle(col, sz.font_kecil, sz.font_kecil - 2, false);
+  QVBoxLayout* col = addTitle(sz.font_kecil, sz.font_kecil - 2, false);
 
   auto* box = new WhiteBox(10);
   box->setObjectName("spinnerStandarBox");

@@ -65,8 +65,9 @@ class ChoiceControl : public QWidget {
  protected:
   ChoiceControl(Context& ctx, std::vector<forms::OptionChoice> choices, const QString& value, const QString& no,
                 const QString& judul, ChoiceAction onChanged, QWidget* parent);
-  // The heading (title in bold, none for an empty title) and the coloured title line under it.
-  void addTitle(QVBoxLayout* col, double headingSize, double lineSize, bool lineWhenEmpty);
+  // The control's column, starting with the heading (title in bold, none for an empty title) and the
+  // coloured title line under it.
+  QVBoxLayout* addTitle(double headingSize, double lineSize, bool lineWhenEmpty);
   void colourTitleLine(bool red);
 
   Context& ctx_;
