@@ -25,7 +25,7 @@ AppSplash::AppSplash(Context& ctx, QWidget* parent)
   retry_->setAutoDefault(true);
   const QColor c = themeColor(ctx_);
   retry_->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 2px solid white;"
-                                       " border-radius: 16px; padding: 6px 22px; font-weight: bold; }"
+                                       " border-radius: 12px; padding: 5px 22px; font-weight: bold; }"
                                        "QPushButton:hover { background: #eef2f8; }"
                                        "QPushButton:focus { border-color: #2196f3; }")
                             .arg(c.name()));

@@ -15,6 +15,7 @@
 #include "app/common/toast.h"
 #include "app/startup/app_splash.h"
 #include "app/startup/my_app.h"
+#include "app/startup/platform.h"
 #include "common/context.h"
 #include "support/test_context.h"
 
@@ -69,6 +70,15 @@ TEST(StartUp, SplashRunsTheLoadsAndLandsOnTheLoginScreen) {
   EXPECT_FALSE(isBlank(f.root->grab().toImage()));
   saveGrab(f.root.get(), "startup_landed.png");
   EXPECT_TRUE(std::filesystem::exists(db::databasePath(f.dir.path() / "Documents")));
+}
+
+// listKamera: read once at start and kept by the root for the camera screen; a machine without a camera
+// (this one) lists none and starts all the same.
+TEST(StartUp, TheCameraListIsReadAtStartAndKeptByTheRoot) {
+  AppFixture f;
+  QList<QCameraDevice> cameras = listCameras();
+  f.root->setListKamera(cameras);
+  EXPECT_EQ(f.root->listKamera(), cameras);
 }
 
 TEST(InterfaceHelpers, ToastsQueueAndWarningIsRed) {
