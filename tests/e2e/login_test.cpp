@@ -273,9 +273,10 @@ TEST_F(Restart, ATokenTheServerRefusesAsksForTheForcedLogout) {
   // The layout check's read and the account read each say so; the token check then asks.
   EXPECT_EQ(app.ui.toasts, std::vector<std::string>(2, "Waktu Login Sudah Habis. Anda Harus Login Kembali."));
   // Neither message is drawn over the question.
-  if (QFrame* toast = app.root->toasts()->current(); toast && toast->isVisible())
-    EXPECT_FALSE(toast->geometry().intersects(QRect(app.root->dialogs()->topCard()->mapTo(app.root.get(), QPoint()),
-                                                    app.root->dialogs()->topCard()->size())));
+  if (QFrame* toast = app.root->toasts()->current(); toast && toast->isVisible()) {
+    QWidget* card = app.root->dialogs()->topCard();
+    EXPECT_FALSE(toast->geometry().intersects(QRect(card->mapTo(app.root.get(), QPoint()), card->size())));
+  }
   lumora::testing::saveGrab(app.root.get(), "e2e_forced_logout_at_start.png");
 
   // "Tidak": the splash offers the loads again and the window's close.
