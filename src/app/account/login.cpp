@@ -14,6 +14,7 @@
 #include "account/login.h"
 #include "app/common/buttons.h"
 #include "app/common/dialogs.h"
+#include "app/common/painted_button.h"
 #include "app/common/guard.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
@@ -27,9 +28,9 @@ namespace lumora::app {
 namespace {
 
 // The eye at the password's end: open while the password is hidden, crossed while it shows.
-class EyeButton : public QAbstractButton {
+class EyeButton : public PaintedButton {
  public:
-  explicit EyeButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+  explicit EyeButton(QWidget* parent = nullptr) : PaintedButton(parent) {
     setObjectName("visibilityButton");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -76,16 +77,6 @@ class EyeButton : public QAbstractButton {
       p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap));
       p.drawLine(c + QPointF(-9, -9), c + QPointF(9, 9));
     }
-  }
-  void enterEvent(QEnterEvent*) override { update(); }
-  void leaveEvent(QEvent*) override { update(); }
-  void focusInEvent(QFocusEvent* e) override {
-    QAbstractButton::focusInEvent(e);
-    update();
-  }
-  void focusOutEvent(QFocusEvent* e) override {
-    QAbstractButton::focusOutEvent(e);
-    update();
   }
 
  private:

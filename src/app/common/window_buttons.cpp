@@ -6,13 +6,14 @@
 #include <QPainterPath>
 
 #include "app/common/dialogs.h"
+#include "app/common/painted_button.h"
 
 namespace lumora::app {
 namespace {
 
-class TitleButton : public QAbstractButton {
+class TitleButton : public PaintedButton {
  public:
-  TitleButton(bool close, QWidget* parent = nullptr) : QAbstractButton(parent), close_(close) {
+  TitleButton(bool close, QWidget* parent = nullptr) : PaintedButton(parent), close_(close) {
     setObjectName(close ? "closeWindowButton" : "minimizeButton");
     setToolTip(close ? "Tutup" : "Minimalkan");
     setAccessibleName(toolTip());
@@ -43,16 +44,6 @@ class TitleButton : public QAbstractButton {
     } else {
       p.drawLine(c + QPointF(-7, 5), c + QPointF(7, 5));
     }
-  }
-  void enterEvent(QEnterEvent*) override { update(); }
-  void leaveEvent(QEvent*) override { update(); }
-  void focusInEvent(QFocusEvent* e) override {
-    QAbstractButton::focusInEvent(e);
-    update();
-  }
-  void focusOutEvent(QFocusEvent* e) override {
-    QAbstractButton::focusOutEvent(e);
-    update();
   }
 
  private:
