@@ -15,7 +15,9 @@
 #include "forms/list_sqlite_provider.h"
 #include "forms/set_text_edit_controller.h"
 #include "net/transport.h"
+#include "printing/printer_controller.h"
 #include "profile/bantuan_provider.h"
+#include "qris/scanner_qris.h"
 #include "reports/laporan_kasir_provider.h"
 #include "reports/laporan_pelanggan_provider.h"
 #include "reports/rekam_medis_provider.h"
@@ -69,6 +71,8 @@ class Context {
   ResubmitState resubmit;
   ConnectionState connection;
   forms::SetTextEditController formSlots;  // SetTextEditController
+  qris::QrisCodes qris;                     // qris.merchant_codes, qris.bank_codes
+  printing::PrinterState printer;           // printer.*: the selected printer, held in memory only
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }
