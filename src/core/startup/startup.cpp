@@ -94,8 +94,9 @@ std::optional<std::string> ModulLoading(Context& ctx) {
     } catch (const std::exception&) {
     }
     ctx.pos.tabel_kode = setTabelKode(ctx.akun.kode_jenis_usaha);
-    // A refused token ends in the forced logout: no use reading the code tables then.
-    if (goAhead) ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
+    // A refused token ends in the forced logout, and without an answer the tables are read once the
+    // server is back (recheckToken): no use reading them now.
+    if (check == account::TokenCheck::answered) ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
     load("receipt flags", [&] { account::setGetNota(ctx); });
   }
   if (!goAhead) return std::nullopt;
@@ -104,7 +105,7 @@ std::optional<std::string> ModulLoading(Context& ctx) {
 
 bool recheckToken(Context& ctx) {
   if (!account::serverAnswers(ctx)) return false;
-  account::cekToken(ctx);
+  if (account::cekToken(ctx) == account::TokenCheck::answered) ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
   for (auto* load : {&account::setToko, &account::setAgen}) {
     try {
       load(ctx);
