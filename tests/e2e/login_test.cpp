@@ -220,8 +220,12 @@ TEST_F(Restart, TheTokenCheckRunsAndTheHomeScreenOpens) {
 }
 
 TEST_F(Restart, WithoutTheServerTheHomeScreenOpensAndTheTokenIsCheckedOnceTheServerAnswers) {
+  server->seedRows(7, "t_klinik_produk", Json::parse(R"([{"nama": "Paracetamol"}, {"nama": "Kasa Steril"}])"));
   server->stop();
   AppRun app(documents(), server->apiBase());
+  // A download an earlier run left unfinished.
+  app.ctx->db().open();
+  db::updateSqlite(app.ctx->db(), "m_mobile_sqlite", "total_data = 2, status_sync = 1", "nama = 't_klinik_produk'");
   ASSERT_EQ(app.start(), "halamanutama");
   ASSERT_NE(app.home(), nullptr);
   EXPECT_EQ(app.root->size(), QSize(1200, 799));
@@ -245,6 +249,8 @@ TEST_F(Restart, WithoutTheServerTheHomeScreenOpensAndTheTokenIsCheckedOnceTheSer
   EXPECT_EQ(server->requestCount("deteksi-token-mobile/Windows"), 2);  // the quiet try, then the check
   EXPECT_EQ(app.ui.toasts.size(), 1u);
   EXPECT_NE(app.home(), nullptr);
+  // The download the offline start could not make runs now.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return countOf(*app.ctx, "t_klinik_produk") == 2; }, 5000));
 }
 
 TEST_F(Restart, ATokenRefusedOnceTheServerIsBackAsksForTheForcedLogoutAndTidakKeepsTheHomeScreen) {

@@ -58,6 +58,22 @@ std::optional<std::string> setLoading(Context& ctx) {
   return ModulLoading(ctx);
 }
 
+namespace {
+
+// Every unfinished table download starts again, without holding up the caller.
+void resumeDownloads(Context& ctx) {
+  try {
+    auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id", "where status_sync > 0");
+    for (const auto& row : rows) {
+      std::string id = row["id"].is_number() ? std::to_string(row["id"].get<int64_t>()) : row["id"].dump();
+      ctx.ui().later(0, [&ctx, id] { sync::getDownloadData(ctx, id); });
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> ModulLoading(Context& ctx) {
   ctx.akun.status_work = "OFF";
   std::string target = "login";
@@ -85,14 +101,7 @@ std::optional<std::string> ModulLoading(Context& ctx) {
     load("user", [&] { account::setUsers(ctx); });
     load("shop", [&] { account::setToko(ctx); });
     load("agent", [&] { account::setAgen(ctx); });
-    try {
-      auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id", "where status_sync > 0");
-      for (const auto& row : rows) {
-        std::string id = row["id"].is_number() ? std::to_string(row["id"].get<int64_t>()) : row["id"].dump();
-        ctx.ui().later(0, [&ctx, id] { sync::getDownloadData(ctx, id); });
-      }
-    } catch (const std::exception&) {
-    }
+    resumeDownloads(ctx);
     ctx.pos.tabel_kode = setTabelKode(ctx.akun.kode_jenis_usaha);
     // A refused token ends in the forced logout, and without an answer the tables are read once the
     // server is back (recheckToken): no use reading them now.
@@ -105,7 +114,11 @@ std::optional<std::string> ModulLoading(Context& ctx) {
 
 bool recheckToken(Context& ctx) {
   if (!account::serverAnswers(ctx)) return false;
-  if (account::cekToken(ctx) == account::TokenCheck::answered) ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
+  if (account::cekToken(ctx) == account::TokenCheck::answered) {
+    // What the offline start could not fetch: the downloads it resumed in vain, the QRIS code tables.
+    resumeDownloads(ctx);
+    ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
+  }
   for (auto* load : {&account::setToko, &account::setAgen}) {
     try {
       load(ctx);

@@ -23,8 +23,8 @@ std::optional<std::string> setLoading(Context& ctx);
 std::optional<std::string> ModulLoading(Context& ctx);
 
 // The token check of an offline start, tried again: quietly while the server stays silent (false);
-// once it answers, the whole check with its messages (a 401 starts the forced logout) and the
-// account, shop and agent loaded again (true).
+// once it answers, the whole check with its messages (a 401 starts the forced logout), the account,
+// shop and agent loaded again, and the unfinished downloads and the QRIS code tables started (true).
 bool recheckToken(Context& ctx);
 
 // Dotted version numbers compared part by part as numbers ("1.0.10" after "1.0.9", "1.1" = "1.1.0"):
