@@ -40,8 +40,9 @@ struct StalledWindow {
   QTimer tick;
 
   StalledWindow() {
-    ctx = std::make_unique<Context>(
-        ContextOptions{dir.path() / "Documents", stalled.apiBase(), "http://127.0.0.1:1/img/", "DEVLUMOx"}, ui);
+    ctx = std::make_unique<Context>(ContextOptions{dir.path() / "Documents", stalled.apiBase(),
+                                                   "http://127.0.0.1:1/img/", "DEVLUMOx"},
+                                    ui);
     ctx->setTransport(std::make_shared<ThreadedTransport>(std::make_shared<net::CurlTransport>(kShort), kShort));
     ctx->db().open();
     // The login address, as a layout downloaded before any login leaves it.

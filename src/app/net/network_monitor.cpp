@@ -5,7 +5,8 @@
 namespace lumora::app {
 
 QtNetworkMonitor::QtNetworkMonitor() {
-  if (!QNetworkInformation::instance()) QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+  if (!QNetworkInformation::instance())
+    QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
 }
 
 std::optional<ConnectionKind> QtNetworkMonitor::connection() {

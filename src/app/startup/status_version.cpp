@@ -45,20 +45,23 @@ bool setStatusVersion(Context& ctx, QWidget* context) {
   const QString address = QString::fromStdString(ctx.akun.versi_url);
   const bool allowed = updateAddressAllowed(ctx, address);
   QPointer<QWidget> where(context);
-  showAlertDialogProses(context, QString::fromStdString(startup::updateQuestion(ctx)), [&ctx, where, address, allowed] {
-    if (!where) return;
-    popDialog(where);
-    guarded(ctx, "update offer", [&] {
-      if (queueHoldsAnyRow(ctx)) {
-        ctx.ui().toast(account::kMasihAdaResubmit);
-      } else if (!allowed) {
-        logLine("update address refused");
-        ctx.ui().toast(kAlamatUpdateTidakValid);
-      } else if (!openUrl(address)) {
-        logLine("update address could not be opened");
-      }
-    });
-  }, allowed ? address : QString());  // where it leads, shown before anything opens
+  showAlertDialogProses(
+      context, QString::fromStdString(startup::updateQuestion(ctx)),
+      [&ctx, where, address, allowed] {
+        if (!where) return;
+        popDialog(where);
+        guarded(ctx, "update offer", [&] {
+          if (queueHoldsAnyRow(ctx)) {
+            ctx.ui().toast(account::kMasihAdaResubmit);
+          } else if (!allowed) {
+            logLine("update address refused");
+            ctx.ui().toast(kAlamatUpdateTidakValid);
+          } else if (!openUrl(address)) {
+            logLine("update address could not be opened");
+          }
+        });
+      },
+      allowed ? address : QString());  // where it leads, shown before anything opens
   return false;
 }
 

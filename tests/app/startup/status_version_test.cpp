@@ -90,12 +90,12 @@ TEST(UpdateOffer, QueuedChangesOrAForeignAddressOpenNothing) {
 TEST(UpdateOffer, WhichAddressesMayOpen) {
   lumora::testing::AppFixture f;  // the API at http://127.0.0.1:1/api/
   const std::pair<const char*, bool> cases[] = {
-      {"http://127.0.0.1:1/unduh/lumora", true},       // this machine's devserver
-      {"http://127.0.0.1:2/unduh/lumora", false},      // another port
-      {"https://127.0.0.1:1/unduh/lumora", false},     // another scheme than the API's
+      {"http://127.0.0.1:1/unduh/lumora", true},        // this machine's devserver
+      {"http://127.0.0.1:2/unduh/lumora", false},       // another port
+      {"https://127.0.0.1:1/unduh/lumora", false},      // another scheme than the API's
       {"http://user@127.0.0.1:1/unduh/lumora", false},  // no credentials in a link
       {"http://unduhan.example/lumora.exe", false},
-      {"https://unduhan.example/lumora.exe", false},   // no update host configured in this build
+      {"https://unduhan.example/lumora.exe", false},  // no update host configured in this build
       {"file:///tmp/lumora", false},
       {"", false},
   };

@@ -13,10 +13,17 @@ TEST(Versions, DottedNumbersCompareAsNumbers) {
     std::optional<int> order;
   };
   const Case cases[] = {
-      {"1.0.4", "1.0.4", 0},      {"1.0.10", "1.0.9", 1},  {"1.0.3", "1.0.4", -1},
-      {"2", "1.9.9", 1},          {"1.1", "1.1.0", 0},     {"01.0.4", "1.0.4", 0},
-      {"", "1.0.4", std::nullopt}, {"1.0.x", "1.0.4", std::nullopt}, {"1..4", "1.0.4", std::nullopt},
-      {"v1.0.5", "1.0.4", std::nullopt}, {"1.0.4 ", "1.0.4", std::nullopt},
+      {"1.0.4", "1.0.4", 0},
+      {"1.0.10", "1.0.9", 1},
+      {"1.0.3", "1.0.4", -1},
+      {"2", "1.9.9", 1},
+      {"1.1", "1.1.0", 0},
+      {"01.0.4", "1.0.4", 0},
+      {"", "1.0.4", std::nullopt},
+      {"1.0.x", "1.0.4", std::nullopt},
+      {"1..4", "1.0.4", std::nullopt},
+      {"v1.0.5", "1.0.4", std::nullopt},
+      {"1.0.4 ", "1.0.4", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(compareVersions(c.a, c.b), c.order) << c.a << " / " << c.b;
 }
