@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QGeoPositionInfoSource>
+#include <QMediaDevices>
 
 #include "app/common/camera_scanner.h"
 #include "app/common/qt_ui.h"
+#include "app/net/network_monitor.h"
 #include "app/net/threaded_transport.h"
 #include "common/context.h"
 #include "net/curl_transport.h"
@@ -59,6 +61,9 @@ void installPlatform(Context& ctx) {
     auto* ui = dynamic_cast<QtUi*>(&ctx.ui());
     return ui && ui->root() ? ui->root() : QApplication::activeWindow();
   }));
+  ctx.setNetwork(std::make_shared<QtNetworkMonitor>());
 }
+
+QList<QCameraDevice> listCameras() { return QMediaDevices::videoInputs(); }
 
 }  // namespace lumora::app
