@@ -6,6 +6,7 @@
 #include <chrono>
 #include <limits>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <memory>
@@ -350,7 +351,7 @@ class Builder {
   }
 
   Context& ctx_;
-  QWidget* context_;
+  QPointer<QWidget> context_;  // a list may go on building after its screen is gone
 };
 
 QWidget* notFoundView() {
