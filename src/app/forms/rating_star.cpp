@@ -1,7 +1,10 @@
 #include "app/forms/rating_star.h"
 
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "app/common/theme.h"
 #include "app/forms/icons.h"
@@ -61,6 +64,18 @@ RatingStarInput::RatingStarInput(const Context& ctx, double rating, QWidget* par
     : RatingStar(ctx, 5, rating, [this](double n) { setRating(n); }, parent) {
   setObjectName("RatingStarInput");
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void RatingStarInput::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if (key >= Qt::Key_1 && key <= Qt::Key_5) {
+    setRating(key - Qt::Key_0);
+  } else if (key == Qt::Key_Right || key == Qt::Key_Left) {
+    setRating(std::clamp(std::floor(rating()) + (key == Qt::Key_Right ? 1 : -1), 1.0, 5.0));
+  } else {
+    RatingStar::keyPressEvent(e);
+  }
 }
 
 }  // namespace lumora::app

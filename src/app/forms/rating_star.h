@@ -40,11 +40,15 @@ class RatingStar : public QWidget {
   int star_ = 30;
 };
 
-// The editable rating: a tap on star n makes the rating n. The rating stays with the control.
+// The editable rating: a tap on star n makes the rating n (from the keyboard: the keys 1 to 5, or
+// the arrows one star at a time). The rating stays with the control.
 class RatingStarInput : public RatingStar {
   Q_OBJECT
  public:
   RatingStarInput(const Context& ctx, double rating, QWidget* parent = nullptr);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace lumora::app

@@ -93,6 +93,10 @@ TEST(Interpreter, EachNodeKindMakesItsElementBoundToItsSlot) {
          EXPECT_EQ(shown->rating(), 4);  // a shown rating changes nothing
          QTest::mouseClick(input, Qt::LeftButton, {}, input->starRect(2).center());
          EXPECT_EQ(input->rating(), 3);
+         QTest::keyClick(input, Qt::Key_Right);
+         EXPECT_EQ(input->rating(), 4);
+         QTest::keyClick(input, Qt::Key_1);
+         EXPECT_EQ(input->rating(), 1);
        }},
       {R"({"class": "EditText", "no": "7", "judul": "* Nama", "value": "Budi", "type": "varchar"})",
        [&](QWidget* w) {
