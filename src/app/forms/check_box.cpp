@@ -17,6 +17,9 @@ namespace {
 
 forms::SlotKey keyOf(const QString& no) { return forms::SlotKey(no.toStdString()); }
 
+// An option as a button's label: "&" shown as itself, not as a shortcut mark ("Online & Offline").
+QString buttonText(QString option) { return option.replace('&', QStringLiteral("&&")); }
+
 std::vector<QString> optionsOf(const QString& data) {
   std::vector<QString> out;
   for (const auto& part : forms::splitOptions(data.toStdString())) out.push_back(QString::fromStdString(part));
@@ -44,7 +47,7 @@ CheckBox::CheckBox(Context& ctx, const QString& judul, const QString& value, con
   title->setFont(sizedFont(ctx.setting_size.font_sedang, true));
   col->addWidget(title);
   for (const QString& option : options_) {
-    auto* row = new QCheckBox(option);
+    auto* row = new QCheckBox(buttonText(option));
     row->setObjectName("checkBoxRow");
     row->setFont(sizedFont(ctx.setting_size.font_kecil));
     row->setCursor(Qt::PointingHandCursor);
@@ -89,7 +92,7 @@ RadioBottomm::RadioBottomm(Context& ctx, const QString& judul, const QString& va
   col->addWidget(Margin(10));
   auto* group = new QButtonGroup(this);
   for (const QString& option : options_) {
-    auto* b = new QRadioButton(option);
+    auto* b = new QRadioButton(buttonText(option));
     b->setObjectName("radioOption");
     b->setFont(sizedFont(ctx.setting_size.font_kecil));
     b->setCursor(Qt::PointingHandCursor);

@@ -32,6 +32,7 @@ std::string enumStoredValue(std::string_view choice) {
 }
 
 bool detectData(std::string_view slotText, std::string_view option) {
+  if (slotText.empty()) return false;  // the empty text: nothing is ticked
   for (const auto& part : splitOptions(slotText))
     if (part == option) return true;
   return false;

@@ -57,7 +57,9 @@ TEST(CheckBox, TicksKeepTheirOrderAndAGivenValueOnlyFillsAnEmptySlot) {
   EXPECT_TRUE(twice->rows()[1]->isChecked());
   clickBox(twice->rows()[1]);
   EXPECT_EQ(fs.getCheckBox("4"), "");
-  EXPECT_EQ(p.add(new CheckBox(p.context(), "X", "", "", "5"))->rows().size(), 1u);
+  auto* empty = p.add(new CheckBox(p.context(), "X", "", "", "5"));
+  ASSERT_EQ(empty->rows().size(), 1u);
+  EXPECT_FALSE(empty->rows()[0]->isChecked());
   p.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(p.root.get(), "check_boxes.png"));
 }
@@ -67,6 +69,7 @@ TEST(RadioBottomm, ShowsTheStoredChoiceAndWritesANewOneAtOnce) {
   auto& fs = p.context().formSlots;
   auto* r = p.add(new RadioBottomm(p.context(), "Koneksi", "", "Online & Offline_!_Offline", "12"));
   EXPECT_EQ(r->selection(), "");
+  EXPECT_EQ(r->buttons()[0]->text(), "Online && Offline");  // shows "&", not a shortcut mark
   EXPECT_FALSE(r->buttons()[0]->isChecked() || r->buttons()[1]->isChecked());
   clickBox(r->buttons()[1]);
   EXPECT_EQ(fs.getSpinnertxt("12"), "Offline");

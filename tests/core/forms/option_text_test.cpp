@@ -40,6 +40,7 @@ TEST(OptionText, CheckBoxSlotKeepsTheOrderOfTicksAndDropsEveryCopyOnUntick) {
   EXPECT_EQ(clickCheckBoxText(slot, "A", false), "");
   EXPECT_EQ(clickCheckBoxText("A_!_B_!_C", "B", false), "A_!_C");
   EXPECT_EQ(clickCheckBoxText("A_!_B_!_A", "A", false), "B");
+  EXPECT_FALSE(detectData("", ""));  // an empty slot ticks nothing, not even an empty option
 }
 
 TEST(UserModel, RecordsPriceLinesSearchAndPicks) {
