@@ -91,7 +91,14 @@ HttpResponse request(Context& ctx, const std::string& method, const std::string&
   req.headers["Content-Type"] = method == "POST" ? "application/json; charset=utf-8" : "application/json";
   req.headers["token"] = ctx.akun.token;
   req.body = std::move(body);
+  // Counted while under way, so work started by a timer can wait for a quiet moment.
+  struct InFlight {
+    int& n;
+    explicit InFlight(int& count) : n(count) { ++n; }
+    ~InFlight() { --n; }
+  } inFlight(ctx.connection.requests_in_flight);
   HttpResponse res = ctx.transport().send(req);
+  ctx.connection.last_answered = res.status != 0;
   // Address and status only: never the token or a body.
   logLine(method + " " + url + " -> " + (res.status ? std::to_string(res.status) : std::string("no answer")));
   return res;
@@ -195,10 +202,12 @@ std::string getUrl(Context& ctx, const std::string& table, const std::string& ac
   return ctx.options().apiBase + path.get<std::string>();
 }
 
-std::string base64Segment(std::string_view text) {
+std::string base64Segment(std::string_view text) { return pathSegment(base64encode(text)); }
+
+std::string pathSegment(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (unsigned char c : base64encode(text)) {
+  for (unsigned char c : text) {
     if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {
