@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <algorithm>
@@ -89,6 +90,14 @@ struct PrintingApp {
     ctx->printer.ip_address = "127.0.0.1";
     ctx->printer.port = std::to_string(port);
     ctx->printer.connected = true;
+  }
+
+  // Lets pending layouts finish, so a grab shows the settled screen.
+  void settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QApplication::processEvents();
+    }
   }
 
   bool toasted(const std::string& text) const {

@@ -275,7 +275,7 @@ QWidget* setNota(Context& ctx, const std::string& kode) {
     return missing;
   }
   auto* card = new NotaCard(ctx, receiptColumn(ctx, *h, false));
-  card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);  // scrolled, never squeezed
   return card;
 }
 

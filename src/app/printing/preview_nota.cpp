@@ -11,7 +11,8 @@
 #include "app/common/cards.h"
 #include "app/common/guard.h"
 #include "app/common/text_view.h"
-#include "app/printing/choice_fields.h"
+#include "app/forms/datetime.h"
+#include "app/forms/spinner.h"
 #include "app/printing/nota_view.h"
 #include "app/printing/receipt_dialogs.h"
 #include "common/context.h"
@@ -119,23 +120,27 @@ TransaksiNota::TransaksiNota(Context& ctx, QWidget* parent) : QWidget(parent), c
     ctx_.formSlots.setSpinnertxt("9", "");
     setFormEdit();
   };
-  jenis_ = new ChoiceBox(ctx, q(printing::kJenisPembayaranChoices).split("_!_"), "6", "* Jenis Pembayaran", false,
-                         [this, relist](const QString& c) {
-                           ctx_.formSlots.setSpinnertxt("6", c.toStdString());
-                           relist();
-                         });
-  status_ = new ChoiceBox(ctx, q(printing::kStatusTransaksiChoices).split("_!_"), "8", "* Status Transaksi", false,
-                          [this, relist](const QString& c) {
-                            ctx_.formSlots.setSpinnertxt("8", c.toStdString());
-                            relist();
-                          });
+  jenis_ = new SpinnerStandar(ctx, optionChoices(printing::kJenisPembayaranChoices), printing::kSemuaJenisPembayaran,
+                              "6", "* Jenis Pembayaran", [this, relist](const forms::OptionChoice& c) {
+                                ctx_.formSlots.setSpinnertxt("6", c.text);
+                                relist();
+                              });
+  status_ = new SpinnerStandar(ctx, optionChoices(printing::kStatusTransaksiChoices), printing::kSemuaStatusTransaksi,
+                               "8", "* Status Transaksi", [this, relist](const forms::OptionChoice& c) {
+                                 ctx_.formSlots.setSpinnertxt("8", c.text);
+                                 relist();
+                               });
   col->addWidget(jenis_);
   col->addWidget(status_);
 
   auto* dates = new QHBoxLayout;
   dates->setSpacing(0);
-  dates->addWidget(new DateBox(ctx, "7", "Dari Tanggal", QDate(2024, 1, 1)), 1);
-  dates->addWidget(new DateBox(ctx, "8", "Sampai Tanggal", QDate(2024, 1, 1)), 1);
+  auto* dari = new Datetime(ctx, "date", "", "7", "Dari Tanggal", QDate(2024, 1, 1), std::nullopt);
+  dari->setObjectName("dariTanggal");
+  auto* sampai = new Datetime(ctx, "date", "", "8", "Sampai Tanggal", QDate(2024, 1, 1), std::nullopt);
+  sampai->setObjectName("sampaiTanggal");
+  dates->addWidget(dari, 1);
+  dates->addWidget(sampai, 1);
   auto* searchCard = new Card(10, Qt::white, true);
   searchCard->setPadding({4, 4, 4, 4});
   auto* search = new SearchButton;
@@ -168,10 +173,10 @@ void TransaksiNota::setFormEdit() {
   if (filter.dari.empty()) return;
   std::vector<std::string> choices;
   if (!guarded(ctx_, "TransaksiNota", [&] { choices = printing::transaksiNotaChoices(ctx_, filter); })) return;
-  QStringList options;
-  for (const auto& c : choices) options << q(c);
-  transaksi_ = new ChoiceBox(ctx_, options, "9", "* Transaksi", true, [this](const QString& c) {
-    ctx_.formSlots.setSpinnertxt("9", c.toStdString());
+  std::vector<forms::OptionChoice> options;
+  for (const auto& c : choices) options.push_back({c, ""});
+  transaksi_ = new SpinnerDialog(ctx_, std::move(options), "", "9", "* Transaksi", [this](const forms::OptionChoice& c) {
+    ctx_.formSlots.setSpinnertxt("9", c.text);
     setFormdatDraft();
   });
   listColumn_->addWidget(transaksi_);

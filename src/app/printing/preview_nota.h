@@ -15,7 +15,8 @@ class Context;
 
 namespace lumora::app {
 
-class ChoiceBox;
+class SpinnerDialog;
+class SpinnerStandar;
 
 class PreviewNota : public QWidget {
   Q_OBJECT
@@ -46,9 +47,9 @@ class TransaksiNota : public QWidget {
   // setFormdatDraft: the receipt section of the transaction in drop-down slot 9.
   void setFormdatDraft();
 
-  ChoiceBox* jenisChoice() const { return jenis_; }
-  ChoiceBox* statusChoice() const { return status_; }
-  ChoiceBox* transaksiChoice() const { return transaksi_; }
+  SpinnerStandar* jenisChoice() const { return jenis_; }
+  SpinnerStandar* statusChoice() const { return status_; }
+  SpinnerDialog* transaksiChoice() const { return transaksi_; }
   QWidget* searchButton() const { return search_; }
   QWidget* cetakBillButton() const { return cetak_; }
   QWidget* receiptSection() const { return receipt_; }
@@ -58,9 +59,9 @@ class TransaksiNota : public QWidget {
  private:
   void cetakBill();
   Context& ctx_;
-  ChoiceBox* jenis_ = nullptr;
-  ChoiceBox* status_ = nullptr;
-  ChoiceBox* transaksi_ = nullptr;
+  SpinnerStandar* jenis_ = nullptr;
+  SpinnerStandar* status_ = nullptr;
+  SpinnerDialog* transaksi_ = nullptr;
   QWidget* search_ = nullptr;
   QWidget* cetak_ = nullptr;
   QWidget* list_ = nullptr;

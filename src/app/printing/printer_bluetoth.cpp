@@ -15,7 +15,7 @@
 #include "app/common/header.h"
 #include "app/common/theme.h"
 #include "app/forms/set_edit_tex.h"
-#include "app/printing/choice_fields.h"
+#include "app/forms/spinner.h"
 #include "app/printing/print_runner.h"
 #include "common/context.h"
 #include "printing/printer_settings.h"
@@ -135,8 +135,10 @@ PrinterBluetoth::PrinterBluetoth(Context& ctx, bool inSettings, QWidget* parent)
   paperTitle->setFont(sizedFont(ctx.setting_size.font_besar, true));
   paperTitle->setContentsMargins(10, 0, 0, 0);
   col->addWidget(paperTitle);
-  paper_ = new ChoiceBox(ctx, q(printing::kPaperChoices).split("_!_"), "1", "Pilih Ukuran Kertas", false,
-                         [this](const QString& c) { choosePaper(c); });
+  paper_ = new SpinnerStandar(ctx, optionChoices(printing::kPaperChoices), printing::kPaper58, "1",
+                              "Pilih Ukuran Kertas",
+                              [this](const forms::OptionChoice& c) { choosePaper(QString::fromStdString(c.text)); });
+  paper_->comboBox()->setObjectName("paperWidth");
   col->addWidget(paper_);
 
   auto* reminderRow = new QHBoxLayout;
@@ -178,9 +180,22 @@ PrinterBluetoth::PrinterBluetoth(Context& ctx, bool inSettings, QWidget* parent)
     refresh();
   });
 
-  type_ = new ChoiceBox(ctx, {kUsb, kWifi}, "", "Tipe Printer", false, [this](const QString& c) { chooseType(c); });
-  type_->comboBox()->setObjectName("printerType");
-  col->addWidget(type_);
+  // The type is no form value: a plain drop-down that shows the module's type.
+  auto* typeBox = new QFrame;
+  typeBox->setObjectName("printerTypeBox");
+  typeBox->setStyleSheet("#printerTypeBox { background: white; border: 1px solid #d0d5dd; border-radius: 10px; }");
+  auto* typeRow = new QHBoxLayout(typeBox);
+  typeRow->setContentsMargins(8, 4, 8, 4);
+  type_ = new FlatComboBox;
+  type_->setObjectName("printerType");
+  type_->setFont(sizedFont(size));
+  type_->addItems({kUsb, kWifi});
+  typeRow->addWidget(type_);
+  auto* typeWrap = new QVBoxLayout;
+  typeWrap->setContentsMargins(10, 4, 10, 4);
+  typeWrap->addWidget(typeBox);
+  col->addLayout(typeWrap);
+  connect(type_, &QComboBox::activated, this, [this](int i) { chooseType(type_->itemText(i)); });
 
   devices_ = new QWidget;
   devices_->setObjectName("printerDevices");
@@ -249,7 +264,7 @@ void PrinterBluetoth::refresh() {
   connect_->setText(connecting_ ? "Menghubungkan..." : "Connect");
   disconnect_->setEnabled(selected && state.connected);
   const bool usb = state.defaultPrinterType == PrinterType::usb;
-  type_->comboBox()->setCurrentText(usb ? kUsb : kWifi);
+  type_->setCurrentText(usb ? kUsb : kWifi);
   paper_->redraw();
   network_->setVisible(!usb);
   rebuildDevices();

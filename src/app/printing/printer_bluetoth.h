@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,8 +20,8 @@ class Context;
 
 namespace lumora::app {
 
-class ChoiceBox;
 class SetEditTex;
+class SpinnerStandar;
 
 // An on/off switch.
 class ToggleSwitch : public QAbstractButton {
@@ -43,8 +44,8 @@ class PrinterBluetoth : public QWidget {
   // Draws the printer state again.
   void refresh();
 
-  ChoiceBox* paperChoice() const { return paper_; }
-  ChoiceBox* typeChoice() const { return type_; }
+  SpinnerStandar* paperChoice() const { return paper_; }
+  QComboBox* typeChoice() const { return type_; }
   ToggleSwitch* reminderSwitch() const { return reminder_; }
   QPushButton* connectButton() const { return connect_; }
   QPushButton* disconnectButton() const { return disconnect_; }
@@ -64,8 +65,8 @@ class PrinterBluetoth : public QWidget {
   void rebuildDevices();
 
   Context& ctx_;
-  ChoiceBox* paper_ = nullptr;
-  ChoiceBox* type_ = nullptr;
+  SpinnerStandar* paper_ = nullptr;
+  QComboBox* type_ = nullptr;
   ToggleSwitch* reminder_ = nullptr;
   QPushButton* connect_ = nullptr;
   QPushButton* disconnect_ = nullptr;

@@ -28,18 +28,6 @@ namespace {
 constexpr char kGambarGagalDisimpan[] = "Gambar Nota Gagal Disimpan";
 constexpr int kCaptureDelayMs = 1000;
 
-QPushButton* textButton(const QString& label, const QString& name) {
-  auto* b = new QPushButton(label);
-  b->setObjectName(name);
-  b->setCursor(Qt::PointingHandCursor);
-  b->setStyleSheet(
-      "QPushButton { color: #1565c0; background: transparent; border: none; border-radius: 4px;"
-      " min-height: 36px; padding: 0 12px; font-weight: 600; }"
-      "QPushButton:hover { background: rgba(21,101,192,20); }"
-      "QPushButton:disabled { color: rgba(0,0,0,97); }");
-  return b;
-}
-
 // A window narrower than 500 (ukuranLayara).
 bool narrowWindow(QWidget* context) { return context && context->window()->width() < 500; }
 
@@ -49,27 +37,17 @@ NotaDialog::NotaDialog(Context& ctx, QWidget* context, const QString& kode, bool
                        std::function<void()> onSelesai)
     : ctx_(ctx), kode_(kode), onSelesai_(std::move(onSelesai)) {
   setObjectName(afterSale ? "ShowAlertNotaSimpan" : "ShowAlertNota");
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet("#" + objectName() + " { background: white; border-radius: 10px; }");
-  auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(24, 20, 16, 8);
-  col->setSpacing(16);
-  auto* title = new QLabel("INFORMASI");
-  title->setObjectName("alertTitle");
-  title->setFont(sizedFont(20, true));
-  col->addWidget(title);
-  auto* text = new QLabel("Cetak dan Share Bill Nota ?");
-  text->setObjectName("alertText");
-  text->setWordWrap(true);
-  text->setFixedWidth(narrowWindow(context) ? std::max(120, context->window()->width() - 80) : 200);
-  col->addWidget(text);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(4);
-  row->addStretch();
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  QHBoxLayout* row = nullptr;
+  QWidget* card = informasiCard("notaDialogCard", "Cetak dan Share Bill Nota ?", row);
+  outer->addWidget(card);
+  if (auto* text = card->findChild<QLabel*>("alertText"))
+    text->setFixedWidth(narrowWindow(context) ? std::max(120, context->window()->width() - 100) : 200);
   if (afterSale) {
-    QPushButton* cetak = textButton("Cetak && Selesai", "notaCetakSelesai");
-    QPushButton* share = textButton("Share", "notaShare");
-    QPushButton* selesai = textButton("Selesai", "notaSelesai");
+    QPushButton* cetak = dialogTextButton("Cetak && Selesai", "notaCetakSelesai");
+    QPushButton* share = dialogTextButton("Share", "notaShare");
+    QPushButton* selesai = dialogTextButton("Selesai", "notaSelesai");
     connect(cetak, &QPushButton::clicked, this, [this] { cetakSelesai(); });
     connect(share, &QPushButton::clicked, this, [this] { this->share(); });
     connect(selesai, &QPushButton::clicked, this, [this] {
@@ -80,9 +58,9 @@ NotaDialog::NotaDialog(Context& ctx, QWidget* context, const QString& kode, bool
     });
     for (auto* b : {cetak, share, selesai}) row->addWidget(b);
   } else {
-    QPushButton* cetak = textButton("Cetak", "notaCetak");
-    QPushButton* share = textButton("Share", "notaShare");
-    QPushButton* tidak = textButton("Tidak", "notaTidak");
+    QPushButton* cetak = dialogTextButton("Cetak", "notaCetak");
+    QPushButton* share = dialogTextButton("Share", "notaShare");
+    QPushButton* tidak = dialogTextButton("Tidak", "notaTidak");
     connect(cetak, &QPushButton::clicked, this, [this] { this->cetak(); });
     connect(share, &QPushButton::clicked, this, [this] { this->share(); });
     connect(tidak, &QPushButton::clicked, this, [this] {
@@ -90,7 +68,6 @@ NotaDialog::NotaDialog(Context& ctx, QWidget* context, const QString& kode, bool
     });
     for (auto* b : {cetak, share, tidak}) row->addWidget(b);
   }
-  col->addLayout(row);
 }
 
 void NotaDialog::setBusy(bool busy) {

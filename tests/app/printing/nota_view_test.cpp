@@ -113,6 +113,7 @@ TEST(PreviewNota, ShowsTheSaleOfSlotTenAndEnterRunsThePayStep) {
   auto* page = new PreviewNota(app.context(), [&] { ++steps; });
   shown(app, page);
   EXPECT_TRUE(labelTexts(page).contains(QString::fromStdString(kode)));
+  app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "on_screen_receipt.png"));
   QTRY_VERIFY(page->hasFocus());
   QTest::keyClick(page, Qt::Key_Return);

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/printing/choice_fields.h"
+#include "app/forms/spinner.h"
 #include "printing/printer_settings.h"
 #include "support/app_fixture.h"
 #include "support/escpos_decoder.h"
@@ -43,11 +43,11 @@ TEST(PrinterBluetoth, OpensOnTheUsbListAndKeepsAConnectedNetworkPrinter) {
 
   auto* screen = new PrinterBluetoth(ctx, true);
   app.root->navigator()->push(screen);
-  QTest::qWait(10);
+  app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "printer_setup.png"));
 
   EXPECT_EQ(ctx.printer.defaultPrinterType, PrinterType::usb);
-  EXPECT_EQ(screen->typeChoice()->comboBox()->currentText(), "USB");
+  EXPECT_EQ(screen->typeChoice()->currentText(), "USB");
   EXPECT_FALSE(screen->networkFields()->isVisible());
   EXPECT_TRUE(screen->deviceRows().isEmpty());
   EXPECT_NE(screen->findChild<QLabel*>("noUsbPrinter"), nullptr);
@@ -75,7 +75,7 @@ TEST(PrinterBluetoth, TypingANetworkPrinterConnectingAndTheTestTicket) {
   app.root->navigator()->push(screen);
 
   // Wifi: no selection, nothing to connect until an address is typed.
-  QComboBox* type = screen->typeChoice()->comboBox();
+  QComboBox* type = screen->typeChoice();
   type->setFocus();
   QTest::keyClick(type, Qt::Key_Down);
   EXPECT_EQ(type->currentText(), "Wifi");
@@ -103,6 +103,7 @@ TEST(PrinterBluetoth, TypingANetworkPrinterConnectingAndTheTestTicket) {
   QTRY_VERIFY(ctx.printer.connected);
   QTRY_VERIFY(screen->disconnectButton()->isEnabled());
   EXPECT_FALSE(screen->connectButton()->isEnabled());
+  app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "printer_setup_wifi.png"));
 
   QTest::mouseClick(screen->networkTestButton(), Qt::LeftButton);
@@ -149,7 +150,7 @@ TEST(PrinterBluetoth, UsbRowsSelectAndPrintTheTestTicket) {
   EXPECT_EQ(rows[0]->findChild<QLabel*>("deviceCheck")->text(), "");
   EXPECT_FALSE(rows[0]->findChild<QPushButton*>("deviceTest")->isEnabled());
   ASSERT_TRUE(rows[1]->findChild<QPushButton*>("deviceTest")->isEnabled());
-  QTest::qWait(5);
+  app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "printer_setup_usb.png"));
 
   QTest::mouseClick(screen->connectButton(), Qt::LeftButton);

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "app/common/header.h"
-#include "app/printing/choice_fields.h"
+#include "app/forms/spinner.h"
 #include "app/printing/printer_bluetoth.h"
 #include "db/db_helper.h"
 #include "support/app_fixture.h"
@@ -50,7 +50,7 @@ TEST(ShowAlertNotaSimpan, CetakSelesaiPrintsTheSavedSaleThenFinishes) {
   NotaDialog* dialog = ShowAlertNotaSimpan(app.context(), app.root.get(), QString::fromStdString(kode), [&] { ++selesai; });
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(lumora::testing::labelTexts(dialog), (QStringList{"INFORMASI", "Cetak dan Share Bill Nota ?"}));
-  QTest::qWait(10);
+  app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "receipt_dialog.png"));
 
   click(dialog, "notaCetakSelesai");
@@ -103,6 +103,7 @@ TEST(ShowAlertNotaSimpan, WithoutAPrinterTheSheetOpensAndAPrinterConnectedThereI
   click(dialog, "notaCetakSelesai");
   auto* sheet = qobject_cast<PrinterBluetoth*>(app.topDialog());
   ASSERT_NE(sheet, nullptr);
+  app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "printer_sheet.png"));
   QTest::mouseClick(sheet->findChild<TitleBar*>()->findChild<QAbstractButton*>(), Qt::LeftButton);
   QTRY_COMPARE(app.topDialog(), static_cast<QWidget*>(dialog));
@@ -114,7 +115,7 @@ TEST(ShowAlertNotaSimpan, WithoutAPrinterTheSheetOpensAndAPrinterConnectedThereI
   click(dialog, "notaCetakSelesai");
   sheet = qobject_cast<PrinterBluetoth*>(app.topDialog());
   ASSERT_NE(sheet, nullptr);
-  QComboBox* type = sheet->typeChoice()->comboBox();
+  QComboBox* type = sheet->typeChoice();
   type->setFocus();
   QTest::keyClick(type, Qt::Key_Down);
   EXPECT_EQ(type->currentText(), "Wifi");

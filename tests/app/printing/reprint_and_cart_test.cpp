@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateEdit>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/printing/cart_print.h"
-#include "app/printing/choice_fields.h"
+#include "app/forms/datetime.h"
+#include "app/forms/spinner.h"
 #include "app/printing/printer_bluetoth.h"
 #include "app/printing/receipt_dialogs.h"
 #include "qris/scanner_qris.h"
@@ -38,20 +41,37 @@ bool contains(const Lines& lines, const std::string& text) {
 // left, then right against the end of a 58 mm line.
 std::string lr(const std::string& l, const std::string& r) { return l + std::string(32 - l.size() - r.size(), ' ') + r; }
 
-// Picks choice in a drop-down by keyboard, as a user would.
-void pick(ChoiceBox* box, const QString& choice) {
+// Picks choice in a plain drop-down by keyboard, as a user would.
+void pick(SpinnerStandar* box, const QString& choice) {
   QComboBox* combo = box->comboBox();
   const int at = combo->findText(choice);
   ASSERT_GE(at, 0) << choice.toStdString();
   combo->setFocus();
-  if (combo->isEditable()) {
-    combo->setCurrentIndex(-1);
-    combo->setCurrentIndex(at);
-    emit combo->activated(at);  // what the completer's choice does
-    return;
-  }
   while (combo->currentIndex() < at) QTest::keyClick(combo, Qt::Key_Down);
   while (combo->currentIndex() > at) QTest::keyClick(combo, Qt::Key_Up);
+}
+
+// Picks choice from a searchable drop-down's dialog: typed into the search, then clicked.
+void pick(SpinnerDialog* box, const QString& choice) {
+  ChoiceList* list = box->open();
+  ASSERT_NE(list, nullptr);
+  QTest::keyClicks(list->searchBox(), choice.left(6));
+  list->applySearch();
+  QListWidget* items = list->list();
+  for (int row = 0; row < items->count(); ++row)
+    if (!items->item(row)->isHidden() && items->item(row)->text() == choice) {
+      QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(row)).center());
+      return;
+    }
+  FAIL() << "no choice " << choice.toStdString();
+}
+
+// Picks a date in a date field's calendar.
+void pickDate(Datetime* field, QDate date) {
+  DatePickerDialog* picker = field->openPicker();
+  ASSERT_NE(picker, nullptr);
+  picker->calendar()->setSelectedDate(date);
+  picker->confirm();
 }
 
 TEST(TransaksiNota, AnOlderSaleIsFoundAndPrintedAgain) {
@@ -66,22 +86,22 @@ TEST(TransaksiNota, AnOlderSaleIsFoundAndPrintedAgain) {
   app.root->navigator()->push(page);
   QTest::qWait(5);
   // Today lists nothing; the list follows new dates once searched.
-  EXPECT_EQ(page->transaksiChoice()->comboBox()->count(), 0);
+  EXPECT_TRUE(page->transaksiChoice()->choices().empty());
   EXPECT_EQ(lumora::testing::labelTexts(page->receiptSection()), QStringList{"Transaksi Belum Di Pilih"});
   QTest::mouseClick(page->cetakBillButton()->findChild<QPushButton*>("cetakBill"), Qt::LeftButton);
   EXPECT_TRUE(app.toasted("Transaksi Belum Di Pilih"));
   EXPECT_EQ(app.dialogs()->openCount(), 0);
 
-  page->findChild<QDateEdit*>("date_7")->setDate(QDate(2024, 3, 1));
+  pickDate(page->findChild<Datetime*>("dariTanggal"), QDate(2024, 3, 1));
   EXPECT_EQ(ctx.formSlots.getDateku("7"), "2024-03-01");
-  EXPECT_EQ(page->transaksiChoice()->comboBox()->count(), 0);  // not until the search
+  EXPECT_TRUE(page->transaksiChoice()->choices().empty());  // not until the search
   QTest::mouseClick(page->searchButton(), Qt::LeftButton);
-  ASSERT_EQ(page->transaksiChoice()->comboBox()->count(), 1);
+  ASSERT_EQ(page->transaksiChoice()->choices().size(), 1u);
   pick(page->transaksiChoice(), "Bu Ani - PJ-LAMA");
   EXPECT_EQ(ctx.formSlots.getSpinnertxt("9"), "Bu Ani - PJ-LAMA");
   EXPECT_EQ(page->shownKode(), "PJ-LAMA");
   EXPECT_TRUE(lumora::testing::labelTexts(page->receiptSection()).contains("PJ-LAMA"));
-  QTest::qWait(5);
+  app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "reprint_page.png"));
 
   QTest::mouseClick(page->cetakBillButton()->findChild<QPushButton*>("cetakBill"), Qt::LeftButton);
@@ -98,7 +118,7 @@ TEST(TransaksiNota, AnOlderSaleIsFoundAndPrintedAgain) {
   // A new payment kind drops the pick.
   pick(page->jenisChoice(), "NON TUNAI");
   EXPECT_EQ(ctx.formSlots.getSpinnertxt("9"), "");
-  EXPECT_EQ(page->transaksiChoice()->comboBox()->count(), 0);
+  EXPECT_TRUE(page->transaksiChoice()->choices().empty());
   EXPECT_EQ(lumora::testing::labelTexts(page->receiptSection()), QStringList{"Transaksi Belum Di Pilih"});
 }
 
