@@ -11,10 +11,11 @@ std::vector<std::string> transaksiNotaChoices(Context& ctx, const TransaksiNotaF
   std::vector<std::string> out;
   if (f.dari.empty()) return out;
   const std::string table = sales::shopTable(ctx, "_transaksi");
-  // The date part only, so a row stored with its time still belongs to its day.
+  // "~" sorts after every character of a time, so a row stored with its time still belongs to its
+  // day; the bare column keeps the date index usable.
   std::string where =
       "where id_jenis_transaksi = ? and status_transaksi not in ('Draft', 'Return', 'Return Kredit', 'Deposit') "
-      "and substr(tgl, 1, 10) between ? and ?";
+      "and tgl >= ? and tgl <= ? || '~'";
   db::SqlValues values{sales::jenisTransaksi(ctx), f.dari, f.sampai};
   if (f.jenisPembayaran != kSemuaJenisPembayaran) {
     where += " and jenis_pembayaran = ?";
