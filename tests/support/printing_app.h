@@ -37,9 +37,10 @@ struct PrintingApp {
   std::unique_ptr<app::MyApp> root;
   app::RecordingShareSheet share;
 
-  explicit PrintingApp(const std::string& kodeJenisUsaha = "10002", QSize size = {1200, 800}) {
+  explicit PrintingApp(const std::string& kodeJenisUsaha = "10002", QSize size = {1200, 800},
+                       const std::string& imageHost = "http://127.0.0.1:1/img/") {
     ctx = std::make_unique<Context>(
-        ContextOptions{dir.path() / "Documents", "http://127.0.0.1:1/api/", "http://127.0.0.1:1/img/", "DEVLUMOx"}, ui);
+        ContextOptions{dir.path() / "Documents", "http://127.0.0.1:1/api/", imageHost, "DEVLUMOx"}, ui);
     ctx->setClock(std::make_shared<FixedClock>(LocalTime{2024, 3, 7, 9, 5, 3}));
     ctx->setRandom(std::make_shared<SeededRandom>(7));
     openShop(*ctx, kodeJenisUsaha);

@@ -11,12 +11,14 @@
 #include <QTest>
 
 #include "app/common/header.h"
+#include "app/common/image_service.h"
 #include "app/forms/spinner.h"
 #include "app/printing/printer_bluetoth.h"
 #include "db/db_helper.h"
 #include "support/app_fixture.h"
 #include "support/escpos_decoder.h"
 #include "support/escpos_sink.h"
+#include "support/picture_server.h"
 #include "support/printing_app.h"
 
 namespace lumora::app {
@@ -182,6 +184,37 @@ TEST(ShowAlertNota, CetakStaysTidakAndAClickOutsideClose) {
   ShowAlertNota(app.context(), app.root.get(), QString::fromStdString(kode));
   QTest::mouseClick(app.topDialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));  // the scrim
   EXPECT_EQ(app.dialogs()->openCount(), 0);
+}
+
+TEST(ShowAlertNota, TheShopLogoComesFromTheImageHostAndIsLeftOutWhenItCannot) {
+  lumora::testing::PictureServer pictures;
+  PrintingApp app("10002", {1200, 800}, pictures.url("/").toStdString());
+  ImageService::instance().setCacheDirectory(QString::fromStdString((app.dir.path() / "cache").string()));
+  EscPosSink sink;
+  const std::string kode = app.saveSale();
+  app.printerAt(sink.port());
+  auto& akun = app.context().akun;
+  akun.nota_logo = true;
+  struct Case {
+    const char* icon;
+    Lines head;
+  } cases[] = {{"produk.png", {"<drawer>", "<feed 1>", "<picture 200x216>", "TOKO MAJU"}},
+               {"bukan-gambar.png", {"<drawer>", "TOKO MAJU"}},
+               {"tidak-ada.png", {"<drawer>", "TOKO MAJU"}}};
+  size_t printed = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.icon);
+    akun.icon_toko = c.icon;
+    NotaDialog* dialog = ShowAlertNota(app.context(), app.root.get(), QString::fromStdString(kode));
+    click(dialog, "notaCetak");
+    auto jobs = lumora::testing::printouts(sink, ++printed);
+    ASSERT_EQ(jobs.size(), printed);
+    const Lines lines = escPosLines(jobs.back());
+    ASSERT_GE(lines.size(), c.head.size());
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<long>(c.head.size())), c.head);
+    QTRY_VERIFY(!dialog->busy());
+    click(dialog, "notaTidak");
+  }
 }
 
 TEST(ShowAlertNota, ACodeWithNoSaleWarnsAndPrintsNothing) {
