@@ -20,6 +20,7 @@
 #include "reports/rekam_medis_provider.h"
 #include "sales/provide_controller.h"
 #include "sales/transaksi_provider.h"
+#include "shell/home_state.h"
 
 namespace lumora {
 
@@ -65,6 +66,7 @@ class Context {
   SyncState syncdata;
   ResubmitState resubmit;
   forms::SetTextEditController formSlots;  // SetTextEditController
+  shell::HomeState home;                   // home.*, menubawah.menu_icon
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }
