@@ -1,0 +1,137 @@
+#include "app/shell/shell_support.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+#include "account/logout.h"
+#include "app/common/dialogs.h"
+#include "app/common/guard.h"
+#include "app/common/images.h"
+#include "app/router/set_action.h"
+#include "build_config.h"
+#include "common/context.h"
+#include "layout/layout_records.h"
+
+namespace lumora::app {
+namespace {
+
+bool iconFontAvailable() {
+  static const bool available = QFontDatabase::families().contains("Material Icons");
+  return available;
+}
+
+}  // namespace
+
+void setShellIcon(QLabel* label, const QString& name, int size, QColor color) {
+  QFont f(iconFontAvailable() ? "Material Icons" : label->font().family());
+  f.setPixelSize(size);
+  label->setFont(f);
+  // Without the icon font the name would show as a word: a plain dot stands in.
+  label->setText(iconFontAvailable() ? name : QString(QChar(0x2022)));
+  label->setAlignment(Qt::AlignCenter);
+  label->setFixedSize(size + 4, size + 4);
+  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+  label->setProperty("icon", name);
+}
+
+QLabel* shellIcon(const QString& name, int size, QColor color) {
+  auto* l = new QLabel;
+  l->setObjectName("icon_" + name);
+  setShellIcon(l, name, size, color);
+  return l;
+}
+
+PictureView* hostPicture(const Context& ctx, const QString& path, int width, int height, bool round) {
+  auto* view = ImageUrl(QString::fromStdString(ctx.options().imageHost) + path, width, height, round ? "bulat" : "");
+  view->setFailurePicture(":/images/gambar.png");
+  return view;
+}
+
+FigureCard::FigureCard(int number, double radius, QWidget* parent)
+    : QWidget(parent), number_(((number - 1) % 9 + 9) % 9 + 1), radius_(radius) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setProperty("background", QStringLiteral("assets/images/slider%1.png").arg(number_));
+}
+
+void FigureCard::paintEvent(QPaintEvent*) {
+  // The nine grounds of the figure tiles, deep enough for white text.
+  static const QRgb kGrounds[9][2] = {{0xff1e3c72, 0xff2a5298}, {0xff11998e, 0xff0b7a55}, {0xffc0392b, 0xff8e2a4f},
+                                      {0xff6a3093, 0xff8e44ad}, {0xffd35400, 0xffb9770e}, {0xff0f2027, 0xff2c5364},
+                                      {0xff005c97, 0xff363795}, {0xff3a6073, 0xff16222a}, {0xff7b4397, 0xffdc2430}};
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient g(rect().topLeft(), rect().bottomRight());
+  g.setColorAt(0, QColor::fromRgba(kGrounds[number_ - 1][0]));
+  g.setColorAt(1, QColor::fromRgba(kGrounds[number_ - 1][1]));
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()), radius_, radius_);
+  p.fillPath(path, g);
+  // A soft ring in a corner, as the pictures of the tiles have.
+  p.setClipPath(path);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, 28));
+  p.drawEllipse(QPointF(width() * 0.85, height() * 0.1), height() * 0.7, height() * 0.7);
+}
+
+GradientBox::GradientBox(QColor from, QColor to, QWidget* parent) : QWidget(parent), from_(from), to_(to) {
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void GradientBox::setCorners(double topLeft, double topRight, double bottomRight, double bottomLeft) {
+  tl_ = topLeft;
+  tr_ = topRight;
+  br_ = bottomRight;
+  bl_ = bottomLeft;
+  update();
+}
+
+void GradientBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRectF r = rect();
+  QPainterPath path;
+  path.moveTo(r.left() + tl_, r.top());
+  path.lineTo(r.right() - tr_, r.top());
+  path.quadTo(r.right(), r.top(), r.right(), r.top() + tr_);
+  path.lineTo(r.right(), r.bottom() - br_);
+  path.quadTo(r.right(), r.bottom(), r.right() - br_, r.bottom());
+  path.lineTo(r.left() + bl_, r.bottom());
+  path.quadTo(r.left(), r.bottom(), r.left(), r.bottom() - bl_);
+  path.lineTo(r.left(), r.top() + tl_);
+  path.quadTo(r.left(), r.top(), r.left() + tl_, r.top());
+  QLinearGradient g(r.topLeft(), r.topRight());
+  g.setColorAt(0, from_);
+  g.setColorAt(1, to_);
+  p.fillPath(path, g);
+}
+
+bool setStatusVersion(Context& ctx, QWidget* context) {
+  const std::string& versi = ctx.akun.versi;
+  if (versi.empty() || versi == build::kAppVersion) return true;
+  QPointer<QWidget> where(context);
+  showAlertDialogProses(context,
+                        QString::fromStdString("Silahkan Anda Update Aplikasi ke Versi " + versi +
+                                               ", Jangan Lupa Untuk Resubmit Data Terlebih Dahulu"),
+                        [&ctx, where] {
+                          if (!where) return;
+                          popDialog(where);
+                          guarded(ctx, "setStatusVersion", [&] {
+                            if (account::queueHoldsRows(ctx))
+                              ctx.ui().toast(account::kMasihAdaResubmit);
+                            else
+                              openUrl(QString::fromStdString(ctx.akun.versi_url));
+                          });
+                        });
+  return false;
+}
+
+void guardedTap(Context& ctx, const char* where, const std::function<void()>& fn) { guarded(ctx, where, fn); }
+
+QString entryText(const nlohmann::ordered_json& entry, const char* key) {
+  if (!entry.is_object() || !entry.contains(key)) return {};
+  return QString::fromStdString(layout::textOf(entry[key]));
+}
+
+}  // namespace lumora::app
