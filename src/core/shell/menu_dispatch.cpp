@@ -27,9 +27,9 @@ bool isEmptyValue(const Json& v) {
 
 std::vector<Json> rowsOf(const db::SqliteJson& rows) { return {rows.begin(), rows.end()}; }
 
-int64_t countRows(Context& ctx, const std::string& table, const std::string& where = "",
+int64_t countRows(Context& ctx, const std::string& table, const std::string& counted, const std::string& where = "",
                   const db::SqlValues& values = {}) {
-  return intOf(db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(id) n", where, "", values)[0]["n"]);
+  return intOf(db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(" + counted + ") n", where, "", values)[0]["n"]);
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ std::vector<MasterRow> masterList(Context& ctx) {
                                              "order by urutan"))) {
     MasterRow row;
     if (auto def = tableDefinition(ctx, at(entry, "id_mobile_sqlite"))) {
-      row.local = countRows(ctx, textOf((*def)["nama"]));
+      row.local = countRows(ctx, textOf((*def)["nama"]), "id");
       row.server = intOf((*def)["total_data"]);
     }
     if (row.local < row.server)
@@ -205,7 +205,7 @@ std::vector<MenuUtamaTile> menuUtamaTiles(Context& ctx) {
           !(*desc)["id_jenis_transaksi"].empty()) {
         db::SqlValues kinds;
         for (const auto& k : (*desc)["id_jenis_transaksi"]) kinds.emplace_back(std::in_place_type<int64_t>, intOf(k));
-        const int64_t local = countRows(ctx, sales::shopTable(ctx, "_transaksi_log"),
+        const int64_t local = countRows(ctx, sales::shopTable(ctx, "_transaksi_log"), "*",
                                         "where id_jenis_transaksi in (" + db::placeholders(kinds.size()) + ")", kinds);
         const int64_t server = intOf(entry["total_data"]);
         if (local < server) tile.missing = server - local;
