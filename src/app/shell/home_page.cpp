@@ -25,7 +25,7 @@ namespace {
 // The strip in the theme colour with the window's minimise and close buttons.
 class WindowBar : public QWidget {
  public:
-  WindowBar(const Context& ctx, QWidget* home) : color_(themeColor(ctx)) {
+  WindowBar(const Context& ctx, QWidget* home) : QWidget(home), color_(themeColor(ctx)) {
     setObjectName("windowBar");
     setAttribute(Qt::WA_TranslucentBackground);
     auto* row = new QHBoxLayout(this);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/common/images.h"
 #include "app/common/theme.h"
@@ -17,10 +18,12 @@ QWidget* HeaderMenu(const Context& ctx, const QString& text) {
   auto* box = new QWidget;
   box->setObjectName("headerMenu");
   auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(25 + 10, 15, 25, 15);
+  row->setContentsMargins(12, 15, 8, 10);
   auto* l = new QLabel(text);
   l->setObjectName("headerMenuText");
-  l->setFont(sizedFont(std::max(12.0, ctx.setting_size.font_judul), true));
+  l->setWordWrap(true);
+  // Sized to the column: "PENGATURAN APLIKASI" stands whole on one line.
+  l->setFont(sizedFont(std::clamp(ctx.setting_size.font_kecil, 12.0, 14.0), true));
   l->setStyleSheet("color: white;");
   row->addWidget(l);
   return box;

@@ -57,7 +57,12 @@ QWidget* makeMenuColumn(QWidget** scrollBody, QVBoxLayout** list) {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet("QScrollArea, #menuList { background: transparent; }");
+  scroll->setStyleSheet(
+      "QScrollArea, #menuList { background: transparent; }"
+      "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+      "QScrollBar::handle:vertical { background: rgba(255,255,255,60); border-radius: 3px; min-height: 24px; }"
+      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }");
   auto* body = new QWidget;
   body->setObjectName("menuList");
   *list = new QVBoxLayout(body);
