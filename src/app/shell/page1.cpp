@@ -174,8 +174,6 @@ Page1::Page1(Context& ctx, PageSwitch onTabTapped, QWidget* parent)
   rebuild();
 }
 
-QList<WorkSpaceSelectionCard*> Page1::cards() const { return findChildren<WorkSpaceSelectionCard*>(); }
-
 void Page1::rebuild() {
   clearLayout(column_);
   // The logo with the program's name.
@@ -228,12 +226,13 @@ void Page1::rebuild() {
                      {2, "Orderan Online", "shopping_cart", &Page1::tapOrderanOnline},
                      {3, "Pengaturan", "settings", &Page1::tapPengaturan}};
   column_->addSpacing(6);
+  cards_.clear();
   for (const auto& c : cards) {
     auto tap = c.tap;
-    column_->addWidget(new WorkSpaceSelectionCard(ctx_, c.index == index, [self, tap] {
-                         if (self) guardedTap(self->ctx_, "sidebar card", [&] { (self->*tap)(); });
-                       }, c.icon, c.title),
-                       0, Qt::AlignHCenter);
+    cards_.append(new WorkSpaceSelectionCard(ctx_, c.index == index, [self, tap] {
+      if (self) guardedTap(self->ctx_, "sidebar card", [&] { (self->*tap)(); });
+    }, c.icon, c.title));
+    column_->addWidget(cards_.back(), 0, Qt::AlignHCenter);
   }
   column_->addStretch();
   auto* version = new QLabel(QString("Version ") + build::kAppVersion);

@@ -27,7 +27,7 @@ class Page1 : public QWidget {
   Page1(Context& ctx, PageSwitch onTabTapped, QWidget* parent = nullptr);
   // Builds the column again from the current state (shift, downloads, selected card).
   void rebuild();
-  QList<WorkSpaceSelectionCard*> cards() const;
+  QList<WorkSpaceSelectionCard*> cards() const { return cards_; }
   bool refreshPending() const { return refresh_.isActive(); }
 
   void tapMenuUtama();
@@ -46,6 +46,7 @@ class Page1 : public QWidget {
   PageSwitch onTabTapped_;
   QVBoxLayout* column_;
   QTimer refresh_;
+  QList<WorkSpaceSelectionCard*> cards_;
 };
 
 }  // namespace lumora::app

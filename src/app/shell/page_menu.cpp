@@ -107,23 +107,24 @@ PageMenu::PageMenu(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
   });
 }
 
-QList<MenuDarkTile*> PageMenu::tiles() const { return column_->findChildren<MenuDarkTile*>(); }
-
 void PageMenu::setDataListMenu() {
   clearLayout(list_);
+  tiles_.clear();
   auto heading = [&](const char* text) {
     list_->addSpacing(15);
     list_->addWidget(HeaderMenu(ctx_, text));
   };
   heading("MAIN APP");
-  list_->addWidget(new MenuDarkTile(ctx_, selected_ == 0, Json(), "Dashboard", "dashboard", [this] { ContentMenu(0); }));
+  tiles_.append(new MenuDarkTile(ctx_, selected_ == 0, Json(), "Dashboard", "dashboard", [this] { ContentMenu(0); }));
+  list_->addWidget(tiles_.back());
   for (const char* posisi : {"Menu Utama", "Menu Laporan", "Menu Master"}) {
     if (std::string(posisi) == "Menu Laporan") heading("LAPORAN");
     if (std::string(posisi) == "Menu Master") heading("DATA MASTER");
     for (int i = 1; i < static_cast<int>(entries_.size()); ++i) {
       if (entryText(entries_[i], "posisi_menu") != posisi) continue;
-      list_->addWidget(new MenuDarkTile(ctx_, selected_ == i, entries_[i], entryText(entries_[i], "nama"), "",
-                                        [this, i] { ContentMenu(i); }));
+      tiles_.append(new MenuDarkTile(ctx_, selected_ == i, entries_[i], entryText(entries_[i], "nama"), "",
+                                     [this, i] { ContentMenu(i); }));
+      list_->addWidget(tiles_.back());
     }
   }
   list_->addSpacing(20);

@@ -30,7 +30,8 @@ class PageMenu : public QWidget {
   const std::vector<nlohmann::ordered_json>& entries() const { return entries_; }
   const nlohmann::ordered_json& currentEntry() const { return current_; }
   PageContent* content() const { return content_; }
-  QList<MenuDarkTile*> tiles() const;
+  // The tiles of the column, in entry order.
+  QList<MenuDarkTile*> tiles() const { return tiles_; }
 
   // The replace-entry operation: the pane shows entry; the highlighted tile stays.
   void onTabTapped(const nlohmann::ordered_json& entry);
@@ -46,6 +47,7 @@ class PageMenu : public QWidget {
   QWidget* column_;
   QVBoxLayout* list_ = nullptr;
   PageContent* content_;
+  QList<MenuDarkTile*> tiles_;
 };
 
 }  // namespace lumora::app

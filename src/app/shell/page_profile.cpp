@@ -84,17 +84,17 @@ PageProfile::PageProfile(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(
   });
 }
 
-QList<MenuDarkTile*> PageProfile::tiles() const { return column_->findChildren<MenuDarkTile*>(); }
-
 void PageProfile::setDataListMenu() {
   clearLayout(list_);
+  tiles_.clear();
   for (const char* posisi : {kProfil, kAplikasi}) {
     list_->addSpacing(15);
     list_->addWidget(HeaderMenu(ctx_, std::string(posisi) == kProfil ? "PENGATURAN PROFIL" : "PENGATURAN APLIKASI"));
     for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
       if (entryText(entries_[i], "posisi_menu") != posisi) continue;
-      list_->addWidget(MenuDarkTileProfile(ctx_, selected_ == i, entries_[i], entryText(entries_[i], "nama"),
-                                           entryText(entries_[i], "icon"), [this, i] { onTap(i); }));
+      tiles_.append(MenuDarkTileProfile(ctx_, selected_ == i, entries_[i], entryText(entries_[i], "nama"),
+                                        entryText(entries_[i], "icon"), [this, i] { onTap(i); }));
+      list_->addWidget(tiles_.back());
     }
   }
   list_->addSpacing(20);

@@ -23,7 +23,8 @@ class PageProfile : public QWidget {
   int selectedIndex() const { return selected_; }
   const std::vector<nlohmann::ordered_json>& entries() const { return entries_; }
   PageContent* content() const { return content_; }
-  QList<MenuDarkTile*> tiles() const;
+  // The tiles of the column, in entry order.
+  QList<MenuDarkTile*> tiles() const { return tiles_; }
 
   // The tap on the tile of entry index.
   void onTap(int index);
@@ -42,6 +43,7 @@ class PageProfile : public QWidget {
   QWidget* column_;
   QVBoxLayout* list_ = nullptr;
   PageContent* content_;
+  QList<MenuDarkTile*> tiles_;
 };
 
 }  // namespace lumora::app
