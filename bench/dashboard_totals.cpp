@@ -129,12 +129,28 @@ double rawMs(const std::filesystem::path& file) {
       "select count(id), sum(gaji) from t_retail_sales",
       "select printf('%,d', round(sum(total))) from t_retail_transaksi_log where id_pengiriman > 0 and "
       "id_jenis_transaksi = 7 and status_transaksi not in ('Return', 'Return Kredit', 'Kredit', 'Draft', 'Lunas Tenor')",
-      "select id_jenis_transaksi, status, sum(case when status_transaksi not in ('Return', 'Return Kredit', 'Kredit', "
-      "'Draft', 'Lunas Tenor') then total end), sum(total) from t_retail_transaksi_log where tgl between '2024-01-01' "
-      "and '2024-12-31' and status_transaksi not in ('Draft', 'Deposit', 'Kredit') group by id_jenis_transaksi, status",
+      "with recursive k(v) as (select min(id_jenis_transaksi) from t_retail_transaksi_log union all select "
+      "(select min(id_jenis_transaksi) from t_retail_transaksi_log where id_jenis_transaksi > k.v) from k where k.v "
+      "is not null) select v from k where v is not null",
   };
   auto start = std::chrono::steady_clock::now();
   for (const char* sql : statements) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+  }
+  // The period's sums, kind by kind, as the loader runs them.
+  const std::string sums =
+      "select sum(case when status = 'MASUK' and status_transaksi not in ('Return', 'Return Kredit', 'Kredit', "
+      "'Draft', 'Lunas Tenor') then total end), sum(case when status = 'KELUAR' and status_transaksi not in ('Return', "
+      "'Return Kredit', 'Kredit', 'Draft', 'Lunas Tenor') then total end), sum(total) from t_retail_transaksi_log "
+      "where id_jenis_transaksi %s and tgl between '2024-01-01' and '2024-12-31' and status_transaksi not in "
+      "('Draft', 'Deposit', 'Kredit')";
+  for (const char* kind : {"= 1", "= 2", "= 3", "= 4", "= 5", "= 7", "= 8", "= 10", "= 11", "= 12", "= 13", "is null"}) {
+    char sql[1024];
+    std::snprintf(sql, sizeof sql, sums.c_str(), kind);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {

@@ -179,55 +179,66 @@ const std::vector<MoneyTile>& moneyTiles() {
   return t;
 }
 
-// The sums of the period by kind and direction: counted keeps the money condition, semua does not.
+// The sums of the period by kind: counted keeps the money condition (by direction), semua does not.
 struct PeriodSums {
-  struct Key {
-    int64_t kind;
-    std::string status;
+  struct Kind {
+    bool isNull = false;
+    int64_t kind = 0;
+    int64_t masuk = 0, keluar = 0, semua = 0;
   };
-  struct Sum {
-    Key key;
-    int64_t counted = 0, semua = 0;
-  };
-  std::vector<Sum> sums;
+  std::vector<Kind> kinds;
 
+  const Kind* find(int64_t kind) const {
+    for (const auto& k : kinds)
+      if (!k.isNull && k.kind == kind) return &k;
+    return nullptr;
+  }
   int64_t counted(int64_t kind, const std::string& status) const {
-    int64_t n = 0;
-    for (const auto& s : sums)
-      if (s.key.kind == kind && s.key.status == status) n += s.counted;
-    return n;
+    const Kind* k = find(kind);
+    return !k ? 0 : status == "MASUK" ? k->masuk : status == "KELUAR" ? k->keluar : 0;
   }
   int64_t semua(int64_t kind) const {
-    int64_t n = 0;
-    for (const auto& s : sums)
-      if (s.key.kind == kind) n += s.semua;
-    return n;
+    const Kind* k = find(kind);
+    return k ? k->semua : 0;
   }
   int64_t direction(const std::string& status) const {
     int64_t n = 0;
-    for (const auto& s : sums)
-      if (s.key.status == status) n += s.counted;
+    for (const auto& k : kinds) n += status == "MASUK" ? k.masuk : k.keluar;
     return n;
   }
 };
 
-// One pass over the period's lines gives every tile's sum.
+// The period's lines are read once, kind by kind: each kind is one range of the kind-and-date index,
+// found by stepping through the index's distinct kinds (a few seeks), so no sort of the lines is needed.
 PeriodSums periodSums(Context& ctx) {
   const auto& slots = ctx.formSlots;
-  std::string where = "where tgl between ? and ? and " + std::string(kPeriodeStatus);
+  const std::string log = logTable(ctx);
+  std::string filter = "tgl between ? and ? and " + std::string(kPeriodeStatus);
   db::SqlValues values = {slots.getDateku("1"), slots.getDateku("2")};
   const std::string jenis = slots.getSpinnertxt("3");
   if (jenis != kSemuaPembayaran) {
-    where += " and jenis_pembayaran = ?";
+    filter += " and jenis_pembayaran = ?";
     values.push_back(jenis);
   }
-  auto rows = db::selectSqlite(ctx.db(), logTable(ctx),
-                               "id_jenis_transaksi kind, status, sum(case when " + statusTotalTerm() +
-                                   " then total end) counted, sum(total) semua",
-                               where, "group by id_jenis_transaksi, status", values);
+  const std::string sums = "sum(case when status = 'MASUK' and " + statusTotalTerm() +
+                           " then total end) masuk, sum(case when status = 'KELUAR' and " + statusTotalTerm() +
+                           " then total end) keluar, sum(total) semua";
+  auto kinds = ctx.db().query("with recursive k(v) as (select min(id_jenis_transaksi) from " + log +
+                              " union all select (select min(id_jenis_transaksi) from " + log +
+                              " where id_jenis_transaksi > k.v) from k where k.v is not null) "
+                              "select v from k where v is not null");
   PeriodSums out;
-  for (const auto& r : rows)
-    out.sums.push_back({{intOf(r["kind"]), textOf(r["status"])}, wholeSum(r["counted"]), wholeSum(r["semua"])});
+  auto add = [&](const Json& row, bool isNull, int64_t kind) {
+    out.kinds.push_back({isNull, kind, wholeSum(row["masuk"]), wholeSum(row["keluar"]), wholeSum(row["semua"])});
+  };
+  for (const auto& k : kinds) {
+    db::SqlValues v = {k["v"].is_number_integer() ? db::SqlValue(k["v"].get<int64_t>()) : db::SqlValue(textOf(k["v"]))};
+    v.insert(v.end(), values.begin(), values.end());
+    add(db::selectSqlite(ctx.db(), log, sums, "where id_jenis_transaksi = ? and " + filter, "", v)[0], false,
+        intOf(k["v"]));
+  }
+  // Lines without a kind count only in the profit.
+  add(db::selectSqlite(ctx.db(), log, sums, "where id_jenis_transaksi is null and " + filter, "", values)[0], true, 0);
   return out;
 }
 
@@ -304,10 +315,10 @@ std::vector<BarrData> getDashboardBarr(Context& ctx) {
   const std::string tahun = slots.getSpinnertxt("4");
   db::SqliteJson rows = Json::array();
   if (auto year = sales::parseInt64(tahun); year && *year > 0 && *year < 9999) {
-    // The date range lets the line index serve; the year test keeps exactly the lines of that year.
-    std::string where = "where tgl >= ? and tgl < ? and strftime('%Y', tgl) = ? and " + std::string(kPeriodeStatus) +
-                        " " + sales::sql::status_total + " and status in ('MASUK', 'KELUAR')";
-    db::SqlValues values = {fmt::format("{:04}-01-01", *year), fmt::format("{:04}-01-01", *year + 1), tahun};
+    // The year as a range of "yyyy-MM-dd" texts, read from the date index; the month is the text's own.
+    std::string where = "where tgl >= ? and tgl < ? and " + std::string(kPeriodeStatus) + " " +
+                        sales::sql::status_total + " and status in ('MASUK', 'KELUAR')";
+    db::SqlValues values = {fmt::format("{:04}-01-01", *year), fmt::format("{:04}-01-01", *year + 1)};
     const std::string jenis = slots.getSpinnertxt("5");
     if (jenis != kSemuaPembayaran) {
       where += " and jenis_pembayaran = ?";
@@ -315,8 +326,8 @@ std::vector<BarrData> getDashboardBarr(Context& ctx) {
     }
     rows = db::selectSqlite(ctx.db(), logTable(ctx),
                             "case status when 'MASUK' then 'total_pemasukan' else 'total_pengeluaran' end class, "
-                            "strftime('%m', tgl) periode, ifnull(sum(total), 0) total",
-                            where, "group by status, strftime('%m', tgl)", values);
+                            "substr(tgl, 6, 2) periode, ifnull(sum(total), 0) total",
+                            where, "group by status, substr(tgl, 6, 2)", values);
   }
   std::vector<BarrData> out;
   for (int m = 1; m <= 12; ++m)
@@ -349,11 +360,14 @@ void createDashboardIndexes(db::Database& db, const std::string& word) {
   for (const char* c : {"tgl", "status_transaksi", "jenis_pembayaran", "id_jenis_transaksi", "status", "total",
                         "nama_transaksi", "id_pengiriman"})
     if (!has(c)) return;
-  // Covers the period and chart sums: a range of dates read from the index alone.
+  // Cover the period sums (a range of dates within each kind) and the chart (a range of dates):
+  // both are read from the index alone.
   db.exec(fmt::format(
-      "CREATE INDEX IF NOT EXISTS idx_{0}_periode ON {0} (tgl, status_transaksi, jenis_pembayaran, "
-      "id_jenis_transaksi, status, total)",
+      "CREATE INDEX IF NOT EXISTS idx_{0}_periode ON {0} (id_jenis_transaksi, tgl, status, status_transaksi, "
+      "jenis_pembayaran, total)",
       log));
+  db.exec(fmt::format(
+      "CREATE INDEX IF NOT EXISTS idx_{0}_tahun ON {0} (tgl, status_transaksi, jenis_pembayaran, status, total)", log));
   // Member discount lines are few among the sale lines; they get an index of their own.
   db.exec(fmt::format(
       "CREATE INDEX IF NOT EXISTS idx_{0}_member ON {0} (id_jenis_transaksi, total) WHERE nama_transaksi like "

@@ -202,14 +202,20 @@ TEST(DashboardTotals, GroupedWholeNumbers) {
   EXPECT_EQ(groupedWhole(INT64_MIN), "-9,223,372,036,854,775,808");
 }
 
-TEST(DashboardTotals, ThePeriodSumsReadTheIndex) {
+TEST(DashboardTotals, ThePeriodAndChartSumsReadTheIndexes) {
   DashboardShop s;
-  auto plan = s->db().query("explain query plan select id_jenis_transaksi, status, sum(total) from " +
-                                s.table("_transaksi_log") +
-                                " where tgl between ? and ? and status_transaksi not in ('Draft', 'Deposit', 'Kredit')"
-                                " group by id_jenis_transaksi, status",
-                            {std::string("2024-01-01"), std::string("2024-12-31")});
-  EXPECT_NE(plan.dump().find("COVERING INDEX idx_t_retail_transaksi_log_periode"), std::string::npos) << plan.dump();
+  const std::string log = s.table("_transaksi_log");
+  auto plan = [&](const std::string& sql) { return s->db().query("explain query plan " + sql).dump(); };
+  EXPECT_NE(plan("select sum(total) from " + log +
+                 " where id_jenis_transaksi = 7 and tgl between '2024-01-01' and '2024-02-01' and "
+                 "status_transaksi not in ('Draft', 'Deposit', 'Kredit')")
+                .find("COVERING INDEX idx_t_retail_transaksi_log_periode (id_jenis_transaksi=? AND tgl>? AND tgl<?)"),
+            std::string::npos);
+  EXPECT_NE(plan("select status, substr(tgl, 6, 2), sum(total) from " + log +
+                 " where tgl >= '2024-01-01' and tgl < '2025-01-01' and status in ('MASUK', 'KELUAR') "
+                 "group by status, substr(tgl, 6, 2)")
+                .find("COVERING INDEX idx_t_retail_transaksi_log_tahun (tgl>? AND tgl<?)"),
+            std::string::npos);
 }
 
 }  // namespace
