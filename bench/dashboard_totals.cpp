@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cstdlib>
 #include <random>
 
 #include "common/context.h"
@@ -95,6 +96,11 @@ struct Ledger {
     });
     db.exec("PRAGMA synchronous=FULL");
     db.exec("ANALYZE");
+    for (const char* sql :
+         {"explain query plan select sum(total) from t_retail_transaksi_log where id_jenis_transaksi = 7 and tgl "
+          "between '2024-01-01' and '2024-12-31' and status_transaksi not in ('Draft', 'Deposit', 'Kredit')",
+          "explain query plan select count(id) from t_retail_produk"})
+      std::fprintf(stderr, "%s\n", db.query(sql).dump().c_str());
     shell::initDashboardFilters(*ctx);
     ctx->formSlots.setDate("2", "2024-12-31");
   }
@@ -128,18 +134,22 @@ double rawMs(const std::filesystem::path& file) {
       "null or id_pengiriman = 0)",
       "select count(id), sum(gaji) from t_retail_sales",
       "select printf('%,d', round(sum(total))) from t_retail_transaksi_log where id_pengiriman > 0 and "
-      "id_jenis_transaksi = 7 and status_transaksi not in ('Return', 'Return Kredit', 'Kredit', 'Draft', 'Lunas Tenor')",
+      "+id_jenis_transaksi = 7 and status_transaksi not in ('Return', 'Return Kredit', 'Kredit', 'Draft', 'Lunas Tenor')",
       "with recursive k(v) as (select min(id_jenis_transaksi) from t_retail_transaksi_log union all select "
       "(select min(id_jenis_transaksi) from t_retail_transaksi_log where id_jenis_transaksi > k.v) from k where k.v "
       "is not null) select v from k where v is not null",
   };
   auto start = std::chrono::steady_clock::now();
   for (const char* sql : statements) {
+    auto t0 = std::chrono::steady_clock::now();
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW) {
     }
     sqlite3_finalize(st);
+    if (std::getenv("LUMORA_BENCH_DETAIL"))
+      std::fprintf(stderr, "%.1f ms  %.60s\n",
+                   std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), sql);
   }
   // The period's sums, kind by kind, as the loader runs them.
   const std::string sums =
@@ -177,13 +187,13 @@ void BM_DashboardTotals(benchmark::State& state) {
   state.counters["tiles"] = static_cast<double>(tiles);
   state.counters["raw_sqlite_ms"] = raw[2];
 }
-BENCHMARK(BM_DashboardTotals)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DashboardTotals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_DashboardChart(benchmark::State& state) {
   Ledger& l = ledger();
   for (auto _ : state) benchmark::DoNotOptimize(shell::getDashboardBarr(*l.ctx));
 }
-BENCHMARK(BM_DashboardChart)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DashboardChart)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -68,7 +68,8 @@ std::string memberDiscount(Context& ctx) {
 
 std::string deliverySum(Context& ctx) {
   auto rows = db::selectSqlite(ctx.db(), logTable(ctx), grouped("sum(total)", "n"),
-                               "where id_pengiriman > 0 and id_jenis_transaksi = 7 " +
+                               // "+": the kind alone (most lines) must not pick the index.
+                               "where id_pengiriman > 0 and +id_jenis_transaksi = 7 " +
                                    std::string(sales::sql::status_total));
   return column(rows[0], "n");
 }
@@ -358,7 +359,7 @@ void createDashboardIndexes(db::Database& db, const std::string& word) {
     return std::any_of(info.begin(), info.end(), [&](const Json& r) { return r["name"] == c; });
   };
   for (const char* c : {"tgl", "status_transaksi", "jenis_pembayaran", "id_jenis_transaksi", "status", "total",
-                        "nama_transaksi", "id_pengiriman"})
+                        "nama_transaksi", "id_pengiriman", "id_produk", "id_menu"})
     if (!has(c)) return;
   // Cover the period sums (a range of dates within each kind) and the chart (a range of dates):
   // both are read from the index alone.
@@ -368,12 +369,16 @@ void createDashboardIndexes(db::Database& db, const std::string& word) {
       log));
   db.exec(fmt::format(
       "CREATE INDEX IF NOT EXISTS idx_{0}_tahun ON {0} (tgl, status_transaksi, jenis_pembayaran, status, total)", log));
-  // Member discount lines are few among the sale lines; they get an index of their own.
+  // Member discount and delivery lines are few among the sale lines: each kind has an index of its own
+  // that holds every column its sum reads.
   db.exec(fmt::format(
-      "CREATE INDEX IF NOT EXISTS idx_{0}_member ON {0} (id_jenis_transaksi, total) WHERE nama_transaksi like "
-      "'Potongan Member %'",
+      "CREATE INDEX IF NOT EXISTS idx_{0}_member ON {0} (id_jenis_transaksi, total, id_produk, id_pengiriman, "
+      "id_menu, status_transaksi) WHERE nama_transaksi like 'Potongan Member %'",
       log));
-  db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_pengiriman ON {0} (id_pengiriman)", log));
+  db.exec(fmt::format(
+      "CREATE INDEX IF NOT EXISTS idx_{0}_pengiriman ON {0} (id_pengiriman, id_jenis_transaksi, status_transaksi, "
+      "total)",
+      log));
 }
 
 }  // namespace lumora::shell
