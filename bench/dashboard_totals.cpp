@@ -96,11 +96,12 @@ struct Ledger {
     });
     db.exec("PRAGMA synchronous=FULL");
     db.exec("ANALYZE");
-    for (const char* sql :
+    if (std::getenv("LUMORA_BENCH_DETAIL"))
+      for (const char* sql :
          {"explain query plan select sum(total) from t_retail_transaksi_log where id_jenis_transaksi = 7 and tgl "
           "between '2024-01-01' and '2024-12-31' and status_transaksi not in ('Draft', 'Deposit', 'Kredit')",
           "explain query plan select count(id) from t_retail_produk"})
-      std::fprintf(stderr, "%s\n", db.query(sql).dump().c_str());
+        std::fprintf(stderr, "%s\n", db.query(sql).dump().c_str());
     shell::initDashboardFilters(*ctx);
     ctx->formSlots.setDate("2", "2024-12-31");
   }

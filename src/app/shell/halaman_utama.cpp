@@ -44,18 +44,6 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-class Tappable : public QWidget {
- public:
-  explicit Tappable(std::function<void()> onTap) : onTap_(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
-};
 
 // The page a counter key stands for, pushed as a screen of its own.
 QWidget* counterScreen(Context& ctx, const QString& key) {
@@ -79,7 +67,7 @@ QWidget* Report(Context& ctx) {
   guarded(ctx, "Report", [&] { entries = shell::entriesOf(ctx, "Menu Laporan"); });
   for (const auto& entry : entries) {
     QPointer<QWidget> where(page);
-    auto* row = new Tappable([&ctx, where, entry] {
+    auto* row = new TapArea([&ctx, where, entry] {
       if (!where) return;
       setActionMenu(ctx, where, entryText(entry, "nama"), [&ctx, where, entry](bool ok) {
         if (!where || !ok) return;
@@ -128,7 +116,7 @@ QWidget* Profile(Context& ctx) {
       {"Logout", "logout", [&ctx, where] { if (where) Logout(ctx, where, ""); }},
   };
   for (const auto& t : items) {
-    auto* tile = new Tappable(t.tap);
+    auto* tile = new TapArea(t.tap);
     tile->setObjectName(QString("profile_") + t.title);
     auto* v = new QVBoxLayout(tile);
     v->addWidget(shellIcon(t.icon, 36, themeColor(ctx)), 0, Qt::AlignHCenter);
@@ -147,7 +135,7 @@ QWidget* menuTile(Context& ctx, const shell::MenuUtamaTile& tile, QWidget* conte
   const Json entry = tile.entry;
   const QString nama = entryText(entry, "nama");
   QPointer<QWidget> where(context);
-  auto* box = new Tappable([&ctx, where, entry, missing = tile.missing] {
+  auto* box = new TapArea([&ctx, where, entry, missing = tile.missing] {
     if (!where) return;
     if (missing > 0) {
       ctx.ui().toastWarning(shell::kSinkronkanDulu);

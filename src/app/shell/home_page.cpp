@@ -66,16 +66,7 @@ class WindowBar : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QRectF r = rect();
-    const double k = std::min(r.height(), 50.0);
-    QPainterPath path;
-    path.moveTo(r.topLeft());
-    path.lineTo(r.topRight());
-    path.lineTo(r.bottomRight());
-    path.lineTo(r.left() + k, r.bottom());
-    path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - k));
-    path.closeSubpath();
-    p.fillPath(path, color_);
+    p.fillPath(cornerPath(rect(), 0, 0, 0, std::min<double>(height(), 50)), color_);
   }
 
  private:

@@ -18,27 +18,6 @@
 #include "common/log.h"
 
 namespace lumora::app {
-namespace {
-
-// One row of the list: a tap anywhere on it runs onTap.
-class MasterLine : public QWidget {
- public:
-  MasterLine(std::function<void()> onTap) : onTap_(std::move(onTap)) {
-    setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_StyledBackground);
-  }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
-};
-
-}  // namespace
-
 Master::Master(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
   setObjectName("Master");
   setAttribute(Qt::WA_StyledBackground);
@@ -78,7 +57,7 @@ void Master::LaporanKeuanganList() {
   list_->addSpacing(20);
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
     const auto& r = rows_[i];
-    auto* line = new MasterLine([this, i] { onTap(i); });
+    auto* line = new TapArea([this, i] { onTap(i); });
     line->setObjectName("masterRow_" + entryText(r.entry, "nama"));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(16, 8, 16, 8);

@@ -22,23 +22,6 @@ namespace lumora::app {
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-
-class TapItem : public QWidget {
- public:
-  explicit TapItem(std::function<void()> onTap) : onTap_(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-  }
-
- private:
-  std::function<void()> onTap_;
-};
-
-}  // namespace
-
 QWidget* menuAtasRow(Context& ctx, int picture, double fontSize, bool* running,
                      std::function<void(const Json&)> onTap) {
   auto* row = new QWidget;
@@ -55,7 +38,7 @@ QWidget* menuAtasRow(Context& ctx, int picture, double fontSize, bool* running,
   if (running) *running = sum > 0;
   for (const auto& entry : entries) {
     const auto look = shell::topMenuLook(ctx, entry, sum);
-    auto* item = new TapItem([onTap, entry] { onTap(entry); });
+    auto* item = new TapArea([onTap, entry] { onTap(entry); });
     item->setObjectName("menuAtas_" + entryText(entry, "nama"));
     auto* col = new QVBoxLayout(item);
     col->setContentsMargins(0, 0, 0, 0);

@@ -32,10 +32,8 @@ QWidget* HeaderMenu(const Context& ctx, const QString& text) {
 MenuDarkTile::MenuDarkTile(const Context& ctx, bool selected, const nlohmann::ordered_json& entry,
                            const QString& name, const QString& builtInIcon, std::function<void()> onTap,
                            QWidget* parent)
-    : QWidget(parent), selected_(selected), name_(name), onTap_(std::move(onTap)) {
+    : TapArea(std::move(onTap), parent), selected_(selected), name_(name) {
   setObjectName("menuTile_" + name);
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_Hover);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 8, 12, 8);
@@ -62,18 +60,6 @@ void MenuDarkTile::paintEvent(QPaintEvent*) {
   p.setPen(Qt::NoPen);
   p.setBrush(ground);
   p.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 10, 10);
-}
-
-void MenuDarkTile::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-}
-
-void MenuDarkTile::keyPressEvent(QKeyEvent* e) {
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && onTap_) {
-    onTap_();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 MenuDarkTile* MenuDarkTileProfile(const Context& ctx, bool selected, const nlohmann::ordered_json& entry,

@@ -7,6 +7,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "app/shell/shell_support.h"
+
 namespace lumora {
 class Context;
 }
@@ -24,7 +26,7 @@ QWidget* HeaderMenu(const Context& ctx, const QString& text);
 
 // One tile: a picture (a built-in icon, or the entry's icon from the image host), the name, and the
 // ground 0xff0f1736 while selected. A click anywhere on it runs onTap.
-class MenuDarkTile : public QWidget {
+class MenuDarkTile : public TapArea {
   Q_OBJECT
  public:
   // builtInIcon set: that icon (the Dashboard tile, the settings tiles); else entry["icon"].
@@ -35,13 +37,10 @@ class MenuDarkTile : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   bool selected_;
   QString name_;
-  std::function<void()> onTap_;
 };
 
 // MenuDarkTileProfile: the settings list's tile, always with its built-in icon.

@@ -8,6 +8,7 @@
 #include "app/common/guard.h"
 #include "app/common/navigator.h"
 #include "app/router/set_action.h"
+#include "app/shell/shell_support.h"
 #include "common/context.h"
 
 namespace lumora::app {
@@ -90,18 +91,7 @@ void PageContent::paintEvent(QPaintEvent*) {
   // 0xfff1f7fb, rounded except the lower left corner.
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  QRectF r = rect();
-  const double k = 20;
-  QPainterPath path;
-  path.moveTo(r.left(), r.bottom());
-  path.lineTo(r.left(), r.top() + k);
-  path.quadTo(r.topLeft(), QPointF(r.left() + k, r.top()));
-  path.lineTo(r.right() - k, r.top());
-  path.quadTo(r.topRight(), QPointF(r.right(), r.top() + k));
-  path.lineTo(r.right(), r.bottom() - k);
-  path.quadTo(r.bottomRight(), QPointF(r.right() - k, r.bottom()));
-  path.closeSubpath();
-  p.fillPath(path, QColor::fromRgba(0xfff1f7fb));
+  p.fillPath(cornerPath(rect(), 20, 20, 20, 0), QColor::fromRgba(0xfff1f7fb));
 }
 
 }  // namespace lumora::app

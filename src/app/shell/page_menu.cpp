@@ -30,17 +30,7 @@ class MenuColumn : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    QRectF r = rect();
-    const double k = 20;
-    QPainterPath path;
-    path.moveTo(r.right(), r.top());
-    path.lineTo(r.left() + k, r.top());
-    path.quadTo(r.topLeft(), QPointF(r.left(), r.top() + k));
-    path.lineTo(r.left(), r.bottom() - k);
-    path.quadTo(r.bottomLeft(), QPointF(r.left() + k, r.bottom()));
-    path.lineTo(r.right(), r.bottom());
-    path.closeSubpath();
-    p.fillPath(path, GlobalConst::secondColor);
+    p.fillPath(cornerPath(rect(), 20, 0, 0, 20), GlobalConst::secondColor);
   }
 };
 

@@ -1,6 +1,8 @@
 #include "app/shell/shell_support.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -23,6 +25,38 @@ bool iconFontAvailable() {
 }
 
 }  // namespace
+
+TapArea::TapArea(std::function<void()> onTap, QWidget* parent) : QWidget(parent), onTap_(std::move(onTap)) {
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TapArea::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
+}
+
+void TapArea::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && onTap_) {
+    onTap_();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+QPainterPath cornerPath(const QRectF& r, double tl, double tr, double br, double bl) {
+  QPainterPath path;
+  path.moveTo(r.left() + tl, r.top());
+  path.lineTo(r.right() - tr, r.top());
+  path.quadTo(r.topRight(), QPointF(r.right(), r.top() + tr));
+  path.lineTo(r.right(), r.bottom() - br);
+  path.quadTo(r.bottomRight(), QPointF(r.right() - br, r.bottom()));
+  path.lineTo(r.left() + bl, r.bottom());
+  path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - bl));
+  path.lineTo(r.left(), r.top() + tl);
+  path.quadTo(r.topLeft(), QPointF(r.left() + tl, r.top()));
+  path.closeSubpath();
+  return path;
+}
 
 void setShellIcon(QLabel* label, const QString& name, int size, QColor color) {
   QFont f(iconFontAvailable() ? "Material Icons" : label->font().family());
@@ -90,21 +124,10 @@ void GradientBox::setCorners(double topLeft, double topRight, double bottomRight
 void GradientBox::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  QRectF r = rect();
-  QPainterPath path;
-  path.moveTo(r.left() + tl_, r.top());
-  path.lineTo(r.right() - tr_, r.top());
-  path.quadTo(r.right(), r.top(), r.right(), r.top() + tr_);
-  path.lineTo(r.right(), r.bottom() - br_);
-  path.quadTo(r.right(), r.bottom(), r.right() - br_, r.bottom());
-  path.lineTo(r.left() + bl_, r.bottom());
-  path.quadTo(r.left(), r.bottom(), r.left(), r.bottom() - bl_);
-  path.lineTo(r.left(), r.top() + tl_);
-  path.quadTo(r.left(), r.top(), r.left() + tl_, r.top());
-  QLinearGradient g(r.topLeft(), r.topRight());
+  QLinearGradient g(QPointF(0, 0), QPointF(width(), 0));
   g.setColorAt(0, from_);
   g.setColorAt(1, to_);
-  p.fillPath(path, g);
+  p.fillPath(cornerPath(rect(), tl_, tr_, br_, bl_), g);
 }
 
 bool setStatusVersion(Context& ctx, QWidget* context) {

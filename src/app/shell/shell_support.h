@@ -3,6 +3,7 @@
 // backgrounds of figure cards and the update prompt.
 #include <QColor>
 #include <QLabel>
+#include <QPainterPath>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -15,6 +16,23 @@ class Context;
 namespace lumora::app {
 
 class PictureView;
+
+// A widget a click (or Enter or Space while focused) runs onTap on; the shell's tiles, cards and rows.
+class TapArea : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TapArea(std::function<void()> onTap, QWidget* parent = nullptr);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  std::function<void()> onTap_;
+};
+
+// A rectangle with each corner rounded by its own radius (0: square).
+QPainterPath cornerPath(const QRectF& r, double topLeft, double topRight, double bottomRight, double bottomLeft);
 
 // A built-in icon by its Material name ("home", "settings", ...), drawn from the icon font.
 QLabel* shellIcon(const QString& name, int size, QColor color);

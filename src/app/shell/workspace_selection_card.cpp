@@ -19,10 +19,8 @@ constexpr int kTab = 16;
 
 WorkSpaceSelectionCard::WorkSpaceSelectionCard(const Context& ctx, bool selected, std::function<void()> onTap,
                                                const QString& icon, const QString& title, QWidget* parent)
-    : QWidget(parent), selected_(selected), onTap_(std::move(onTap)), title_(title), theme_(themeColor(ctx)) {
+    : TapArea(std::move(onTap), parent), selected_(selected), title_(title), theme_(themeColor(ctx)) {
   setObjectName("card_" + title);
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedSize(kBox + 2 * kTab + 24, kBox + 8);
   auto* col = new QVBoxLayout(this);
@@ -57,18 +55,6 @@ void WorkSpaceSelectionCard::paintEvent(QPaintEvent*) {
     p.drawLine(c + QPointF(-3, -5), c + QPointF(3, 0));
     p.drawLine(c + QPointF(3, 0), c + QPointF(-3, 5));
   }
-}
-
-void WorkSpaceSelectionCard::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onTap_) onTap_();
-}
-
-void WorkSpaceSelectionCard::keyPressEvent(QKeyEvent* e) {
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) && onTap_) {
-    onTap_();
-    return;
-  }
-  QWidget::keyPressEvent(e);
 }
 
 }  // namespace lumora::app

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/shell/shell_support.h"
+
 namespace lumora {
 class Context;
 }
@@ -11,7 +13,7 @@ namespace lumora::app {
 
 // WorkSpaceSelectionCard: one of the sidebar's four cards, a white box with the icon and title in the
 // theme colour; the selected card carries a small tab with an arrow at its side.
-class WorkSpaceSelectionCard : public QWidget {
+class WorkSpaceSelectionCard : public TapArea {
   Q_OBJECT
  public:
   WorkSpaceSelectionCard(const Context& ctx, bool selected, std::function<void()> onTap, const QString& icon,
@@ -21,12 +23,9 @@ class WorkSpaceSelectionCard : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   bool selected_;
-  std::function<void()> onTap_;
   QString title_;
   QColor theme_;
 };
