@@ -126,6 +126,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addLayoutRoutes(i);
   addSyncRoutes(i);
   addAccountRoutes(i);
+  addQrisRoutes(i);
 }
 
 DevServer::~DevServer() { stop(); }

@@ -72,5 +72,6 @@ struct DevServer::Impl {
 void addLayoutRoutes(DevServer::Impl& impl);
 void addSyncRoutes(DevServer::Impl& impl);
 void addAccountRoutes(DevServer::Impl& impl);
+void addQrisRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver

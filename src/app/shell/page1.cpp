@@ -277,9 +277,7 @@ void Page1::tapMenuPOS() {
   setStatusVersion(ctx_, this);
   if (ctx_.home.home_index == 1) return;
   ctx_.formSlots.setResetdata();
-  // No printer layer on this build yet, so no printer counts as connected.
-  const bool printerConnected = false;
-  if (shell::printerReminderOn(ctx_) && !printerConnected) {
+  if (shell::printerReminderOn(ctx_) && !ctx_.printer.connected) {
     if (DialogHost* host = dialogHostOf(this)) {
       auto* sheet = new PlaceholderPage(ctx_, "koneksi_printer", "PrinterBluetoth", "KONEKSI PRINTER");
       sheet->setFixedSize(std::min(900, window()->width() - 40), qRound(window()->height() * 0.8));

@@ -14,7 +14,9 @@
 #include "forms/list_sqlite_provider.h"
 #include "forms/set_text_edit_controller.h"
 #include "net/transport.h"
+#include "printing/printer_controller.h"
 #include "profile/bantuan_provider.h"
+#include "qris/scanner_qris.h"
 #include "reports/laporan_kasir_provider.h"
 #include "reports/laporan_pelanggan_provider.h"
 #include "reports/rekam_medis_provider.h"
@@ -66,7 +68,9 @@ class Context {
   SyncState syncdata;
   ResubmitState resubmit;
   forms::SetTextEditController formSlots;  // SetTextEditController
-  shell::HomeState home;                   // home.*, menubawah.menu_icon
+  qris::QrisCodes qris;                     // qris.merchant_codes, qris.bank_codes
+  printing::PrinterState printer;           // printer.*: the selected printer, held in memory only
+  shell::HomeState home;                    // home.*, menubawah.menu_icon
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

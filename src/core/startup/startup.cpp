@@ -89,7 +89,8 @@ std::optional<std::string> ModulLoading(Context& ctx) {
     } catch (const std::exception&) {
     }
     ctx.pos.tabel_kode = setTabelKode(ctx.akun.kode_jenis_usaha);
-    ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
+    // A refused token ends in the forced logout: no use reading the code tables then.
+    if (goAhead) ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
     load("receipt flags", [&] { account::setGetNota(ctx); });
   }
   if (!goAhead) return std::nullopt;
