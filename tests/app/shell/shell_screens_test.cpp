@@ -375,3 +375,47 @@ TEST(MenuLockSettings, SaveAndReopen) {
 
 }  // namespace
 }  // namespace lumora::app
+
+namespace lumora::app {
+namespace {
+
+TEST(Sidebar, TopMenuGatesAndThePrinterReminder) {
+  ShellWindow w;
+  Context& ctx = w.context();
+  ctx.akun.status_work = "OFF";
+  db::insertSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data", "'t', 'insert', ''");
+  db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = 1", "nama = ?", {w.table("_produk")});
+  auto* home = w.show(new HomePage(ctx));
+  // A download is unfinished: "Sync Data" shows the loading picture and the sidebar looks again later.
+  EXPECT_NE(home->findChild<QWidget*>("menuAtas_Sync Data")->findChild<QLabel*>("menuAtasLoading"), nullptr);
+  EXPECT_TRUE(home->sidebar()->refreshPending());
+
+  // "Start Work" with changes waiting: refused before any wait dialog.
+  ShellWindow::tap(home->findChild<QWidget*>("menuAtas_Start Work"));
+  EXPECT_EQ(w.lastToast(), "Silahkan Anda Resubmit Terlebih Dahulu Sebelum Anda Melakukan Start Work");
+  EXPECT_EQ(w.dialog(), nullptr);
+
+  // "Resubmit Data" opens its screen in a dialog that a click outside does not close.
+  ShellWindow::tap(home->findChild<QWidget*>("menuAtas_Resubmit Data"));
+  ASSERT_NE(w.dialog(), nullptr);
+  EXPECT_EQ(w.dialog()->objectName(), "menuAtasDialog");
+  QTest::mouseClick(w.dialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_NE(w.dialog(), nullptr);
+  w.root->dialogs()->popDialog();
+  QTest::qWait(10);
+
+  // With the printer reminder on and no printer connected, "Menu POS" opens only the printer page.
+  ctx.akun.status_work = "ON";
+  db::insertSqlite(ctx.db(), "m_settingan_aplikasi", "nama_fild, kategori, status", "'Koneksi Printer', 'Ingat', 1");
+  ShellWindow::tap(card(home, "Menu POS"));
+  ASSERT_NE(w.dialog(), nullptr);
+  EXPECT_EQ(w.dialog()->objectName(), "placeholder_koneksi_printer");
+  EXPECT_EQ(ctx.home.home_page, "halaman_utama");
+  w.root->dialogs()->popDialog();
+  ctx.printer.connected = true;
+  ShellWindow::tap(card(home, "Menu POS"));
+  EXPECT_EQ(ctx.home.home_page, "pos");
+}
+
+}  // namespace
+}  // namespace lumora::app
