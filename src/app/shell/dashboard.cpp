@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include "app/common/buttons.h"
+#include "app/forms/datetime.h"
+#include "app/forms/spinner.h"
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/images.h"
@@ -26,7 +28,6 @@
 #include "app/common/theme.h"
 #include "app/shell/page_menu.h"
 #include "app/shell/shell_support.h"
-#include "app/shell/slot_fields.h"
 #include "common/context.h"
 #include "common/log.h"
 #include "common/money.h"
@@ -177,9 +178,9 @@ void Dashboard::build() {
   auto* filter = new QHBoxLayout;
   filter->setSpacing(12);
   const QDate first(2024, 1, 1);
-  filter->addWidget(new SlotDateField(ctx_, "1", "Dari Tanggal", first), 1);
-  filter->addWidget(new SlotDateField(ctx_, "2", "Sampai Tanggal", first), 1);
-  filter->addWidget(new SlotDropDown(ctx_, shell::kOpsiPembayaran, "3", "Status Pembayaran"), 1);
+  filter->addWidget(new Datetime(ctx_, "date", "", "1", "Dari Tanggal", first, std::nullopt), 1);
+  filter->addWidget(new Datetime(ctx_, "date", "", "2", "Sampai Tanggal", first, std::nullopt), 1);
+  filter->addWidget(dropDown("3", shell::kOpsiPembayaran, "Status Pembayaran"), 1);
   QWidget* lihat1 = Button(ctx_, this, "edit", "Lihat Data", [this] { reload(); });
   lihat1->setObjectName("lihatData1");
   lihat1->layout()->setContentsMargins(0, 18, 0, 0);
@@ -192,8 +193,8 @@ void Dashboard::build() {
   // Chart filter.
   auto* chartFilter = new QHBoxLayout;
   chartFilter->setSpacing(12);
-  chartFilter->addWidget(new SlotDropDown(ctx_, years_, "4", "Tahun"), 1);
-  chartFilter->addWidget(new SlotDropDown(ctx_, shell::kOpsiPembayaran, "5", "Status Pembayaran"), 1);
+  chartFilter->addWidget(dropDown("4", years_, "Tahun"), 1);
+  chartFilter->addWidget(dropDown("5", shell::kOpsiPembayaran, "Status Pembayaran"), 1);
   QWidget* lihat2 = Button(ctx_, this, "edit", "Lihat Data", [this] { reload(); });
   lihat2->setObjectName("lihatData2");
   lihat2->layout()->setContentsMargins(0, 18, 0, 0);
@@ -211,6 +212,13 @@ void Dashboard::build() {
   QTimer::singleShot(0, this, [self, generation] {
     if (self && self->generation_ == generation) self->load();
   });
+}
+
+QWidget* Dashboard::dropDown(const QString& slot, const QString& options, const QString& title) {
+  auto* d = new SpinnerStandar(ctx_, optionChoices(options),
+                               QString::fromStdString(ctx_.formSlots.getSpinnertxt(slot.toStdString())), slot, title);
+  d->setObjectName("dropDown" + slot);
+  return d;
 }
 
 void Dashboard::reload() {

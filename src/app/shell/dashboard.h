@@ -35,6 +35,7 @@ class Dashboard : public QWidget {
 
  private:
   void build();
+  QWidget* dropDown(const QString& slot, const QString& options, const QString& title);
   QWidget* grid(const std::vector<shell::DashboardTile>& tiles, const QString& name);
   void load();
   Context& ctx_;

@@ -13,11 +13,11 @@
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/theme.h"
+#include "app/forms/check_box.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/shell/bio_metric.h"
 #include "app/shell/page_menu.h"
 #include "app/shell/shell_support.h"
-#include "app/shell/slot_fields.h"
 #include "common/context.h"
 #include "shell/menu_lock.h"
 
@@ -127,7 +127,7 @@ void KunciMenu::redraw() {
     guarded(ctx_, "lockableNames", [&] {
       for (const auto& n : shell::lockableNames(ctx_)) names << QString::fromStdString(n);
     });
-    body_->addWidget(new SlotCheckList(ctx_, "Menu", names, "1"));
+    body_->addWidget(new CheckBox(ctx_, "Menu", "", names.join("_!_"), "1"));
   }
   body_->addStretch();
 }

@@ -11,8 +11,6 @@ class Context;
 
 namespace lumora::app {
 
-class SlotCheckList;
-
 class KunciMenu : public QWidget {
   Q_OBJECT
  public:

@@ -7,12 +7,8 @@
 #include <QPainterPath>
 #include <QPointer>
 
-#include "account/logout.h"
-#include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/images.h"
-#include "app/router/set_action.h"
-#include "build_config.h"
 #include "common/context.h"
 #include "layout/layout_records.h"
 
@@ -128,26 +124,6 @@ void GradientBox::paintEvent(QPaintEvent*) {
   g.setColorAt(0, from_);
   g.setColorAt(1, to_);
   p.fillPath(cornerPath(rect(), tl_, tr_, br_, bl_), g);
-}
-
-bool setStatusVersion(Context& ctx, QWidget* context) {
-  const std::string& versi = ctx.akun.versi;
-  if (versi.empty() || versi == build::kAppVersion) return true;
-  QPointer<QWidget> where(context);
-  showAlertDialogProses(context,
-                        QString::fromStdString("Silahkan Anda Update Aplikasi ke Versi " + versi +
-                                               ", Jangan Lupa Untuk Resubmit Data Terlebih Dahulu"),
-                        [&ctx, where] {
-                          if (!where) return;
-                          popDialog(where);
-                          guarded(ctx, "setStatusVersion", [&] {
-                            if (account::queueHoldsRows(ctx))
-                              ctx.ui().toast(account::kMasihAdaResubmit);
-                            else
-                              openUrl(QString::fromStdString(ctx.akun.versi_url));
-                          });
-                        });
-  return false;
 }
 
 void guardedTap(Context& ctx, const char* where, const std::function<void()>& fn) { guarded(ctx, where, fn); }

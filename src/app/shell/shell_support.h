@@ -9,6 +9,8 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "app/startup/status_version.h"
+
 namespace lumora {
 class Context;
 }
@@ -69,10 +71,6 @@ class GradientBox : public QWidget {
   QColor from_, to_;
   double tl_ = 0, tr_ = 0, br_ = 0, bl_ = 0;
 };
-
-// setStatusVersion: true when this build is the server's version; otherwise the update question is
-// shown and false answered at once (callers go on either way).
-bool setStatusVersion(Context& ctx, QWidget* context);
 
 // Runs fn under the guard of the Qt entries (errors become a message, never the end of the process).
 void guardedTap(Context& ctx, const char* where, const std::function<void()>& fn);

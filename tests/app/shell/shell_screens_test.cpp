@@ -8,7 +8,9 @@
 #include <QScrollBar>
 
 #include "app/common/placeholder_page.h"
+#include "app/forms/check_box.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
 #include "app/shell/bio_metric.h"
 #include "app/shell/dashboard.h"
 #include "app/shell/halaman_utama.h"
@@ -248,10 +250,10 @@ TEST(DashboardScreen, FiguresTotalsAndChart) {
   EXPECT_TRUE(w.grab("shell_dashboard_chart.png"));
 
   // "Lihat Data" reloads with the chosen payment kind.
-  auto* combo = dash->findChild<QComboBox*>("dropDown3");
-  ASSERT_NE(combo, nullptr);
-  combo->setCurrentText("NON TUNAI");
-  emit combo->textActivated("NON TUNAI");
+  auto* payment = dash->findChild<SpinnerStandar*>("dropDown3");
+  ASSERT_NE(payment, nullptr);
+  payment->choose({"NON TUNAI", "NON TUNAI"});
+  EXPECT_EQ(ctx.formSlots.getSpinnertxt("3"), "NON TUNAI");
   ShellWindow::tap(dash->findChild<QWidget*>("lihatData1")->findChild<QPushButton*>());
   ASSERT_TRUE(QTest::qWaitFor([&] { return dash->totalsGrid() != nullptr; }, 5000));
   EXPECT_EQ(values(dash->totalsGrid())["Total Pemasukan Lainnya "], "Rp.0");
@@ -351,8 +353,13 @@ TEST(MenuLockSettings, SaveAndReopen) {
   fields[1]->lineEdit()->clear();
   QTest::keyClicks(fields[1]->lineEdit(), "1234");
   EXPECT_EQ(fields[0]->floatingLabelText(), "* Kode PIN");  // no copy of the digits
-  k->findChild<QCheckBox*>("check_Dashboard")->click();
-  k->findChild<QCheckBox*>("check_Produk")->click();
+  auto tick = [](QWidget* screen, const QString& name) {
+    for (auto* box : screen->findChild<CheckBox*>()->rows())
+      if (box->text() == name) return box;
+    return static_cast<QCheckBox*>(nullptr);
+  };
+  tick(k, "Dashboard")->click();
+  tick(k, "Produk")->click();
   EXPECT_TRUE(w.grab("shell_kunci_menu.png"));
   ShellWindow::tap(k->findChild<QWidget*>("simpanKunciMenu"));
   w.answer("alertYes");
@@ -361,7 +368,7 @@ TEST(MenuLockSettings, SaveAndReopen) {
 
   auto* again = w.show(new KunciMenu(ctx));
   EXPECT_TRUE(again->pinOn());
-  EXPECT_TRUE(again->findChild<QCheckBox*>("check_Produk")->isChecked());
+  EXPECT_TRUE(tick(again, "Produk")->isChecked());
   for (auto* f : again->findChildren<SetEditTex*>()) EXPECT_EQ(f->text(), "");
   // The fingerprint lock cannot be switched on here: there is no reader.
   ShellWindow::tap(again->findChild<QWidget*>("kunciPinSwitch"));
