@@ -3,16 +3,12 @@
 // it, raw SQLite running the same statement through a prepared statement on a second connection.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <random>
 
-#include "common/context.h"
 #include "common/dates.h"
+#include "large_shop.h"
 #include "printing/transaksi_nota.h"
-#include "support/shop_tables.h"
 
 namespace {
 
@@ -21,16 +17,8 @@ using namespace lumora;
 constexpr int kHeaders = 250'000;
 constexpr char kDay[] = "2024-03-07";
 
-struct Ledger {
-  std::filesystem::path dir;
-  RecordingUi ui;
-  std::unique_ptr<Context> ctx;
-
-  Ledger() {
-    dir = std::filesystem::temp_directory_path() / ("lumora-bench-reprint-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir / "home" / "Documents");
-    ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", "http://127.0.0.1:1/api/", "", ""}, ui);
-    testing::openShop(*ctx, "10001");
+struct Ledger : bench::LocalShop {
+  Ledger() : LocalShop("reprint", "10001") {
     auto& db = ctx->db();
     db.exec("PRAGMA synchronous=OFF");  // only while the data is made
     std::mt19937 gen(5);
@@ -49,11 +37,6 @@ struct Ledger {
       }
     });
     db.exec("PRAGMA synchronous=FULL");
-  }
-  ~Ledger() {
-    ctx.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 
