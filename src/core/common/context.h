@@ -63,6 +63,8 @@ class Context {
   Akun akun;
   StringPOS pos;
   SyncState syncdata;
+  PrinterState printer;
+  MenuBawah menubawah;
   ResubmitState resubmit;
   forms::SetTextEditController formSlots;  // SetTextEditController
 
