@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "app/cashier/pos_screen.h"
@@ -41,6 +42,7 @@ ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent) : QFrame(p
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   const double font = std::max(10.0, ctx_.setting_size.font_kecil);
+  badgeFont_ = font;
   price_ = badge("", QColor(0x02, 0x56, 0xb1), Qt::white, font, "tilePrice");
   price_->setParent(this);
   if (withStock) {
@@ -53,7 +55,8 @@ ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent) : QFrame(p
   name_->setObjectName("tileName");
   name_->setTextFormat(Qt::PlainText);
   name_->setAlignment(Qt::AlignCenter);
-  name_->setFont(sizedFont(std::max(11.0, ctx_.setting_size.font_besar), true));
+  nameFont_ = std::max(11.0, ctx_.setting_size.font_besar);
+  name_->setFont(sizedFont(nameFont_, true));
   name_->setStyleSheet("color: #1f2937;");
 }
 
@@ -79,14 +82,25 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
 void ProdukTile::place() {
   const int m = 6;
   const int w = std::max(1, width() - 2 * m);
+  const double scale = std::clamp(w / 150.0, 0.55, 1.0);
+  QFont nf = name_->font();
+  nf.setPixelSize(std::max(9, static_cast<int>(nameFont_ * scale + 0.5)));
+  name_->setFont(nf);
   const int nameH = name_->fontMetrics().height() + 6;
   const int picH = std::max(1, std::min(static_cast<int>(w * 117.42424242424242 / 193.75), height() - 20 - nameH));
   if (picture_) {
     picture_->setFixedSize(w, picH);
     picture_->move(m, 10);
   }
+  // Small tiles (narrow windows) get smaller labels; the code gives way when there is no room.
   for (QLabel* l : {price_, stok_, kode_})
-    if (l) l->adjustSize();
+    if (l) {
+      QFont f = l->font();
+      f.setPixelSize(std::max(8, static_cast<int>(badgeFont_ * scale + 0.5)));
+      l->setFont(f);
+      l->adjustSize();
+    }
+  kode_->setVisible(w >= 110);
   price_->move(m + w - price_->width() - 4, 14);
   if (stok_) stok_->move(m + w - stok_->width() - 4, 14 + price_->height() + 4);
   kode_->setMaximumWidth(w - 8);

@@ -53,6 +53,8 @@ class ProdukTile : public QFrame {
   QLabel* kode_;
   QLabel* name_;
   QString nameText_;
+  double badgeFont_ = 10;
+  double nameFont_ = 11;
 };
 
 // The product grid (setPOSProdukList) or the menu-item grid (setPOSMenuList): five columns of tiles

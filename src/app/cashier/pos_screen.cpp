@@ -89,7 +89,11 @@ SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* pa
   build();
 }
 
-SetPOSProvider::~SetPOSProvider() = default;
+SetPOSProvider::~SetPOSProvider() {
+  // The panes and their pages listen to the cart holder: they go before it does.
+  delete kiri_;
+  delete kanan_;
+}
 
 double SetPOSProvider::boxSize() const { return 20.39473684210526 + ctx_.setting.ukuran_tulisan - 4.078947368421052; }
 

@@ -1,0 +1,94 @@
+#pragma once
+// A shop of one kind stocked with the devserver's demo rows in its local tables, a root window and
+// the cashier screen in it.
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+#include <set>
+
+#include "app/cashier/pos_screen.h"
+#include "app/common/navigator.h"
+#include "app/startup/my_app.h"
+#include "devserver/demo_rows.h"
+#include "support/app_fixture.h"
+#include "support/recording_qt_ui.h"
+#include "support/shop_tables.h"
+#include "support/test_context.h"
+
+namespace lumora::testing {
+
+inline const char* namaJenisUsaha(const std::string& kode) {
+  static const std::map<std::string, const char*> names = {
+      {"10001", "Minimarket"}, {"10002", "Retail"}, {"10003", "Resto"}, {"10004", "Elektronik"},
+      {"10005", "Otomotif"},   {"10006", "Jasa"},   {"10007", "Klinik"}, {"10008", "Rental"}};
+  return names.at(kode);
+}
+
+// Copies the devserver's demo rows of shop idToko into the local tables (the columns they have).
+inline void stockDemoRows(Context& ctx, int64_t idToko) {
+  auto& db = ctx.db();
+  for (const auto& [table, rows] : devserver::demoRows(idToko, ctx.pos.tabel_kode)) {
+    std::set<std::string> columns;
+    for (const auto& c : db.query("select name from pragma_table_info(?)", {table}))
+      columns.insert(c["name"].get<std::string>());
+    if (columns.empty()) continue;
+    db.transaction([&] {
+      for (const auto& row : rows) {
+        nlohmann::ordered_json kept = nlohmann::ordered_json::object();
+        for (const auto& [k, v] : row.items())
+          if (columns.count(k)) kept[k] = v;
+        insertRow(db, table, kept);
+      }
+    });
+  }
+}
+
+struct CashierFixture {
+  TempDir dir;
+  RecordingQtUi ui;
+  std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(LocalTime{2024, 5, 1, 10, 0, 0});
+  std::unique_ptr<Context> ctx;
+  std::unique_ptr<app::MyApp> root;
+  app::SetPOSProvider* screen = nullptr;
+  int64_t idToko;
+
+  // kode: the shop's kind code; idToko: the fixture shop whose demo rows stock it.
+  explicit CashierFixture(const std::string& kode, int64_t shop, QSize size = {1366, 768}) : idToko(shop) {
+    ctx = std::make_unique<Context>(
+        ContextOptions{dir.path() / "Documents", "http://127.0.0.1:1/api/", "http://127.0.0.1:1/img/", "DEVLUMOx"}, ui);
+    ctx->setClock(clock);
+    ctx->setRandom(std::make_shared<SeededRandom>(7));
+    openShop(*ctx, kode, std::to_string(shop));
+    ctx->akun.nama_jenis_usaha = namaJenisUsaha(kode);
+    stockDemoRows(*ctx, shop);
+    root = std::make_unique<app::MyApp>(*ctx, ui);
+    root->resize(size);
+    setSize(ctx->setting_size, ctx->setting.ukuran_tulisan, size.width(), size.height());
+  }
+
+  // Pushes the cashier screen on its own (as the tabbed main menu does) and shows the window.
+  app::SetPOSProvider* open(app::PageSwitch home = {}) {
+    screen = new app::SetPOSProvider(*ctx, std::move(home));
+    root->navigator()->push(screen);
+    root->show();
+    root->activateWindow();
+    (void)QTest::qWaitForWindowActive(root.get());
+    QApplication::processEvents();
+    return screen;
+  }
+
+  template <typename T>
+  T* find(const QString& name) const {
+    return root->findChild<T*>(name);
+  }
+  QWindow* window() const { return root->windowHandle(); }
+
+  // Keys typed on the keyboard into whatever has the focus in the window.
+  void typeOnKeyboard(const QString& text) {
+    for (QChar c : text) QTest::keyClick(window(), c.toLatin1());
+  }
+  void pressEnter() { QTest::keyClick(window(), Qt::Key_Return); }
+};
+
+}  // namespace lumora::testing
