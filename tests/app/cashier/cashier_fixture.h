@@ -2,13 +2,19 @@
 // A shop of one kind stocked with the devserver's demo rows in its local tables, a root window and
 // the cashier screen in it.
 #include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QWindow>
 #include <memory>
 #include <set>
 
 #include "app/cashier/pos_screen.h"
+#include "app/common/dialogs.h"
 #include "app/common/navigator.h"
+#include "app/common/toast.h"
 #include "app/startup/my_app.h"
 #include "devserver/demo_rows.h"
 #include "support/app_fixture.h"
@@ -71,11 +77,14 @@ struct CashierFixture {
   app::SetPOSProvider* open(app::PageSwitch home = {}) {
     screen = new app::SetPOSProvider(*ctx, std::move(home));
     root->navigator()->push(screen);
+    showWindow();
+    return screen;
+  }
+  void showWindow() {
     root->show();
     root->activateWindow();
     (void)QTest::qWaitForWindowActive(root.get());
     QApplication::processEvents();
-    return screen;
   }
 
   template <typename T>
@@ -89,6 +98,60 @@ struct CashierFixture {
     for (QChar c : text) QTest::keyClick(window(), c.toLatin1());
   }
   void pressEnter() { QTest::keyClick(window(), Qt::Key_Return); }
+
+  // The card of the top dialog (null when none is open).
+  QWidget* topDialog() const { return root->dialogs()->topCard(); }
+  template <typename T>
+  T* inDialog(const QString& name) const {
+    QWidget* card = topDialog();
+    return card ? card->findChild<T*>(name) : nullptr;
+  }
+  // The cart lines of the shop's line table.
+  nlohmann::ordered_json cartLines() {
+    const std::string log = "t_" + ctx->pos.tabel_kode + "_transaksi_log";
+    return ctx->db().query("select * from " + log + " where status_transaksi = 'Keranjang' order by id_" + log);
+  }
+  int64_t cartSum() {
+    int64_t sum = 0;
+    for (const auto& l : cartLines()) sum += l["total"].get<int64_t>();
+    return sum;
+  }
+  // The text of the message on the window now ("" when none).
+  QString toastText() const {
+    QFrame* t = root->toasts()->current();
+    if (!t) return "";
+    auto* label = t->findChild<QLabel*>();
+    return label ? label->text() : "";
+  }
+  bool toasted(const std::string& text) const {
+    return std::find(ui.toasts.begin(), ui.toasts.end(), text) != ui.toasts.end();
+  }
 };
+
+// Clicks the entry of an open menu.
+inline bool chooseFromMenu(QMenu* menu, const QString& text) {
+  if (!menu) return false;
+  for (QAction* a : menu->actions())
+    if (a->text() == text) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+      QApplication::processEvents();
+      return true;
+    }
+  return false;
+}
+
+inline QStringList menuTexts(QMenu* menu) {
+  QStringList out;
+  if (menu)
+    for (QAction* a : menu->actions()) out.append(a->text());
+  return out;
+}
+
+// Types text into a slot-bound field, replacing what it shows.
+inline void typeInto(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+}
 
 }  // namespace lumora::testing
