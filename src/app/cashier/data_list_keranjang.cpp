@@ -150,7 +150,7 @@ void DataListKeranjang::onScanned(const QString& text) {
   guarded(ctx_, "barcode scan", [&] {
     const auto result = sales::scanProduk(ctx_, screen_.cart(), text.toStdString());
     if (result.outcome == sales::ScanOutcome::notFound)
-      toastOnScreen(this, "Produk Barcode " + text + " Tidak Di Temukan");
+      toastOnScreen(ctx_, "Produk Barcode " + text + " Tidak Di Temukan");
     else if (result.outcome == sales::ScanOutcome::habis)
       ctx_.ui().toast(sales::stokHabis(result.nama));
   });

@@ -233,7 +233,7 @@ void SetPOSProvider::payStep() {
     auto& pos = ctx_.pos;
     if (pos.pay_label != "Bayar") {
       // The keypad, checkout and receipt steps come with their own screens.
-      toastOnScreen(this, "Pembayaran belum tersedia di versi ini");
+      ctx_.ui().toast("Pembayaran belum tersedia di versi ini");
       return;
     }
     if (setStatusCode(pos.tabel_kode) == 5 && !sales::cartLineWith(ctx_, "id_jasa", sales::kIdDeposit).empty()) {

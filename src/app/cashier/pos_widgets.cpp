@@ -11,8 +11,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/images.h"
 #include "app/common/navigator.h"
-#include "app/common/toast.h"
-#include "app/startup/my_app.h"
+#include "app/common/qt_ui.h"
 #include "common/context.h"
 #include "common/money.h"
 #include "sales/row_values.h"
@@ -72,8 +71,8 @@ PictureView* hostPicture(Context& ctx, const QString& path, int width, int heigh
   return view;
 }
 
-void toastOnScreen(QWidget* context, const QString& text) {
-  if (MyApp* app = MyApp::of(context)) app->toasts()->show(text, false);
+void toastOnScreen(Context& ctx, const QString& text) {
+  if (auto* qt = dynamic_cast<QtUi*>(&ctx.ui())) qt->toastOnScreen(text.toStdString());
 }
 
 QWidget* openCartDialog(QWidget* context, const QString& title, QWidget* body, const QString& buttonText,

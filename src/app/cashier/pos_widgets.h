@@ -43,7 +43,7 @@ QLabel* badge(const QString& text, QColor ground, QColor textColor, double fontS
 PictureView* hostPicture(Context& ctx, const QString& path, int width, int height, bool round);
 
 // A message on the window only: what a scanner typed is never raised as a desktop notification.
-void toastOnScreen(QWidget* context, const QString& text);
+void toastOnScreen(Context& ctx, const QString& text);
 
 // The cart pane's dialogs: a card that slides in from the bottom in 200 ms, with its title, a close
 // icon, the body and one dialog button; a click outside closes it. Answers the card.

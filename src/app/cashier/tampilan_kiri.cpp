@@ -27,8 +27,8 @@ namespace lumora::app {
 namespace {
 
 // The cart printout goes through the receipt printer, which this build cannot reach yet.
-void printProdukKeranjang(QWidget* context, bool, int64_t, const QString&) {
-  toastOnScreen(context, "Printer belum tersedia di versi ini");
+void printProdukKeranjang(Context& ctx, bool, int64_t, const QString&) {
+  ctx.ui().toast("Printer belum tersedia di versi ini");
 }
 
 bool hidesTotalBar(int page) { return page == 2 || page == 3 || page == 5 || page == 7 || page == 8 || page == 9; }
@@ -281,7 +281,7 @@ void TampilanKiri::depositDialog() {
     } else if (ctx.formSlots.getSpinnertxt(19) == sales::kTunai) {
       ctx.ui().toast("Silahkan Pilih NON TUNAI");
     } else {
-      toastOnScreen(self, "Pembayaran QRIS belum tersedia di versi ini");
+      ctx.ui().toast("Pembayaran QRIS belum tersedia di versi ini");
     }
   });
   openCartDialog(this, "Masukkan Total Deposit", body, "Simpan", "depositDialog", [self] {
@@ -351,7 +351,7 @@ void TampilanKiri::printChoice() {
         return;
       }
       showLoaderDialog(self);
-      printProdukKeranjang(self, text == "Print List Produk", self->ctx_.pos.total, QString::fromStdString(name));
+      printProdukKeranjang(self->ctx_, text == "Print List Produk", self->ctx_.pos.total, QString::fromStdString(name));
       popDialog(self);
     });
   }
@@ -362,7 +362,7 @@ void TampilanKiri::printChoice() {
 void TampilanKiri::barcodeProduk() {
   guarded(ctx_, "Barcode Produk", [&] {
     if (dynamic_cast<NoBarcodeScanner*>(&ctx_.barcodeScanner())) {
-      toastOnScreen(this, "Kamera Tidak Ditemukan");
+      ctx_.ui().toast("Kamera Tidak Ditemukan");
       return;
     }
     sales::setAddBarcode(ctx_, screen_.cart(), screen_.leftSwitch());
