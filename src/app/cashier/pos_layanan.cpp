@@ -186,6 +186,10 @@ void LayananList::ShowAlert(const QString& id) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* fields = new QWidget;
+    fields->setObjectName("tambahkanForm");
+    fields->setAttribute(Qt::WA_StyledBackground);
+    fields->setStyleSheet("#tambahkanForm { background: white; }");
+    scroll->setStyleSheet("QScrollArea { background: white; }");
     auto* form = new QVBoxLayout(fields);
     form->setContentsMargins(16, 10, 16, 10);
     auto jumlah = [&] { form->addWidget(EditTextOtomatis(ctx_, "11", "* Jumlah", false, "1", "number")); };

@@ -101,6 +101,7 @@ void ProdukTile::place() {
       l->adjustSize();
     }
   kode_->setVisible(w >= 110);
+  if (stok_) stok_->setVisible(w >= 48);
   price_->move(m + w - price_->width() - 4, 14);
   if (stok_) stok_->move(m + w - stok_->width() - 4, 14 + price_->height() + 4);
   kode_->setMaximumWidth(w - 8);

@@ -41,7 +41,7 @@ PageFactory notYet(const QString& screen, const QString& title) {
 SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* parent)
     : QWidget(parent), ctx_(ctx), home_(std::move(onTabTapped)) {
   setObjectName("setPOSProvider");
-  setMinimumSize(360, 520);
+  setMinimumSize(480, 600);
   auto& pos = ctx_.pos;
   pos.left_page = 0;
   pos.pay_label = "Bayar";

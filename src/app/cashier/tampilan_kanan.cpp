@@ -129,7 +129,10 @@ void TampilanKanan::refresh() {
   if (pos.right_page < 0 || pos.right_page >= size) pos.right_page = 0;
   if (shown_ != pos.right_page || !page_) {
     // Another page in the body starts from its first rows; the same page keeps its own.
-    if (page_) page_->deleteLater();
+    if (page_) {
+      page_->hide();
+      page_->deleteLater();
+    }
     page_ = screen_.childrenBawah[pos.right_page]();
     body_->layout()->addWidget(page_);
     shown_ = pos.right_page;

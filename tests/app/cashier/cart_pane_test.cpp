@@ -160,6 +160,8 @@ TEST(CartPane, DepositDialogAndItsQrisChecks) {
   EXPECT_EQ(p.field("* Total Deposit")->text(), "20000");
   auto* kind = p.f.inDialog<QComboBox>("jenisPembayaran");
   EXPECT_EQ(kind->currentText(), "NON TUNAI");
+  QTest::qWait(250);  // the dialog has slid in
+  EXPECT_TRUE(lumora::testing::saveGrab(p.f.root.get(), "cashier_dialog_deposit.png"));
   struct Case {
     const char* amount;
     const char* kind;

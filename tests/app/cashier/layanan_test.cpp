@@ -72,6 +72,8 @@ TEST(LayananDialog, AServiceNeedsATechnicianAndAWholeQuantity) {
   EXPECT_EQ(sales->count(), 3);
   EXPECT_EQ(fieldOf(f, "* Jumlah")->text(), "1");
 
+  QTest::qWait(20);
+  EXPECT_TRUE(lumora::testing::saveGrab(f.root.get(), "cashier_dialog_tambahkan_jasa.png"));
   tambahkan(f);
   EXPECT_TRUE(f.toasted("Pekerja Belum Di Pilih"));
   tickPekerja(f, "Andi Saputra");
@@ -106,6 +108,8 @@ TEST(LayananDialog, AServiceNeedsATechnicianAndAWholeQuantity) {
   QTest::mouseClick(cart->row(0)->findChild<QToolButton*>("cartMinus"), Qt::LeftButton);
   EXPECT_EQ(f.cartLines()[0]["jumlah"], 2);
   EXPECT_EQ(f.ctx->pos.total, 300000);
+  QTest::qWait(20);
+  EXPECT_TRUE(lumora::testing::saveGrab(f.root.get(), "cashier_elektronik_service_cart.png"));
 }
 
 TEST(LayananDialog, RentalPeriodsDoNotOverlapAndWorkersAreHired) {
@@ -150,6 +154,8 @@ TEST(LayananDialog, RentalPeriodsDoNotOverlapAndWorkersAreHired) {
   EXPECT_EQ(lines[1]["nama_transaksi"], "Andi Saputra - 1 Hari");
   EXPECT_EQ(f.ctx->pos.total, 250000 + 250000);
   EXPECT_EQ(f.screen->tampilanKiri()->totalLabel()->text(), "Total :  Rp500.000");
+  QTest::qWait(20);
+  EXPECT_TRUE(lumora::testing::saveGrab(f.root.get(), "cashier_rental_cart.png"));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(CashierScreen, GrabsOfARetailARestoAndARentalShop) {
   };
   for (const Case& c : {Case{"10002", 2, "retail"}, Case{"10003", 3, "resto"}, Case{"10008", 8, "rental"}}) {
     // The widest common window and the smallest the screen allows.
-    for (QSize size : {QSize(1366, 768), QSize(360, 520)}) {
+    for (QSize size : {QSize(1366, 768), QSize(480, 600)}) {
       CashierFixture f(c.kode, c.shop, size);
       f.open();
       QTest::qWait(30);
@@ -150,6 +150,7 @@ TEST(CashierScreen, FromTheTabbedMenuClinicsChooseTheirCounterAndShopsOpenAtOnce
     EXPECT_EQ(f.inDialog<QLabel>("pilihMetodeText")->text(), "Metode Kasir ada 2, khusus Apotik & Klinik");
     EXPECT_EQ(f.inDialog<QPushButton>("pilihKasir")->text(), "APOTIK");
     EXPECT_EQ(f.inDialog<QPushButton>("pilihCounter")->text(), "KLINIK");
+    EXPECT_TRUE(saveGrab(f.root.get(), "cashier_pilih_metode_klinik.png"));
     QTest::mouseClick(f.inDialog<QPushButton>("pilihKasir"), Qt::LeftButton);
     EXPECT_FALSE(f.ctx->pos.pasien_open);
     EXPECT_TRUE(qobject_cast<SetPOSProvider*>(f.root->navigator()->top()));
