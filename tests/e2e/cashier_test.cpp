@@ -96,6 +96,7 @@ struct DemoShop {
   void openRow(SetPOSProvider* s, int i) {
     auto* list = qobject_cast<LayananList*>(s->tampilanKanan()->getDataKanan());
     ASSERT_TRUE(list);
+    QApplication::processEvents();  // the list drawn anew after the cart changed is laid out
     QTest::mouseClick(list->row(i)->findChild<QWidget*>("layananRow"), Qt::LeftButton);
     ASSERT_TRUE(root->dialogs()->topCard());
   }
@@ -136,17 +137,29 @@ TEST(CashierEndToEnd, ARetailShopFindsTapsRaisesLowersAndRemoves) {
   ASSERT_EQ(shop.cart().size(), 2u);
 
   auto* list = qobject_cast<DataListKeranjang*>(s->tampilanKiri()->page());
-  // Every change draws the rows anew: each press finds its button again.
-  auto press = [&](int row, const char* name) {
-    QTest::mouseClick(list->row(row)->findChild<QToolButton*>(name), Qt::LeftButton);
+  // Rows follow the item ids, not the order of the taps: each press finds its row by name, and
+  // every change draws the rows anew.
+  auto press = [&](const QString& nama, const char* name) {
+    QApplication::processEvents();  // the new rows are laid out
+    for (int i = 0; i < list->rowCount(); ++i)
+      if (list->row(i)->findChild<QLabel*>("rowNama")->text() == nama) {
+        QTest::mouseClick(list->row(i)->findChild<QToolButton*>(name), Qt::LeftButton);
+        return list->row(i);
+      }
+    ADD_FAILURE() << "no row " << nama.toStdString();
+    return static_cast<QWidget*>(nullptr);
   };
-  press(0, "cartPlus");
-  press(0, "cartPlus");
-  press(0, "cartMinus");
-  EXPECT_EQ(shop.cart()[0]["jumlah"], 2);
-  QTest::mouseClick(list->row(1)->findChild<QToolButton*>("cartMenu"), Qt::LeftButton);
-  ASSERT_TRUE(chooseFromMenu(list->row(1)->findChild<QMenu*>("cartRowMenu"), "Hapus"));
-  ASSERT_EQ(shop.cart().size(), 1u);
+  const QString first = "Beras Pandan Wangi 1 kg", second = "Beras Pandan Wangi 2 kg";
+  press(first, "cartPlus");
+  press(first, "cartPlus");
+  press(first, "cartMinus");
+  QWidget* row = press(second, "cartMenu");
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(chooseFromMenu(row->findChild<QMenu*>("cartRowMenu"), "Hapus"));
+  auto lines = shop.cart();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["nama_transaksi"], "BRG-0002-0049 / Beras Pandan Wangi 1 kg");
+  EXPECT_EQ(lines[0]["jumlah"], 2);
   shop.expectTotals(s);
   // The tile's stock counts the two units in the cart.
   EXPECT_EQ(grid->tile(0)->stokText(), "Stok " + QString::number(stokBefore.mid(5).toInt() - 2));

@@ -38,6 +38,10 @@ struct CartList {
     out.sort();
     return out;
   }
+  QToolButton* button(int row, const char* name) {
+    QApplication::processEvents();  // the rows drawn anew are laid out
+    return list()->row(row)->findChild<QToolButton*>(name);
+  }
   bool has(int row, const char* button) { return list()->row(row)->findChild<QToolButton*>(button) != nullptr; }
   // A scanner: every key within a millisecond of the last, then Enter.
   void scan(const QString& code) {
@@ -87,12 +91,12 @@ TEST(CartList, RowsOfProductsPromosAndSpecialLines) {
   }
   EXPECT_EQ(t.list()->row(2)->objectName(), "cartSpecialRow");
   EXPECT_EQ(t.texts(2), (QStringList{"rowNama=Potongan Harga Keseluruhan", "rowTotal=Total = -Rp1.000"}));
-  QTest::mouseClick(t.list()->row(2)->findChild<QToolButton*>("cartDelete"), Qt::LeftButton);
+  QTest::mouseClick(t.button(2, "cartDelete"), Qt::LeftButton);
   EXPECT_EQ(t.list()->rowCount(), 2);
   EXPECT_EQ(t.f.ctx->pos.total, 14100 - 500 + 9000);
 
   // "Edit" opens the line edit page on the item.
-  QTest::mouseClick(t.list()->row(0)->findChild<QToolButton*>("cartMenu"), Qt::LeftButton);
+  QTest::mouseClick(t.button(0, "cartMenu"), Qt::LeftButton);
   ASSERT_TRUE(chooseFromMenu(t.list()->row(0)->findChild<QMenu*>("cartRowMenu"), "Edit"));
   EXPECT_EQ(t.f.ctx->pos.edit_id_transaksi, "11");
   auto* page = qobject_cast<PlaceholderPage*>(t.f.screen->tampilanKiri()->page());

@@ -115,7 +115,10 @@ TEST(Catalogue, TapsPutProductsInTheCartAndTheRowButtonsChangeThem) {
   auto* list = qobject_cast<DataListKeranjang*>(s->tampilanKiri()->page());
   ASSERT_TRUE(list);
   ASSERT_EQ(list->rowCount(), 3);
-  auto rowButton = [&](int row, const char* name) { return list->row(row)->findChild<QToolButton*>(name); };
+  auto rowButton = [&](int row, const char* name) {
+    QApplication::processEvents();  // the rows drawn anew are laid out
+    return list->row(row)->findChild<QToolButton*>(name);
+  };
   QTest::mouseClick(rowButton(1, "cartPlus"), Qt::LeftButton);
   EXPECT_EQ(f.cartLines()[1]["jumlah"], 2);
   QTest::mouseClick(rowButton(0, "cartMinus"), Qt::LeftButton);

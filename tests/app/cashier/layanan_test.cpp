@@ -60,6 +60,7 @@ TEST(LayananDialog, AServiceNeedsATechnicianAndAWholeQuantity) {
   LayananList* list = listOf(f.screen);
   ASSERT_TRUE(list);
   ASSERT_EQ(list->rowCount(), 7);
+  QApplication::processEvents();
   QTest::mouseClick(list->row(0)->findChild<QWidget*>("layananRow"), Qt::LeftButton);
   ASSERT_TRUE(f.topDialog());
   EXPECT_EQ(f.topDialog()->objectName(), "tambahkanData");
@@ -103,8 +104,11 @@ TEST(LayananDialog, AServiceNeedsATechnicianAndAWholeQuantity) {
   EXPECT_EQ(row->findChild<QLabel*>("rowSales")->text(), "Sales Sari Wulandari / 0.05 %");
   EXPECT_EQ(row->findChild<QLabel*>("rowJumlah")->text(), "2 x Rp150.000 = Rp300.000");
   // One more and one less of the service, from its row.
+  QApplication::processEvents();
   QTest::mouseClick(row->findChild<QToolButton*>("cartPlus"), Qt::LeftButton);
+  QApplication::processEvents();
   EXPECT_EQ(f.cartLines()[0]["jumlah"], 3);
+  QApplication::processEvents();
   QTest::mouseClick(cart->row(0)->findChild<QToolButton*>("cartMinus"), Qt::LeftButton);
   EXPECT_EQ(f.cartLines()[0]["jumlah"], 2);
   EXPECT_EQ(f.ctx->pos.total, 300000);
@@ -118,7 +122,10 @@ TEST(LayananDialog, RentalPeriodsDoNotOverlapAndWorkersAreHired) {
   LayananList* list = listOf(f.screen);
   ASSERT_TRUE(list);
   EXPECT_EQ(list->row(0)->findChild<QLabel*>("layananWaktu")->text(), "1 - Hari");
-  auto openFirst = [&] { QTest::mouseClick(listOf(f.screen)->row(0)->findChild<QWidget*>("layananRow"), Qt::LeftButton); };
+  auto openFirst = [&] {
+    QApplication::processEvents();  // the list drawn anew after the cart changed is laid out
+    QTest::mouseClick(listOf(f.screen)->row(0)->findChild<QWidget*>("layananRow"), Qt::LeftButton);
+  };
 
   openFirst();
   EXPECT_EQ(f.inDialog<QDateTimeEdit>("waktuMulai")->dateTime(), QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
