@@ -16,9 +16,10 @@ struct Case {
   const char* category;  // "Semua" is every category
   const char* search;
 };
-// A category with a common text, a rare text over the whole catalogue, the first page, and a rare
-// text inside a category.
-constexpr Case kCases[] = {{"Kategori 5", "77"}, {"Semua", "4999"}, {"Semua", ""}, {"Kategori 8", "49999"}};
+// A category with a common text, a rare text over the whole catalogue, the first page, a rare text
+// inside a category, and a two-letter text (too short for the search index).
+constexpr Case kCases[] = {
+    {"Kategori 5", "Barang 1"}, {"Semua", "4999"}, {"Semua", ""}, {"Kategori 8", "49999"}, {"Kategori 5", "77"}};
 
 Shop& catalogueShop() {
   Shop& s = shop();
@@ -43,7 +44,7 @@ void BM_CataloguePage(benchmark::State& state) {
   for (auto _ : state) s.pc.onSearchTextChanged(*s.ctx, c.search);
   state.counters["tiles"] = static_cast<double>(s.pc.listProduk.size());
 }
-BENCHMARK(BM_CataloguePage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CataloguePage)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_CataloguePage_RawSqlite(benchmark::State& state) {
   Shop& s = catalogueShop();
@@ -74,7 +75,7 @@ void BM_CataloguePage_RawSqlite(benchmark::State& state) {
   benchmark::DoNotOptimize(rows);
 }
 BENCHMARK(BM_CataloguePage_RawSqlite)
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);

@@ -79,15 +79,8 @@ struct DemoShop {
     QApplication::processEvents();
     return qobject_cast<SetPOSProvider*>(root->navigator()->top());
   }
-  Json cart() {
-    const std::string log = "t_" + ctx->pos.tabel_kode + "_transaksi_log";
-    return ctx->db().query("select * from " + log + " where status_transaksi = 'Keranjang' order by id_" + log);
-  }
-  int64_t cartSum() {
-    int64_t sum = 0;
-    for (const auto& l : cart()) sum += l["total"].get<int64_t>();
-    return sum;
-  }
+  Json cart() { return lumora::testing::cartLinesOf(*ctx); }
+  int64_t cartSum() { return lumora::testing::cartSumOf(*ctx); }
   bool toasted(const std::string& t) { return std::find(ui.toasts.begin(), ui.toasts.end(), t) != ui.toasts.end(); }
   void kind(SetPOSProvider* s, const QString& text) {
     QTest::mouseClick(s->tampilanKanan()->kindsButton(), Qt::LeftButton);

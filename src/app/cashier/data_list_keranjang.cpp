@@ -37,13 +37,7 @@ const QColor kBlue(0x02, 0x56, 0xb1);
 const QColor kRed(0xd3, 0x2f, 0x2f);
 
 QLabel* line(const QString& text, QColor color, double size, const QString& objectName) {
-  auto* l = new QLabel(text);
-  l->setObjectName(objectName);
-  l->setTextFormat(Qt::PlainText);
-  l->setWordWrap(true);
-  l->setFont(sizedFont(size, true));
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-  return l;
+  return boldLabel(text, color, size, objectName, true);
 }
 
 // A row: the white card with its content, and badges laid over its corners.
@@ -157,12 +151,7 @@ void DataListKeranjang::onScanned(const QString& text) {
 }
 
 void DataListKeranjang::rebuild() {
-  for (QWidget* r : rows_) {
-    // A row may hold the button whose press led here: it goes once the press is over.
-    r->hide();
-    r->deleteLater();
-  }
-  rows_.clear();
+  dropRows(rows_);
   auto* col = static_cast<QVBoxLayout*>(column_->layout());
   const auto& items = screen_.cart().listKeranjang;
   if (items.empty()) {

@@ -57,15 +57,6 @@ class LayananRow : public Card {
   std::function<void()> onTap_;
 };
 
-QLabel* boldText(const QString& text, QColor color, double size, const QString& objectName) {
-  auto* l = new QLabel(text);
-  l->setObjectName(objectName);
-  l->setTextFormat(Qt::PlainText);
-  l->setFont(sizedFont(size, true));
-  l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-  return l;
-}
-
 }  // namespace
 
 QStringList LayananList::komisiChoices() {
@@ -106,11 +97,7 @@ LayananList::LayananList(SetPOSProvider& screen, Kind kind, QWidget* parent)
 LayananList::~LayananList() { screen_.cart().removeListener(listener_); }
 
 void LayananList::rebuild() {
-  for (QWidget* r : rows_) {
-    r->hide();
-    r->deleteLater();
-  }
-  rows_.clear();
+  dropRows(rows_);
   auto* col = static_cast<QVBoxLayout*>(column_->layout());
   const auto& sizes = ctx_.setting_size;
   const int avatar = std::max(36, static_cast<int>(sizes.gambar_list));
@@ -127,18 +114,18 @@ void LayananList::rebuild() {
     row->addSpacing(16);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(boldText(QString::fromStdString(asText(field(entry, "nama"))), QColor(0x37, 0x41, 0x51),
+    texts->addWidget(boldLabel(QString::fromStdString(asText(field(entry, "nama"))), QColor(0x37, 0x41, 0x51),
                               std::max(12.0, sizes.font_besar), "layananNama"));
     if (!service) {
       const std::string jumlah = asText(field(entry, "jumlah_waktu"));
       const std::string jenis = asText(field(entry, "jenis_waktu"));
       if (!jumlah.empty() || !jenis.empty())
-        texts->addWidget(boldText(QString::fromStdString(jumlah + " - " + jenis), QColor(0x80, 0x80, 0x80),
+        texts->addWidget(boldLabel(QString::fromStdString(jumlah + " - " + jenis), QColor(0x80, 0x80, 0x80),
                                   std::max(11.0, sizes.font_kecil), "layananWaktu"));
     }
     row->addLayout(texts, 1);
     row->addSpacing(5);
-    row->addWidget(boldText(rupiahText(wholeAmount(field(entry, "harga"))), QColor(0xd3, 0x2f, 0x2f),
+    row->addWidget(boldLabel(rupiahText(wholeAmount(field(entry, "harga"))), QColor(0xd3, 0x2f, 0x2f),
                             std::max(12.0, sizes.font_besar), "layananHarga"));
     static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
     auto* box = new QWidget;

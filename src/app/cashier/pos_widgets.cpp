@@ -12,6 +12,7 @@
 #include "app/common/images.h"
 #include "app/common/navigator.h"
 #include "app/common/qt_ui.h"
+#include "app/common/theme.h"
 #include "common/context.h"
 #include "common/money.h"
 #include "sales/row_values.h"
@@ -43,6 +44,24 @@ QString rupiahText(double amount) { return QString::fromStdString(rupiah(amount)
 
 double wholeAmount(const nlohmann::ordered_json& v) { return static_cast<double>(sales::asInt(v)); }
 
+QLabel* boldLabel(const QString& text, QColor color, double size, const QString& objectName, bool wrap) {
+  auto* l = new QLabel(text);
+  l->setObjectName(objectName);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(wrap);
+  l->setFont(sizedFont(size, true));
+  l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+  return l;
+}
+
+void dropRows(std::vector<QWidget*>& rows) {
+  for (QWidget* r : rows) {
+    r->hide();
+    r->deleteLater();
+  }
+  rows.clear();
+}
+
 QLabel* badge(const QString& text, QColor ground, QColor textColor, double fontSize, const QString& objectName) {
   auto* l = new QLabel(text);
   l->setObjectName(objectName);
@@ -73,6 +92,24 @@ PictureView* hostPicture(Context& ctx, const QString& path, int width, int heigh
 
 void toastOnScreen(Context& ctx, const QString& text) {
   if (auto* qt = dynamic_cast<QtUi*>(&ctx.ui())) qt->toastOnScreen(text.toStdString());
+}
+
+QMenu* popupMenu(QWidget* anchor, const QString& objectName, const QList<PosMenuEntry>& entries,
+                 std::function<void(const QString&)> onChoose) {
+  auto* menu = new QMenu(anchor);
+  menu->setObjectName(objectName);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setStyleSheet("QMenu::item { min-height: 48px; padding: 0 24px 0 10px; }");
+  const QColor ink(0x33, 0x33, 0x33);
+  for (const auto& e : entries) {
+    QAction* a = e.icon >= 0 ? menu->addAction(posIcon(static_cast<PosIcon>(e.icon), ink, 22), e.text)
+                             : menu->addAction(e.text);
+    a->setData(e.key);
+    const QString key = e.key;
+    QObject::connect(a, &QAction::triggered, menu, [onChoose, key] { onChoose(key); });
+  }
+  menu->popup(anchor->mapToGlobal(QPoint(0, anchor->height())));
+  return menu;
 }
 
 QWidget* openCartDialog(QWidget* context, const QString& title, QWidget* body, const QString& buttonText,

@@ -101,17 +101,20 @@ void TampilanKanan::searchChanged(const QString& text) {
   });
 }
 
-QList<TampilanKanan::Kind> TampilanKanan::dataPopupMenu() const {
+QList<PosMenuEntry> TampilanKanan::dataPopupMenu() const {
   const int group = setStatusCode(ctx_.pos.tabel_kode);
-  QList<Kind> out;
-  if (group == 3) out.append(Kind{"menu", "Menu Cafe & Resto"});
+  auto entry = [](PosIcon icon, const char* text, const char* key) {
+    return PosMenuEntry{static_cast<int>(icon), text, key};
+  };
+  QList<PosMenuEntry> out;
+  if (group == 3) out.append(entry(PosIcon::cafe, "Menu Cafe & Resto", "menu"));
   if (group == 5) {
-    out.append(Kind{"rental", "Layanan Rental"});
-    out.append(Kind{"pekerja", "Layanan Pekerja"});
+    out.append(entry(PosIcon::folderOpen, "Layanan Rental", "rental"));
+    out.append(entry(PosIcon::person, "Layanan Pekerja", "pekerja"));
   } else {
-    out.append(Kind{"produk", "Data Produk"});
+    out.append(entry(PosIcon::produk, "Data Produk", "produk"));
   }
-  if (group == 2 || group == 4) out.append(Kind{"service", "Layanan Jasa"});
+  if (group == 2 || group == 4) out.append(entry(PosIcon::edit, "Layanan Jasa", "service"));
   return out;
 }
 
@@ -141,19 +144,13 @@ void TampilanKanan::refresh() {
 
 void TampilanKanan::openCategoryMenu() {
   guarded(ctx_, "Kategori Produk", [&] {
-    auto* menu = new QMenu(this);
-    menu->setObjectName("kategoriMenu");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
     const auto& rows = ctx_.pos.menu_mode ? screen_.cart().listKategoriMenu : screen_.cart().listKategoriProduk;
-    QStringList names{"Semua"};
-    for (const auto& r : rows) names.append(QString::fromStdString(sales::asText(sales::field(r, "nama_kategori_produk"))));
-    for (const QString& name : names) {
-      QAction* a = menu->addAction(name);
-      a->setData(name);
-      connect(a, &QAction::triggered, this, [this, name] { chooseCategory(name); });
+    QList<PosMenuEntry> entries{{-1, "Semua", "Semua"}};
+    for (const auto& r : rows) {
+      const QString name = QString::fromStdString(sales::asText(sales::field(r, "nama_kategori_produk")));
+      entries.append({-1, name, name});
     }
-    menu_ = menu;
-    menu->popup(category_->mapToGlobal(QPoint(0, category_->height())));
+    menu_ = popupMenu(category_, "kategoriMenu", entries, [this](const QString& name) { chooseCategory(name); });
   });
 }
 
@@ -166,26 +163,7 @@ void TampilanKanan::chooseCategory(const QString& name) {
 }
 
 void TampilanKanan::openKindMenu() {
-  guarded(ctx_, "List Produk", [&] {
-    auto* menu = new QMenu(this);
-    menu->setObjectName("listProdukMenu");
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QColor ink(0x33, 0x33, 0x33);
-    for (const auto& kind : dataPopupMenu()) {
-      const PosIcon icon = kind.key == "menu"      ? PosIcon::cafe
-                           : kind.key == "produk"  ? PosIcon::produk
-                           : kind.key == "pekerja" ? PosIcon::person
-                           : kind.key == "rental"  ? PosIcon::folderOpen
-                                                   : PosIcon::edit;
-      QAction* a = menu->addAction(posIcon(icon, ink, 20), kind.label);
-      a->setData(kind.key);
-      const QString key = kind.key;
-      connect(a, &QAction::triggered, this, [this, key] { chooseKind(key); });
-    }
-    menu->setStyleSheet("QMenu::item { min-height: 48px; padding: 0 24px 0 12px; }");
-    menu_ = menu;
-    menu->popup(kinds_->mapToGlobal(QPoint(0, kinds_->height())));
-  });
+  menu_ = popupMenu(kinds_, "listProdukMenu", dataPopupMenu(), [this](const QString& key) { chooseKind(key); });
 }
 
 void TampilanKanan::chooseKind(const QString& key) {

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+
+#include "app/cashier/pos_widgets.h"
 #include <memory>
 
 namespace lumora {
@@ -25,10 +27,6 @@ class SetPOSProvider;
 class TampilanKanan : public QWidget {
   Q_OBJECT
  public:
-  struct Kind {
-    QString key, label;
-  };
-
   TampilanKanan(SetPOSProvider& screen, double barHeight, QWidget* parent = nullptr);
   ~TampilanKanan() override;
 
@@ -37,7 +35,7 @@ class TampilanKanan : public QWidget {
   // The page the pane shows (getDataKanan).
   QWidget* getDataKanan() const { return page_; }
   // The "List Produk" entries of the shop's business group, in order.
-  QList<Kind> dataPopupMenu() const;
+  QList<PosMenuEntry> dataPopupMenu() const;
 
   QLineEdit* searchField() const { return search_; }
   QToolButton* categoryButton() const { return category_; }

@@ -52,11 +52,7 @@ TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* pa
   bar->setSpacing(2);
   back_ = posIconButton(PosIcon::back, Qt::white, icon, "Kembali", "posBack");
   bar->addWidget(back_);
-  title_ = new QLabel;
-  title_->setObjectName("posTitle");
-  title_->setTextFormat(Qt::PlainText);
-  title_->setFont(sizedFont(std::max(14.0, ctx_.setting_size.font_judul), true));
-  title_->setStyleSheet("color: white;");
+  title_ = boldLabel("", Qt::white, std::max(14.0, ctx_.setting_size.font_judul), "posTitle");
   title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar->addWidget(title_, 1);
   print_ = posIconButton(PosIcon::print, Qt::white, icon, "Cetak Print", "posCetakPrint");
@@ -77,11 +73,7 @@ TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* pa
   totalBar_->setFixedHeight(static_cast<int>(barHeight));
   auto* totalRow = new QHBoxLayout(totalBar_);
   totalRow->setContentsMargins(16, 3, 20, 3);
-  total_ = new QLabel;
-  total_->setObjectName("posTotal");
-  total_->setTextFormat(Qt::PlainText);
-  total_->setFont(sizedFont(std::max(15.0, ctx_.setting_size.font_total), true));
-  total_->setStyleSheet("color: white;");
+  total_ = boldLabel("", Qt::white, std::max(15.0, ctx_.setting_size.font_total), "posTotal");
   total_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   totalRow->addWidget(total_, 1);
   pay_ = new QPushButton;
@@ -140,44 +132,26 @@ void TampilanKiri::updateTotal() {
     title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, title_->width()));
 }
 
-QList<TampilanKiri::MenuEntry> TampilanKiri::listMenu() const {
+QList<PosMenuEntry> TampilanKiri::listMenu() const {
   const int group = setStatusCode(ctx_.pos.tabel_kode);
-  QList<MenuEntry> out{{"Hapus Semua Belanjaan", "hapusall"}, {"Potongan Harga Keseluruhan", "potongan"}};
-  if (group == 5) out.append(MenuEntry{"Total Deposit", "deposit"});
-  out.append(MenuEntry{"Paket Promo", "promo"});
-  if (group == 1 || group == 2) out.append(MenuEntry{"Biaya Pengiriman", "pengiriman"});
-  if (group == 4) out.append(MenuEntry{"Potongan BPJS/KIS", "potongan_bpjs"});
-  out.append(MenuEntry{"Member", "member"});
-  if (group == 5) out.append(MenuEntry{"Cek Status Rental", "cekstatus"});
-  if (group <= 4) out.append(MenuEntry{"Draft Penjualan", "draft"});
-  out.append(MenuEntry{"Cetak Bill Transaksi", "bill"});
+  auto entry = [](PosIcon icon, const char* text, const char* key) {
+    return PosMenuEntry{static_cast<int>(icon), text, key};
+  };
+  QList<PosMenuEntry> out{entry(PosIcon::remove, "Hapus Semua Belanjaan", "hapusall"),
+                          entry(PosIcon::moneyOff, "Potongan Harga Keseluruhan", "potongan")};
+  if (group == 5) out.append(entry(PosIcon::dollar, "Total Deposit", "deposit"));
+  out.append(entry(PosIcon::percent, "Paket Promo", "promo"));
+  if (group == 1 || group == 2) out.append(entry(PosIcon::truck, "Biaya Pengiriman", "pengiriman"));
+  if (group == 4) out.append(entry(PosIcon::bookmark, "Potongan BPJS/KIS", "potongan_bpjs"));
+  out.append(entry(PosIcon::person, "Member", "member"));
+  if (group == 5) out.append(entry(PosIcon::folderOpen, "Cek Status Rental", "cekstatus"));
+  if (group <= 4) out.append(entry(PosIcon::cloudDownload, "Draft Penjualan", "draft"));
+  out.append(entry(PosIcon::print, "Cetak Bill Transaksi", "bill"));
   return out;
 }
 
 void TampilanKiri::openListMenu() {
-  auto* menu = new QMenu(this);
-  menu->setObjectName("listMenu");
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  menu->setStyleSheet("QMenu::item { min-height: 48px; padding: 0 24px 0 8px; }");
-  const QColor ink(0x33, 0x33, 0x33);
-  for (const auto& e : listMenu()) {
-    const PosIcon icon = e.key == "hapusall"        ? PosIcon::remove
-                         : e.key == "potongan"      ? PosIcon::moneyOff
-                         : e.key == "deposit"       ? PosIcon::dollar
-                         : e.key == "promo"         ? PosIcon::percent
-                         : e.key == "pengiriman"    ? PosIcon::truck
-                         : e.key == "potongan_bpjs" ? PosIcon::bookmark
-                         : e.key == "member"        ? PosIcon::person
-                         : e.key == "cekstatus"     ? PosIcon::folderOpen
-                         : e.key == "draft"         ? PosIcon::cloudDownload
-                                                    : PosIcon::print;
-    QAction* a = menu->addAction(posIcon(icon, ink, 22), e.text);
-    a->setData(e.key);
-    const QString key = e.key;
-    connect(a, &QAction::triggered, this, [this, key] { chooseMenu(key); });
-  }
-  menu_ = menu;
-  menu->popup(list_->mapToGlobal(QPoint(0, list_->height())));
+  menu_ = popupMenu(list_, "listMenu", listMenu(), [this](const QString& key) { chooseMenu(key); });
 }
 
 void TampilanKiri::chooseMenu(const QString& key) {

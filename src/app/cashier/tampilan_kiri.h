@@ -22,10 +22,6 @@ class SetPOSProvider;
 class TampilanKiri : public QWidget {
   Q_OBJECT
  public:
-  struct MenuEntry {
-    QString text, key;
-  };
-
   TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* parent = nullptr);
   ~TampilanKiri() override;
 
@@ -33,7 +29,7 @@ class TampilanKiri : public QWidget {
   void refresh();
   QWidget* page() const { return page_; }
   // The "List Menu" entries of the shop's business group, in order.
-  QList<MenuEntry> listMenu() const;
+  QList<PosMenuEntry> listMenu() const;
   void chooseMenu(const QString& key);
 
   QToolButton* backButton() const { return back_; }

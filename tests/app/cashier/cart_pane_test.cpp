@@ -126,7 +126,9 @@ TEST(CartPane, EveryListMenuEntryOpensItsDialogOrPage) {
         auto* page = qobject_cast<PlaceholderPage*>(p.kiri->page());
         ASSERT_TRUE(page);
         EXPECT_EQ(page->actionWord(), e.opens);
-        if (e.opens == "StatusTransaksi") EXPECT_EQ(p.f.ctx->pos.rental_status, "Draft");
+        if (e.opens == "StatusTransaksi") {
+          EXPECT_EQ(p.f.ctx->pos.rental_status, "Draft");
+        }
         p.f.screen->onTabTappedAtas(0);
       }
     }

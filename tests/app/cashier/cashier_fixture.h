@@ -50,6 +50,17 @@ inline void stockDemoRows(Context& ctx, int64_t idToko) {
   }
 }
 
+// The cart lines of the shop's line table, and the sum of their totals.
+inline nlohmann::ordered_json cartLinesOf(Context& ctx) {
+  const std::string log = "t_" + ctx.pos.tabel_kode + "_transaksi_log";
+  return ctx.db().query("select * from " + log + " where status_transaksi = 'Keranjang' order by id_" + log);
+}
+inline int64_t cartSumOf(Context& ctx) {
+  int64_t sum = 0;
+  for (const auto& l : cartLinesOf(ctx)) sum += l["total"].get<int64_t>();
+  return sum;
+}
+
 struct CashierFixture {
   TempDir dir;
   RecordingQtUi ui;
@@ -106,23 +117,8 @@ struct CashierFixture {
     QWidget* card = topDialog();
     return card ? card->findChild<T*>(name) : nullptr;
   }
-  // The cart lines of the shop's line table.
-  nlohmann::ordered_json cartLines() {
-    const std::string log = "t_" + ctx->pos.tabel_kode + "_transaksi_log";
-    return ctx->db().query("select * from " + log + " where status_transaksi = 'Keranjang' order by id_" + log);
-  }
-  int64_t cartSum() {
-    int64_t sum = 0;
-    for (const auto& l : cartLines()) sum += l["total"].get<int64_t>();
-    return sum;
-  }
-  // The text of the message on the window now ("" when none).
-  QString toastText() const {
-    QFrame* t = root->toasts()->current();
-    if (!t) return "";
-    auto* label = t->findChild<QLabel*>();
-    return label ? label->text() : "";
-  }
+  nlohmann::ordered_json cartLines() { return cartLinesOf(*ctx); }
+  int64_t cartSum() { return cartSumOf(*ctx); }
   bool toasted(const std::string& text) const {
     return std::find(ui.toasts.begin(), ui.toasts.end(), text) != ui.toasts.end();
   }

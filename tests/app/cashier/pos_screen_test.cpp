@@ -115,7 +115,9 @@ TEST(CashierScreen, ANewSaleStartsOnTheKindsOwnPage) {
     EXPECT_EQ(s->tampilanKiri()->payButton()->text(), "Bayar");
     // A service shop goes back to its services after any switch.
     s->rightSwitch()(0);
-    if (std::string(c.kode) == "10006") EXPECT_EQ(s->tampilanKanan()->getDataKanan()->objectName(), "setPOSServiceList");
+    if (std::string(c.kode) == "10006") {
+      EXPECT_EQ(s->tampilanKanan()->getDataKanan()->objectName(), "setPOSServiceList");
+    }
   }
 }
 
