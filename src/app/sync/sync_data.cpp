@@ -11,6 +11,11 @@
 #include "common/log.h"
 
 namespace lumora::app {
+namespace {
+
+constexpr const char* kGagal = "Gagal, Ketuk Untuk Ulangi";
+
+}  // namespace
 
 SyncDataDetail::SyncDataDetail(Context& ctx, const sync::SyncLine& line, QWidget* parent)
     : QWidget(parent), ctx_(ctx), line_(line) {
@@ -33,9 +38,18 @@ void SyncDataDetail::refresh() {
     line_.status_sync = now->status_sync;
   }
   const int64_t local = sync::localRowCount(ctx_, line_.nama_tabel);
-  view_->setLine(QString::fromStdString(line_.nama), QString::fromStdString(line_.icon), line_.status_sync > 0,
-              QString::number(local) + "/" + QString::number(line_.total_data) + " ",
-              local > 0 ? QStringLiteral("Selesai") : QString());
+  const auto state = sync::downloadState(ctx_, line_.nama_tabel, line_.status_sync);
+  const QString count = QString::number(local) + "/" + QString::number(line_.total_data) + " ";
+  const QString name = QString::fromStdString(line_.nama), icon = QString::fromStdString(line_.icon);
+  if (state == sync::DownloadState::failed)
+    view_->setLine(name, icon, false, count, kGagal, TableLine::StatusLook::failed);
+  else
+    view_->setLine(name, icon, state == sync::DownloadState::running, count,
+                   local > 0 ? QStringLiteral("Selesai") : QString());
+}
+
+bool SyncDataDetail::failed() const {
+  return sync::downloadState(ctx_, line_.nama_tabel, line_.status_sync) == sync::DownloadState::failed;
 }
 
 void SyncDataDetail::check() {
@@ -45,7 +59,9 @@ void SyncDataDetail::check() {
 }
 
 void SyncDataDetail::onTap() {
-  if (sync::statusSync(ctx_, line_.id) > 0) {
+  // A failed table is taken up again from its last page; only a running one is waited for.
+  const int64_t pending = sync::statusSync(ctx_, line_.id);
+  if (sync::downloadState(ctx_, line_.nama_tabel, pending) == sync::DownloadState::running) {
     ctx_.ui().toast("Mohon Tunggu Sedang Download Data");
     return;
   }
@@ -53,7 +69,7 @@ void SyncDataDetail::onTap() {
   showAlertDialogProses(this, QString::fromStdString("Yakin Untuk Sync Data " + line_.nama_tabel + " ?"), [self] {
     if (!self) return;
     popDialog(self);
-    sync::markPending(self->ctx_, self->line_.id);
+    if (sync::statusSync(self->ctx_, self->line_.id) <= 0) sync::markPending(self->ctx_, self->line_.id);
     self->refresh();
     self->ctx_.syncdata.sync_running = false;
     self->start();
@@ -73,7 +89,9 @@ void SyncDataDetail::start() {
 }
 
 void SyncDataDetail::reading() {
-  if (sync::statusSync(ctx_, line_.id) > 0) {
+  // A failed table is not watched: nothing runs that would change it.
+  const int64_t pending = sync::statusSync(ctx_, line_.id);
+  if (sync::downloadState(ctx_, line_.nama_tabel, pending) == sync::DownloadState::running) {
     ctx_.syncdata.sync_running = true;
     start();
   }

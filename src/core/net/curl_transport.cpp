@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+#include "build_config.h"
+
 namespace lumora::net {
 namespace {
 
@@ -67,7 +69,9 @@ struct CurlTransport::Pool {
   }
 };
 
-CurlTransport::CurlTransport() : pool_(std::make_unique<Pool>()) {
+Timeouts Timeouts::fromBuild() { return {build::kConnectTimeoutMs, build::kRequestTimeoutMs}; }
+
+CurlTransport::CurlTransport(Timeouts timeouts) : pool_(std::make_unique<Pool>()), timeouts_(timeouts) {
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
@@ -91,7 +95,9 @@ HttpResponse CurlTransport::send(const HttpRequest& request) {
   curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 0L);
+  // A server that accepts and then stalls must not hold the request (and the wait dialog) for ever.
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts_.requestMs);
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
