@@ -1,8 +1,10 @@
 #include "app/cashier/tampilan_kiri.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+#include <thread>
 
 #include "app/cashier/pos_fields.h"
 #include "app/cashier/pos_icons.h"
@@ -16,6 +18,8 @@
 #include "app/forms/set_edit_tex.h"
 #include "common/business.h"
 #include "common/context.h"
+#include "printing/nota_produk.h"
+#include "printing/printer_controller.h"
 #include "sales/adjustments.h"
 #include "sales/cart_support.h"
 #include "sales/cashier_support.h"
@@ -26,9 +30,24 @@
 namespace lumora::app {
 namespace {
 
-// The cart printout goes through the receipt printer, which this build cannot reach yet.
-void printProdukKeranjang(Context& ctx, bool, int64_t, const QString&) {
-  ctx.ui().toast("Printer belum tersedia di versi ini");
+// The cart printout on the selected printer: the bytes made here, sent on a worker thread while the
+// window keeps turning (the wait dialog is up), the outcome told back here.
+void printProdukKeranjang(Context& ctx, bool listOnly, int64_t total, const QString& name) {
+  auto job = printing::printJob(ctx.printer, printing::printProdukKeranjang(ctx, listOnly, total, name.toStdString()));
+  if (!job) {
+    ctx.ui().toastWarning(printing::kPrinterBelumDipilih);
+    return;
+  }
+  printing::PrintResult result;
+  QEventLoop loop;
+  std::thread worker([&] {
+    result = printing::sendPrintJob(*job);
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  if (result.ok) ctx.ui().toast("Berhasil Ter Print");
+  else ctx.ui().toastWarning(result.message);
 }
 
 bool hidesTotalBar(int page) { return page == 2 || page == 3 || page == 5 || page == 7 || page == 8 || page == 9; }

@@ -68,7 +68,6 @@ class Context {
   Akun akun;
   StringPOS pos;
   SyncState syncdata;
-  PrinterState printer;
   MenuBawah menubawah;
   ResubmitState resubmit;
   ConnectionState connection;

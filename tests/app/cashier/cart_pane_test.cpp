@@ -11,6 +11,8 @@
 #include "app/common/placeholder_page.h"
 #include "app/forms/set_edit_tex.h"
 #include "cashier_fixture.h"
+#include "printing/printer_controller.h"
+#include "support/escpos_sink.h"
 #include "support/sale_rows.h"
 
 namespace lumora::app {
@@ -214,12 +216,24 @@ TEST(CartPane, PrintDraftEmptyingAndPay) {
   ASSERT_TRUE(p.f.topDialog());
   EXPECT_EQ(p.f.topDialog()->objectName(), "printerSheet") << "no printer: the printer page";
   p.f.root->dialogs()->popDialog();
+  lumora::testing::EscPosSink printer;
+  p.f.ctx->printer.selected = printing::BluetoothPrinter{"Printer Kasir", "127.0.0.1", printing::PrinterType::network};
+  p.f.ctx->printer.port = std::to_string(printer.port());
   p.f.ctx->printer.connected = true;
   click("posCetakPrint");
   ASSERT_EQ(p.f.topDialog()->objectName(), "pilihCetakPrinter");
   p.f.ui.toasts.clear();
   p.dialogButton("printNota");
   EXPECT_EQ(p.f.ui.toasts, std::vector<std::string>{"Nama Transaksi Belum Di Isi"});
+  QTest::keyClicks(p.field("* Nama Transaksi"), "Meja 4");
+  p.dialogButton("printListProduk");
+  EXPECT_TRUE(p.f.toasted("Berhasil Ter Print"));
+  const auto jobs = printer.waitJobs(1);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_NE(jobs[0].find("Meja 4"), std::string::npos);
+  EXPECT_NE(jobs[0].find("Air Mineral 250 ml"), std::string::npos);
+  ASSERT_TRUE(p.f.topDialog()) << "the choice stays for a further print";
+  EXPECT_EQ(p.f.topDialog()->objectName(), "pilihCetakPrinter");
   p.dialogButton("printTutup");
   EXPECT_FALSE(p.f.topDialog());
 
