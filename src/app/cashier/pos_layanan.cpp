@@ -97,6 +97,9 @@ LayananList::LayananList(SetPOSProvider& screen, Kind kind, QWidget* parent)
 LayananList::~LayananList() { screen_.cart().removeListener(listener_); }
 
 void LayananList::rebuild() {
+  // Every cart change notifies; the rows are drawn again only when the list itself changed.
+  if (!rows_.empty() && shown_ == screen_.cart().listService) return;
+  shown_ = screen_.cart().listService;
   dropRows(rows_);
   auto* col = static_cast<QVBoxLayout*>(column_->layout());
   const auto& sizes = ctx_.setting_size;

@@ -42,6 +42,7 @@ class LayananList : public QScrollArea {
   Kind kind_;
   QWidget* column_;
   std::vector<QWidget*> rows_;
+  nlohmann::ordered_json shown_;  // the entries the rows show
   int listener_ = 0;
 };
 
