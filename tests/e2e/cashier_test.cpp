@@ -95,7 +95,7 @@ struct DemoShop {
   }
   void tick(const QString& name) {
     for (auto* box : root->dialogs()->topCard()->findChildren<QCheckBox*>("pekerjaOption"))
-      if (box->text() == name) box->setChecked(true);
+      if (box->text() == name) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
   }
   void tambahkan() {
     QTest::mouseClick(root->dialogs()->topCard()->findChild<QPushButton*>("tambahkanYa"), Qt::LeftButton);

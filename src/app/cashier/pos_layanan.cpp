@@ -1,5 +1,6 @@
 #include "app/cashier/pos_layanan.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/cashier/pos_fields.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
 #include "app/common/cards.h"
@@ -17,7 +17,10 @@
 #include "app/common/images.h"
 #include "app/common/navigator.h"
 #include "app/common/theme.h"
+#include "app/forms/check_box.h"
+#include "app/forms/datetime.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
 #include "common/context.h"
 #include "common/dates.h"
 #include "sales/cart_support.h"
@@ -183,19 +186,36 @@ void LayananList::ShowAlert(const QString& id) {
     auto* form = new QVBoxLayout(fields);
     form->setContentsMargins(16, 10, 16, 10);
     auto jumlah = [&] { form->addWidget(EditTextOtomatis(ctx_, "11", "* Jumlah", false, "1", "number")); };
+    auto spinner = [&](const QStringList& options, const char* slot, const QString& title, const char* name) {
+      auto* s = new SpinnerStandar(ctx_, optionChoices(options.join("_!_")), options.first(), slot, title);
+      s->setObjectName(name);
+      s->comboBox()->setObjectName(name);
+      form->addWidget(s);
+    };
     auto salesFields = [&] {
-      form->addWidget(posSpinner(ctx_, salesNames, "10", "Pilih Sales", "pilihSales"));
-      form->addWidget(posSpinner(ctx_, komisi, "11", "Persen Komisi Sales", "persenKomisi"));
+      spinner(salesNames, "10", "Pilih Sales", "pilihSales");
+      spinner(komisi, "11", "Persen Komisi Sales", "persenKomisi");
     };
     auto potongan = [&] { form->addWidget(EditTextOtomatis(ctx_, "12", "Potongan Harga", false, "", "number")); };
-    auto mulai = [&] { form->addWidget(posDateTime(ctx_, "10", "Waktu Mulai", QDate(2020, 1, 1), "waktuMulai")); };
+    auto mulai = [&] {
+      auto* d = new DatetimeFormat(ctx_, QString::fromStdString(getDateTime1(ctx_.clock())), "10", "Waktu Mulai",
+                                   QDate(2020, 1, 1));
+      d->setObjectName("waktuMulai");
+      form->addWidget(d);
+    };
+    auto pekerja = [&] {
+      auto* c = new CheckBox(ctx_, "Pekerja", "", teknisi.join("_!_"), "9");
+      c->setObjectName("pekerja");
+      for (auto* row : c->rows()) row->setObjectName("pekerjaOption");
+      form->addWidget(c);
+    };
     if (kind_ == Kind::service) {
-      form->addWidget(posCheckList(ctx_, "Pekerja", teknisi, "9", "pekerja"));
+      pekerja();
       salesFields();
       jumlah();
       potongan();
     } else if (kind_ == Kind::rental) {
-      form->addWidget(posCheckList(ctx_, "Pekerja", teknisi, "9", "pekerja"));
+      pekerja();
       mulai();
       jumlah();
       salesFields();

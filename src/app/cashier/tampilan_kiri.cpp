@@ -6,7 +6,6 @@
 #include <QVBoxLayout>
 #include <thread>
 
-#include "app/cashier/pos_fields.h"
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
@@ -16,6 +15,7 @@
 #include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "printing/nota_produk.h"
@@ -252,7 +252,9 @@ void TampilanKiri::depositDialog() {
   auto* amount = EditTextOtomatis(ctx_, "18", "* Total Deposit", false, "", "number");
   amount->setFixedWidth(quarter);
   col->addWidget(amount);
-  auto* kind = posSpinner(ctx_, {sales::kTunai, sales::kNonTunai}, "19", "Jenis Pembayaran", "jenisPembayaran");
+  auto* kind = new SpinnerStandar(ctx_, optionChoices(QString("%1_!_%2").arg(sales::kTunai, sales::kNonTunai)),
+                                  sales::kTunai, "19", "Jenis Pembayaran");
+  kind->comboBox()->setObjectName("jenisPembayaran");
   kind->setFixedWidth(quarter);
   col->addWidget(kind);
   auto* qris = new QPushButton("Pembayaran QRIS");
@@ -354,10 +356,6 @@ void TampilanKiri::printChoice() {
 
 void TampilanKiri::barcodeProduk() {
   guarded(ctx_, "Barcode Produk", [&] {
-    if (dynamic_cast<NoBarcodeScanner*>(&ctx_.barcodeScanner())) {
-      ctx_.ui().toast("Kamera Tidak Ditemukan");
-      return;
-    }
     sales::setAddBarcode(ctx_, screen_.cart(), screen_.leftSwitch());
   });
 }

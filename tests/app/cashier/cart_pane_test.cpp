@@ -178,12 +178,16 @@ TEST(CartPane, DepositDialogAndItsQrisChecks) {
   for (const auto& c : cases) {
     p.f.ui.toasts.clear();
     typeInto(p.field("* Total Deposit"), c.amount);
-    kind->setCurrentText(c.kind);
+    if (kind->currentText() != c.kind) {
+      ASSERT_TRUE(lumora::testing::chooseInCombo(kind, c.kind));
+    }
     p.dialogButton("pembayaranQris");
     EXPECT_EQ(p.f.ui.toasts, std::vector<std::string>{c.toast}) << c.amount;
   }
   typeInto(p.field("* Total Deposit"), "10000");
-  kind->setCurrentText("NON TUNAI");
+  if (kind->currentText() != "NON TUNAI") {
+    ASSERT_TRUE(lumora::testing::chooseInCombo(kind, "NON TUNAI"));
+  }
   p.dialogButton("pembayaranQris");
   EXPECT_TRUE(p.f.toasted("Pembayaran QRIS belum tersedia di versi ini"));
   ASSERT_TRUE(p.f.topDialog()) << "the QRIS button leaves the dialog open";

@@ -2,6 +2,7 @@
 // A shop of one kind stocked with the devserver's demo rows in its local tables, a root window and
 // the cashier screen in it.
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,6 +142,17 @@ inline QStringList menuTexts(QMenu* menu) {
   if (menu)
     for (QAction* a : menu->actions()) out.append(a->text());
   return out;
+}
+
+// Chooses a drop-down's entry by keyboard, as a cashier stepping through it with the arrow keys.
+inline bool chooseInCombo(QComboBox* combo, const QString& text) {
+  const int target = combo ? combo->findText(text) : -1;
+  if (target < 0) return false;
+  combo->setFocus();
+  for (int step = 0; step < combo->count() && combo->currentIndex() != target; ++step)
+    QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  QApplication::processEvents();
+  return combo->currentText() == text;
 }
 
 // Types text into a slot-bound field, replacing what it shows.

@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +12,7 @@
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/tampilan_kanan.h"
 #include "app/cashier/tampilan_kiri.h"
+#include "app/forms/datetime.h"
 #include "app/forms/set_edit_tex.h"
 #include "cashier_fixture.h"
 
@@ -86,8 +86,8 @@ TEST(LayananDialog, AServiceNeedsATechnicianAndAWholeQuantity) {
     EXPECT_TRUE(f.cartLines().empty());
   }
   typeInto(fieldOf(f, "* Jumlah"), "2");
-  sales->setCurrentText("Sari Wulandari");
-  komisi->setCurrentText("0.05");
+  ASSERT_TRUE(lumora::testing::chooseInCombo(sales, "Sari Wulandari"));
+  ASSERT_TRUE(lumora::testing::chooseInCombo(komisi, "0.05"));
   tambahkan(f);
   EXPECT_FALSE(f.topDialog()) << "the dialog closes after the add";
   auto lines = f.cartLines();
@@ -128,7 +128,7 @@ TEST(LayananDialog, RentalPeriodsDoNotOverlapAndWorkersAreHired) {
   };
 
   openFirst();
-  EXPECT_EQ(f.inDialog<QDateTimeEdit>("waktuMulai")->dateTime(), QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+  EXPECT_EQ(f.inDialog<DatetimeFormat>("waktuMulai")->shown(), QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
   tambahkan(f);
   EXPECT_TRUE(f.toasted("Pekerja Belum Di Pilih"));
   tickPekerja(f, "Tidak Ada");
@@ -142,7 +142,8 @@ TEST(LayananDialog, RentalPeriodsDoNotOverlapAndWorkersAreHired) {
   // The same unit from the shared bound on is taken.
   openFirst();
   tickPekerja(f, "Tidak Ada");
-  f.inDialog<QDateTimeEdit>("waktuMulai")->setDateTime(QDateTime(QDate(2024, 5, 2), QTime(10, 0)));
+  f.ctx->formSlots.setDate(10, "2024-05-02 10:00");  // as the picker writes it
+  f.inDialog<DatetimeFormat>("waktuMulai")->redraw();
   tambahkan(f);
   EXPECT_TRUE(f.toasted("Layanan Rental Untuk Kamera Mirrorless Sudah Terpakai Pada Tanggal 01/05/2024 10:00 Sampai "
                         "02/05/2024 10:00"));
