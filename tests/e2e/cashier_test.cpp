@@ -70,7 +70,7 @@ struct DemoShop {
 
   // POS.getPOSset, choosing the shop counter where the kind asks.
   SetPOSProvider* openCashier(const QString& cashierButton = "") {
-    getPOSset(*ctx, root.get());
+    POS::getPOSset(*ctx, root.get());
     if (!cashierButton.isEmpty()) {
       auto* b = root->dialogs()->topCard()->findChild<QPushButton*>("pilihKasir");
       EXPECT_EQ(b->text(), cashierButton);

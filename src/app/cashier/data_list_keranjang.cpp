@@ -187,7 +187,7 @@ QWidget* DataListKeranjang::emptyCart() {
   col->addWidget(text);
   QWidget* picture;
   if (layanan) {
-    picture = hostPicture(ctx_, QString::fromStdString(ctx_.menubawah.menu_icon), 120, 120, false);
+    picture = hostPicture(ctx_, QString::fromStdString(ctx_.home.menu_icon), 120, 120, false);
     auto* faint = new QGraphicsOpacityEffect(picture);
     faint->setOpacity(0.3);
     picture->setGraphicsEffect(faint);

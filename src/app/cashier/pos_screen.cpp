@@ -25,6 +25,7 @@
 #include "common/context.h"
 #include "common/shared_sizes.h"
 #include "sales/cashier_support.h"
+#include "shell/menu_dispatch.h"
 #include "sales/simpan_data.h"
 #include "sales/transaksi_tables.h"
 
@@ -212,7 +213,7 @@ PageSwitch SetPOSProvider::homeSwitch() {
 }
 
 void SetPOSProvider::leaveScreen() {
-  guarded(ctx_, "keluarDariKeranjang", [&] { sales::keluarDariKeranjang(ctx_); });
+  guarded(ctx_, "keluarKeranjang", [&] { shell::keluarKeranjang(ctx_); });
   QPointer<SetPOSProvider> self(this);
   QTimer::singleShot(0, this, [self] {
     if (self) Finish(self);
@@ -286,7 +287,8 @@ void pushCashier(Context& ctx, QWidget* context, std::function<void()> onClosed)
   Navigate(context, new SetPOSProvider(ctx, {}), std::move(onClosed));
 }
 
-void showCounterChoice(Context& ctx, QWidget* context, const CounterChoice& c, bool clearsFlags) {
+void showCounterChoice(Context& ctx, QWidget* context, const CounterChoice& c, bool clearsFlags,
+                       std::function<void()> onClosed) {
   auto* card = new QFrame;
   card->setObjectName("pilihMetodePos");
   card->setAttribute(Qt::WA_StyledBackground);
@@ -315,8 +317,9 @@ void showCounterChoice(Context& ctx, QWidget* context, const CounterChoice& c, b
   Context* cx = &ctx;
   const CounterChoice choice = c;
   // The choice comes back when the opened screen is closed.
-  auto reopen = [cx, ctxWidget, choice, clearsFlags] {
-    if (ctxWidget) showCounterChoice(*cx, ctxWidget, choice, clearsFlags);
+  auto reopen = [cx, ctxWidget, choice, clearsFlags, onClosed] {
+    if (onClosed) onClosed();
+    if (ctxWidget) showCounterChoice(*cx, ctxWidget, choice, clearsFlags, onClosed);
   };
   for (bool cashier : {true, false}) {
     auto* b = new QPushButton(cashier ? c.cashierButton : c.counterButton);
@@ -346,29 +349,33 @@ void showCounterChoice(Context& ctx, QWidget* context, const CounterChoice& c, b
 
 }  // namespace
 
-void getPOSset(Context& ctx, QWidget* context) {
+namespace POS {
+
+void getPOSset(Context& ctx, QWidget* context, std::function<void()> onClosed) {
   switch (setStatusCode(ctx.pos.tabel_kode)) {
     case 3:
       showCounterChoice(ctx, context,
                         {PosIcon::cafe, "Metode Kasir ada 2, khusus Cafe dan Restaurant", "CAFE", "RESTORAN",
                          "setRestaurant", "Restoran", "pos_restaurant"},
-                        false);
+                        false, onClosed);
       return;
     case 4:
       showCounterChoice(ctx, context,
                         {PosIcon::klinik, "Metode Kasir ada 2, khusus Apotik & Klinik", "APOTIK", "KLINIK", "setKlinik",
                          "Klinik", "pos_klinik"},
-                        true);
+                        true, onClosed);
       return;
     case 5:
       showCounterChoice(ctx, context,
                         {PosIcon::klinik, "Metode Kasir ada 2, khusus Kasir Rental & Timeline Rental", "KASIR RENTAL",
                          "TIMELINE RENTAL", "setRental", "Timeline Rental", "pos_rental"},
-                        true);
+                        true, onClosed);
       return;
     default:
-      pushCashier(ctx, context, {});
+      pushCashier(ctx, context, std::move(onClosed));
   }
 }
+
+}  // namespace POS
 
 }  // namespace lumora::app

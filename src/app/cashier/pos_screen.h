@@ -88,8 +88,10 @@ class SetPOSProvider : public QWidget {
 // The cashier screen of the home screen's "pos" page, handed the home screen's page switch.
 QWidget* setPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* parent = nullptr);
 
+namespace POS {
 // POS.getPOSset: opens the cashier screen from the tabbed main menu, pushed on its own; restaurants,
-// clinics and rental shops first choose their counter.
-void getPOSset(Context& ctx, QWidget* context);
+// clinics and rental shops first choose their counter. onClosed runs whenever a screen it opened closes.
+void getPOSset(Context& ctx, QWidget* context, std::function<void()> onClosed = {});
+}  // namespace POS
 
 }  // namespace lumora::app

@@ -69,7 +69,6 @@ class Context {
   Akun akun;
   StringPOS pos;
   SyncState syncdata;
-  MenuBawah menubawah;
   ResubmitState resubmit;
   ConnectionState connection;
   forms::SetTextEditController formSlots;  // SetTextEditController

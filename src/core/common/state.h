@@ -69,11 +69,6 @@ struct StringPOS {
   bool ppn_on = true;
 };
 
-// menubawah.*: what the menu entry opened last shows of itself.
-struct MenuBawah {
-  std::string menu_icon;  // image-host path of its picture
-};
-
 // syncdata.*
 struct SyncState {
   bool sync_running = false;

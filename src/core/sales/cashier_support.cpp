@@ -1,6 +1,5 @@
 #include "sales/cashier_support.h"
 
-#include "common/business.h"
 #include "common/context.h"
 #include "common/log.h"
 #include "db/db_helper.h"
@@ -61,34 +60,5 @@ Row cartLineWith(Context& ctx, const std::string& columnName, int64_t marker) {
 
 std::vector<std::string> namaTeknisi(Context& ctx) { return column(ctx, "_teknisi", "nama_teknisi"); }
 std::vector<std::string> namaSales(Context& ctx) { return column(ctx, "_sales", "nama_sales"); }
-
-void keluarDariKeranjang(Context& ctx) {
-  const std::string log = shopTable(ctx, "_transaksi_log");
-  const std::string header = shopTable(ctx, "_transaksi");
-  const std::string kode = ctx.pos.draft_kode;
-  ctx.db().transaction([&] {
-    auto lines = ctx.db().query("select * from " + log + " where " + cart::kCartWhere, cart::cartValues(ctx));
-    if (!kode.empty()) {
-      auto heads = ctx.db().query("select status_transaksi from " + header + " where kode_transaksi = ? limit 1", {kode});
-      const std::string status = heads.empty() ? std::string("-") : asText(heads[0]["status_transaksi"]);
-      if (status == kDraft) {
-        // The held sale was only opened: it goes back on hold as it was.
-        db::SqlValues values{std::string(kDraft)};
-        for (auto& v : cartAnd(ctx, {kode})) values.push_back(std::move(v));
-        ctx.db().run("UPDATE " + log + " SET status_transaksi = ? where " + cart::kCartWhere + " and kode_transaksi = ?",
-                     values);
-      } else if (status.empty()) {
-        db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
-      }
-    }
-    db::deleteSqlite(ctx.db(), log, std::string("where ") + cart::kCartWhere, cart::cartValues(ctx));
-    recomputeItemsOf(ctx, lines);
-    if (setStatusCode(ctx.pos.tabel_kode) == 5)
-      db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where status_transaksi = ?",
-                       {std::string(kKeranjang)});
-  });
-  ctx.pos.draft_kode.clear();
-  setJumlahData(ctx);
-}
 
 }  // namespace lumora::sales

@@ -1,7 +1,7 @@
 #pragma once
 // What the cashier screen asks of the sale tables besides the cart holder's own operations: a
-// keyboard-wedge scan into the cart, the special lines its dialogs show, the option lists of the
-// add dialogs, and leaving the cart without a sale.
+// keyboard-wedge scan into the cart, the special lines its dialogs show and the option lists of the
+// add dialogs.
 #include <string>
 #include <vector>
 
@@ -33,12 +33,5 @@ Row cartLineWith(Context& ctx, const std::string& column, int64_t marker);
 // table order; empty when the table cannot be read.
 std::vector<std::string> namaTeknisi(Context& ctx);
 std::vector<std::string> namaSales(Context& ctx);
-
-// Leaves the cart without a sale. A reopened held sale (pos.draft_kode names a "Draft" header)
-// gets its lines back as "Draft"; a promo header of this cart (no status) goes with its lines;
-// every other cart line is deleted; a rental shop also drops its "Keranjang" periods. The totals of
-// the items the lines named are recomputed, pos.draft_kode is emptied and pos.total and
-// pos.item_count follow.
-void keluarDariKeranjang(Context& ctx);
 
 }  // namespace lumora::sales

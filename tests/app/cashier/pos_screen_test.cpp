@@ -145,7 +145,7 @@ TEST(CashierScreen, FromTheTabbedMenuClinicsChooseTheirCounterAndShopsOpenAtOnce
     f.root->navigator()->push(new PlaceholderPage(*f.ctx, "menu", "Menuutama", "Menu Utama"));
     f.root->show();
     f.ctx->pos.pasien_open = true;
-    getPOSset(*f.ctx, f.root.get());
+    POS::getPOSset(*f.ctx, f.root.get());
     QWidget* choice = f.topDialog();
     ASSERT_TRUE(choice);
     EXPECT_EQ(choice->objectName(), "pilihMetodePos");
@@ -168,7 +168,7 @@ TEST(CashierScreen, FromTheTabbedMenuClinicsChooseTheirCounterAndShopsOpenAtOnce
   {
     CashierFixture f("10002", 2);
     f.root->show();
-    getPOSset(*f.ctx, f.root.get());
+    POS::getPOSset(*f.ctx, f.root.get());
     EXPECT_FALSE(f.topDialog());
     EXPECT_TRUE(qobject_cast<SetPOSProvider*>(f.root->navigator()->top()));
   }
@@ -178,7 +178,7 @@ TEST(CashierScreen, APushedScreenIsLeftByTheQuestionAndTakesItsCartAlong) {
   CashierFixture f("10002", 2);
   f.root->navigator()->push(new PlaceholderPage(*f.ctx, "menu", "Menuutama", "Menu Utama"));
   f.showWindow();
-  getPOSset(*f.ctx, f.root.get());
+  POS::getPOSset(*f.ctx, f.root.get());
   auto* s = qobject_cast<SetPOSProvider*>(f.root->navigator()->top());
   ASSERT_TRUE(s);
   s->cart().addProdukProvider(*f.ctx, "200001", "Air Mineral 250 ml");

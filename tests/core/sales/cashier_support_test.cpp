@@ -55,45 +55,6 @@ TEST(CartLineWith, FindsTheSpecialLineOfTheCart) {
   EXPECT_TRUE(cartLineWith(*t, "id_jasa", -5).empty()) << "a held deposit is not in the cart";
 }
 
-TEST(KeluarDariKeranjang, DropsTheCartAndPutsAReopenedHeldSaleBack) {
-  Shop t;
-  t.insert("_produk", produkRow(1, "Beras", 10000, 10));
-  t.insert("_produk", produkRow(2, "Gula", 10000, 10));
-  // A held sale reopened in the cart (its lines carry its code), one line added since, a finished sale.
-  t.insert("_transaksi", {{"kode_transaksi", "PJ-1"}, {"nama_transaksi", "Bu Ani"}, {"status_transaksi", "Draft"}});
-  t.insert("_transaksi_log", saleLine(11, "PRD1 / Beras", 2, 10000, "Keranjang", {{"id_produk", 1}, {"kode_transaksi", "PJ-1"}}));
-  t.insert("_transaksi_log", saleLine(12, "PRD2 / Gula", 1, 10000, "Keranjang", {{"id_produk", 2}}));
-  t.insert("_transaksi_log", saleLine(13, "PRD2 / Gula", 4, 10000, "Tersimpan", {{"id_produk", 2}, {"kode_transaksi", "PJ-0"}}));
-  t->pos.draft_kode = "PJ-1";
-
-  keluarDariKeranjang(*t);
-
-  EXPECT_TRUE(t.cartLines().empty());
-  EXPECT_EQ(t.count("_transaksi_log", "where kode_transaksi = 'PJ-1' and status_transaksi = 'Draft'"), 1);
-  EXPECT_EQ(t.count("_transaksi_log", "where status_transaksi = 'Tersimpan'"), 1);
-  EXPECT_EQ(t.count("_transaksi", "where kode_transaksi = 'PJ-1'"), 1) << "the held sale stays held";
-  EXPECT_EQ(t.keluar(1), 2) << "held goods stay reserved";
-  EXPECT_EQ(t.keluar(2), 4) << "the dropped line no longer counts";
-  EXPECT_EQ(t->pos.draft_kode, "");
-  EXPECT_EQ(t->pos.total, 0);
-}
-
-TEST(KeluarDariKeranjang, RemovesAPromoHeaderOfTheCartAndTheRentalPeriods) {
-  Shop t("10008");
-  t.insert("_transaksi", {{"kode_transaksi", "PJP-1"}, {"nama_transaksi", "Promo"}, {"status_transaksi", ""}});
-  t.insert("_transaksi_log", saleLine(21, "Promo Hemat", 1, 50000, "Keranjang", {{"kode_transaksi", "PJP-1"}}));
-  t.insert("_transaksi_detail", {{"id_transaksi", 21}, {"status_transaksi", "Keranjang"}});
-  t.insert("_transaksi_detail", {{"id_transaksi", 22}, {"status_transaksi", "Selesai"}});
-  t->pos.draft_kode = "PJP-1";
-
-  keluarDariKeranjang(*t);
-
-  EXPECT_EQ(t.count("_transaksi", ""), 0);
-  EXPECT_TRUE(t.cartLines().empty());
-  EXPECT_EQ(t.count("_transaksi_detail", ""), 1);
-  EXPECT_EQ(t.count("_transaksi_detail", "where status_transaksi = 'Selesai'"), 1);
-}
-
 TEST(OptionLists, TechniciansAndSalesInTableOrder) {
   Shop t("10004");
   t.insert("_teknisi", {{"id", 7}, {"nama_teknisi", "Budi"}});
