@@ -12,6 +12,7 @@
 #include "app/cashier/tampilan_kanan.h"
 #include "app/cashier/tampilan_kiri.h"
 #include "app/common/placeholder_page.h"
+#include "app/shell/home_page.h"
 #include "cashier_fixture.h"
 #include "support/sale_rows.h"
 
@@ -37,6 +38,24 @@ TEST(CashierScreen, GrabsOfARetailARestoAndARentalShop) {
       EXPECT_TRUE(saveGrab(f.root.get(), QString("cashier_%1_%2x%3.png").arg(c.name).arg(size.width()).arg(size.height())));
     }
   }
+}
+
+TEST(CashierScreen, AsTheHomeScreensPosPage) {
+  CashierFixture f("10002", 2);
+  f.ctx->akun.status_work = "ON";
+  f.ctx->home.home_page = "pos";
+  f.ctx->home.home_index = 1;
+  auto* home = new HomePage(*f.ctx);
+  f.root->navigator()->push(home);
+  f.showWindow();
+  home->onTabTapped(1, "pos");
+  auto* s = home->findChild<SetPOSProvider*>();
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(s->pushedWithoutHome());
+  EXPECT_FALSE(s->tampilanKiri()->backButton()->isVisible());
+  s->cart().addProdukProvider(*f.ctx, "200001", "Air Mineral 250 ml");
+  QTest::qWait(30);
+  EXPECT_TRUE(saveGrab(f.root.get(), "cashier_in_home_retail_1366x768.png"));
 }
 
 TEST(CashierScreen, NarrowWindowsStackThePanesAndGiveOtherLeftPagesTheWholeScreen) {
