@@ -83,7 +83,9 @@ TEST(MenuDispatch, EachStatusOpensItsScreen) {
     EXPECT_EQ(t.kind, c.kind);
     EXPECT_EQ(t.action, c.action);
     EXPECT_EQ(t.isi, c.isi);
-    if (c.kind == K::generated) EXPECT_EQ(t.table["nama"], s.table("_produk"));
+    if (c.kind == K::generated) {
+      EXPECT_EQ(t.table["nama"], s.table("_produk"));
+    }
     EXPECT_EQ(s->formSlots.getSpinnertxt("3").empty(), c.slotsCleared);
     EXPECT_EQ(s->home.menu_icon, c.iconNoted ? c.entry["icon"].get<std::string>() : "lama");
   }
