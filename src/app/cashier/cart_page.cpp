@@ -7,17 +7,26 @@
 
 #include "app/cashier/pos_screen.h"
 #include "app/common/buttons.h"
+#include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/html.h"
 #include "app/common/progress.h"
 #include "app/common/text_view.h"
 #include "app/forms/spinner.h"
 #include "backoffice/gaji_controller.h"
+#include "cashier/cart_pages.h"
 #include "common/context.h"
 #include "common/log.h"
+#include "sales/cashier_support.h"
 #include "sales/transaksi_tables.h"
 
 namespace lumora::app {
+
+std::vector<forms::OptionChoice> withPrompt(const char* prompt, const std::vector<std::string>& values) {
+  std::vector<forms::OptionChoice> out{{prompt, ""}};
+  for (const auto& v : values) out.push_back({v, ""});
+  return out;
+}
 
 CartPage::CartPage(SetPOSProvider& screen, const QString& objectName, QWidget* parent)
     : QScrollArea(parent), screen_(screen), ctx_(screen.context()) {
@@ -83,6 +92,26 @@ std::function<void(int)> CartPage::pageSwitch() {
   };
 }
 
+void CartPage::addSalesFields(QVBoxLayout* body) {
+  auto* salesBox = new SpinnerStandar(ctx_, withPrompt(cashier::kPilihSales, sales::namaSales(ctx_)),
+                                      cashier::kPilihSales, "4", "Sales");
+  salesBox->comboBox()->setObjectName("sales");
+  body->addWidget(salesBox);
+  auto* komisi = new SpinnerStandar(ctx_, withPrompt(cashier::kPilihKomisi, cashier::persenChoices()),
+                                    cashier::kPilihKomisi, "6", "Persen Komisi Sales");
+  komisi->comboBox()->setObjectName("persenKomisi");
+  body->addWidget(komisi);
+}
+
+void CartPage::confirmThen(const QString& text, std::function<void()> fn) {
+  QPointer<CartPage> self(this);
+  showAlertDialogProses(this, text, [self, fn] {
+    if (!self) return;
+    popDialog(self);
+    guarded(self->ctx_, "confirmed", fn);
+  });
+}
+
 QWidget* CartPage::button(const QString& status, const QString& label, const QString& objectName,
                           std::function<void()> fn) {
   QWidget* box = Button(ctx_, this, status, label, std::move(fn));
@@ -97,15 +126,15 @@ PilihDetailPage::PilihDetailPage(SetPOSProvider& screen, const QString& objectNa
 }
 
 void PilihDetailPage::build(QVBoxLayout* body) {
-  const db::SqliteJson lines = linesInCart();
+  const Lines lines = config_.linesInCart(ctx_);
   if (!opened_) {
     // Only the opening draw takes the cart's choice: a later choice of the cashier stands.
-    const std::string fromCart = choiceOfLines(lines);
+    const std::string fromCart = config_.choiceOfLines(ctx_, lines);
     if (!fromCart.empty()) ctx_.formSlots.setSpinnertxt(5, fromCart);
     opened_ = true;
   }
   std::vector<forms::OptionChoice> options;
-  for (const auto& c : choices()) options.push_back({c, ""});
+  for (const auto& c : config_.choices(ctx_)) options.push_back({c, ""});
   body->addWidget(Margin(20));
   QPointer<PilihDetailPage> self(this);
   ChoiceAction onChoose = [self](const forms::OptionChoice& c) {
@@ -120,7 +149,7 @@ void PilihDetailPage::build(QVBoxLayout* body) {
   body->addWidget(spinner);
 
   const std::string chosen = ctx_.formSlots.getSpinnertxt(5);
-  const auto record = chosen.empty() ? nlohmann::ordered_json::object() : recordOf(chosen);
+  const auto record = chosen.empty() ? nlohmann::ordered_json::object() : config_.recordOf(ctx_, chosen);
   if (chosen.empty() || record.empty()) {
     QWidget* grey = TextViewgrey(ctx_, config_.belumDipilih, 13);
     grey->setObjectName("belumDipilih");
@@ -137,7 +166,7 @@ void PilihDetailPage::build(QVBoxLayout* body) {
   body->addWidget(Margin(20));
   body->addWidget(button("", "Simpan", "simpan", [self, lines] {
     if (!self) return;
-    guarded(self->ctx_, "Simpan", [&] { self->simpan(lines); });
+    guarded(self->ctx_, "Simpan", [&] { self->config_.simpan(self->ctx_, lines, self->pageSwitch()); });
   }));
   body->addWidget(Margin(20));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "forms/option_text.h"
 
 class QPushButton;
 class QVBoxLayout;
@@ -19,6 +20,9 @@ class Context;
 namespace lumora::app {
 
 class SetPOSProvider;
+
+// Choices without ids: the prompt first, then the values.
+std::vector<forms::OptionChoice> withPrompt(const char* prompt, const std::vector<std::string>& values);
 
 class CartPage : public QScrollArea {
   Q_OBJECT
@@ -38,6 +42,10 @@ class CartPage : public QScrollArea {
   // The left page switch for the core's saves: the cart holder reads the lines anew first, so the
   // cart list shows what was written.
   std::function<void(int)> pageSwitch();
+  // The "Sales" (drop-down 4) and "Persen Komisi Sales" (drop-down 6) choices, each after its prompt.
+  void addSalesFields(QVBoxLayout* body);
+  // Asks text; "Ya" closes the question and runs fn, if the page is still there.
+  void confirmThen(const QString& text, std::function<void()> fn);
   // A button of the shared style ("edit" green, "hapus" red, else blue), found by its object name.
   QWidget* button(const QString& status, const QString& label, const QString& objectName, std::function<void()> fn);
 
@@ -55,22 +63,22 @@ class CartPage : public QScrollArea {
 class PilihDetailPage : public CartPage {
   Q_OBJECT
  protected:
+  using Lines = db::SqliteJson;
   struct Config {
-    QString title;       // the drop-down's title
+    QString title;         // the drop-down's title
     QString belumDipilih;  // the grey text while nothing is chosen
     QString judulDetail;   // the details' heading
     const char* table;     // the table suffix of the records
     bool dialog;           // the choices in a dialog (SpinnerDialog), else under the field (Spinner)
+    // The cart's lines of this kind, the choice they hold ("" for none), every choice, the record of a
+    // choice, and the save of the "Simpan" button.
+    std::function<Lines(Context&)> linesInCart;
+    std::function<std::string(Context&, const Lines&)> choiceOfLines;
+    std::function<std::vector<std::string>(Context&)> choices;
+    std::function<nlohmann::ordered_json(Context&, const std::string&)> recordOf;
+    std::function<void(Context&, const Lines&, const std::function<void(int)>&)> simpan;
   };
   PilihDetailPage(SetPOSProvider& screen, const QString& objectName, Config config);
-
-  // The cart's lines of this kind, the choice they hold ("" for none), every choice, the record of a
-  // choice, and the save of the "Simpan" button.
-  virtual db::SqliteJson linesInCart() = 0;
-  virtual std::string choiceOfLines(const db::SqliteJson& lines) = 0;
-  virtual std::vector<std::string> choices() = 0;
-  virtual nlohmann::ordered_json recordOf(const std::string& choice) = 0;
-  virtual void simpan(const db::SqliteJson& lines) = 0;
 
   void build(QVBoxLayout* body) override;
 

@@ -21,12 +21,6 @@
 namespace lumora::app {
 namespace {
 
-std::vector<forms::OptionChoice> withPrompt(const char* prompt, const std::vector<std::string>& values) {
-  std::vector<forms::OptionChoice> out{{prompt, ""}};
-  for (const auto& v : values) out.push_back({v, ""});
-  return out;
-}
-
 QString amountText(int64_t v) { return v > 0 ? QString::number(v) : QString(); }
 
 }  // namespace
@@ -82,14 +76,7 @@ void PaketPromo::build(QVBoxLayout* body) {
       pekerja->setObjectName("pekerja");
       body->addWidget(pekerja);
     }
-    auto* salesBox = new SpinnerStandar(ctx_, withPrompt(cashier::kPilihSales, sales::namaSales(ctx_)),
-                                        cashier::kPilihSales, "4", "Sales");
-    salesBox->comboBox()->setObjectName("sales");
-    body->addWidget(salesBox);
-    auto* komisi = new SpinnerStandar(ctx_, withPrompt(cashier::kPilihKomisi, cashier::persenChoices()),
-                                      cashier::kPilihKomisi, "6", "Persen Komisi Sales");
-    komisi->comboBox()->setObjectName("persenKomisi");
-    body->addWidget(komisi);
+    addSalesFields(body);
     body->addWidget(Margin(20));
     body->addWidget(button("edit", "Tambah Ke Keranjang", "tambahKeKeranjang", [self] {
       if (self) self->tambahKeKeranjang();

@@ -14,16 +14,6 @@
 #include "sales/cashier_support.h"
 
 namespace lumora::app {
-namespace {
-
-std::vector<forms::OptionChoice> withPrompt(const char* prompt, const std::vector<std::string>& values) {
-  std::vector<forms::OptionChoice> out{{prompt, ""}};
-  for (const auto& v : values) out.push_back({v, ""});
-  return out;
-}
-
-}  // namespace
-
 POSEditKeranjang::POSEditKeranjang(SetPOSProvider& screen) : CartPage(screen, "POSEditKeranjang") {
   auto& form = ctx_.formSlots;
   form.setSpinnertxt(4, cashier::kPilihSales);
@@ -56,14 +46,7 @@ void POSEditKeranjang::build(QVBoxLayout* body) {
   body->addWidget(Margin(20));
   body->addWidget(EditTextOtomatis(ctx_, "2", "* Nama Transaksi", false, "", "varchar"));
   body->addWidget(EditTextOtomatis(ctx_, "3", "* Jumlah Produk", false, "", "number"));
-  auto* salesBox = new SpinnerStandar(ctx_, withPrompt(cashier::kPilihSales, sales::namaSales(ctx_)),
-                                      cashier::kPilihSales, "4", "Sales");
-  salesBox->comboBox()->setObjectName("sales");
-  body->addWidget(salesBox);
-  auto* komisi = new SpinnerStandar(ctx_, withPrompt(cashier::kPilihKomisi, cashier::persenChoices()),
-                                    cashier::kPilihKomisi, "6", "Persen Komisi Sales");
-  komisi->comboBox()->setObjectName("persenKomisi");
-  body->addWidget(komisi);
+  addSalesFields(body);
   body->addWidget(EditTextOtomatis(ctx_, "4", "Bonus", false, "", "number"));
   QPointer<POSEditKeranjang> self(this);
   const int64_t lineTotal = item_->total;

@@ -89,13 +89,8 @@ void TransaksiDraft::choose(const forms::OptionChoice& choice) {
 }
 
 void TransaksiDraft::editDiKeranjang() {
-  QPointer<TransaksiDraft> self(this);
   const std::string kode = kode_;
-  showAlertDialogProses(this, sales::kTanyaEditDraft, [self, kode] {
-    if (!self) return;
-    popDialog(self);
-    guarded(self->ctx_, "EditKeranjangDraft", [&] { sales::EditKeranjangDraft(self->ctx_, kode, self->pageSwitch()); });
-  });
+  confirmThen(sales::kTanyaEditDraft, [this, kode] { sales::EditKeranjangDraft(ctx_, kode, pageSwitch()); });
 }
 
 void TransaksiDraft::cetakBill() {
@@ -103,13 +98,8 @@ void TransaksiDraft::cetakBill() {
 }
 
 void TransaksiDraft::simpanTransaksi() {
-  QPointer<TransaksiDraft> self(this);
   const std::string kode = kode_;
-  showAlertDialogProses(this, sales::kTanyaSimpanDraft, [self, kode] {
-    if (!self) return;
-    popDialog(self);
-    guarded(self->ctx_, "simpandataDraft", [&] { sales::simpandataDraft(self->ctx_, kode, self->pageSwitch()); });
-  });
+  confirmThen(sales::kTanyaSimpanDraft, [this, kode] { sales::simpandataDraft(ctx_, kode, pageSwitch()); });
 }
 
 void TransaksiDraft::hapusTransaksi() {
@@ -117,20 +107,12 @@ void TransaksiDraft::hapusTransaksi() {
     ctx_.ui().toast(sales::kDraftBelumDipilih);
     return;
   }
-  QPointer<TransaksiDraft> self(this);
   const std::string kode = kode_;
-  showAlertDialogProses(this, "Yakin Untuk Menghapus Data ?", [self, kode] {
-    if (!self) return;
-    popDialog(self);
-    QPointer<QWidget> wait = openWaitDialog(self);
-    QWidget* window = self->window();
-    Context& ctx = self->ctx_;
-    auto& cart = self->screen_.cart();
-    auto left = self->pageSwitch();
-    guarded(ctx, "HapusDataDraftProvider", [&] {
-      ctx.formSlots.setResetdata();
-      cashier::hapusDraftByKode(ctx, cart, kode, left);
-    });
+  confirmThen("Yakin Untuk Menghapus Data ?", [this, kode] {
+    QPointer<QWidget> wait = openWaitDialog(this);
+    QWidget* window = this->window();
+    ctx_.formSlots.setResetdata();
+    cashier::hapusDraftByKode(ctx_, screen_.cart(), kode, pageSwitch());
     closeWaitDialog(window, wait);
   });
 }
