@@ -117,6 +117,7 @@ std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
     skip();
     if (p == t.size()) return out;
     if (p == before || !word("and")) return std::nullopt;
+    skip();
   }
 }
 
