@@ -246,6 +246,12 @@ Condition TarikRange::condition() const {
   return c;
 }
 
+Condition TarikRange::pushedRows() const {
+  Condition c = condition();
+  c.fragment("status_transaksi <> 'Keranjang' and status_transaksi <> 'Draft'");
+  return c;
+}
+
 std::optional<Json> setAmbilDataGet(Context& ctx, const std::string& table, const TarikRange& range) {
   std::string url = net::getUrl(ctx, table, "tampil");
   const std::string where = net::base64Segment(range.text());
@@ -342,10 +348,11 @@ bool setResubmitData(Context& ctx, const std::string& table, const std::string& 
                      const std::string& choice, std::vector<std::string>& failed) {
   const std::string label = labelOf(table);
   const std::string keyList = keyColumn == "id_transaksi" ? kKeyTransaksiLog : keyColumn;
-  Condition condition;
+  Condition condition, pushed;
   try {
     range.local(ctx, table);  // the list's condition checked against the table
     condition = range.condition();
+    pushed = range.pushedRows();
   } catch (const std::invalid_argument& e) {
     logLine("push " + table + ": " + errorText(e));
     failed.push_back(std::string(kKondisiTidakValid) + ", " + label + " Tidak Dikirim");
@@ -357,7 +364,7 @@ bool setResubmitData(Context& ctx, const std::string& table, const std::string& 
     failed.push_back("Hapus " + label + " Di Server Gagal, " + label + " Tidak Dikirim");
     return false;
   }
-  const std::string body = withServerIds(ctx, table, getdatajson(ctx, table, condition, "insert", keyList));
+  const std::string body = withServerIds(ctx, table, getdatajson(ctx, table, pushed, "insert", keyList));
   const std::string record = changeRecord(table, "insert", body);
   if (setSimpanDataResubmit(ctx, record)) return true;
   if (hapus && !body.empty()) {

@@ -52,6 +52,8 @@ struct TarikRange {
   db::BoundCondition local(Context& ctx, const std::string& table) const;
   // The change builder's form. Throws std::invalid_argument when where is not a conjunction of tests.
   Condition condition() const;
+  // The rows a push sends: the range without cart lines and held sales, which stay on this machine.
+  Condition pushedRows() const;
 };
 
 // Runs the pull (mode "Sync") or the push (any other mode) of both tables under the wait dialog and
