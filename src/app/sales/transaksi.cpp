@@ -102,8 +102,9 @@ QPushButton* chip(const Context& ctx, const QString& status) {
   b->setCursor(Qt::PointingHandCursor);
   b->setFont(sizedFont(ctx.setting_size.font_kecil, true));
   const QString theme = themeColor(ctx).name();
+  b->setFixedHeight(30);
   b->setStyleSheet("QPushButton { background: white; color: " + theme + "; border: 1px solid " + theme +
-                   "; border-radius: 14px; padding: 5px 14px; }"
+                   "; border-radius: 15px; padding: 0px 16px; }"
                    "QPushButton:checked { background: " +
                    theme + "; color: white; }"
                            "QPushButton:focus { border: 2px solid #0f2e48; }");
@@ -458,7 +459,6 @@ void Transaksi::refresh() {
 
 void Transaksi::rebuildList() {
   auto& list = ctx_.transaksiProvider();
-  const std::string key = list.localKeyColumn(ctx_);
   const Json& rows = list.rows;
   // The tiles shown are kept while the rows start with them (a next page); otherwise drawn anew.
   bool prefix = tiles_.size() <= rows.size();
@@ -491,7 +491,10 @@ void Transaksi::rebuildPanel() {
   // Drawn anew only when the controls changed, so a page load leaves the panel as it is.
   std::string signature;
   for (const auto& c : list.filterControls) signature += c.field + "\x1f" + c.chosen + "\x1f" + std::to_string(c.choices.size()) + "\x1e";
-  if (panel_->property("signature").toString().toStdString() == signature && panelRow_->count() > 0) return;
+  if (panel_->property("signature").toString().toStdString() == signature && panelRow_->count() > 0) {
+    for (auto* date : panel_->findChildren<Datetime*>()) date->redraw();
+    return;
+  }
   panel_->setProperty("signature", QString::fromStdString(signature));
   while (QLayoutItem* item = panelRow_->takeAt(0)) {
     if (QWidget* w = item->widget()) {

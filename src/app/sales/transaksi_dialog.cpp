@@ -47,6 +47,8 @@ TarikDataDialog::TarikDataDialog(Context& ctx, const QString& mode, nlohmann::or
   }
   auto* choice = new RadioBottomm(ctx, "", "", "Menimpa Data_!_Hapus Data", "13");
   choice->setObjectName("pilihanData");
+  // A group without a caption: no heading above the choices.
+  if (auto* heading = choice->findChild<QWidget*>("radioTitle")) heading->hide();
   col->addWidget(choice);
 
   auto* button = new QPushButton(mode);
