@@ -89,6 +89,8 @@ bool TransaksiProvider::open(Context& ctx, const Json& parameters) {
   status = menu->front().get<std::string>();
   isi = parameters;
   offset = 0;
+  rows = Json::array();
+  filterControls.clear();
   shown_rows = 0;
   filter_open = false;
   tinggi_filter = 30;
