@@ -445,7 +445,8 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
 
 Transaksi::~Transaksi() { ctx_.transaksiProvider().removeListener(listener_); }
 
-QString Transaksi::fallbackIcon() const { return QString(); }
+// The picture of the menu entry that opened the list (menubawah.menu_icon).
+QString Transaksi::fallbackIcon() const { return QString::fromStdString(ctx_.home.menu_icon); }
 
 QString Transaksi::emptyText() const { return empty_->isVisibleTo(this) ? emptyText_->text() : QString(); }
 

@@ -57,6 +57,8 @@ struct StringPOS {
   std::string pay_label = "Bayar";  // the pay button: "Bayar", "Lanjut", "Simpan", "Selesai"
   std::string edit_id_transaksi;   // the cart item the line edit page opens on
   bool pasien_open = false;        // the cart holds a clinic patient's visit
+  bool meja_open = false;          // the cart holds a restaurant table's order
+  bool rental_open = false;        // the cart holds a rental booking
   // The payment keypad's values.
   int64_t paid = 0;
   int64_t remaining = 0;  // total with VAT minus paid: 0 or negative when enough was paid

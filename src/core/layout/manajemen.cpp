@@ -10,6 +10,7 @@
 #include "db/db_helper.h"
 #include "net/send_api.h"
 #include "sales/transaksi_tables.h"
+#include "shell/dashboard_totals.h"
 
 namespace lumora::layout {
 namespace {
@@ -170,6 +171,7 @@ void createTabelSqlite(Context& ctx) {
         const std::string word = setTabelKode(std::to_string(kode));
         try {
           sales::createSaleIndexes(db, word);
+          shell::createDashboardIndexes(db, word);
         } catch (const std::exception& e) {
           logLine("sale indexes of " + word + " not created: " + e.what());
         }

@@ -110,8 +110,12 @@ struct ListWindow {
 
 TEST(TransaksiScreen, PagesSearchAndStatusChips) {
   ListWindow w;
+  w.ctx->home.menu_icon = "dokumen-file/gambar_master-menu-mobile/transaksi.png";
   Transaksi* s = w.open();
   ASSERT_EQ(s->tiles().size(), 18u);
+  // Rows without a picture of their own show the picture of the menu entry that opened the list.
+  EXPECT_EQ(s->tiles()[0]->findChild<QWidget*>("imageUrl")->property("address").toString(),
+            "http://127.0.0.1:1/img/dokumen-file/gambar_master-menu-mobile/transaksi.png");
   EXPECT_EQ(s->tiles()[0]->judul(), "PJ-24030130");
   EXPECT_EQ(s->tiles()[0]->isi(), "Sari");
   EXPECT_EQ(s->tiles()[0]->kanan(), "30000");
