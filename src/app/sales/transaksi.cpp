@@ -565,10 +565,11 @@ void Transaksi::toggleFilter() {
   arrow_->setIcon(list.filter_open ? TransaksiIconButton::Icon::arrowUp : TransaksiIconButton::Icon::arrowDown);
 }
 
-void Transaksi::onScrolled() {
+void Transaksi::onScrolled(bool wheel) {
   auto& list = ctx_.transaksiProvider();
   QScrollBar* bar = area_->verticalScrollBar();
-  if (list.shown_rows > sales::kTransaksiPage - 1 && bar->maximum() > 0 && bar->value() >= bar->maximum())
+  // A list that fits without scrolling reaches its end by the wheel only.
+  if (list.shown_rows > sales::kTransaksiPage - 1 && (bar->maximum() > 0 || wheel) && bar->value() >= bar->maximum())
     guarded(ctx_, "transaction list page", [&] { list.setPageCount(ctx_); });
 }
 
@@ -612,7 +613,7 @@ bool Transaksi::eventFilter(QObject* o, QEvent* e) {
   // A turn of the wheel at the end of the list reaches the end again: the next page is read.
   if (o == area_->viewport() && e->type() == QEvent::Wheel && static_cast<QWheelEvent*>(e)->angleDelta().y() < 0) {
     QScrollBar* bar = area_->verticalScrollBar();
-    if (bar->value() >= bar->maximum()) onScrolled();
+    if (bar->value() >= bar->maximum()) onScrolled(true);
   }
   return QWidget::eventFilter(o, e);
 }

@@ -81,7 +81,7 @@ class Transaksi : public QWidget {
   // Redraws from the state holder (its listeners call this).
   void refresh();
   // _scrollListener: the next page once more than 17 rows are shown and the list is at its end.
-  void onScrolled();
+  void onScrolled(bool wheel = false);
   // onAddData: the entry screen of "add" in a dialog, for row (none: a new transaction).
   void onAddData(const std::optional<nlohmann::ordered_json>& row);
   // onAlertWithCustomContent: the date-range dialog of mode "Sync" or "Resubmit".

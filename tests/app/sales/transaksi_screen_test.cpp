@@ -10,6 +10,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
+#include <QApplication>
 
 #include "app/common/dialogs.h"
 #include "app/common/navigator.h"
@@ -127,6 +129,13 @@ TEST(TransaksiScreen, PagesSearchAndStatusChips) {
   QScrollBar* bar = s->listArea()->verticalScrollBar();
   bar->setValue(bar->maximum());
   ASSERT_TRUE(QTest::qWaitFor([&] { return s->tiles().size() == 30u; }, 1000));
+  // The wheel at the end reaches it again: one more (empty) page is read.
+  bar->setValue(bar->maximum());
+  QWheelEvent wheel(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(s->listArea()->viewport(), &wheel);
+  EXPECT_EQ(w.ctx->transaksiProvider().offset, 36);
+  EXPECT_EQ(s->tiles().size(), 30u);
 
   QTest::keyClicks(s->searchField(), "budi");
   EXPECT_EQ(s->tiles().size(), 15u);
