@@ -129,11 +129,13 @@ TEST(TarikData, FourModesAgainstTheDevServer) {
     EXPECT_EQ(t.remote(kHeader), c.serverHeaders);
     EXPECT_EQ(t.remote(kLines, "nama_transaksi"), c.serverLines);
     // After a push every sent row is linked to its server row.
-    if (std::string(c.mode) == kModeResubmit)
-      for (const char* table : {kHeader, kLines})
+    if (std::string(c.mode) == kModeResubmit) {
+      for (const char* table : {kHeader, kLines}) {
         EXPECT_EQ(t.count(table, "where tgl between '2024-03-01' and '2024-03-07' and status_transaksi = 'Tersimpan' "
                                  "and (id is null or id = 0)"),
                   0);
+      }
+    }
     EXPECT_EQ(t.count("m_resubmit"), 0);
   }
 }
