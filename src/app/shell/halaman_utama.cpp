@@ -45,14 +45,6 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 
-// The page a counter key stands for, pushed as a screen of its own.
-QWidget* counterScreen(Context& ctx, const QString& key) {
-  if (key == "pos") return setPOSProvider(ctx, {}, nullptr);
-  if (key == "pos_restaurant") return new PlaceholderPage(ctx, key, "setRestaurant", "Restoran");
-  if (key == "pos_klinik") return new PlaceholderPage(ctx, key, "setKlinik", "Klinik");
-  return new PlaceholderPage(ctx, key, "setRental", "Rental");
-}
-
 // Report: the reports tab: the "Menu Laporan" entries, each opened after the menu lock.
 QWidget* Report(Context& ctx) {
   if (auto word = setTabelKode(ctx.akun.kode_jenis_usaha); !word.empty()) ctx.pos.tabel_kode = word;
@@ -412,11 +404,8 @@ void HalamanUtama::onPos() {
   }
   ctx_.formSlots.setResetdata();
   QPointer<HalamanUtama> self(this);
-  getPOSset(ctx_, this, [self](int, const QString& key) {
-    if (!self) return;
-    Navigate(self, counterScreen(self->ctx_, key), [self] {
-      if (self) self->paintBar();
-    });
+  POS::getPOSset(ctx_, this, [self] {
+    if (self) self->paintBar();
   });
 }
 

@@ -43,7 +43,10 @@ enum class PanePriority { both, left, right };
 struct StringPOS {
   std::string tabel_kode;
   PanePriority panePriority = PanePriority::both;
-  std::string rental_status;  // the status chosen on the rental status board
+  std::string rental_status = "Draft";  // the status chosen on the rental status board
+  int left_page = 0;   // shown page of the cashier screen's cart pane
+  int back_page = 0;   // the cart pane's page to return to from the shown one
+  int right_page = 0;  // shown page of the catalogue pane
 
   std::string category = "Semua";  // chosen catalogue category; "Semua" is all
   int64_t total = 0;               // sum of the cart lines' total

@@ -313,7 +313,7 @@ TEST(TabbedMainMenu, TabsGridAndCentreButton) {
   Finish(w.root->navigator()->top()->findChild<QWidget*>());
   QTest::qWait(10);
   ShellWindow::tap(main->findChild<QWidget*>("posButton"));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return w.root->navigator()->top()->objectName() == "placeholder_pos"; }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.root->navigator()->top()->objectName() == "setPOSProvider"; }, 2000));
 }
 
 TEST(TabbedMainMenu, ATileWithMissingRowsShowsItsCount) {
