@@ -11,7 +11,6 @@
 #include "app/printing/nota_view.h"
 #include "app/printing/receipt_dialogs.h"
 #include "cashier/cart_pages.h"
-#include "cashier/held_sale_delete.h"
 #include "common/context.h"
 #include "sales/drafts.h"
 
@@ -111,8 +110,7 @@ void TransaksiDraft::hapusTransaksi() {
   confirmThen("Yakin Untuk Menghapus Data ?", [this, kode] {
     QPointer<QWidget> wait = openWaitDialog(this);
     QWidget* window = this->window();
-    ctx_.formSlots.setResetdata();
-    cashier::hapusDraftByKode(ctx_, screen_.cart(), kode, pageSwitch());
+    screen_.cart().HapusDataDraftProvider(ctx_, kode, pageSwitch());
     closeWaitDialog(window, wait);
   });
 }

@@ -352,37 +352,30 @@ void ProvideController::setDataKeranjang(Context& ctx) {
   RefreshData();
 }
 
-void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& namaDraft,
+void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& kodeTransaksi,
                                                const std::function<void(int)>& callback) {
   try {
     const std::string header = shopTable(ctx, "_transaksi");
     const std::string log = shopTable(ctx, "_transaksi_log");
-    auto drafts = ctx.db().query("select * from " + header +
-                                     " where nama_transaksi = ? and status_transaksi = ? order by " + localKey(header) +
-                                     " limit 1",
-                                 {namaDraft, std::string(kDraft)});
-    if (!drafts.empty()) {
-      const db::SqlValue kode = toSqlValue(drafts[0]["kode_transaksi"]);
-      const bool hasKode = !asText(drafts[0]["kode_transaksi"]).empty();
-      auto lines = hasKode ? ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " +
-                                                localKey(log),
-                                            {kode})
-                           : Json::array();
+    // Cart lines have no code yet: an empty code must not reach them.
+    const bool held = !kodeTransaksi.empty() &&
+                      !ctx.db()
+                           .query("select 1 from " + header + " where kode_transaksi = ? and status_transaksi = ? limit 1",
+                                  {kodeTransaksi, std::string(kDraft)})
+                           .empty();
+    if (held) {
       ctx.db().transaction([&] {
-        if (hasKode) {
-          db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
-          // Cart lines have no code yet: an empty code must not reach them.
-          db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
-        } else {
-          db::deleteSqlite(ctx.db(), header, "where " + localKey(header) + " = ?",
-                           {toSqlValue(drafts[0][localKey(header)])});
-        }
+        auto lines = ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " + localKey(log),
+                                    {kodeTransaksi});
+        db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kodeTransaksi});
+        db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kodeTransaksi});
         recomputeItems(ctx, lines);
       });
     }
   } catch (const std::exception& e) {
     logLine(std::string("HapusDataDraftProvider: ") + e.what());
   }
+  ctx.formSlots.setResetdata();
   ctx.pos.draft_kode.clear();
   setJumlahdataProvider(ctx);
   onSearchTextChanged(ctx, "");

@@ -62,9 +62,26 @@ db::SqlValue idTokoValue(const Context& ctx) {
   return ctx.akun.id_toko;
 }
 
-std::string kodePenjualan(const Context& ctx) { return "PJ-" + getnamafilefoto(ctx) + ctx.pos.id_jenis_transaksi; }
+namespace {
 
-std::string kodePromo(const Context& ctx) { return "PJP-" + getnamafilefoto(ctx); }
+std::string freeKode(Context& ctx, const std::string& prefix, const std::string& suffix) {
+  const std::string header = shopTable(ctx, "_transaksi");
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  LocalTime t = ctx.clock().now();
+  for (int step = 0; step < 86400; ++step, t = addSeconds(t, 1)) {
+    const std::string kode = prefix + getnamafilefoto(ctx, t) + suffix;
+    if (ctx.db().query("select 1 from " + header + " where kode_transaksi = ? limit 1", {kode}).empty() &&
+        ctx.db().query("select 1 from " + log + " where kode_transaksi = ? limit 1", {kode}).empty())
+      return kode;
+  }
+  throw std::runtime_error("no free transaction code");
+}
+
+}  // namespace
+
+std::string kodePenjualan(Context& ctx) { return freeKode(ctx, "PJ-", ctx.pos.id_jenis_transaksi); }
+
+std::string kodePromo(Context& ctx) { return freeKode(ctx, "PJP-", ""); }
 
 int64_t newIdTransaksi(Context& ctx, bool randomPart, const std::string& suffix) {
   const auto tables = itemTables(ctx);

@@ -68,9 +68,11 @@ int64_t jenisTransaksi(const Context& ctx);
 db::SqlValue idTokoValue(const Context& ctx);
 
 // "PJ-" + getnamafilefoto() + the kind: the code of a sale, held sale or counter order.
-std::string kodePenjualan(const Context& ctx);
 // "PJP-" + getnamafilefoto(): the code of a promo sale.
-std::string kodePromo(const Context& ctx);
+// Both are never a code the shop's transactions already hold: when this second's code is taken,
+// the next free second's is used (a held sale is deleted and reopened by its code).
+std::string kodePenjualan(Context& ctx);
+std::string kodePromo(Context& ctx);
 
 // No id of the form can be made: the shop id is too long for a 64-bit number.
 class IdTransaksiError : public std::runtime_error {
