@@ -1,5 +1,7 @@
 #include "app/cashier/cart_page.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -46,6 +48,16 @@ CartPage::CartPage(SetPOSProvider& screen, const QString& objectName, QWidget* p
 }
 
 void CartPage::redraw() {
+  QWidget* focus = window()->focusWidget();
+  const bool hadFocus = body_ && focus && body_->isAncestorOf(focus);
+  const QString focusName = hadFocus ? focus->objectName() : QString();
+  // Controls may share a name (each drop-down's field): the how-manieth of that name it was.
+  int focusOrdinal = 0;
+  if (hadFocus)
+    for (QWidget* w : body_->findChildren<QWidget*>(focusName)) {
+      if (w == focus) break;
+      ++focusOrdinal;
+    }
   if (body_) {
     body_->hide();
     body_->deleteLater();
@@ -73,6 +85,37 @@ void CartPage::redraw() {
   }
   auto* col = static_cast<QVBoxLayout*>(column_->layout());
   col->insertWidget(0, body_);
+  if (hadFocus) {
+    body_->show();  // the layout would show it only later, and a hidden control takes no focus
+    focusControl(focusName, focusOrdinal);
+  }
+}
+
+void CartPage::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  QPointer<CartPage> self(this);
+  // Hiding the page before may have handed the focus to any control here (a read-only one too).
+  if (shownOnce_) return;
+  shownOnce_ = true;
+  QTimer::singleShot(0, this, [self] {
+    if (self && self->isVisible()) self->focusControl({}, 0);
+  });
+}
+
+void CartPage::focusControl(const QString& name, int ordinal) {
+  if (!body_) return;
+  QWidget* first = nullptr;
+  int seen = 0;
+  for (QWidget* w : body_->findChildren<QWidget*>()) {
+    if (!name.isEmpty() && w->objectName() == name && seen++ == ordinal && w->isVisibleTo(this)) {
+      w->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this)) continue;
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly()) continue;
+    if (!first) first = w;
+  }
+  if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 void CartPage::redrawLater() {

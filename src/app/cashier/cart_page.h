@@ -38,6 +38,9 @@ class CartPage : public QScrollArea {
 
  protected:
   virtual void build(QVBoxLayout* body) = 0;
+  // The page is worked from the keyboard as well: it takes the focus when shown, and a redraw
+  // gives it back to the control of the same name.
+  void showEvent(QShowEvent* event) override;
 
   // The left page switch for the core's saves: the cart holder reads the lines anew first, so the
   // cart list shows what was written.
@@ -53,9 +56,11 @@ class CartPage : public QScrollArea {
   Context& ctx_;
 
  private:
+  void focusControl(const QString& name, int ordinal);
   QWidget* column_;
   QWidget* body_ = nullptr;
   bool progress_ = false;
+  bool shownOnce_ = false;
 };
 
 // A page that chooses one record in drop-down slot 5 and shows its details under the choice; the

@@ -113,6 +113,14 @@ void DataListKeranjang::rebuild() {
     col->insertWidget(col->count() - 1, row);
     rows_.push_back(row);
   }
+  // Rows are made after the catalogue's tiles: Tab goes from the list straight into its rows.
+  QWidget* before = this;
+  for (QWidget* row : rows_)
+    for (auto* b : row->findChildren<QToolButton*>()) {
+      if (b->focusPolicy() == Qt::NoFocus) continue;
+      QWidget::setTabOrder(before, b);
+      before = b;
+    }
 }
 
 QWidget* DataListKeranjang::emptyCart() {

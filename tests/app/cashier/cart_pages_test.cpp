@@ -371,5 +371,97 @@ TEST(CartPages, APromoWithServicesAsksForItsTechnicians) {
   EXPECT_EQ(p.f.ctx->pos.total, 2 * 4700 - 1000 + 13100 + 150000 - 10000);
 }
 
+// A cashier without a mouse: from the cart, Shift+Tab to the pane's menu, open it with Space, step
+// to an entry with the arrow keys and take it with Enter; the page takes the focus, and Escape goes
+// back to the cart. The line edit page is reached the same way through a cart row's own menu.
+TEST(CartPages, EveryPageIsReachedByKeyboard) {
+  Pages p("10002", 2);
+  p.f.screen->cart().addProdukProvider(*p.f.ctx, "200001", "Air Mineral 250 ml");
+  QApplication::processEvents();
+  QWidget* window = p.kiri->window();
+  auto focused = [&] { return window->focusWidget(); };
+  // A few presses of key, as a cashier would; not a walk through the whole catalogue.
+  auto pressTo = [&](const char* name, Qt::Key key) -> QWidget* {
+    for (int i = 0; i < 8; ++i) {
+      QWidget* w = focused();
+      if (w && w->objectName() == name && w->isVisible()) return w;
+      QTest::keyClick(w ? w : window, key);
+    }
+    return nullptr;
+  };
+  auto takeFromMenu = [&](QMenu* menu, const QString& text) {
+    if (!menu) return false;
+    for (int i = 0; i <= menu->actions().size(); ++i) {
+      if (menu->activeAction() && menu->activeAction()->text() == text) {
+        QTest::keyClick(menu, Qt::Key_Return);
+        QApplication::processEvents();
+        // The offscreen platform does not give the window back its activation after a popup.
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+        QApplication::processEvents();
+        return true;
+      }
+      QTest::keyClick(menu, Qt::Key_Down);
+    }
+    return false;
+  };
+  auto focusInPage = [&] {
+    QApplication::processEvents();
+    return p.kiri->page()->isAncestorOf(focused());
+  };
+
+  const std::pair<QString, const char*> cases[] = {{"Member", "POSMember"},
+                                                   {"Biaya Pengiriman", "POSBiayaPengiriman"},
+                                                   {"Draft Penjualan", "TransaksiDraft"},
+                                                   {"Paket Promo", "PaketPromo"}};
+  for (const auto& [entry, pageName] : cases) {
+    SCOPED_TRACE(entry.toStdString());
+    ASSERT_TRUE(p.page<DataListKeranjang>());
+    QWidget* menuButton = pressTo("posListMenu", Qt::Key_Backtab);
+    ASSERT_TRUE(menuButton);
+    QTest::keyClick(menuButton, Qt::Key_Space);
+    ASSERT_TRUE(takeFromMenu(p.kiri->openMenu(), entry));
+    EXPECT_EQ(p.kiri->page()->objectName(), pageName);
+    EXPECT_TRUE(focusInPage());
+    EXPECT_EQ(focused()->objectName(), "spinnerField");
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+
+  // The shipping page worked to the end: choose with the arrow keys, Tab to "Simpan", Space.
+  QTest::keyClick(pressTo("posListMenu", Qt::Key_Backtab), Qt::Key_Space);
+  ASSERT_TRUE(takeFromMenu(p.kiri->openMenu(), "Biaya Pengiriman"));
+  ASSERT_TRUE(focusInPage());
+  QTest::keyClick(focused(), Qt::Key_Down);
+  ASSERT_TRUE(QApplication::activePopupWidget());
+  QTest::keyClick(QApplication::activePopupWidget()->focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(p.f.ctx->formSlots.getSpinnertxt(5), "Kurir Toko");
+  ASSERT_TRUE(focusInPage()) << "the redraw keeps the focus on the page";
+  QWidget* simpan = pressTo("simpan", Qt::Key_Tab);
+  ASSERT_TRUE(simpan);
+  QTest::keyClick(simpan, Qt::Key_Space);
+  ASSERT_TRUE(p.page<DataListKeranjang>());
+  EXPECT_EQ(p.f.ctx->pos.total, 4700 + 10000);
+
+  QWidget* rowMenu = pressTo("cartMenu", Qt::Key_Tab);
+  ASSERT_TRUE(rowMenu);
+  QTest::keyClick(rowMenu, Qt::Key_Space);
+  QMenu* menu = rowMenu->findChild<QMenu*>("cartRowMenu");
+  ASSERT_TRUE(menu && menu->isVisible());
+  ASSERT_TRUE(takeFromMenu(menu, "Edit"));
+  ASSERT_TRUE(p.page<POSEditKeranjang>());
+  // The read-only name is passed over: the quantity takes the keys.
+  ASSERT_TRUE(focusInPage());
+  EXPECT_EQ(focused(), p.field("* Jumlah Produk"));
+  QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(focused(), "3");
+  QTest::keyClick(pressTo("simpan", Qt::Key_Tab), Qt::Key_Space);
+  QApplication::processEvents();
+  ASSERT_TRUE(p.page<DataListKeranjang>());
+  EXPECT_EQ(p.f.ctx->pos.total, 3 * 4700 + 10000);
+}
+
 }  // namespace
 }  // namespace lumora::app
