@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/account/login.h"
+#include "app/common/guard.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
@@ -14,6 +15,7 @@
 #include "common/context.h"
 #include "common/location.h"
 #include "common/log.h"
+#include "net/send_api.h"
 
 namespace lumora::app {
 namespace {
@@ -190,7 +192,9 @@ ButtonProses parseButtonProses(const QString& action) {
   if (first == "simpan") return {ButtonProses::Kind::simpan, action.mid(QStringLiteral("simpan_").size())};
   if (first == "simpan-edit")
     return {ButtonProses::Kind::simpanEdit, action.mid(QStringLiteral("simpan-edit_").size())};
-  return {ButtonProses::Kind::screens, action};
+  // "<word>_<table>" names its table after the first "_"; an action without one names it whole.
+  const int cut = action.indexOf('_');
+  return {ButtonProses::Kind::screens, cut < 0 ? action : action.mid(cut + 1)};
 }
 
 void SetActionButtonProses(Context& ctx, const QString& action, const json& isi, QWidget* context,
@@ -204,9 +208,14 @@ void SetActionButtonProses(Context& ctx, const QString& action, const json& isi,
       UpdateCrud(ctx, p.table, context, isi, std::move(done));
       return;
     case ButtonProses::Kind::screens: {
-      // The screens of the table the action names.
-      auto* page = new PlaceholderPage(ctx, action, "koneksiWidget", action);
-      Navigate(context, page, std::move(done));
+      // The screens of the table the action names; a name without a definition row opens the screen
+      // that says so.
+      json table = json::object();
+      guarded(ctx, "SetActionButtonProses", [&] {
+        auto rows = net::getSqliteJson(ctx, p.table.toStdString());
+        if (!rows.empty()) table = rows[0];
+      });
+      Navigate(context, koneksiWidget(ctx, table, QString()), std::move(done));
       return;
     }
   }

@@ -20,6 +20,10 @@ using ActionData = std::any;
 QWidget* setAction(Context& ctx, const QString& action, const nlohmann::ordered_json& isi, const ActionData& data,
                    QWidget* context = nullptr);
 
+// The generated screens of a table (form, tab pages or list, as its m_mobile_sqlite row says), named
+// nama: every menu entry of status "Otomatis" and every "proses" button that names a table opens here.
+QWidget* koneksiWidget(Context& ctx, const nlohmann::ordered_json& table, const QString& nama);
+
 // What a "proses" button's action asks for.
 struct ButtonProses {
   enum class Kind { simpan, simpanEdit, screens };
@@ -29,7 +33,8 @@ struct ButtonProses {
 ButtonProses parseButtonProses(const QString& action);
 
 // Runs a "proses" button: "simpan_<table>" saves a new row, "simpan-edit_<table>" updates the row whose
-// id isi holds, anything else opens the screens of the table the action names. done runs when over.
+// id isi holds, anything else ("<word>_<table>") opens the screens of the table named after the first
+// "_" (its newest definition row; "Data Tidak Di Temukan" for a name without one). done runs when over.
 void SetActionButtonProses(Context& ctx, const QString& action, const nlohmann::ordered_json& isi, QWidget* context,
                            std::function<void()> done = {});
 
