@@ -57,7 +57,8 @@ QToolButton* actionButton(CrudIcon icon, const QString& tip, const QString& name
   return b;
 }
 
-// The picture behind the title strip, stretched to fill, its lower corners strongly rounded.
+// The picture behind the title strip, stretched to fill, its lower corners strongly rounded. Below
+// the strip it leaves the window's height / 2.75 for the picture to show.
 class PictureBlock : public QWidget {
  public:
   explicit PictureBlock(const QString& address) {
@@ -65,13 +66,19 @@ class PictureBlock : public QWidget {
     QPointer<PictureBlock> self(this);
     ImageService::instance().fetch(QUrl(address), this, [self](const QImage& img) {
       if (!self) return;
-      self->image_ = img.isNull() ? QImage(assetPath("assets/images/gambar.png")) : img;
+      self->image_ = img;
+      self->failed_ = img.isNull();
       self->update();
     });
   }
   const QImage& image() const { return image_; }
+  void setStrip(QWidget* strip) { strip_ = strip; }
 
  protected:
+  void showEvent(QShowEvent*) override {
+    const int h = window() && window() != this ? window()->height() : 768;
+    setMinimumHeight((strip_ ? strip_->sizeHint().height() : 0) + static_cast<int>(h / 2.75));
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -87,34 +94,45 @@ class PictureBlock : public QWidget {
     path.quadTo(b.bottomLeft(), QPointF(b.left(), b.bottom() - r));
     path.closeSubpath();
     p.setClipPath(path);
-    if (image_.isNull()) p.fillRect(b, QColor(0xdd, 0xe2, 0xea));
-    else p.drawImage(b, image_);
+    if (image_.isNull()) {
+      p.fillRect(b, QColor(0xdd, 0xe2, 0xea));
+      if (failed_) {
+        // The picture that cannot be had: the shipped one at its own size in the middle.
+        QImage fallback(assetPath("assets/images/gambar.png"));
+        QSizeF size = QSizeF(fallback.size()).scaled(QSizeF(120, 120), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(b.center() - QPointF(size.width() / 2, size.height() / 2 - 20), size), fallback);
+      }
+    } else {
+      p.drawImage(b, image_);
+    }
   }
 
  private:
   QImage image_;
+  bool failed_ = false;
+  QWidget* strip_ = nullptr;
 };
 
-// The telephone line with its two buttons over its upper right corner.
+// The telephone line with its two buttons over its right end; the line keeps the full width, so its
+// value stands in the same column as the other lines'.
 class TeleponLine : public QWidget {
  public:
   TeleponLine(QWidget* line, QWidget* wa, QWidget* call) : wa_(wa), call_(call) {
     setObjectName("telepon");
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(line);
+    col->addWidget(line, 0, Qt::AlignVCenter);
     wa->setParent(this);
     call->setParent(this);
+    setMinimumHeight(std::max(call->sizeHint().height(), line->sizeHint().height()));
   }
 
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
-    // Raised by 15, 10 in from the right edge.
-    call_->move(width() - 10 - call_->width(), -15 + (height() - call_->height()) / 2 - 0);
-    wa_->move(call_->x() - wa_->width(), call_->y());
-    wa_->raise();
-    call_->raise();
+    const QSize b = call_->sizeHint();
+    call_->setGeometry(width() - 10 - b.width(), (height() - b.height()) / 2, b.width(), b.height());
+    wa_->setGeometry(call_->x() - b.width(), call_->y(), b.width(), b.height());
   }
 
  private:
@@ -139,6 +157,12 @@ DetailData::DetailData(Context& ctx, const QString& id, const QString& judul, co
 }
 
 QString DetailData::titleText() const { return title_ ? title_->text() : QString(); }
+
+QString DetailData::shownTitle() const {
+  // The list holder's title of the row; the title the view was opened with until one is loaded.
+  const std::string& t = ctx_.listSqliteProvider().title;
+  return t.empty() ? judul_ : QString::fromStdString(t);
+}
 
 void DetailData::rebuild() {
   while (QLayoutItem* item = column_->takeAt(0)) {
@@ -215,7 +239,7 @@ QWidget* DetailData::header() {
   bar->setMinimumHeight(static_cast<int>(3 * ctx_.setting_size.tinggi_bar));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(22, 10, 14, 10);
-  title_ = new QLabel(QString::fromStdString(ctx_.listSqliteProvider().title));
+  title_ = new QLabel(shownTitle());
   title_->setObjectName("detailTitle");
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);
@@ -241,7 +265,7 @@ QWidget* DetailData::fotodata() {
                            .arg(half.blue()));
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(22, 10, 14, 10);
-  title_ = new QLabel(QString::fromStdString(ctx_.listSqliteProvider().title));
+  title_ = new QLabel(shownTitle());
   title_->setObjectName("detailTitle");
   title_->setTextFormat(Qt::PlainText);
   title_->setWordWrap(true);
@@ -250,9 +274,8 @@ QWidget* DetailData::fotodata() {
   row->addWidget(title_, 1);
   row->addWidget(actions(Qt::white));
   col->addWidget(strip);
-  QWidget* w = window();
-  const int h = w && w->height() > 0 ? w->height() : 768;
-  col->addSpacing(static_cast<int>(h / 2.75));
+  col->addStretch();
+  block->setStrip(strip);
   return block;
 }
 

@@ -46,6 +46,7 @@ class DetailData : public QWidget {
   QWidget* TampilDetail();
   QWidget* Telepon(const QString& label, const QString& number);
   QWidget* actions(QColor color);
+  QString shownTitle() const;
 
   Context& ctx_;
   QString id_, judul_, table_, gambar_;

@@ -144,7 +144,17 @@ KoneksiWidget::KoneksiWidget(Context& ctx, const Json& table, const QString& nam
     } else if (mode == "List" || mode == "Grid") {
       content_ = new SetList(ctx, table);
     }
-    if (content_ && !nama.isEmpty() && (mode == "Form" || mode == "Page")) col->addWidget(ColorBarr(ctx, nama));
+    if (content_ && !nama.isEmpty() && (mode == "Form" || mode == "Page")) {
+      // On the theme colour, so the bar's rounded corners run into the tab strip below it.
+      auto* box = new QWidget;
+      box->setObjectName("koneksiBar");
+      if (mode == "Page") {
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setStyleSheet("#koneksiBar { background: " + themeColor(ctx).name() + "; }");
+      }
+      column(box)->addWidget(ColorBarr(ctx, nama));
+      col->addWidget(box);
+    }
   });
   if (!content_) content_ = dataTidakDitemukan();
   col->addWidget(content_, 1);

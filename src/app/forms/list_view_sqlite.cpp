@@ -284,8 +284,10 @@ void SetListviewSqlite::paintEvent(QPaintEvent*) {
 void SetListviewSqlite::follow() {
   auto& list = ctx_.listSqliteProvider();
   if (list.changedFrom == 0) {
+    // A reload starts the list again from its top.
     SearchEdit();
     TampilDatatbel();
+    scroll_->verticalScrollBar()->setValue(0);
   } else {
     appendCards(list.changedFrom);
   }

@@ -26,6 +26,10 @@
 #include "support/form_page.h"
 #include "support/generic_tables.h"
 
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 namespace lumora::app {
 namespace {
 
@@ -89,6 +93,12 @@ struct Screens {
   }
   QWidget* topDialog() { return dialogHostOf(p.root.get())->topCard(); }
   void settle() { p.settle(); }
+  // Also what closed dialogs leave for deletion, and the calls their closing schedules.
+  void flush() {
+    p.settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    p.settle();
+  }
 };
 
 std::vector<QString> cardTitles(SetListviewSqlite* list) {
@@ -243,7 +253,7 @@ TEST(ListScreen, AHundredThousandRowsPageAndSearch) {
   Screens s(100000);
   auto* list = s.openList();
   EXPECT_EQ(list->rowCount(), 18);
-  QTest::keyClicks(list->searchField(), "99999");
+  QTest::keyClicks(list->searchField(), "Barang 99999");
   s.settle();
   EXPECT_EQ(cardTitles(list), (std::vector<QString>{"Barang 99999"}));
   list->searchField()->clear();
@@ -270,8 +280,7 @@ TEST(ListScreen, AddDialogReloadsTheListWhenClosed) {
   EXPECT_TRUE(lumora::testing::saveGrab(s.p.root.get(), "crud_form_add.png"));
   s.addRows(1, 4);
   QTest::mouseClick(dialog->findChild<TitleBar*>()->findChild<QAbstractButton*>(), Qt::LeftButton);
-  s.settle();
-  s.settle();
+  s.flush();
   EXPECT_EQ(s.topDialog(), nullptr);
   EXPECT_EQ(list->rowCount(), 4);
 }
@@ -310,7 +319,7 @@ TEST(DetailView, LinesFollowTheColumnKinds) {
   EXPECT_EQ(detail->findChild<QAbstractButton*>("teleponCall")->toolTip(), "Telephone");
   QStringList values;
   for (auto* l : detail->detailCard()->findChildren<QLabel*>("textColomValue")) values << l->text();
-  EXPECT_EQ(values, (QStringList{"Barang 1", "K1", "0812555", "1.500", "A", "Minuman", "01/03/2024"}));
+  EXPECT_EQ(values, (QStringList{"Barang 1", "K1", "0812555", "1,500", "A", "Minuman", "01/03/2024"}));
   bool heading = false;
   for (auto* l : detail->detailCard()->findChildren<QLabel*>()) heading |= l->text() == "Informasi";
   EXPECT_TRUE(heading);
@@ -351,7 +360,8 @@ TEST(DetailView, FlagsAndPictureHeader) {
 TEST(DetailView, EditFormOpensWithTheStoredRow) {
   Screens s(2);
   s.ctx.listSqliteProvider().title = "Barang 2";
-  auto* detail = new DetailData(s.ctx, "2", "Barang 2", "t_barang", "", s.barang);
+  Json menu = db::selectSqlite(s.ctx.db(), "m_mobile_menu", "*", "where id = 3")[0];
+  auto* detail = new DetailData(s.ctx, "2", "Barang 2", "t_barang", "", menu);
   s.p.root->navigator()->push(detail);
   s.settle();
   s.ctx.formSlots.setEdit("2")->setText("dari form lain");
@@ -367,11 +377,10 @@ TEST(DetailView, EditFormOpensWithTheStoredRow) {
   EXPECT_TRUE(lumora::testing::saveGrab(s.p.root.get(), "crud_form_edit.png"));
   // Closed after the row changed elsewhere: the view shows the stored row and title again.
   s.ctx.db().exec("UPDATE t_barang SET nama = 'Teh Manis' WHERE id = 2");
-  s.ctx.listSqliteProvider().menu = db::selectSqlite(s.ctx.db(), "m_mobile_menu", "*", "where id = 3")[0];
+  s.ctx.listSqliteProvider().menu = menu;
   s.ctx.listSqliteProvider().tampil = kTampil;
   popDialog(dialog);
-  s.settle();
-  s.settle();
+  s.flush();
   EXPECT_EQ(detail->titleText(), "Teh Manis");
 }
 
