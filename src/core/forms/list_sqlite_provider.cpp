@@ -169,6 +169,15 @@ void ListSqliteProvider::setSearchData(Context& ctx, const std::string& idMobile
     }
     filterControls.push_back(std::move(c));
   }
+  // A filter reads only the rows of its value, and a search under it looks at those alone, however
+  // large the table has grown. Made once; a layout that makes the table again makes it again.
+  try {
+    const std::string table = db::checkIdentifier(textAt(def, "nama"));
+    for (const auto& c : filterControls)
+      ctx.db().exec("CREATE INDEX IF NOT EXISTS ix_" + table + "_" + c.field + " ON " + table + " (" + c.field + ")");
+  } catch (const std::exception& e) {
+    logLine(std::string("filter index not made: ") + errorText(e));
+  }
 }
 
 void ListSqliteProvider::chooseFilter(Context& ctx, size_t k, const OptionChoice& choice) {
