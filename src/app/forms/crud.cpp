@@ -58,23 +58,26 @@ void askAndSend(Context& ctx, QWidget* context, const QString& text, const char*
   });
 }
 
+// The body of the form that holds context, from the table's form generated again with prefix and id;
+// empty (after its message) when there is none or a required field is empty.
+std::string formBody(Context& ctx, const std::string& table, const std::string& prefix, const std::string& id,
+                     QWidget* context) {
+  finishForm(context);
+  const std::string nodes = forms::getDataFormCrud(ctx, table, prefix, id);
+  if (nodes.empty()) {
+    ctx.ui().toast(kTidakDitemukan);
+    return "";
+  }
+  return forms::getDataForm(ctx, table, Json::parse(nodes));
+}
+
 }  // namespace
 
 void SimpanCrud(Context& ctx, const QString& table, QWidget* context, std::function<void()> done) {
   auto completion = std::make_shared<Completion>(Completion{std::move(done)});
   const std::string t = table.toStdString();
   std::string body;
-  if (!guarded(ctx, "SimpanCrud", [&] {
-        finishForm(context);
-        const std::string nodes = forms::getDataFormCrud(ctx, t, "simpan", "");
-        if (nodes.empty()) {
-          ctx.ui().toast(kTidakDitemukan);
-          return;
-        }
-        body = forms::getDataForm(ctx, t, Json::parse(nodes));
-      }) ||
-      body.empty())
-    return;
+  if (!guarded(ctx, "SimpanCrud", [&] { body = formBody(ctx, t, "simpan", "", context); }) || body.empty()) return;
   askAndSend(ctx, context, "Yakin Untuk Menyimpan Data ?", "SimpanCrud",
              [&ctx, t, body] { return forms::kirimSimpan(ctx, t, body); }, completion);
 }
@@ -89,14 +92,7 @@ void UpdateCrud(Context& ctx, const QString& table, QWidget* context, const Json
           ctx.ui().toast(kTidakDitemukan);
           return;
         }
-        if (!account::getIdTokoBerbeda(ctx, t)) return;
-        finishForm(context);
-        const std::string nodes = forms::getDataFormCrud(ctx, t, "simpan-update", std::to_string(*rowId));
-        if (nodes.empty()) {
-          ctx.ui().toast(kTidakDitemukan);
-          return;
-        }
-        body = forms::getDataForm(ctx, t, Json::parse(nodes));
+        if (account::getIdTokoBerbeda(ctx, t)) body = formBody(ctx, t, "simpan-update", std::to_string(*rowId), context);
       }) ||
       body.empty())
     return;

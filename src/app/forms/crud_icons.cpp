@@ -1,7 +1,8 @@
 #include "app/forms/crud_icons.h"
 
+#include "app/forms/icons.h"
+
 #include <QPainterPath>
-#include <QPixmap>
 #include <algorithm>
 
 namespace lumora::app {
@@ -102,13 +103,34 @@ void paintCrudIcon(QPainter& p, CrudIcon kind, const QRectF& r, QColor color) {
 }
 
 QIcon crudIcon(CrudIcon kind, QColor color, int size) {
-  QPixmap pm(size * 2, size * 2);
-  pm.setDevicePixelRatio(2);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  paintCrudIcon(p, kind, QRectF(0, 0, size, size), color);
-  p.end();
-  return QIcon(pm);
+  return paintedIcon(size, [&](QPainter& p, const QRectF& r) { paintCrudIcon(p, kind, r, color); });
+}
+
+FloatingAddButton::FloatingAddButton(QColor color, int size, const QString& name, QWidget* parent)
+    : PaintedButton(parent), color_(color) {
+  setObjectName(name);
+  setToolTip("Tambah Data");
+  setFixedSize(size, size);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void FloatingAddButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 40));
+  p.drawRoundedRect(r.translated(0, 2), 16, 16);
+  p.setBrush(underMouse() ? color_.lighter(112) : color_);
+  p.drawRoundedRect(r, 16, 16);
+  if (hasFocus()) {
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 13, 13);
+  }
+  const double icon = r.width() * 0.5;
+  paintCrudIcon(p, CrudIcon::add, QRectF(r.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), Qt::white);
 }
 
 }  // namespace lumora::app

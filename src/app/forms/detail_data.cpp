@@ -19,6 +19,7 @@
 #include "app/common/theme.h"
 #include "app/forms/crud.h"
 #include "app/forms/crud_icons.h"
+#include "app/forms/json_text.h"
 #include "app/router/set_action.h"
 #include "common/base64.h"
 #include "common/context.h"
@@ -34,12 +35,6 @@ namespace lumora::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString textAt(const Json& v, const char* key) {
-  if (!v.is_object()) return {};
-  auto it = v.find(key);
-  return it == v.end() ? QString() : QString::fromStdString(layout::textOf(*it));
-}
 
 // A stored value as a line shows it: NULL reads "null".
 QString shown(const Json& v) { return v.is_null() ? QStringLiteral("null") : QString::fromStdString(forms::valueText(v)); }
@@ -213,14 +208,14 @@ QWidget* DetailData::actions(QColor color) {
   row->setSpacing(4);
   const int size = static_cast<int>(ctx_.setting_size.ikon);
   QPointer<DetailData> self(this);
-  if (textAt(menu_, "flag_edit") == "1") {
+  if (jsonText(menu_, "flag_edit") == "1") {
     edit_ = actionButton(CrudIcon::edit, "Edit Data", "editData", size, color);
     connect(edit_, &QAbstractButton::clicked, this, [self] {
       if (self) guarded(self->ctx_, "Edit Data", [&] { self->onAddData(); });
     });
     row->addWidget(edit_);
   }
-  if (textAt(menu_, "flag_delete") == "1") {
+  if (jsonText(menu_, "flag_delete") == "1") {
     delete_ = actionButton(CrudIcon::remove, "Hapus Data", "hapusData", size, color);
     connect(delete_, &QAbstractButton::clicked, this, [self] {
       if (self) guarded(self->ctx_, "Hapus Data", [&] { self->hapusData(); });
@@ -228,6 +223,16 @@ QWidget* DetailData::actions(QColor color) {
     row->addWidget(delete_);
   }
   return box;
+}
+
+QLabel* DetailData::titleLabel() {
+  title_ = new QLabel(shownTitle());
+  title_->setObjectName("detailTitle");
+  title_->setTextFormat(Qt::PlainText);
+  title_->setWordWrap(true);
+  title_->setFont(sizedFont(ctx_.setting_size.font_besar, true));
+  title_->setStyleSheet("color: white; background: transparent;");
+  return title_;
 }
 
 QWidget* DetailData::header() {
@@ -239,13 +244,7 @@ QWidget* DetailData::header() {
   bar->setMinimumHeight(static_cast<int>(3 * ctx_.setting_size.tinggi_bar));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(22, 10, 14, 10);
-  title_ = new QLabel(shownTitle());
-  title_->setObjectName("detailTitle");
-  title_->setTextFormat(Qt::PlainText);
-  title_->setWordWrap(true);
-  title_->setFont(sizedFont(ctx_.setting_size.font_besar, true));
-  title_->setStyleSheet("color: white; background: transparent;");
-  row->addWidget(title_, 1);
+  row->addWidget(titleLabel(), 1);
   row->addWidget(actions(Qt::white));
   return bar;
 }
@@ -265,13 +264,7 @@ QWidget* DetailData::fotodata() {
                            .arg(half.blue()));
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(22, 10, 14, 10);
-  title_ = new QLabel(shownTitle());
-  title_->setObjectName("detailTitle");
-  title_->setTextFormat(Qt::PlainText);
-  title_->setWordWrap(true);
-  title_->setFont(sizedFont(ctx_.setting_size.font_besar, true));
-  title_->setStyleSheet("color: white; background: transparent;");
-  row->addWidget(title_, 1);
+  row->addWidget(titleLabel(), 1);
   row->addWidget(actions(Qt::white));
   col->addWidget(strip);
   col->addStretch();

@@ -47,6 +47,7 @@ class DetailData : public QWidget {
   QWidget* Telepon(const QString& label, const QString& number);
   QWidget* actions(QColor color);
   QString shownTitle() const;
+  QLabel* titleLabel();  // the title in white, bold, title font
 
   Context& ctx_;
   QString id_, judul_, table_, gambar_;

@@ -66,54 +66,11 @@ QVBoxLayout* column(QWidget* w, int margin = 0) {
   return col;
 }
 
-// The round floating button of the theme colour with the add icon.
-class AddButton : public PaintedButton {
- public:
-  AddButton(const Context& ctx, int size, QWidget* parent) : PaintedButton(parent), color_(themeColor(ctx)) {
-    setObjectName("addData");
-    setToolTip("Tambah Data");
-    setFixedSize(size, size);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 40));
-    p.drawRoundedRect(r.translated(0, 2), 16, 16);
-    p.setBrush(underMouse() ? color_.lighter(112) : color_);
-    p.drawRoundedRect(r, 16, 16);
-    if (hasFocus()) {
-      p.setPen(QPen(Qt::white, 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 13, 13);
-    }
-    const double icon = r.width() * 0.5;
-    paintCrudIcon(p, CrudIcon::add, QRectF(r.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), Qt::white);
-  }
-
- private:
-  QColor color_;
-};
-
 }  // namespace
 
 QWidget* dataTidakDitemukan() {
-  auto* page = new QWidget;
+  QWidget* page = descriptionNotFoundView();
   page->setObjectName("dataTidakDitemukan");
-  auto* col = new QVBoxLayout(page);
-  auto* label = new QLabel(kDescriptionNotFound);
-  label->setObjectName("dataTidakDitemukanText");
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  label->setStyleSheet("color: #5f6b7a;");
-  col->addStretch();
-  col->addWidget(label);
-  col->addStretch();
   return page;
 }
 
@@ -242,7 +199,7 @@ SetPagenation::SetPagenation(Context& ctx, const Json& tabs, const QString& addE
   connect(tabBar_, &QTabBar::currentChanged, this, &SetPagenation::showTab);
 
   if (!addEntry_.isEmpty()) {
-    add_ = new AddButton(ctx, 2 * static_cast<int>(ctx.setting_size.tinggi_bar), this);
+    add_ = new FloatingAddButton(themeColor(ctx), 2 * static_cast<int>(ctx.setting_size.tinggi_bar), "addData", this);
     connect(add_, &QAbstractButton::clicked, this, [this] { guarded(ctx_, "setPagenation add", [&] { onAdd(); }); });
   }
   if (!tabs_.empty()) showTab(0);

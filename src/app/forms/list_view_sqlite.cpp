@@ -23,6 +23,7 @@
 #include "app/common/theme.h"
 #include "app/forms/crud.h"
 #include "app/forms/crud_icons.h"
+#include "app/forms/json_text.h"
 #include "app/forms/detail_data.h"
 #include "app/forms/spinner.h"
 #include "common/context.h"
@@ -36,12 +37,6 @@ namespace lumora::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-QString textAt(const Json& v, const char* key) {
-  if (!v.is_object()) return {};
-  auto it = v.find(key);
-  return it == v.end() ? QString() : QString::fromStdString(layout::textOf(*it));
-}
 
 QLabel* label(const QString& text, double size, bool bold, const QString& color, const QString& name) {
   auto* l = new QLabel(text);
@@ -158,7 +153,7 @@ void SetListviewSqlite::build() {
   auto* row = new QHBoxLayout(header_);
   row->setContentsMargins(20, 8, 14, 8);
   row->setSpacing(12);
-  auto* title = label(textAt(menu_, "nama"), sz.font_besar, true, "white", "listTitle");
+  auto* title = label(jsonText(menu_, "nama"), sz.font_besar, true, "white", "listTitle");
   row->addWidget(title);
 
   auto* searchBox = new QWidget;
@@ -241,13 +236,8 @@ void SetListviewSqlite::build() {
   scroll_->installEventFilter(this);
   col->addWidget(scroll_, 1);
 
-  if (textAt(menu_, "flag_add") == "1") {
-    auto* add = new IconButton(CrudIcon::add, icon, Qt::white, "Tambah Data", "listAdd");
-    add->setFixedSize(static_cast<int>(2 * sz.tinggi_bar) + 16, static_cast<int>(2 * sz.tinggi_bar) + 16);
-    add->setParent(this);
-    add->setAttribute(Qt::WA_StyledBackground);
-    add->setStyleSheet("#listAdd { background: " + themeColor(ctx_).name() + "; border-radius: 14px; }");
-    add_ = add;
+  if (jsonText(menu_, "flag_add") == "1") {
+    add_ = new FloatingAddButton(themeColor(ctx_), static_cast<int>(2 * sz.tinggi_bar) + 16, "listAdd", this);
     connect(add_, &QAbstractButton::clicked, this, [this] { guarded(ctx_, "onAddData", [&] { onAddData(); }); });
   }
 
@@ -355,14 +345,14 @@ void SetListviewSqlite::TampilDatatbel() {
     auto* col = new QVBoxLayout(empty_);
     col->setContentsMargins(20, 60, 20, 20);
     col->setSpacing(16);
-    auto* text = label("Data " + textAt(menu_, "nama") + "  Belum Di Tambahkan Atau Tidak Di Temukan", sz.font_judul,
+    auto* text = label("Data " + jsonText(menu_, "nama") + "  Belum Di Tambahkan Atau Tidak Di Temukan", sz.font_judul,
                        false, "#8a8f98", "listEmptyText");
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     col->addWidget(text);
     const int side = static_cast<int>(sz.gambar_kartu);
     PictureView* picture =
-        ImageUrl(QString::fromStdString(ctx_.options().imageHost) + textAt(menu_, "icon"), side, side, "");
+        ImageUrl(QString::fromStdString(ctx_.options().imageHost) + jsonText(menu_, "icon"), side, side, "");
     picture->setFailurePicture(assetPath("assets/images/gambar.png"));
     auto* faded = new QGraphicsOpacityEffect(picture);
     faded->setOpacity(0.5);
@@ -392,30 +382,30 @@ QWidget* SetListviewSqlite::setListView(const Json& row) {
   auto* card = new RowCard([self, row] {
     if (self) guarded(self->ctx_, "open row", [&] { self->openRow(row); });
   });
-  card->setProperty("rowId", textAt(row, "id"));
+  card->setProperty("rowId", jsonText(row, "id"));
   auto* h = new QHBoxLayout(card);
   h->setContentsMargins(12, 10, 16, 10);
   h->setSpacing(14);
   const int side = static_cast<int>(sz.gambar_list);
-  const QString icon = textAt(row, "icon");
-  const QString path = icon.isEmpty() ? textAt(menu_, "icon") : icon;
+  const QString icon = jsonText(row, "icon");
+  const QString path = icon.isEmpty() ? jsonText(menu_, "icon") : icon;
   PictureView* picture = ImageUrl(QString::fromStdString(ctx_.options().imageHost) + path, side, side, "bulat");
   picture->setObjectName("rowPicture");
   picture->setFailurePicture(assetPath("assets/images/gambar.png"));
   h->addWidget(picture);
   auto* text = new QVBoxLayout;
   text->setSpacing(2);
-  auto* judul = label(textAt(row, "judul"), sz.font_sedang, true, "#1d2733", "rowJudul");
+  auto* judul = label(jsonText(row, "judul"), sz.font_sedang, true, "#1d2733", "rowJudul");
   judul->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   text->addWidget(judul);
-  const QString isi = textAt(row, "isi");
+  const QString isi = jsonText(row, "isi");
   if (!isi.isEmpty()) {
     auto* l = label(isi, sz.font_kecil, true, "#8a8f98", "rowIsi");
     l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->addWidget(l);
   }
   h->addLayout(text, 1);
-  const QString kanan = textAt(row, "kanan");
+  const QString kanan = jsonText(row, "kanan");
   if (!kanan.isEmpty()) h->addWidget(label(kanan, sz.font_sedang, true, "#42a5f5", "rowKanan"));
   card->setFixedHeight(side + 26);
   return card;
@@ -434,21 +424,21 @@ void SetListviewSqlite::getDataServer() {
     ~Closer() { ctx.ui().closeWait(); }
   } closer{ctx_};
   auto defs = db::selectSqlite(ctx_.db(), "m_mobile_sqlite", "nama", "where id = ?", "limit 1",
-                               {textAt(menu_, "id_mobile_sqlite").toStdString()});
+                               {jsonText(menu_, "id_mobile_sqlite").toStdString()});
   if (!defs.empty()) sync::AmbilDataJson(ctx_, layout::textOf(defs[0]["nama"]));
   counter_ = static_cast<int>(ctx_.listSqliteProvider().rows.size());
 }
 
 void SetListviewSqlite::onAddData() {
   ctx_.formSlots.setResetdata();
-  const std::string nodes = forms::getDataFormCrud(ctx_, textAt(table_, "nama").toStdString(), "simpan", "");
+  const std::string nodes = forms::getDataFormCrud(ctx_, jsonText(table_, "nama").toStdString(), "simpan", "");
   ctx_.listSqliteProvider().filter_open = false;
   panel_->hide();
   ctx_.listSqliteProvider().corner = 30;
   static_cast<IconButton*>(toggle_)->setIcon(CrudIcon::arrowDown);
   update();
   QPointer<SetListviewSqlite> self(this);
-  openFormDialog(ctx_, this, "Tambah " + textAt(menu_, "nama"),
+  openFormDialog(ctx_, this, "Tambah " + jsonText(menu_, "nama"),
                  nodes.empty() ? nlohmann::ordered_json::array() : forms::formDescription(nodes), [self] {
                    if (!self) return;
                    guarded(self->ctx_, "onAddData closed",
@@ -459,18 +449,18 @@ void SetListviewSqlite::onAddData() {
 void SetListviewSqlite::openRow(const Json& row) {
   auto& list = ctx_.listSqliteProvider();
   auto defs = db::selectSqlite(ctx_.db(), "m_mobile_sqlite", "*", "where id = ?", "limit 1",
-                               {textAt(menu_, "id_mobile_sqlite").toStdString()});
+                               {jsonText(menu_, "id_mobile_sqlite").toStdString()});
   if (defs.empty()) return;
   const Json& def = defs[0];
-  const QString id = textAt(row, "id");
+  const QString id = jsonText(row, "id");
   list.setDataProdukWhere(ctx_, id.toStdString());
   auto* detail = new DetailData(ctx_, id, QString::fromStdString(list.title.empty() ? layout::textOf(row["judul"]) : list.title),
-                                textAt(def, "nama"), textAt(row, "icon"), menu_);
+                                jsonText(def, "nama"), jsonText(row, "icon"), menu_);
   QPointer<SetListviewSqlite> self(this);
   auto rebuilt = [self] {
     if (self) self->rebuildKeepingPlace();
   };
-  const QString include = textAt(def, "isi_menu_include");
+  const QString include = jsonText(def, "isi_menu_include");
   if (!include.isEmpty() && include != "null") {
     Navigate(this, detail, rebuilt);
     return;

@@ -31,14 +31,18 @@ std::optional<std::string> addressOf(Context& ctx, const std::string& table, con
   return std::nullopt;
 }
 
-// The shop's id as the number the row condition needs.
-std::optional<int64_t> shopId(Context& ctx) { return rowIdOf(Json(ctx.akun.id_toko)); }
-
-// "/" + Base64 of the row condition of id in the logged-in shop.
-std::optional<std::string> conditionSegment(Context& ctx, int64_t id) {
-  auto shop = shopId(ctx);
-  if (!shop) return std::nullopt;
-  return "/" + net::base64Segment(rowCondition(id, *shop));
+// The table's address for an operation on row id: + "/" + Base64 of the row condition in the
+// logged-in shop. Nothing (after closing the wait and a message) without one.
+std::optional<std::string> rowAddressOf(Context& ctx, const std::string& table, const char* action, int64_t id) {
+  auto url = addressOf(ctx, table, action);
+  if (!url) return std::nullopt;
+  auto shop = rowIdOf(Json(ctx.akun.id_toko));
+  if (!shop) {
+    ctx.ui().closeWait();
+    ctx.ui().toast(kTidakDitemukan);
+    return std::nullopt;
+  }
+  return *url + "/" + net::base64Segment(rowCondition(id, *shop));
 }
 
 // After the server's 200 nothing may stop the operation from ending as done.
@@ -109,31 +113,19 @@ CrudResult kirimSimpan(Context& ctx, const std::string& table, const std::string
 }
 
 CrudResult kirimUpdate(Context& ctx, const std::string& table, int64_t id, const std::string& body) {
-  auto url = addressOf(ctx, table, "update");
+  auto url = rowAddressOf(ctx, table, "update", id);
   if (!url) return CrudResult::failed;
-  auto segment = conditionSegment(ctx, id);
-  if (!segment) {
-    ctx.ui().closeWait();
-    ctx.ui().toast(kTidakDitemukan);
-    return CrudResult::failed;
-  }
-  auto answer = net::sendApiPOst(ctx, body, *url + *segment, net::Caller::screen, true);
+  auto answer = net::sendApiPOst(ctx, body, *url, net::Caller::screen, true);
   if (!answer) return CrudResult::failed;
   auto row = answeredRow(answer->body);
   return saved(ctx, row && *rowIdOf((*row)["id"]) == id && mirrorRow(ctx, table, *row));
 }
 
 CrudResult kirimDelete(Context& ctx, const std::string& table, int64_t id) {
-  auto url = addressOf(ctx, table, "delete");
+  auto url = rowAddressOf(ctx, table, "delete", id);
   if (!url) return CrudResult::failed;
-  auto segment = conditionSegment(ctx, id);
-  if (!segment) {
-    ctx.ui().closeWait();
-    ctx.ui().toast(kTidakDitemukan);
-    return CrudResult::failed;
-  }
   ctx.connection.last_answered.reset();
-  auto answer = net::sendApiGet(ctx, *url + *segment);
+  auto answer = net::sendApiGet(ctx, *url);
   ctx.ui().closeWait();
   if (!answer) {
     // A refusal has shown the server's message; silence would leave the user guessing.
