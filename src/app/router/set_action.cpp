@@ -12,6 +12,10 @@
 #include "app/router/url_launcher.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
+#include "app/shell/dashboard.h"
+#include "app/shell/home_page.h"
+#include "app/shell/kunci_menu.h"
+#include "app/shell/master.h"
 #include "common/context.h"
 #include "common/location.h"
 #include "common/log.h"
@@ -176,6 +180,10 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   const std::string screen = r->screen;
   if (screen == "SyncData") return new SyncData(ctx);
   if (screen == "ResubmitData") return new ResubmitData(ctx);
+  if (screen == "HomePage") return new HomePage(ctx);
+  if (screen == "Dashboard") return new Dashboard(ctx);
+  if (screen == "Master") return new Master(ctx);
+  if (screen == "KunciMenu") return new KunciMenu(ctx);
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;
