@@ -142,7 +142,8 @@ CrudResult kirimDelete(Context& ctx, const std::string& table, int64_t id) {
   }
   ctx.formSlots.setResetdata();
   ctx.ui().toast(mirrored ? kTerhapus : kTerhapusServer);
-  ctx.listSqliteProvider().onSearchTextChanged(ctx);
+  auto& list = ctx.listSqliteProvider();
+  if (!list.menu.empty()) list.onSearchTextChanged(ctx);
   return mirrored ? CrudResult::done : CrudResult::doneNotMirrored;
 }
 
