@@ -25,6 +25,7 @@
 #include "app/forms/crud_icons.h"
 #include "app/forms/json_text.h"
 #include "app/forms/detail_data.h"
+#include "app/forms/icons.h"
 #include "app/forms/spinner.h"
 #include "common/context.h"
 #include "db/db_helper.h"
@@ -62,7 +63,6 @@ class IconButton : public PaintedButton {
     icon_ = icon;
     update();
   }
-  CrudIcon icon() const { return icon_; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -181,21 +181,9 @@ void SetListviewSqlite::build() {
   reset->setToolTip("Reset Pencarian");
   reset->setAutoRaise(true);
   reset->setCursor(Qt::PointingHandCursor);
-  reset->setIcon(crudIcon(CrudIcon::add, QColor(0x75, 0x75, 0x75), 18));
+  reset->setIcon(formIcon(FormIcon::clear, QColor(0x75, 0x75, 0x75), 18));
   reset->setIconSize(QSize(18, 18));
   reset->setStyleSheet("QToolButton { border: none; }");
-  // The add icon turned a quarter is the cancel cross.
-  QPixmap cross(36, 36);
-  cross.setDevicePixelRatio(2);
-  cross.fill(Qt::transparent);
-  {
-    QPainter p(&cross);
-    p.translate(9, 9);
-    p.rotate(45);
-    p.translate(-9, -9);
-    paintCrudIcon(p, CrudIcon::add, QRectF(0, 0, 18, 18), QColor(0x75, 0x75, 0x75));
-  }
-  reset->setIcon(QIcon(cross));
   searchRow->addWidget(reset);
   row->addWidget(searchBox, 1);
 
