@@ -18,7 +18,7 @@
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
 #include "app/forms/crud.h"
-#include "app/forms/crud_icons.h"
+#include "app/forms/list_icons.h"
 #include "app/forms/json_text.h"
 #include "app/router/set_action.h"
 #include "common/base64.h"
@@ -39,13 +39,13 @@ using Json = nlohmann::ordered_json;
 // A stored value as a line shows it: NULL reads "null".
 QString shown(const Json& v) { return v.is_null() ? QStringLiteral("null") : QString::fromStdString(forms::valueText(v)); }
 
-QToolButton* actionButton(CrudIcon icon, const QString& tip, const QString& name, int size, QColor color) {
+QToolButton* actionButton(ListIcon icon, const QString& tip, const QString& name, int size, QColor color) {
   auto* b = new QToolButton;
   b->setObjectName(name);
   b->setToolTip(tip);
   b->setAutoRaise(true);
   b->setCursor(Qt::PointingHandCursor);
-  b->setIcon(crudIcon(icon, color, size));
+  b->setIcon(listIcon(icon, color, size));
   b->setIconSize(QSize(size, size));
   b->setStyleSheet("QToolButton { border: none; padding: 6px; border-radius: 16px; }"
                    "QToolButton:hover, QToolButton:focus { background: rgba(255,255,255,60); }");
@@ -209,14 +209,14 @@ QWidget* DetailData::actions(QColor color) {
   const int size = static_cast<int>(ctx_.setting_size.ikon);
   QPointer<DetailData> self(this);
   if (jsonText(menu_, "flag_edit") == "1") {
-    edit_ = actionButton(CrudIcon::edit, "Edit Data", "editData", size, color);
+    edit_ = actionButton(ListIcon::edit, "Edit Data", "editData", size, color);
     connect(edit_, &QAbstractButton::clicked, this, [self] {
       if (self) guarded(self->ctx_, "Edit Data", [&] { self->onAddData(); });
     });
     row->addWidget(edit_);
   }
   if (jsonText(menu_, "flag_delete") == "1") {
-    delete_ = actionButton(CrudIcon::remove, "Hapus Data", "hapusData", size, color);
+    delete_ = actionButton(ListIcon::remove, "Hapus Data", "hapusData", size, color);
     connect(delete_, &QAbstractButton::clicked, this, [self] {
       if (self) guarded(self->ctx_, "Hapus Data", [&] { self->hapusData(); });
     });
@@ -274,8 +274,8 @@ QWidget* DetailData::fotodata() {
 
 QWidget* DetailData::Telepon(const QString& label, const QString& number) {
   const int size = static_cast<int>(ctx_.setting_size.ikon);
-  auto* wa = actionButton(CrudIcon::call, "WhatsApp", "teleponWhatsApp", size, QColor(0x2e, 0x9d, 0x4f));
-  auto* call = actionButton(CrudIcon::call, "Telephone", "teleponCall", size, Qt::black);
+  auto* wa = actionButton(ListIcon::call, "WhatsApp", "teleponWhatsApp", size, QColor(0x2e, 0x9d, 0x4f));
+  auto* call = actionButton(ListIcon::call, "Telephone", "teleponCall", size, Qt::black);
   connect(wa, &QAbstractButton::clicked, this, [number] { openWa(number); });
   connect(call, &QAbstractButton::clicked, this, [number] { openCall(number); });
   return new TeleponLine(TextColom(label, number, ctx_.setting_size.font_kecil), wa, call);

@@ -16,7 +16,7 @@
 #include "app/common/painted_button.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
-#include "app/forms/crud_icons.h"
+#include "app/forms/list_icons.h"
 #include "app/forms/list_view_sqlite.h"
 #include "app/forms/parse_widget.h"
 #include "app/router/set_action.h"

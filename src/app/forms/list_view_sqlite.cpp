@@ -22,7 +22,7 @@
 #include "app/common/painted_button.h"
 #include "app/common/theme.h"
 #include "app/forms/crud.h"
-#include "app/forms/crud_icons.h"
+#include "app/forms/list_icons.h"
 #include "app/forms/json_text.h"
 #include "app/forms/detail_data.h"
 #include "app/forms/icons.h"
@@ -47,39 +47,6 @@ QLabel* label(const QString& text, double size, bool bold, const QString& color,
   l->setStyleSheet("color: " + color + "; background: transparent;");
   return l;
 }
-
-// A flat round icon button for the coloured header.
-class IconButton : public PaintedButton {
- public:
-  IconButton(CrudIcon icon, int size, QColor color, const QString& tip, const QString& name)
-      : icon_(icon), color_(color) {
-    setObjectName(name);
-    setToolTip(tip);
-    setFixedSize(size + 16, size + 16);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-  }
-  void setIcon(CrudIcon icon) {
-    icon_ = icon;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || hasFocus()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(255, 255, 255, hasFocus() ? 70 : 40));
-      p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-    paintCrudIcon(p, icon_, QRectF(rect()).adjusted(8, 8, -8, -8), color_);
-  }
-
- private:
-  CrudIcon icon_;
-  QColor color_;
-};
 
 // A white rounded card that opens its row when clicked or when Enter is pressed on it.
 class RowCard : public QWidget {
@@ -165,7 +132,7 @@ void SetListviewSqlite::build() {
   searchRow->setContentsMargins(10, 0, 4, 0);
   searchRow->setSpacing(6);
   auto* searchIcon = new QLabel;
-  searchIcon->setPixmap(crudIcon(CrudIcon::search, QColor(0x75, 0x75, 0x75), 18).pixmap(18, 18));
+  searchIcon->setPixmap(listIcon(ListIcon::search, QColor(0x75, 0x75, 0x75), 18).pixmap(18, 18));
   searchRow->addWidget(searchIcon);
   search_ = new QLineEdit(QString::fromStdString(list.editetxt));
   search_->setObjectName("listSearch");
@@ -188,12 +155,13 @@ void SetListviewSqlite::build() {
   row->addWidget(searchBox, 1);
 
   const int icon = static_cast<int>(sz.ikon);
-  auto* sync = new IconButton(CrudIcon::sync, icon, Qt::white, "Sync Data", "listSync");
+  auto* sync = new ListIconButton(ListIcon::sync, "Sync Data", icon + 16, icon, Qt::white);
+  sync->setObjectName("listSync");
   row->addWidget(sync);
-  auto* toggle = new IconButton(list.filter_open ? CrudIcon::arrowUp : CrudIcon::arrowDown, icon, Qt::white, "Filter",
-                                "listFilterToggle");
-  toggle_ = toggle;
-  row->addWidget(toggle);
+  toggle_ = new ListIconButton(list.filter_open ? ListIcon::arrowUp : ListIcon::arrowDown, "Filter", icon + 16, icon,
+                               Qt::white);
+  toggle_->setObjectName("listFilterToggle");
+  row->addWidget(toggle_);
   col->addWidget(header_);
 
   panel_ = new QWidget;
@@ -236,11 +204,11 @@ void SetListviewSqlite::build() {
     else search_->clear();
   });
   connect(sync, &QAbstractButton::clicked, this, [this] { guarded(ctx_, "getDataServer", [&] { getDataServer(); }); });
-  connect(toggle, &QAbstractButton::clicked, this, [this] { toggleFilter(); });
+  connect(toggle_, &QAbstractButton::clicked, this, [this] { toggleFilter(); });
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollListener(); });
   setTabOrder(search_, reset);
   setTabOrder(reset, sync);
-  setTabOrder(sync, toggle);
+  setTabOrder(sync, toggle_);
 }
 
 void SetListviewSqlite::paintEvent(QPaintEvent*) {
@@ -293,7 +261,7 @@ void SetListviewSqlite::SearchEdit() {
   }
   toggle_->setVisible(!list.filterControls.empty());
   panel_->setVisible(list.filter_open && !list.filterControls.empty());
-  static_cast<IconButton*>(toggle_)->setIcon(list.filter_open ? CrudIcon::arrowUp : CrudIcon::arrowDown);
+  toggle_->setIcon(list.filter_open ? ListIcon::arrowUp : ListIcon::arrowDown);
   update();
 }
 
@@ -303,7 +271,7 @@ void SetListviewSqlite::toggleFilter() {
   list.iconn = list.filter_open ? "arrow_up" : "arrow_down";
   list.corner = list.filter_open ? 0 : 30;
   panel_->setVisible(list.filter_open && !list.filterControls.empty());
-  static_cast<IconButton*>(toggle_)->setIcon(list.filter_open ? CrudIcon::arrowUp : CrudIcon::arrowDown);
+  toggle_->setIcon(list.filter_open ? ListIcon::arrowUp : ListIcon::arrowDown);
   update();
 }
 
@@ -423,7 +391,7 @@ void SetListviewSqlite::onAddData() {
   ctx_.listSqliteProvider().filter_open = false;
   panel_->hide();
   ctx_.listSqliteProvider().corner = 30;
-  static_cast<IconButton*>(toggle_)->setIcon(CrudIcon::arrowDown);
+  toggle_->setIcon(ListIcon::arrowDown);
   update();
   QPointer<SetListviewSqlite> self(this);
   openFormDialog(ctx_, this, "Tambah " + jsonText(menu_, "nama"),

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <nlohmann/json.hpp>
 
+#include "app/forms/list_icons.h"
+
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -67,7 +69,7 @@ class SetListviewSqlite : public QWidget {
   int counter_ = 0;
   QWidget* header_ = nullptr;
   QLineEdit* search_ = nullptr;
-  QAbstractButton* toggle_ = nullptr;
+  ListIconButton* toggle_ = nullptr;
   QWidget* panel_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* rows_ = nullptr;

@@ -1,4 +1,4 @@
-#include "app/forms/crud_icons.h"
+#include "app/forms/list_icons.h"
 
 #include "app/forms/icons.h"
 
@@ -7,7 +7,7 @@
 
 namespace lumora::app {
 
-void paintCrudIcon(QPainter& p, CrudIcon kind, const QRectF& r, QColor color) {
+void paintListIcon(QPainter& p, ListIcon kind, const QRectF& r, QColor color) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing);
   const double s = std::min(r.width(), r.height());
@@ -16,14 +16,14 @@ void paintCrudIcon(QPainter& p, CrudIcon kind, const QRectF& r, QColor color) {
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
   switch (kind) {
-    case CrudIcon::search: {
+    case ListIcon::search: {
       const double rad = s * 0.26;
       const QPointF lens = c + QPointF(-s * 0.07, -s * 0.07);
       p.drawEllipse(lens, rad, rad);
       p.drawLine(lens + QPointF(rad * 0.72, rad * 0.72), c + QPointF(s * 0.34, s * 0.34));
       break;
     }
-    case CrudIcon::sync: {
+    case ListIcon::sync: {
       const QRectF ring(c.x() - s * 0.3, c.y() - s * 0.3, s * 0.6, s * 0.6);
       p.drawArc(ring, 30 * 16, 150 * 16);
       p.drawArc(ring, 210 * 16, 150 * 16);
@@ -36,20 +36,40 @@ void paintCrudIcon(QPainter& p, CrudIcon kind, const QRectF& r, QColor color) {
       p.drawPolygon(QPolygonF({e2 + QPointF(-a, a * 0.2), e2 + QPointF(a, a * 0.2), e2 + QPointF(0, -a)}));
       break;
     }
-    case CrudIcon::arrowDown:
-    case CrudIcon::arrowUp: {
-      const double d = s * 0.22, dir = kind == CrudIcon::arrowDown ? 1 : -1;
+    case ListIcon::upload: {
+      // A cloud with an arrow rising into it.
+      const QRectF b(c.x() - s * 0.34, c.y() - s * 0.3, s * 0.68, s * 0.6);
+      const double w = b.width(), h = b.height();
+      QPainterPath cloud;
+      cloud.moveTo(b.left() + w * 0.2, b.bottom() - h * 0.15);
+      cloud.arcTo(QRectF(b.left(), b.top() + h * 0.35, w * 0.4, h * 0.5), 270, -180);
+      cloud.arcTo(QRectF(b.left() + w * 0.2, b.top() + h * 0.1, w * 0.55, h * 0.55), 180, -160);
+      cloud.arcTo(QRectF(b.right() - w * 0.4, b.top() + h * 0.35, w * 0.4, h * 0.5), 90, -180);
+      cloud.closeSubpath();
+      p.drawPath(cloud);
+      const QPointF tip(c.x(), b.top() + h * 0.45);
+      p.drawLine(QPointF(c.x(), b.bottom() - h * 0.22), tip);
+      p.drawLine(tip, tip + QPointF(-w * 0.12, h * 0.12));
+      p.drawLine(tip, tip + QPointF(w * 0.12, h * 0.12));
+      break;
+    }
+    case ListIcon::clear:
+      paintFormIcon(p, FormIcon::clear, r, color);
+      break;
+    case ListIcon::arrowDown:
+    case ListIcon::arrowUp: {
+      const double d = s * 0.22, dir = kind == ListIcon::arrowDown ? 1 : -1;
       p.drawPolyline(QPolygonF({c + QPointF(-d, -d * 0.5 * dir), c + QPointF(0, d * 0.5 * dir),
                                 c + QPointF(d, -d * 0.5 * dir)}));
       break;
     }
-    case CrudIcon::add: {
+    case ListIcon::add: {
       const double d = s * 0.3;
       p.drawLine(c + QPointF(-d, 0), c + QPointF(d, 0));
       p.drawLine(c + QPointF(0, -d), c + QPointF(0, d));
       break;
     }
-    case CrudIcon::edit: {
+    case ListIcon::edit: {
       // A pencil lying from lower left to upper right, with a line under it.
       QPainterPath body;
       const double w = s * 0.1;
@@ -63,7 +83,7 @@ void paintCrudIcon(QPainter& p, CrudIcon kind, const QRectF& r, QColor color) {
       p.drawLine(c + QPointF(-s * 0.34, s * 0.36), c + QPointF(s * 0.34, s * 0.36));
       break;
     }
-    case CrudIcon::remove: {
+    case ListIcon::remove: {
       const QRectF bin(c.x() - s * 0.2, c.y() - s * 0.18, s * 0.4, s * 0.5);
       p.drawRoundedRect(bin, s * 0.05, s * 0.05);
       p.drawLine(QPointF(c.x() - s * 0.3, bin.top()), QPointF(c.x() + s * 0.3, bin.top()));
@@ -72,7 +92,7 @@ void paintCrudIcon(QPainter& p, CrudIcon kind, const QRectF& r, QColor color) {
       p.drawLine(QPointF(c.x() + s * 0.07, bin.top() + s * 0.12), QPointF(c.x() + s * 0.07, bin.bottom() - s * 0.1));
       break;
     }
-    case CrudIcon::call: {
+    case ListIcon::call: {
       // A telephone handset.
       QPainterPath h;
       const double k = s / 24.0;
@@ -102,8 +122,41 @@ void paintCrudIcon(QPainter& p, CrudIcon kind, const QRectF& r, QColor color) {
   p.restore();
 }
 
-QIcon crudIcon(CrudIcon kind, QColor color, int size) {
-  return paintedIcon(size, [&](QPainter& p, const QRectF& r) { paintCrudIcon(p, kind, r, color); });
+QIcon listIcon(ListIcon kind, QColor color, int size) {
+  return paintedIcon(size, [&](QPainter& p, const QRectF& r) { paintListIcon(p, kind, r, color); });
+}
+
+ListIconButton::ListIconButton(ListIcon icon, const QString& tooltip, int side, int glyph, QColor color,
+                               QWidget* parent)
+    : PaintedButton(parent), icon_(icon), glyph_(glyph), color_(color) {
+  setToolTip(tooltip);
+  setAccessibleName(tooltip);
+  setFixedSize(side, side);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void ListIconButton::setIcon(ListIcon icon) {
+  icon_ = icon;
+  update();
+}
+
+void ListIconButton::setDisc(QColor disc) {
+  disc_ = disc;
+  update();
+}
+
+void ListIconButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+  if (disc_.isValid() || underMouse() || hasFocus()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc_.isValid() ? disc_ : QColor(255, 255, 255, hasFocus() ? 70 : 40));
+    p.drawEllipse(box);
+  }
+  const QPointF half(glyph_ / 2.0, glyph_ / 2.0);
+  paintListIcon(p, icon_, QRectF(box.center() - half, box.center() + half), color_);
 }
 
 FloatingAddButton::FloatingAddButton(QColor color, int size, const QString& name, QWidget* parent)
@@ -130,7 +183,7 @@ void FloatingAddButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 13, 13);
   }
   const double icon = r.width() * 0.5;
-  paintCrudIcon(p, CrudIcon::add, QRectF(r.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), Qt::white);
+  paintListIcon(p, ListIcon::add, QRectF(r.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), Qt::white);
 }
 
 }  // namespace lumora::app
