@@ -22,6 +22,7 @@
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
 #include "app/router/set_action.h"
+#include "app/shell/master.h"
 #include "app/startup/my_app.h"
 #include "db/db_helper.h"
 #include "net/curl_transport.h"
@@ -122,16 +123,17 @@ struct Shop : ::testing::Test {
 };
 
 TEST_F(Shop, AMasterTableFromItsMenuEntry) {
-  // The menu entry "Suplier" opens its table's screens.
-  auto menu = db::selectSqlite(ctx->db(), "m_mobile_menu", "*", "where nama = 'Suplier'");
-  ASSERT_EQ(menu.size(), 1u);
-  Json table = net::getSqliteJson(*ctx, kTable)[0];
-  table["id"] = menu[0]["id_mobile_sqlite"];
-  root->navigator()->push(new QWidget);
-  root->navigator()->push(koneksiWidget(*ctx, table, "Suplier"));
+  // The master page's entry "Suplier" opens its table's screens.
+  ctx->akun.status_work = "ON";
+  auto* master = new Master(*ctx);
+  root->navigator()->push(master);
+  QWidget* entry = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (entry = master->findChild<QWidget*>("masterRow_Suplier")) != nullptr; }, 3000));
+  QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+  SetListviewSqlite* list = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (list = root->findChild<SetListviewSqlite*>()) != nullptr; }, 3000));
   settle();
-  auto* list = root->findChild<SetListviewSqlite*>();
-  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(root->navigator()->top()->objectName(), "koneksiWidget");
   EXPECT_EQ(list->rowCount(), 18);
   QScrollBar* bar = list->rowList()->verticalScrollBar();
   bar->setValue(bar->maximum());
