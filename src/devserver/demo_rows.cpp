@@ -264,10 +264,6 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
                        {"logo", ""}});
   }
   out[t + "_suplier"] = std::move(suplier);
-  out[t + "_pengiriman"] = Json::array(
-      {{{"id", base + 1}, {"nama_pengiriman", "Kurir Toko"}, {"tarif", 10000}, {"keterangan", "Dalam kota"}},
-       {{"id", base + 2}, {"nama_pengiriman", "Ojek Online"}, {"tarif", 15000}, {"keterangan", "Sampai 10 km"}},
-       {{"id", base + 3}, {"nama_pengiriman", "Ekspedisi"}, {"tarif", 25000}, {"keterangan", "Luar kota"}}});
 
   const auto services = servicesOf(word);
   if (!services.empty()) {
