@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app/common/cards.h"
 #include "app/common/progress.h"
@@ -95,15 +96,15 @@ void DialogHost::layoutAll() {
     entry.card->resize(sz);
     // A card of a fixed size keeps it whatever the hint said: centre the size it has.
     sz = entry.card->size();
-    entry.card->move((width() - sz.width()) / 2, (height() - sz.height()) / 2);
+    entry.card->move((width() - sz.width()) / 2, entry.sheet ? height() - sz.height() : (height() - sz.height()) / 2);
   }
 }
 
-void DialogHost::open(QWidget* card, bool dismissible) {
+void DialogHost::open(QWidget* card, bool dismissible, bool sheet) {
   auto* scrim = new DialogScrim(this, dismissible);
   card->setParent(scrim);
   scrim->setCard(card);
-  stack_.push_back({scrim, card, dismissible, QApplication::focusWidget()});
+  stack_.push_back({scrim, card, dismissible, QApplication::focusWidget(), sheet});
   show();
   raise();
   scrim->show();
@@ -237,6 +238,49 @@ void showLoaderDialog(QWidget* context) {
   row->addWidget(text);
   static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
   openOnHost(context, card, false);
+}
+
+QWidget* showChoiceDialog(QWidget* context, const QString& title, const QString& objectName,
+                          const QStringList& entries, std::function<void(int)> onChoose, QSize listSize) {
+  auto* card = new Card(8, Qt::white, false);
+  card->setObjectName(objectName);
+  card->setPadding({24, 20, 24, 16});
+  auto* col = static_cast<QVBoxLayout*>(card->layout());
+  col->setSpacing(12);
+  QLabel* head = dialogTitle();
+  head->setText(title);
+  col->addWidget(head);
+  auto* list = new QWidget;
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  if (listSize.isValid()) list->setFixedSize(listSize);
+  else list->setMinimumWidth(260);
+  auto choose = std::make_shared<std::function<void(int)>>(std::move(onChoose));
+  for (int i = 0; i < entries.size(); ++i) {
+    auto* entry = new QPushButton(entries[i]);
+    entry->setObjectName(objectName + "_" + QString::number(i));
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setAutoDefault(true);
+    entry->setStyleSheet(
+        "QPushButton { text-align: left; color: rgba(0,0,0,222); background: transparent; border: 2px solid transparent;"
+        " border-radius: 4px; padding: 10px 12px; outline: none; }"
+        "QPushButton:hover { background: rgba(0,0,0,20); }"
+        "QPushButton:focus { border-color: rgba(33,150,243,200); }");
+    QObject::connect(entry, &QPushButton::clicked, card, [choose, i] {
+      if (*choose) (*choose)(i);
+    });
+    rows->addWidget(entry);
+  }
+  rows->addStretch();
+  col->addWidget(list);
+  DialogHost* host = dialogHostOf(context);
+  if (!host) {
+    delete card;
+    return nullptr;
+  }
+  host->open(card, true);
+  return card;
 }
 
 void popDialog(QWidget* context) {

@@ -19,7 +19,8 @@ class DialogHost : public QWidget {
  public:
   explicit DialogHost(QWidget* window);
   // Opens card above everything; a dismissible dialog also closes on a click on the scrim and on Escape.
-  void open(QWidget* card, bool dismissible);
+  // A sheet stands at the bottom edge of the window, the others in its middle.
+  void open(QWidget* card, bool dismissible, bool sheet = false);
   // Closes the top dialog (the system's "pop with the result dialog").
   void popDialog();
   int openCount() const { return static_cast<int>(stack_.size()); }
@@ -39,6 +40,7 @@ class DialogHost : public QWidget {
     QWidget* card;
     bool dismissible;
     QPointer<QWidget> focusBefore;
+    bool sheet = false;
   };
   void layoutAll();
   std::vector<Entry> stack_;
@@ -52,6 +54,11 @@ void showAlertDialogProses(QWidget* context, const QString& text, std::function<
                            const QString& detail = {});
 // The wait dialog "Mohon Tunggu..."; it cannot be dismissed by a click outside or by Escape.
 void showLoaderDialog(QWidget* context);
+// A dismissible dialog titled title with one entry per choice (a list of listSize when given); a
+// click or Enter on an entry runs onChoose with its index and leaves closing the dialog to it. The
+// entries are named objectName + "_" + their index. Null when context is in no window with dialogs.
+QWidget* showChoiceDialog(QWidget* context, const QString& title, const QString& objectName,
+                          const QStringList& entries, std::function<void(int)> onChoose, QSize listSize = {});
 // Closes the top dialog of context's window.
 void popDialog(QWidget* context);
 
