@@ -35,19 +35,21 @@ void pin(QPainter& p, const QRectF& r, QColor color) {
   p.drawPath(path);
 }
 
-// A camera body with its lens, in r.
+// A camera body with its lens cut out of it, in r.
 void cameraBody(QPainter& p, const QRectF& r, QColor color, double s) {
   QPainterPath body;
   QRectF box(r.left() + s * 0.12, r.top() + s * 0.3, s * 0.76, s * 0.52);
   body.addRoundedRect(box, s * 0.08, s * 0.08);
-  body.addRect(QRectF(box.left() + s * 0.22, r.top() + s * 0.2, s * 0.3, s * 0.12));
+  QPainterPath top;
+  top.addRoundedRect(QRectF(box.left() + s * 0.2, r.top() + s * 0.2, s * 0.3, s * 0.14), s * 0.03, s * 0.03);
+  body = body.united(top);
+  QPainterPath ring;
+  ring.addEllipse(box.center(), s * 0.17, s * 0.17);
+  QPainterPath lens;
+  lens.addEllipse(box.center(), s * 0.1, s * 0.1);
   p.setPen(Qt::NoPen);
   p.setBrush(color);
-  p.drawPath(body.simplified());
-  p.setBrush(Qt::white);
-  p.drawEllipse(box.center(), s * 0.15, s * 0.15);
-  p.setBrush(color);
-  p.drawEllipse(box.center(), s * 0.09, s * 0.09);
+  p.drawPath(body.subtracted(ring).united(lens));
 }
 
 // A quarter-circle arrow turning the given way about the centre of r.

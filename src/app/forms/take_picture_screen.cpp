@@ -117,7 +117,7 @@ void TakePictureScreen::build() {
   file->setObjectName("takePictureFile");
   file->setCursor(Qt::PointingHandCursor);
   file->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid transparent;"
-                                     " border-radius: 18px; padding: 8px 24px; font-weight: bold; }"
+                                     " border-radius: 16px; padding: 8px 24px; font-weight: bold; }"
                                      "QPushButton:focus { border-color: white; }")
                           .arg(themeColor(ctx_).name()));
   connect(file, &QPushButton::clicked, this, [this] { guarded(ctx_, "take picture file", [this] { pickPictureFile(); }); });
