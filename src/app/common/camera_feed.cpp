@@ -56,7 +56,7 @@ std::filesystem::path CameraFeed::takePicture(const std::filesystem::path& folde
   if (last_.isNull()) throw std::runtime_error("the camera has no picture yet");
   const QByteArray bytes = encodePicture(last_, "shot.jpg");
   std::filesystem::path file = forms::newPictureFile(folder, random, "Kamera_LUMORA_", ".jpg");
-  writePictureFile(file, bytes);
+  fillNewPictureFile(file, bytes);
   return file;
 }
 

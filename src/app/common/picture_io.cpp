@@ -29,10 +29,13 @@ QByteArray encodePicture(const QImage& image, const QString& fileName) {
   return bytes;
 }
 
-void writePictureFile(const std::filesystem::path& file, const QByteArray& bytes) {
+void fillNewPictureFile(const std::filesystem::path& file, const QByteArray& bytes) {
   QSaveFile out(QString::fromStdString(file.string()));
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
     throw std::runtime_error("the picture file cannot be written");
+  }
 }
 
 }  // namespace lumora::app

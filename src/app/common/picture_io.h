@@ -9,7 +9,8 @@ namespace lumora::app {
 
 // The picture's bytes in the format of fileName's extension (".png": PNG, anything else: JPEG).
 QByteArray encodePicture(const QImage& image, const QString& fileName);
-// Writes bytes over file completely, or throws std::runtime_error and leaves the file as it was.
-void writePictureFile(const std::filesystem::path& file, const QByteArray& bytes);
+// Fills a picture file just made for them with bytes; when that fails the file is taken away again
+// and std::runtime_error thrown, so no empty or partial picture is left behind.
+void fillNewPictureFile(const std::filesystem::path& file, const QByteArray& bytes);
 
 }  // namespace lumora::app

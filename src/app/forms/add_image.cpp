@@ -146,13 +146,7 @@ bool AddImageDataku::finishCrop(const QImage& cropped) {
   // The copy is named ".jpg" and holds JPEG bytes; the same bytes go to the server.
   const QByteArray bytes = encodePicture(cropped, ".jpg");
   const std::filesystem::path copy = forms::newPictureCopy(ctx_);
-  try {
-    writePictureFile(copy, bytes);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
-    throw;
-  }
+  fillNewPictureFile(copy, bytes);
   auto& form = ctx_.formSlots;
   form.gambar_upload = base64encode(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   form.imageadd = {{PictureEntry::Kind::label, judul_.toStdString()}, {PictureEntry::Kind::file, copy.string()}};

@@ -199,16 +199,21 @@ void showAspectRatios(QWidget* context, CropController* controller) {
   });
 }
 
+Card* pictureDialogCard(QWidget* context, const QString& name) {
+  QWidget* window = context->window();
+  auto* card = new Card(16, Qt::white, false);
+  card->setObjectName(name);
+  card->setFixedSize(std::min(600, std::max(320, window->width() - 40)),
+                     std::min(static_cast<int>(window->height() / 1.2), std::max(300, window->height() - 40)));
+  return card;
+}
+
 QWidget* openCropDialog(Context& ctx, QWidget* context, CropController* controller, const QImage& picture,
                         std::function<bool(const QImage& cropped)> done) {
   DialogHost* host = dialogHostOf(context);
   if (!host) return nullptr;
-  QWidget* window = context->window();
-  auto* card = new Card(16, Qt::white, false);
-  card->setObjectName("cropDialog");
+  Card* card = pictureDialogCard(context, "cropDialog");
   card->setPadding({0, 0, 0, 10});
-  card->setFixedSize(std::min(600, std::max(320, window->width() - 40)),
-                     std::min(static_cast<int>(window->height() / 1.2), std::max(300, window->height() - 40)));
   auto* col = static_cast<QVBoxLayout*>(card->layout());
   col->setSpacing(6);
   col->addWidget(ColorBarr(ctx, "Sesuaikan Gambar"));

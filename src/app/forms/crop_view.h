@@ -85,6 +85,11 @@ class CropView : public QWidget {
   QPointF last_;
 };
 
+class Card;
+// The rounded box of the picture dialogs: 600 wide and as high as the window / 1.2 (less on a small
+// window), named name.
+Card* pictureDialogCard(QWidget* context, const QString& name);
+
 // The crop dialog over context's window: 600 wide and as high as the window / 1.2, titled
 // "Sesuaikan Gambar" (its close button closes it), the crop view of picture and the row of the
 // reset icon, the ratio choice, the two rotations and "Selesai". "Selesai" hands the cropped picture

@@ -230,13 +230,7 @@ bool TakePictureScreen::finishCrop(const QImage& cropped) {
   const QByteArray bytes = encodePicture(cropped, QString::fromStdString(extension));
   const std::filesystem::path file =
       forms::newPictureFile(forms::cameraFolder(ctx_), ctx_.random(), "Kamera_LUMORA_", extension);
-  try {
-    writePictureFile(file, bytes);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-    throw;
-  }
+  fillNewPictureFile(file, bytes);
   return forms::setSimpanGambar(ctx_, file);
 }
 
@@ -261,12 +255,8 @@ void TakePictureScreen::redraw() {
 TakePictureScreen* openTakePictureDialog(Context& ctx, QWidget* context, std::function<void()> onClosed) {
   DialogHost* host = dialogHostOf(context);
   if (!host) return nullptr;
-  QWidget* window = context->window();
-  auto* card = new Card(16, Qt::white, false);
-  card->setObjectName("takePictureDialog");
+  Card* card = pictureDialogCard(context, "takePictureDialog");
   card->setPadding({0, 0, 0, 0});
-  card->setFixedSize(std::min(600, std::max(320, window->width() - 40)),
-                     std::min(static_cast<int>(window->height() / 1.2), std::max(300, window->height() - 40)));
   auto* screen = new TakePictureScreen(ctx, context);
   card->layout()->addWidget(screen);
   if (onClosed) QObject::connect(card, &QObject::destroyed, [onClosed] { onClosed(); });
