@@ -192,6 +192,15 @@ QList<QWidget*> AddImageDatakuMulti::getDataGambar() {
 }
 
 void AddImageDatakuMulti::redraw() {
+  // The list is read at once (the form's check reads imageadd); the grid shows after the wait.
+  delete grid_->layout();
+  qDeleteAll(grid_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  auto* grid = new QGridLayout(grid_);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(1);
+  const QList<QWidget*> thumbnails = getDataGambar();
+  for (int i = 0; i < thumbnails.size(); ++i) grid->addWidget(thumbnails[i], i / 3, i % 3);
+  grid->setColumnStretch(3, 1);
   const int generation = ++generation_;
   stack_->setCurrentIndex(0);
   stack_->setFixedHeight(40);
@@ -203,16 +212,8 @@ void AddImageDatakuMulti::redraw() {
 bool AddImageDatakuMulti::showingGrid() const { return stack_->currentWidget() == grid_; }
 
 void AddImageDatakuMulti::showGrid() {
-  delete grid_->layout();
-  qDeleteAll(grid_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-  auto* grid = new QGridLayout(grid_);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(1);
-  const QList<QWidget*> thumbnails = getDataGambar();
-  for (int i = 0; i < thumbnails.size(); ++i) grid->addWidget(thumbnails[i], i / 3, i % 3);
-  grid->setColumnStretch(3, 1);
   stack_->setCurrentWidget(grid_);
-  stack_->setFixedHeight(grid->sizeHint().height());  // as tall as its content, no scrolling of its own
+  stack_->setFixedHeight(grid_->layout()->sizeHint().height());  // as tall as its content, no scrolling of its own
 }
 
 void AddImageDatakuMulti::DetailImageAll(int index) {

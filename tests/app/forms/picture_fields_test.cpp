@@ -268,6 +268,7 @@ TEST(AddImageDatakuMulti, ShowsThePicturesInOrderAndRemovesOneInItsSheet) {
   // The grid waits a second after each redraw, showing the progress meanwhile.
   EXPECT_FALSE(field->showingGrid());
   EXPECT_TRUE(field->findChild<QWidget*>("imageGridWaiting")->isVisible());
+  EXPECT_EQ(ctx.formSlots.imageadd.size(), 3u);  // read at once, for the form's check
   ASSERT_TRUE(QTest::qWaitFor([&] { return field->showingGrid(); }, 3000));
   field->setRedrawDelay(0);
   auto tiles = [&] {

@@ -13,6 +13,7 @@
 #include "app/common/dialogs.h"
 #include "support/dev_server_context.h"
 #include "support/form_page.h"
+#include "support/stalling_server.h"
 
 namespace lumora::app {
 namespace {
@@ -114,6 +115,15 @@ TEST(MyWebView, ShowsADevserverPageRefusesNewWindowsAndAsksForThePosition) {
   QTest::mouseClick(dialog->findChild<QPushButton*>("webPermissionDeny"), Qt::LeftButton);
   EXPECT_EQ(titleOnceSet(page, "pos:"), "pos:1");  // PERMISSION_DENIED
   EXPECT_EQ(p.root->dialogs()->openCount(), 0);
+
+  // Leaving while a page still loads takes the engine away without a word.
+  lumora::testing::StallingServer stalling;
+  QPointer<MyWebView> leaving = p.add(new MyWebView(QString::fromStdString(stalling.apiBase()) + "lambat"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return leaving->loading(); }, 20000));
+  delete leaving;
+  p.settle();
+  EXPECT_EQ(p.root->dialogs()->openCount(), 0);
+  EXPECT_EQ(page->title(), "pos:1");  // the first view goes on as it was
 }
 
 TEST(MyWebView, RefusesFileAndJavascriptAddresses) {
