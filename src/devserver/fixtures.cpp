@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devserver/codec.h"
-#include "devserver/password_hash.h"
+#include "common/password_hash.h"
 
 namespace lumora::devserver {
 namespace fs = std::filesystem;
