@@ -154,8 +154,18 @@ void MyWebView::start() {
     });
     connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
       progress_->hide();
+      loadedOnce_ = true;
       emit loadFinished(ok);
     });
+    // The page's process ending before the first page was up is the start failing.
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+              if (loadedOnce_ || status == QWebEnginePage::NormalTerminationStatus) return;
+              progress_->hide();
+              showEngineError(code, status == QWebEnginePage::CrashedTerminationStatus ? "The page process crashed"
+                                    : status == QWebEnginePage::KilledTerminationStatus ? "The page process was killed"
+                                                                                         : "The page process ended abnormally");
+            });
     connect(page_, &QWebEnginePage::fullScreenRequested, this, [this](QWebEngineFullScreenRequest request) {
       request.accept();
       const bool on = request.toggleOn();
@@ -194,6 +204,23 @@ void MyWebView::placeProgress() {
 bool MyWebView::eventFilter(QObject* o, QEvent* e) {
   if (o == view_ && (e->type() == QEvent::Resize || e->type() == QEvent::Move)) placeProgress();
   return QWidget::eventFilter(o, e);
+}
+
+void MyWebView::showEngineError(int code, const QString& message) {
+  QPointer<MyWebView> self(this);
+  QTimer::singleShot(0, this, [self, code, message] {
+    if (!self) return;
+    DialogHost* host = dialogHostOf(self);
+    if (!host) return;
+    QHBoxLayout* row = nullptr;
+    QWidget* card =
+        informasiCard("webErrorDialog", "Code: " + QString::number(code) + "\nMessage: " + message, row);
+    if (auto* title = card->findChild<QLabel*>("alertTitle")) title->setText("Error");
+    auto* ok = dialogTextButton("Continue", "webErrorContinue");
+    row->addWidget(ok);
+    connect(ok, &QPushButton::clicked, card, [card] { popDialog(card); });
+    host->open(card, false);
+  });
 }
 
 void MyWebView::askPermission(const QUrl& origin, int feature) {

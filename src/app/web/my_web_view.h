@@ -3,7 +3,8 @@
 // with a thin progress bar while it loads. New windows are refused; the page's full screen takes the
 // whole window; position, camera and microphone are granted only when the user allows them, every
 // other permission is denied at once. Only http and https addresses are loaded, and https for a host
-// that is not this machine.
+// that is not this machine. When the page's process ends before the first page is up, "Error" tells
+// its code and message.
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -50,6 +51,8 @@ class MyWebView : public QWidget {
  private:
   void start();
   void askPermission(const QUrl& origin, int feature);
+  // The engine failed while the page was being started: "Error" with its code and message.
+  void showEngineError(int code, const QString& message);
   void placeProgress();
   bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -63,6 +66,7 @@ class MyWebView : public QWidget {
   bool initialised_ = false;
   bool refused_ = false;
   bool starting_ = false;
+  bool loadedOnce_ = false;
 };
 
 }  // namespace lumora::app

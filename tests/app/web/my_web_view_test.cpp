@@ -116,6 +116,18 @@ TEST(MyWebView, ShowsADevserverPageRefusesNewWindowsAndAsksForThePosition) {
   EXPECT_EQ(titleOnceSet(page, "pos:"), "pos:1");  // PERMISSION_DENIED
   EXPECT_EQ(p.root->dialogs()->openCount(), 0);
 
+  // The page's process ending during the start is told, with its code.
+  QPointer<MyWebView> failing = p.add(new MyWebView(QString::fromStdString(server->apiBase()) + "halaman"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return failing->initialised(); }, 5000));
+  emit failing->view()->page()->renderProcessTerminated(QWebEnginePage::CrashedTerminationStatus, 11);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.root->dialogs()->openCount() == 1; }, 5000));
+  QWidget* error = p.root->dialogs()->topCard();
+  EXPECT_EQ(error->findChild<QLabel*>("alertTitle")->text(), "Error");
+  EXPECT_EQ(error->findChild<QLabel*>("alertText")->text(), "Code: 11\nMessage: The page process crashed");
+  QTest::mouseClick(error->findChild<QPushButton*>("webErrorContinue"), Qt::LeftButton);
+  EXPECT_EQ(p.root->dialogs()->openCount(), 0);
+  delete failing;
+
   // Leaving while a page still loads takes the engine away without a word.
   lumora::testing::StallingServer stalling;
   QPointer<MyWebView> leaving = p.add(new MyWebView(QString::fromStdString(stalling.apiBase()) + "lambat"));
