@@ -58,13 +58,16 @@ QString titleOnceSet(QWebEnginePage* page, const QString& prefix) {
 }
 
 // The window as the user sees it: the page is drawn apart from the widgets, so it is put in its place.
+// The test page's own ground, by which its drawn frame is known.
+const QColor kPageGround(0xe3, 0xf2, 0xfd);
+
 void saveScreen(QWidget* window, MyWebView* view, const QString& name) {
   QWidget* page = view->view();
   QImage shot;
-  // The first frame of the page comes a moment after the load.
+  // The page's first frame comes a moment after the load.
   QTest::qWaitFor([&] {
     shot = page->grab().toImage();
-    return shot.pixelColor(4, shot.height() - 4) != QColor(Qt::black);
+    return shot.pixelColor(4, shot.height() - 4) == kPageGround;
   }, 10000);
   QImage screen = window->grab().toImage();
   QPainter painter(&screen);
