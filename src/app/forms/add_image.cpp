@@ -221,11 +221,9 @@ void AddImageDatakuMulti::DetailImageAll(int index) {
   if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
   DialogHost* host = dialogHostOf(this);
   if (!host) return;
-  QWidget* window = this->window();
   auto* card = new Card(16, Qt::white, false);
   card->setObjectName("detailImageSheet");
   card->setPadding({0, 0, 0, 10});
-  card->setFixedSize(window->width(), static_cast<int>(window->height() * 0.8));
   auto* col = static_cast<QVBoxLayout*>(card->layout());
   auto* bar = new QWidget;
   bar->setObjectName("detailImageBar");
@@ -259,7 +257,7 @@ void AddImageDatakuMulti::DetailImageAll(int index) {
     }
     Finish(card);
   });
-  host->open(card, true, true);
+  host->openSheet(card, 0.8);
 }
 
 }  // namespace lumora::app
