@@ -53,7 +53,7 @@ TEST(MyWebView, LoadsOnlyHttpAndHttpsAndHttpsAwayFromThisMachine) {
 // The page's title once it is what the script below makes it.
 QString titleOnceSet(QWebEnginePage* page, const QString& prefix) {
   QString title;
-  QTest::qWaitFor([&] { return (title = page->title()).startsWith(prefix); }, 20000);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return (title = page->title()).startsWith(prefix); }, 20000)) << prefix.toStdString();
   return title;
 }
 
@@ -65,10 +65,10 @@ void saveScreen(QWidget* window, MyWebView* view, const QString& name) {
   QWidget* page = view->view();
   QImage shot;
   // The page's first frame comes a moment after the load.
-  QTest::qWaitFor([&] {
+  EXPECT_TRUE(QTest::qWaitFor([&] {
     shot = page->grab().toImage();
     return shot.pixelColor(4, shot.height() - 4) == kPageGround;
-  }, 10000);
+  }, 10000));
   QImage screen = window->grab().toImage();
   QPainter painter(&screen);
   painter.drawImage(page->mapTo(window, QPoint(0, 0)), shot);
