@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <stdexcept>
 
 #include "app/common/camera_feed.h"
 #include "app/common/cards.h"
@@ -200,6 +201,14 @@ void TakePictureScreen::pickPictureFile() {
   }
   image_ = file.toStdString();
   try {
+    // The form sends every picture under a ".jpg" name: a PNG becomes a JPEG shot of its own first.
+    if (image_.extension() == ".png") {
+      const QImage picture = readPicture(file);
+      if (picture.isNull()) throw std::runtime_error("the picture cannot be read");
+      const std::filesystem::path shot = forms::newPictureFile(forms::cameraFolder(ctx_), ctx_.random(), "Kamera_LUMORA_", ".jpg");
+      fillNewPictureFile(shot, encodePicture(picture, ".jpg"));
+      image_ = shot;
+    }
     forms::setSimpanGambar(ctx_, image_);
   } catch (const std::exception& e) {
     logLine(std::string("take picture: ") + errorText(e));

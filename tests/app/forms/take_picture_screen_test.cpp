@@ -18,6 +18,7 @@
 #include "app/forms/picture_views.h"
 #include "common/base64.h"
 #include "forms/picture_files.h"
+#include "support/file_dialog.h"
 #include "support/form_page.h"
 
 namespace lumora::app {
@@ -167,6 +168,34 @@ TEST(TakePictureScreen, ACameraThatFailsSaysSoAndOffersAFile) {
   EXPECT_EQ(p.screen->findChild<QLabel*>("noCameraText")->text(), "Kamera Tidak Dapat Dibuka.\nPilih Gambar Dari File.");
   EXPECT_FALSE(p.screen->findChild<QToolButton*>("takeFoto")->isEnabled());
   EXPECT_TRUE(p.screen->findChild<QPushButton*>("takePictureFile")->isVisibleTo(p.screen));
+}
+
+TEST(TakePictureScreen, APngChosenInsteadOfTheCameraTravelsAsJpeg) {
+  FormPage p;
+  Context& ctx = p.context();
+  auto* screen = p.add(new TakePictureScreen(ctx, new CameraFeed(QCameraDevice())));
+  p.settle();
+  EXPECT_EQ(screen->findChild<QLabel*>("noCameraText")->text(), "Kamera Tidak Ditemukan.\nPilih Gambar Dari File.");
+  const fs::path png = p.dir.path() / "rak.png";
+  ASSERT_TRUE(frame().save(QString::fromStdString(png.string()), "PNG"));
+  const std::string original = readFile(png);
+
+  lumora::testing::answerFileDialog(QString::fromStdString(png.string()));
+  click(screen->findChild<QPushButton*>("takePictureFile"));
+  ASSERT_TRUE(p.root->dialogs()->topCard());
+  ASSERT_EQ(p.root->dialogs()->topCard()->objectName(), "cropDialog");
+  // Before the crop the picture already waits for the form, as JPEG under a ".jpg" name.
+  QByteArray format;
+  EXPECT_EQ(uploaded(ctx, &format).size(), QSize(640, 480));
+  EXPECT_EQ(format, "jpeg");
+  EXPECT_EQ(fs::path(ctx.formSlots.path_gambar).extension(), ".jpg");
+  EXPECT_EQ(fs::path(ctx.formSlots.path_gambar).parent_path(), forms::cameraFolder(ctx));
+
+  click(p.root->dialogs()->topCard()->findChild<QPushButton*>("cropSelesai"));
+  EXPECT_EQ(uploaded(ctx, &format).size(), QSize(269, 384));  // ratio 0.7 inside 512 x 384
+  EXPECT_EQ(format, "jpeg");
+  EXPECT_EQ(fs::path(ctx.formSlots.path_gambar).extension(), ".jpg");
+  EXPECT_EQ(readFile(png), original);  // the user's own file is left as it was
 }
 
 }  // namespace

@@ -64,10 +64,16 @@ const QColor kPageGround(0xe3, 0xf2, 0xfd);
 void saveScreen(QWidget* window, MyWebView* view, const QString& name) {
   QWidget* page = view->view();
   QImage shot;
-  // The page's first frame comes a moment after the load.
+  // The page's first frames come a moment after the load: its ground first, its text after.
+  auto hasText = [](const QImage& img) {
+    for (int y = 0; y < std::min(img.height(), 120); ++y)
+      for (int x = 0; x < std::min(img.width(), 400); ++x)
+        if (img.pixelColor(x, y).lightness() < 60) return true;
+    return false;
+  };
   EXPECT_TRUE(QTest::qWaitFor([&] {
     shot = page->grab().toImage();
-    return shot.pixelColor(4, shot.height() - 4) == kPageGround;
+    return shot.pixelColor(4, shot.height() - 4) == kPageGround && hasText(shot);
   }, 10000));
   QImage screen = window->grab().toImage();
   QPainter painter(&screen);
