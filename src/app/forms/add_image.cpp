@@ -22,6 +22,7 @@
 #include "app/common/theme.h"
 #include "app/forms/crop_view.h"
 #include "app/forms/icons.h"
+#include "app/forms/list_icons.h"
 #include "app/forms/picture_views.h"
 #include "app/forms/take_picture_screen.h"
 #include "common/base64.h"
@@ -240,7 +241,7 @@ void AddImageDatakuMulti::DetailImageAll(int index) {
   auto* remove = new QToolButton;
   remove->setObjectName("detailImageDelete");
   remove->setToolTip("Hapus");
-  remove->setIcon(formIcon(FormIcon::remove, Qt::white, 26));
+  remove->setIcon(listIcon(ListIcon::remove, Qt::white, 26));
   remove->setIconSize(QSize(26, 26));
   remove->setAutoRaise(true);
   remove->setCursor(Qt::PointingHandCursor);

@@ -173,14 +173,6 @@ void paintFormIcon(QPainter& p, FormIcon kind, const QRectF& r, QColor color) {
       p.drawPolyline(QPolygonF{c + QPointF(-s * 0.28, 0), c + QPointF(-s * 0.08, s * 0.2), c + QPointF(s * 0.3, -s * 0.2)});
       break;
     }
-    case FormIcon::remove: {
-      p.setPen(Qt::NoPen);
-      p.setBrush(color);
-      p.drawRoundedRect(QRectF(r.left() + s * 0.24, r.top() + s * 0.3, s * 0.52, s * 0.56), s * 0.06, s * 0.06);
-      p.drawRect(QRectF(r.left() + s * 0.18, r.top() + s * 0.18, s * 0.64, s * 0.08));
-      p.drawRect(QRectF(r.left() + s * 0.4, r.top() + s * 0.12, s * 0.2, s * 0.08));
-      break;
-    }
     case FormIcon::aspectRatio: {
       p.setPen(pen);
       p.setBrush(Qt::NoBrush);
@@ -212,14 +204,18 @@ void paintFormIcon(QPainter& p, FormIcon kind, const QRectF& r, QColor color) {
   p.restore();
 }
 
-QIcon formIcon(FormIcon kind, QColor color, int size) {
+QIcon paintedIcon(int size, const std::function<void(QPainter&, const QRectF&)>& paint) {
   QPixmap pm(size * 2, size * 2);
   pm.setDevicePixelRatio(2);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
-  paintFormIcon(p, kind, QRectF(0, 0, size, size), color);
+  paint(p, QRectF(0, 0, size, size));
   p.end();
   return QIcon(pm);
+}
+
+QIcon formIcon(FormIcon kind, QColor color, int size) {
+  return paintedIcon(size, [&](QPainter& p, const QRectF& r) { paintFormIcon(p, kind, r, color); });
 }
 
 }  // namespace lumora::app

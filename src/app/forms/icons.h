@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <functional>
 
 namespace lumora::app {
 
@@ -18,13 +19,14 @@ enum class FormIcon {
   addPhoto,
   camera,
   check,
-  remove,
   aspectRatio,
   crop,
   rotateLeft,
   rotateRight
 };
 QIcon formIcon(FormIcon kind, QColor color, int size);
+// An icon of size drawn by paint into (0, 0, size, size), sharp on screens of pixel ratio 2.
+QIcon paintedIcon(int size, const std::function<void(QPainter&, const QRectF&)>& paint);
 void paintFormIcon(QPainter& p, FormIcon kind, const QRectF& r, QColor color);
 
 // A five-pointed star in r: full, the left half filled, or only its outline.
