@@ -7,6 +7,7 @@
 #include "account/login.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
@@ -196,7 +197,7 @@ bool deteksiToken(Context& ctx) {
     return true;
   }
   try {
-    Json answer = Json::parse(check->body);
+    Json answer = parseJson(check->body);
     if (!answer.is_object()) throw std::invalid_argument("the token check answer is not an object");
     applyTokenCheck(ctx, answer);
   } catch (const std::exception& e) {

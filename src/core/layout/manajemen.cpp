@@ -6,6 +6,7 @@
 
 #include "common/business.h"
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
@@ -79,7 +80,7 @@ bool httpSendjumlahmanajemen(Context& ctx) {
   if (!answer) return true;
   Json counts;
   try {
-    counts = Json::parse(answer->body);
+    counts = parseJson(answer->body);
   } catch (const std::exception& e) {
     logLine(std::string("layout count answer unreadable: ") + e.what());
     return false;
@@ -102,7 +103,7 @@ bool httpSendjumlahmanajemen(Context& ctx) {
 void httpSendmanajemen(Context& ctx, const Json& counts) {
   auto answer = net::sendApiGet(ctx, ctx.options().apiBase + "manajemen-widget");
   if (!answer) return;
-  detectjumlah(ctx, counts, Json::parse(answer->body));
+  detectjumlah(ctx, counts, parseJson(answer->body));
 }
 
 void detectjumlah(Context& ctx, const Json& counts, const Json& layout) {

@@ -191,8 +191,9 @@ void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::str
           main = l;
           break;
         }
+      const bool rental = setStatusCode(ctx.pos.tabel_kode) == 5;
+      const int64_t jumlah = main.is_null() ? 0 : asInt(main["jumlah"]);
       if (!main.is_null()) {
-        const int64_t jumlah = asInt(main["jumlah"]);
         if (jumlah <= 1) {
           db::deleteSqlite(ctx.db(), log, "where id_transaksi = ?", {id});
         } else {
@@ -200,8 +201,9 @@ void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::str
                        {jumlah - 1, times(jumlah - 1, main["harga"]), id});
         }
       }
-      if (setStatusCode(ctx.pos.tabel_kode) == 5)
-        db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where id_transaksi = ?", {id});
+      // A booked period goes with its item, and shrinks with its quantity.
+      if (rental && jumlah > 1) cart::followRentalQuantity(ctx, id, jumlah - 1);
+      else if (rental) db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where id_transaksi = ?", {id});
       recomputeItems(ctx, lines);
     });
   } catch (const std::exception& e) {
@@ -352,36 +354,30 @@ void ProvideController::setDataKeranjang(Context& ctx) {
   RefreshData();
 }
 
-void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& namaDraft,
+void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& kode,
                                                const std::function<void(int)>& callback) {
   try {
     const std::string header = shopTable(ctx, "_transaksi");
     const std::string log = shopTable(ctx, "_transaksi_log");
-    auto drafts = ctx.db().query("select * from " + header +
-                                     " where nama_transaksi = ? and status_transaksi = ? order by " + localKey(header) +
-                                     " limit 1",
-                                 {namaDraft, std::string(kDraft)});
-    if (!drafts.empty()) {
-      const db::SqlValue kode = toSqlValue(drafts[0]["kode_transaksi"]);
-      const bool hasKode = !asText(drafts[0]["kode_transaksi"]).empty();
-      auto lines = hasKode ? ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " +
-                                                localKey(log),
-                                            {kode})
-                           : Json::array();
+    const bool held = !kode.empty() && !ctx.db()
+                                           .query("select 1 from " + header +
+                                                      " where kode_transaksi = ? and status_transaksi = ? limit 1",
+                                                  {kode, std::string(kDraft)})
+                                           .empty();
+    if (held) {
+      auto lines = ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " + localKey(log), {kode});
       ctx.db().transaction([&] {
-        if (hasKode) {
-          db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
-          // Cart lines have no code yet: an empty code must not reach them.
-          db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
-        } else {
-          db::deleteSqlite(ctx.db(), header, "where " + localKey(header) + " = ?",
-                           {toSqlValue(drafts[0][localKey(header)])});
-        }
+        db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
+        db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
+        // A deleted booking no longer holds its unit or worker.
+        const std::string detail = shopTable(ctx, "_transaksi_detail");
+        if (!ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {detail}).empty())
+          db::deleteSqlite(ctx.db(), detail, "where kode_transaksi = ?", {kode});
         recomputeItems(ctx, lines);
       });
     }
   } catch (const std::exception& e) {
-    logLine(std::string("HapusDataDraftProvider: ") + e.what());
+    logLine(std::string("HapusDataDraftProvider: ") + errorText(e));
   }
   ctx.pos.draft_kode.clear();
   setJumlahdataProvider(ctx);

@@ -130,7 +130,8 @@ Records saleWrites(Context& ctx, const Checkout& c) {
   SingkronProdukAll(ctx, c.kode);
   SingkronService(ctx, c.kode, false);
   SingkronMenu(ctx, c.kode);
-  append(records, workerRecords(ctx, c.kode));
+  // A held sale's worker rows go with the save that finishes it: once per sale.
+  if (!draft) append(records, workerRecords(ctx, c.kode));
   return records;
 }
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 
+#include <fmt/format.h>
+
 namespace lumora::sync {
 namespace {
 
@@ -125,5 +127,25 @@ class Parser {
 }  // namespace
 
 std::optional<std::vector<Comparison>> parseWhere(std::string_view text) { return Parser(text).parse(); }
+
+std::string sqlLiteral(const db::SqlValue& value) {
+  if (auto i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+  if (auto d = std::get_if<double>(&value)) return fmt::format("{}", *d);
+  if (auto s = std::get_if<std::string>(&value)) {
+    std::string out = "'";
+    for (char c : *s) {
+      if (c == '\'') out += '\'';
+      out += c;
+    }
+    return out + "'";
+  }
+  return "null";
+}
+
+std::string renderWhere(const std::vector<Comparison>& comparisons) {
+  std::string out;
+  for (const auto& c : comparisons) out += (out.empty() ? "" : " and ") + c.column + "=" + sqlLiteral(c.value);
+  return out;
+}
 
 }  // namespace lumora::sync
