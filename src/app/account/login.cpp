@@ -14,6 +14,7 @@
 #include "account/login.h"
 #include "app/common/buttons.h"
 #include "app/common/dialogs.h"
+#include "app/common/guard.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
 #include "app/forms/set_edit_tex.h"
@@ -312,13 +313,16 @@ void Login::masuk() {
   Context& ctx = ctx_;
   MyApp* app = MyApp::of(this);
   // The texts as typed: a password may begin or end with a blank.
-  if (!account::setLogin(ctx, email, password)) return;
-  if (self) openNextScreen(ctx, app);
+  bool ok = false;
+  guarded(ctx, "login", [&] { ok = account::setLogin(ctx, email, password); });
+  if (ok && self) openNextScreen(ctx, app);
 }
 
 void openNextScreen(Context& ctx, MyApp* app) {
-  auto target = startup::ModulLoading(ctx);
-  if (target) openStartScreen(app, QString::fromStdString(*target));
+  guarded(ctx, "next screen", [&] {
+    auto target = startup::ModulLoading(ctx);
+    if (target) openStartScreen(app, QString::fromStdString(*target));
+  });
 }
 
 }  // namespace lumora::app

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/startup/my_app.h"
 #include "common/context.h"
@@ -39,10 +40,11 @@ void AppSplash::showEvent(QShowEvent* e) {
 }
 
 void AppSplash::setLoading() {
-  auto target = startup::setLoading(ctx_);
+  std::optional<std::string> target;
+  guarded(ctx_, "start-up", [&] { target = startup::setLoading(ctx_); });
   QString t = target ? QString::fromStdString(*target) : QString();
   emit loadingFinished(t);
-  if (!t.isEmpty()) openStartScreen(MyApp::of(this), t);
+  if (!t.isEmpty()) guarded(ctx_, "start screen", [&] { openStartScreen(MyApp::of(this), t); });
 }
 
 }  // namespace lumora::app

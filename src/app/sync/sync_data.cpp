@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/dialogs.h"
+#include "app/common/guard.h"
 #include "app/common/progress.h"
 #include "app/sync/sync_widgets.h"
 #include "common/context.h"
@@ -28,11 +29,14 @@ SyncDataDetail::SyncDataDetail(Context& ctx, const sync::SyncLine& line, QWidget
 }
 
 void SyncDataDetail::refresh() {
-  if (auto now = sync::syncLineOf(ctx_, line_.id)) {
-    line_.total_data = now->total_data;
-    line_.status_sync = now->status_sync;
-  }
-  const int64_t local = sync::localRowCount(ctx_, line_.nama_tabel);
+  int64_t local = 0;
+  guarded(ctx_, "sync line", [&] {
+    if (auto now = sync::syncLineOf(ctx_, line_.id)) {
+      line_.total_data = now->total_data;
+      line_.status_sync = now->status_sync;
+    }
+    local = sync::localRowCount(ctx_, line_.nama_tabel);
+  });
   view_->setLine(QString::fromStdString(line_.nama), QString::fromStdString(line_.icon), line_.status_sync > 0,
               QString::number(local) + "/" + QString::number(line_.total_data) + " ",
               local > 0 ? QStringLiteral("Selesai") : QString());
@@ -45,7 +49,9 @@ void SyncDataDetail::check() {
 }
 
 void SyncDataDetail::onTap() {
-  if (sync::statusSync(ctx_, line_.id) > 0) {
+  int64_t pending = 0;
+  if (!guarded(ctx_, "sync line tap", [&] { pending = sync::statusSync(ctx_, line_.id); })) return;
+  if (pending > 0) {
     ctx_.ui().toast("Mohon Tunggu Sedang Download Data");
     return;
   }
@@ -53,7 +59,7 @@ void SyncDataDetail::onTap() {
   showAlertDialogProses(this, QString::fromStdString("Yakin Untuk Sync Data " + line_.nama_tabel + " ?"), [self] {
     if (!self) return;
     popDialog(self);
-    sync::markPending(self->ctx_, self->line_.id);
+    if (!guarded(self->ctx_, "sync line tap", [&] { sync::markPending(self->ctx_, self->line_.id); })) return;
     self->refresh();
     self->ctx_.syncdata.sync_running = false;
     self->start();
@@ -68,12 +74,14 @@ void SyncDataDetail::start() {
   Context& ctx = ctx_;
   const std::string id = line_.id;
   QPointer<SyncDataDetail> self(this);
-  sync::getDownloadData(ctx, id);
+  guarded(ctx, "table download", [&] { sync::getDownloadData(ctx, id); });
   if (self) self->refresh();
 }
 
 void SyncDataDetail::reading() {
-  if (sync::statusSync(ctx_, line_.id) > 0) {
+  int64_t pending = 0;
+  guarded(ctx_, "sync line", [&] { pending = sync::statusSync(ctx_, line_.id); });
+  if (pending > 0) {
     ctx_.syncdata.sync_running = true;
     start();
   }
@@ -112,7 +120,7 @@ void SyncData::rebuild() {
   try {
     lines = sync::syncDataLines(ctx_);
   } catch (const std::exception& e) {
-    logLine(std::string("sync lines not read: ") + e.what());
+    logLine(std::string("sync lines not read: ") + errorText(e));
     list_->addWidget(ErrorLoad(nullptr));
     return;
   }
@@ -140,8 +148,10 @@ void SyncData::onProses() {
     popDialog(self);
     ctx.syncdata.sync_running = false;
     // The run goes on if the screen closes; only the guarded pointer is used.
-    sync::simpandatasinkornisasi(ctx, [self] {
-      if (self) self->rebuild();
+    guarded(ctx, "sync run", [&] {
+      sync::simpandatasinkornisasi(ctx, [self] {
+        if (self) self->rebuild();
+      });
     });
     if (self) self->rebuild();
   });

@@ -201,9 +201,11 @@ bool deteksiToken(Context& ctx) {
     if (!answer.is_object()) throw std::invalid_argument("the token check answer is not an object");
     applyTokenCheck(ctx, answer);
   } catch (const std::exception& e) {
-    // The server answered; what it sent cannot be stored, so the local rows stay as they were.
+    // What the server sent cannot be stored: the local rows stay as they were and the check failed.
     logLine(std::string("token check answer not applied: ") + errorText(e));
     ctx.ui().toast(kTerjadiKesalahan);
+    loadMenus(ctx);
+    return false;
   }
   loadMenus(ctx);
   return true;

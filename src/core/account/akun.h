@@ -14,7 +14,8 @@ namespace lumora::account {
 // user's name (without a user it is left for the next call). Throws when t_checking cannot be read.
 void setToken(Context& ctx);
 // Refreshes account, shop, agent, menus, table counts and version from the server. Answers whether
-// start-up may go on: false without an answer or on a 401 (the forced logout is then on its way).
+// start-up may go on: false without an answer, on a 401 (the forced logout is then on its way) and
+// when a 200 answer cannot be applied ("Terjadi Kesalahan").
 bool deteksiToken(Context& ctx);
 void setUsers(Context& ctx);
 void setToko(Context& ctx);

@@ -82,18 +82,18 @@ bool httpSendjumlahmanajemen(Context& ctx) {
   try {
     counts = parseJson(answer->body);
   } catch (const std::exception& e) {
-    logLine(std::string("layout count answer unreadable: ") + e.what());
+    logLine(std::string("layout count answer unreadable: ") + errorText(e));
     return false;
   }
   try {
     for (const char* table : kLayoutTables)
       if (differs(ctx, counts, table)) httpSendmanajemen(ctx, counts);
   } catch (const std::exception& e) {
-    logLine(std::string("layout download failed, trying once more: ") + e.what());
+    logLine(std::string("layout download failed, trying once more: ") + errorText(e));
     try {
       httpSendmanajemen(ctx, counts);
     } catch (const std::exception& again) {
-      logLine(std::string("layout download failed: ") + again.what());
+      logLine(std::string("layout download failed: ") + errorText(again));
       return false;
     }
   }
@@ -163,7 +163,7 @@ void createTabelSqlite(Context& ctx) {
           // A table made by an earlier layout gets the columns its definition has gained.
           addMissingColumns(db, name, fields);
         } catch (const std::exception& e) {
-          logLine("table " + name + " not created: " + e.what());
+          logLine("table " + name + " not created: " + errorText(e));
         }
       }
       // The cart and the totals filter the sale tables by these columns on every tap.
@@ -172,12 +172,12 @@ void createTabelSqlite(Context& ctx) {
         try {
           sales::createSaleIndexes(db, word);
         } catch (const std::exception& e) {
-          logLine("sale indexes of " + word + " not created: " + e.what());
+          logLine("sale indexes of " + word + " not created: " + errorText(e));
         }
       }
     });
   } catch (const std::exception& e) {
-    logLine(std::string("table creation stopped: ") + e.what());
+    logLine(std::string("table creation stopped: ") + errorText(e));
   }
 }
 
@@ -189,7 +189,7 @@ void deleteTableLain(Context& ctx, const std::string& name) {
   try {
     ctx.db().exec("DROP TABLE IF EXISTS " + name);
   } catch (const std::exception& e) {
-    logLine("table " + name + " not dropped: " + e.what());
+    logLine("table " + name + " not dropped: " + errorText(e));
   }
 }
 

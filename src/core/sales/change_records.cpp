@@ -398,7 +398,7 @@ bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::strin
     if (kind == "add_produk_masuk") backoffice::SingkronProduk(ctx, lines, word, params);
     else if (kind == "inventroy") backoffice::SingkronProdukInventory(ctx, lines, word, params);
   } catch (const std::exception& e) {
-    logLine(std::string("deleteDataTransaksi totals: ") + e.what());
+    logLine(std::string("deleteDataTransaksi totals: ") + errorText(e));
   }
   if (!kind.empty() && reloadList) reloadList();
   ui.closeWait();

@@ -88,7 +88,7 @@ bool setSimpanDraft(Context& ctx) {
       return Records{};
     });
   } catch (const std::exception& e) {
-    logLine(std::string("setSimpanDraft: ") + e.what());
+    logLine(std::string("setSimpanDraft: ") + errorText(e));
     ui.closeWait();
     ui.toastWarning(kTransaksiTidakTersimpan);
     return false;
@@ -119,7 +119,7 @@ bool simpandataDraft(Context& ctx, const std::string& kode, const std::function<
       return records;
     });
   } catch (const std::exception& e) {
-    logLine(std::string("simpandataDraft: ") + e.what());
+    logLine(std::string("simpandataDraft: ") + errorText(e));
     ui.closeWait();
     ui.toastWarning(kTransaksiTidakTersimpan);
     return false;
@@ -164,7 +164,7 @@ bool EditKeranjangDraft(Context& ctx, const std::string& kode, const std::functi
       recomputeItemsOf(ctx, reopened);
     });
   } catch (const std::exception& e) {
-    logLine(std::string("EditKeranjangDraft: ") + e.what());
+    logLine(std::string("EditKeranjangDraft: ") + errorText(e));
     ui.toastWarning("Terjadi Kesalahan");
     return false;
   }

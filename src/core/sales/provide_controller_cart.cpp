@@ -100,7 +100,7 @@ std::string namesOfWorkers(Context& ctx, const Json& idTransaksi) {
                                {toSqlValue(idTransaksi)});
     for (const auto& r : rows) out += (out.empty() ? "" : ", ") + asText(r["nama_teknisi"]);
   } catch (const db::SqlError& e) {
-    logLine(std::string("cart workers: ") + e.what());
+    logLine(std::string("cart workers: ") + errorText(e));
   }
   return out;
 }
@@ -114,7 +114,7 @@ std::string periodOf(Context& ctx, const Json& idTransaksi) {
     if (rows.empty()) return "";
     return UbahDateTime3(asText(rows[0]["waktu_mulai"])) + " Sampai " + UbahDateTime3(asText(rows[0]["waktu_selesai"]));
   } catch (const db::SqlError& e) {
-    logLine(std::string("cart period: ") + e.what());
+    logLine(std::string("cart period: ") + errorText(e));
     return "";
   }
 }
@@ -159,7 +159,7 @@ void ProvideController::addProdukProvider(Context& ctx, const std::string& idPro
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("addProdukProvider: ") + e.what());
+    logLine(std::string("addProdukProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -174,7 +174,7 @@ void ProvideController::addProdukProviderMenu(Context& ctx, const std::string& i
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("addProdukProviderMenu: ") + e.what());
+    logLine(std::string("addProdukProviderMenu: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -207,7 +207,7 @@ void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::str
       recomputeItems(ctx, lines);
     });
   } catch (const std::exception& e) {
-    logLine(std::string("deleteItemKeranjangProvider: ") + e.what());
+    logLine(std::string("deleteItemKeranjangProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -227,7 +227,7 @@ void ProvideController::deleteKeranjangProvider(Context& ctx, const std::string&
     });
     setDataProdukWhere(ctx, idProduk);
   } catch (const std::exception& e) {
-    logLine(std::string("deleteKeranjangProvider: ") + e.what());
+    logLine(std::string("deleteKeranjangProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -242,7 +242,7 @@ void ProvideController::deletePotonganMemberProvider(Context& ctx, const std::st
       recomputeItems(ctx, lines);
     });
   } catch (const std::exception& e) {
-    logLine(std::string("deletePotonganMemberProvider: ") + e.what());
+    logLine(std::string("deletePotonganMemberProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -264,7 +264,7 @@ void ProvideController::deleteAlldataKeranjangProvider(Context& ctx) {
     });
     ctx.pos.draft_kode.clear();
   } catch (const std::exception& e) {
-    logLine(std::string("deleteAlldataKeranjangProvider: ") + e.what());
+    logLine(std::string("deleteAlldataKeranjangProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -279,7 +279,7 @@ void setJumlahData(Context& ctx) {
     ctx.pos.item_count = asInt(rows[0]["jumlah"]);
     ctx.pos.total = asInt(rows[0]["total"]);
   } catch (const std::exception& e) {
-    logLine(std::string("setJumlahData: ") + e.what());
+    logLine(std::string("setJumlahData: ") + errorText(e));
   }
 }
 
@@ -347,7 +347,7 @@ void ProvideController::setDataKeranjang(Context& ctx) {
     for (const auto* g : potongan) items.push_back(special(word, g->front()));
     listKeranjang = std::move(items);
   } catch (const std::exception& e) {
-    logLine(std::string("setDataKeranjang: ") + e.what());
+    logLine(std::string("setDataKeranjang: ") + errorText(e));
     return;
   }
   setJumlahdataProvider(ctx);

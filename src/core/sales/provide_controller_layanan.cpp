@@ -178,7 +178,7 @@ void ProvideController::addServiceProvider(Context& ctx, const std::string& idSe
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("addServiceProvider: ") + e.what());
+    logLine(std::string("addServiceProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -213,7 +213,7 @@ void ProvideController::deleteItemServiceProvider(Context& ctx, const std::strin
       });
     }
   } catch (const std::exception& e) {
-    logLine(std::string("deleteItemServiceProvider: ") + e.what());
+    logLine(std::string("deleteItemServiceProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -292,7 +292,7 @@ void ProvideController::addRentalProvider(Context& ctx, const std::string& id, c
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("addRentalProvider: ") + e.what());
+    logLine(std::string("addRentalProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }

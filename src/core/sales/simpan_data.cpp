@@ -139,7 +139,7 @@ void guardedSave(Context& ctx, const char* what, const std::function<Records()>&
   try {
     saveThenQueue(ctx, write);
   } catch (const std::exception& e) {
-    logLine(std::string(what) + ": " + e.what());
+    logLine(std::string(what) + ": " + errorText(e));
   }
 }
 
@@ -184,7 +184,7 @@ bool setSimpanData(Context& ctx) {
   } catch (const IdTransaksiError&) {
     return fail(&Ui::toastWarning, kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("setSimpanData: ") + e.what());
+    logLine(std::string("setSimpanData: ") + errorText(e));
     return fail(&Ui::toastWarning, kTransaksiTidakTersimpan);
   }
   ctx.pos.pay_label = "Selesai";

@@ -42,14 +42,14 @@ std::optional<std::string> setLoading(Context& ctx) {
     ctx.db().open();
   } catch (const std::exception& e) {
     // A file that cannot be opened is moved aside and a new one started.
-    logLine(std::string("database cannot be opened: ") + e.what());
+    logLine(std::string("database cannot be opened: ") + errorText(e));
     account::repairDatabase(ctx);
   }
   try {
     ctx.db().open();
     if (!layout::httpSendjumlahmanajemen(ctx)) return std::nullopt;
   } catch (const std::exception& e) {
-    logLine(std::string("start-up stopped: ") + e.what());
+    logLine(std::string("start-up stopped: ") + errorText(e));
     return std::nullopt;
   }
   return ModulLoading(ctx);
@@ -72,7 +72,7 @@ std::optional<std::string> ModulLoading(Context& ctx) {
       try {
         fn();
       } catch (const std::exception& e) {
-        logLine(std::string(what) + " not loaded: " + e.what());
+        logLine(std::string(what) + " not loaded: " + errorText(e));
       }
     };
     load("token and shift", [&] { account::setToken(ctx); });

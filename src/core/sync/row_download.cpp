@@ -9,6 +9,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/json_parse.h"
+#include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
 #include "sync/change_queue.h"
@@ -397,7 +398,7 @@ void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string
   } catch (const RowDownloadError&) {
     throw;
   } catch (const std::exception& e) {
-    throw RowDownloadError(which + " not stored: " + e.what());
+    throw RowDownloadError(which + " not stored: " + errorText(e));
   }
 }
 
