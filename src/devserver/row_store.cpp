@@ -26,6 +26,10 @@ bool isName(const std::string& s) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+bool isNumberKind(const std::string& tipe) {
+  return tipe == "number" || tipe == "relasi" || tipe == "relasi_berjenjang" || tipe == "bool";
+}
+
 // Kinds that make a column (label and the screen-only kinds make none).
 bool makesColumn(const std::string& tipe) {
   static const std::set<std::string> kinds = {"number", "relasi", "relasi_berjenjang", "bool", "date", "varchar",
@@ -230,7 +234,8 @@ void RowStore::defineTables(const Json& layout) {
     for (const char* b : kBookkeeping)
       if (seen.insert(b).second) columns.push_back({b, ""});
     std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (id INTEGER PRIMARY KEY AUTOINCREMENT, id_toko INTEGER";
-    for (size_t i = 2; i < columns.size(); ++i) sql += ", " + columns[i].name;
+    // Number columns hold numbers, also when the app sends them as text (key fields always are).
+    for (size_t i = 2; i < columns.size(); ++i) sql += ", " + columns[i].name + (isNumberKind(columns[i].tipe) ? " NUMERIC" : "");
     exec(sql + ")");
     exec("CREATE INDEX IF NOT EXISTS " + table + "_toko ON " + table + " (id_toko, id)");
     tables_[table] = std::move(columns);
