@@ -45,11 +45,16 @@ std::optional<std::string> setLoading(Context& ctx) {
     logLine(std::string("database cannot be opened: ") + errorText(e));
     account::repairDatabase(ctx);
   }
+  // A layout answer that cannot be read keeps the splash, and says so.
   try {
     ctx.db().open();
-    if (!layout::httpSendjumlahmanajemen(ctx)) return std::nullopt;
+    if (!layout::httpSendjumlahmanajemen(ctx)) {
+      ctx.ui().toast("Terjadi Kesalahan");
+      return std::nullopt;
+    }
   } catch (const std::exception& e) {
     logLine(std::string("start-up stopped: ") + errorText(e));
+    ctx.ui().toast("Terjadi Kesalahan");
     return std::nullopt;
   }
   return ModulLoading(ctx);
