@@ -150,3 +150,61 @@ TEST(HostileAnswers, AtEveryEntryPointAClearMessageAndNothingLost) {
 
 }  // namespace
 }  // namespace lumora
+
+namespace lumora {
+namespace {
+
+// Parse errors name what failed, never what they read: no record contents, no position.
+TEST(HostileAnswers, TheLogCarriesNoRecordContents) {
+  const std::string secret = "Bu Rahasia Wati";
+  const std::string broken = R"({"data": [{"id": 1, "nama": ")" + secret + R"(", "where": )";
+  struct Case {
+    const char* name;
+    const char* path;
+    std::function<void(ShopSession&)> run;
+  } cases[] = {
+      {"a queued change that does not read", "",
+       [&](ShopSession& shop) {
+         shop.queue("t_retail_transaksi", "insert", R"({"id_t_retail_transaksi": 1, "nama": ")" + secret + "\", ");
+         sync::simpandataresubmit(shop.ctx());
+       }},
+      {"an insert answer that does not read", "resubmit-insert-t_retail_transaksi",
+       [&](ShopSession& shop) {
+         shop.queue("t_retail_transaksi", "insert", ShopSession::saleInsert(shop.addSale("PJ-1", 1), "PJ-1", 1).dump());
+         sync::simpandataresubmit(shop.ctx());
+       }},
+      {"an insert answer to an online save that does not read", "resubmit-insert-t_retail_transaksi",
+       [&](ShopSession& shop) {
+         shop.setKoneksi("Online & Offline");
+         sync::setSimpanDataDraft(shop.ctx(), ShopSession::record("t_retail_transaksi", "insert",
+                                                                  ShopSession::saleInsert(shop.addSale("PJ-1", 1), "PJ-1", 1).dump()));
+       }},
+      {"a token check answer that does not read", "deteksi-token-mobile",
+       [&](ShopSession& shop) { account::deteksiToken(shop.ctx()); }},
+      {"a login answer that does not read", "login-mobile",
+       [&](ShopSession& shop) { account::setLogin(shop.ctx(), "retail@lumora.test", "demo12345"); }},
+      {"a layout answer that does not read", "manajemen-widget",
+       [&](ShopSession& shop) {
+         db::deleteSqlite(shop.db(), "m_mobile_menu");
+         layout::httpSendjumlahmanajemen(shop.ctx());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShopSession shop;
+    HostileServer hostile;
+    hostile.set(HostileServer::answer(200, broken));
+    shop.ctx().setTransport(std::make_shared<testing::RoutingTransport>(
+        std::make_shared<net::CurlTransport>(), hostile.base(), std::vector<std::string>{c.path[0] ? c.path : "-"}));
+    ::testing::internal::CaptureStderr();
+    c.run(shop);
+    shop.ui().pending.clear();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("Rahasia"), std::string::npos) << log;
+    EXPECT_EQ(log.find("column"), std::string::npos) << log;
+    EXPECT_EQ(log.find("last read"), std::string::npos) << log;
+  }
+}
+
+}  // namespace
+}  // namespace lumora
