@@ -1,6 +1,7 @@
 #include "app/sync/resubmit_data.h"
 
 #include <QLabel>
+#include <map>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -52,12 +53,18 @@ SetAsideList::SetAsideList(Context& ctx, QWidget* parent) : QWidget(parent) {
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(6);
   std::vector<sync::SetAside> rows;
-  guarded(ctx, "refused changes", [&] { rows = sync::setAsideChanges(ctx); });
+  std::map<std::string, std::string> names;  // table -> the name its lines show
+  guarded(ctx, "refused changes", [&] {
+    rows = sync::setAsideChanges(ctx);
+    for (const auto& l : sync::resubmitLines(ctx, "insert")) names.emplace(l.nama_tabel, l.nama);
+  });
   for (const auto& r : rows) {
+    const std::string shown = names.count(r.nama_tabel) ? names[r.nama_tabel] : r.nama_tabel;
     auto* card = new Card(20, Qt::white, false);
     card->setObjectName("setAsideLine");
     card->setPadding({16, 10, 16, 10});
-    card->layout()->addWidget(plainLabel(QString::fromStdString(r.nama_tabel) + " – " + headingOf(r.status),
+    card->layout()->setSpacing(4);
+    card->layout()->addWidget(plainLabel(QString::fromStdString(shown) + " – " + headingOf(r.status),
                                          sizedFont(ctx.setting_size.font_sedang, true), QColor(0x42, 0x42, 0x42)));
     auto* reason = plainLabel(QString::fromStdString(r.ditolak), sizedFont(ctx.setting_size.font_kecil, false),
                               QColor(0xC6, 0x28, 0x28));
