@@ -2,9 +2,6 @@
 // of a hold and of a reopening, in turn. After every kill the sale, its lines, its queue rows and the
 // product totals agree, and a later resend delivers every change to the devserver exactly once.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +13,7 @@
 #include "sales/provide_controller.h"
 #include "sales/simpan_data.h"
 #include "sales/stock_totals.h"
+#include "support/kill_points.h"
 #include "support/sale_rows.h"
 #include "support/shop_session.h"
 #include "sync/resubmit.h"
@@ -84,29 +82,6 @@ struct Operation {
   std::function<Found(Shop&)> inspect;        // after each kill, on the killed file
   std::function<void(Shop&, bool whole)> afterResend;  // every change delivered exactly once
 };
-
-// Runs act in a child process killed before its n-th statement. True when it finished.
-bool runKilledBefore(Shop& shop, int n, const std::function<bool(Context&)>& act) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    Context& ctx = shop.ctx();
-    ctx.setTransport(std::make_shared<net::CurlTransport>());  // never the parent's open connections
-    int statements = 0;
-    ctx.db().setStatementHook([&](const std::string&) {
-      if (++statements == n) raise(SIGKILL);
-    });
-    const bool ok = act(ctx);
-    _exit(ok ? 0 : 3);  // no destructors: the parent owns the files and the devserver
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) {
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the operation failed instead of finishing";
-    return true;
-  }
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  return false;
-}
 
 void checkout(Context& ctx) {
   ctx.formSlots.setEdit(10)->setText(kKode);
@@ -277,7 +252,9 @@ TEST(CrashSafetyOnline, AKillAnywhereLeavesAllOrNothingAndTheResendDeliversEachC
       // Each run stamps its changes with its own second, so the server tells the runs apart.
       shop.s.t.clock->set(addSeconds(LocalTime{2024, 3, 7, 9, 5, 3}, n));
       if (op.eachRun) op.eachRun(shop);
-      finished = runKilledBefore(shop, n, op.act);
+      // The child never uses the parent's open connections.
+      finished = testing::runKilledBefore(shop.ctx(), n, op.act,
+                                          [](Context& c) { c.setTransport(std::make_shared<net::CurlTransport>()); });
       kills += !finished;
       const Found found = op.inspect(shop);
       EXPECT_NE(found, Found::broken) << (finished ? "finished after " : "killed before statement ") << n;
