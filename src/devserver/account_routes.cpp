@@ -102,10 +102,15 @@ void addAccountRoutes(DevServer::Impl& impl) {
              if (account) answer["users"] = publicAccount(*account);
              answer["menus"] = menusOf(layout);
              answer["data"] = std::move(counts);
-             answer["versi"] = {{"versi_android", build::kAppVersion},
+             answer["versi"] = {{"versi_android", impl.currentVersion()},
                                 {"url", "http://" + req.get_header_value("Host") + "/unduh/lumora"}};
              DevServer::Impl::answerJson(res, 200, answer);
            });
+
+  // Where the update offer sends the user: a plain page naming the current version.
+  impl.server.Get("/unduh/lumora", [&impl](const httplib::Request&, httplib::Response& res) {
+    res.set_content("Lumora " + impl.currentVersion() + "\n", "text/plain; charset=utf-8");
+  });
 
   impl.post("cek-password", Access::shop, [&impl](const Session& s, const httplib::Request& req, httplib::Response& res) {
     auto body = bodyObject(req);

@@ -1,5 +1,7 @@
 #include "devserver/dev_server.h"
 
+#include "build_config.h"
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -161,6 +163,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addLayoutRoutes(i);
   addSyncRoutes(i);
   addAccountRoutes(i);
+  addQrisRoutes(i);
 }
 
 DevServer::~DevServer() { stop(); }
@@ -168,8 +171,10 @@ DevServer::~DevServer() { stop(); }
 void DevServer::start() {
   auto& i = *impl_;
   if (i.thread.joinable()) return;
-  if (i.options.port == 0) {
+  if (i.options.port == 0 && i.port <= 0) {
     i.port = i.server.bind_to_any_port(i.options.host);
+  } else if (i.options.port == 0) {
+    if (!i.server.bind_to_port(i.options.host, i.port)) i.port = -1;
   } else {
     i.port = i.server.bind_to_port(i.options.host, i.options.port) ? i.options.port : -1;
   }
@@ -276,6 +281,16 @@ void DevServer::dropAfterCommit(const std::string& path, bool on) {
 void DevServer::setCountsAsText(bool on) {
   std::lock_guard lock(impl_->mutex);
   impl_->countsAsText = on;
+}
+
+std::string DevServer::Impl::currentVersion() const {
+  std::lock_guard lock(mutex);
+  return appVersion.empty() ? std::string(build::kAppVersion) : appVersion;
+}
+
+void DevServer::setAppVersion(const std::string& version) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->appVersion = version;
 }
 
 }  // namespace lumora::devserver

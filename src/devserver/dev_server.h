@@ -43,7 +43,8 @@ class DevServer {
   DevServer(const DevServer&) = delete;
   DevServer& operator=(const DevServer&) = delete;
 
-  // Starts listening on a background thread; returns once the port is bound.
+  // Starts listening on a background thread; returns once the port is bound. Started again after
+  // stop(), it listens on the same port and keeps its tokens and rows (a server that was away).
   void start();
   void stop();
   int port() const;
@@ -74,6 +75,9 @@ class DevServer {
   void dropAfterCommit(const std::string& path, bool on = true);
   // Layout counts sent as digit texts ("12") instead of numbers.
   void setCountsAsText(bool on);
+  // The app version the token check names as current, with its download page at "/unduh/lumora"
+  // (the build's own version until set).
+  void setAppVersion(const std::string& version);
 
   // The shops' tables: rows stored for a shop (a whole-number "id" kept, the next free one given
   // otherwise, the shop always idToko; answered as stored; throws std::invalid_argument for a row

@@ -49,6 +49,10 @@ struct DevServer::Impl {
   std::map<std::string, Session> tokens;  // by the token's SHA-256, as the store keeps them
   int64_t tokensIssued = 0;
   bool countsAsText = false;
+  std::string appVersion;  // the version the token check names as current (the build's by default)
+
+  // The version the token check names (appVersion, or the build's).
+  std::string currentVersion() const;
 
   // A new token for an account (its shop decides what the token reads), kept in the store.
   std::string issue(int64_t idToko, int64_t idAkun);
@@ -74,5 +78,6 @@ struct DevServer::Impl {
 void addLayoutRoutes(DevServer::Impl& impl);
 void addSyncRoutes(DevServer::Impl& impl);
 void addAccountRoutes(DevServer::Impl& impl);
+void addQrisRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver

@@ -2,6 +2,7 @@
 // start-up token check.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "app/startup/app_splash.h"
 #include "app/startup/my_app.h"
 #include "app/startup/platform.h"
+#include "app/startup/token_recheck.h"
 #include "common/context.h"
 #include "db/db_helper.h"
 #include "layout/manajemen.h"
@@ -156,6 +158,42 @@ TEST_F(EndToEnd, FromAnEmptyDatabaseThroughLoginToTheHomeScreenAndBack) {
   EXPECT_TRUE(ctx.akun.nota_alamat);
 }
 
+// The login done with keys only: type, Tab, type, Enter; after a wrong password the focus is back in the
+// password field and Enter sends the next try.
+TEST_F(EndToEnd, LoginWithTheKeyboardOnly) {
+  AppRun app(documents(), server->apiBase());
+  ASSERT_EQ(app.start(), "login");
+  app.root->activateWindow();
+  auto focus = [] { return QApplication::focusWidget(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return focus() == app.login()->emailField()->lineEdit(); }, 2000));
+  QTest::keyClicks(focus(), "retail@lumora.test");
+  QTest::keyClick(focus(), Qt::Key_Tab);
+  ASSERT_EQ(focus(), app.login()->passwordField()->lineEdit());
+  QTest::keyClicks(focus(), "bukan-ini");
+  QTest::keyClick(focus(), Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !app.ui.toasts.empty(); }, 10000));
+  EXPECT_EQ(app.ui.toasts, std::vector<std::string>{"Email Atau Password Salah"});
+  EXPECT_EQ(app.root->dialogs()->openCount(), 0);
+  ASSERT_EQ(focus(), app.login()->passwordField()->lineEdit());
+  EXPECT_TRUE(app.login()->passwordField()->lineEdit()->hasSelectedText());  // typing replaces it
+
+  // Tab after the password reaches "Masuk" before the show-password eye; Space there does not show it.
+  QTest::keyClick(focus(), Qt::Key_Tab);
+  EXPECT_EQ(focus(), app.login()->masukButton());
+  QTest::keyClick(focus(), Qt::Key_Tab);
+  EXPECT_EQ(focus(), app.login()->visibilityButton());
+  QTest::keyClick(focus(), Qt::Key_Backtab);
+  QTest::keyClick(focus(), Qt::Key_Backtab);
+  ASSERT_EQ(focus(), app.login()->passwordField()->lineEdit());
+  EXPECT_TRUE(app.login()->passwordHidden());
+
+  QTest::keyClicks(focus(), "demo12345");
+  EXPECT_EQ(app.login()->passwordField()->text(), "demo12345");
+  QTest::keyClick(focus(), Qt::Key_Enter);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.home() != nullptr; }, 10000));
+  EXPECT_EQ(app.ctx->akun.email, "retail@lumora.test");
+}
+
 // A database left by a login in an earlier run of the program.
 struct Restart : EndToEnd {
   void SetUp() override {
@@ -181,17 +219,54 @@ TEST_F(Restart, TheTokenCheckRunsAndTheHomeScreenOpens) {
   EXPECT_EQ(app.ctx->pos.tabel_kode, "klinik");
 }
 
-TEST_F(Restart, WithoutTheServerTheSplashStays) {
-  const std::string apiBase = server->apiBase();
+TEST_F(Restart, WithoutTheServerTheHomeScreenOpensAndTheTokenIsCheckedOnceTheServerAnswers) {
+  server->seedRows(7, "t_klinik_produk", Json::parse(R"([{"nama": "Paracetamol"}, {"nama": "Kasa Steril"}])"));
   server->stop();
-  AppRun app(documents(), apiBase);
-  EXPECT_EQ(app.start(), "");
-  EXPECT_EQ(app.root->navigator()->top(), app.splash);
-  EXPECT_EQ(app.ui.toasts, std::vector<std::string>{account::kTidakTerhubung});
-  // The message fits the small splash window whole.
-  ASSERT_NE(app.root->toasts()->current(), nullptr);
-  EXPECT_TRUE(app.root->rect().contains(app.root->toasts()->current()->geometry()));
-  lumora::testing::saveGrab(app.root.get(), "e2e_splash_without_server.png");
+  AppRun app(documents(), server->apiBase());
+  // A download an earlier run left unfinished.
+  app.ctx->db().open();
+  db::updateSqlite(app.ctx->db(), "m_mobile_sqlite", "total_data = 2, status_sync = 1", "nama = 't_klinik_produk'");
+  ASSERT_EQ(app.start(), "halamanutama");
+  ASSERT_NE(app.home(), nullptr);
+  EXPECT_EQ(app.root->size(), QSize(1200, 799));
+  EXPECT_EQ(app.ui.toasts, std::vector<std::string>{account::kTidakTerhubung});  // it says it is offline
+  EXPECT_EQ(app.ctx->akun.email, "klinik@lumora.test");                        // on the local data
+  EXPECT_EQ(app.ctx->pos.tabel_kode, "klinik");
+  EXPECT_TRUE(app.ctx->connection.token_unchecked);
+  TokenRecheck* recheck = app.root->tokenRecheck();
+  EXPECT_TRUE(recheck->active());
+  QTest::qWait(20);
+  lumora::testing::saveGrab(app.root.get(), "e2e_offline_start_home.png");
+
+  recheck->tryNow();  // still no server: quietly, no second message
+  EXPECT_EQ(app.ui.toasts.size(), 1u);
+  EXPECT_TRUE(recheck->active());
+
+  server->start();
+  recheck->tryNow();
+  EXPECT_FALSE(recheck->active());
+  EXPECT_FALSE(app.ctx->connection.token_unchecked);
+  EXPECT_EQ(server->requestCount("deteksi-token-mobile/Windows"), 2);  // the quiet try, then the check
+  EXPECT_EQ(app.ui.toasts.size(), 1u);
+  EXPECT_NE(app.home(), nullptr);
+  // The download the offline start could not make runs now.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return countOf(*app.ctx, "t_klinik_produk") == 2; }, 5000));
+}
+
+TEST_F(Restart, ATokenRefusedOnceTheServerIsBackAsksForTheForcedLogoutAndTidakKeepsTheHomeScreen) {
+  server->stop();
+  AppRun app(documents(), server->apiBase());
+  ASSERT_EQ(app.start(), "halamanutama");
+  server->revokeTokens();
+  server->start();
+  app.root->tokenRecheck()->tryNow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.root->dialogs()->openCount() == 1; }, 3000));
+  EXPECT_EQ(app.alertText(), "Sesi Login Tidak Valid, Silahkan Login Kembali");
+  QTest::mouseClick(app.root->dialogs()->topCard()->findChild<QPushButton*>("alertNo"), Qt::LeftButton);
+  EXPECT_EQ(app.root->dialogs()->openCount(), 0);
+  EXPECT_NE(app.home(), nullptr);
+  EXPECT_TRUE(app.root->isVisible());
+  EXPECT_EQ(countOf(*app.ctx, "m_akun"), 1);  // still logged in
 }
 
 TEST_F(Restart, ATokenTheServerRefusesAsksForTheForcedLogout) {
@@ -203,7 +278,42 @@ TEST_F(Restart, ATokenTheServerRefusesAsksForTheForcedLogout) {
   EXPECT_EQ(app.alertText(), "Sesi Login Tidak Valid, Silahkan Login Kembali");
   // The layout check's read and the account read each say so; the token check then asks.
   EXPECT_EQ(app.ui.toasts, std::vector<std::string>(2, "Waktu Login Sudah Habis. Anda Harus Login Kembali."));
+  // Neither message is drawn over the question.
+  if (QFrame* toast = app.root->toasts()->current(); toast && toast->isVisible()) {
+    QWidget* card = app.root->dialogs()->topCard();
+    EXPECT_FALSE(toast->geometry().intersects(QRect(card->mapTo(app.root.get(), QPoint()), card->size())));
+  }
   lumora::testing::saveGrab(app.root.get(), "e2e_forced_logout_at_start.png");
+
+  // "Tidak": the splash offers the loads again and the window's close.
+  QTest::mouseClick(app.root->dialogs()->topCard()->findChild<QPushButton*>("alertNo"), Qt::LeftButton);
+  EXPECT_EQ(app.root->dialogs()->openCount(), 0);
+  ASSERT_TRUE(app.splash->retryButton()->isVisible());
+  EXPECT_TRUE(app.splash->windowButtons()->isVisible());
+  // The splash window a third of 1366 x 768 and of 1024 x 600.
+  const QSize was = app.root->size();
+  for (QSize splash : {QSize(455, 233), QSize(341, 182)}) {
+    app.root->resize(splash);
+    QTest::qWait(10);
+    EXPECT_TRUE(app.root->rect().contains(app.splash->retryButton()->geometry()));
+    lumora::testing::saveGrab(app.root.get(),
+                              QString("e2e_splash_after_tidak_%1x%2.png").arg(splash.width()).arg(splash.height()));
+  }
+  app.root->resize(was);
+  QSignalSpy again(app.splash, &AppSplash::loadingFinished);
+  QTest::mouseClick(app.splash->retryButton(), Qt::LeftButton);
+  ASSERT_TRUE(again.count() == 1 || again.wait(10000));
+  EXPECT_EQ(again.at(0).at(0).toString(), "");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.root->dialogs()->openCount() == 1; }, 3000));
+  EXPECT_EQ(app.alertText(), "Sesi Login Tidak Valid, Silahkan Login Kembali");
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // Escape answers "Tidak"
+  EXPECT_EQ(app.root->dialogs()->openCount(), 0);
+  EXPECT_TRUE(app.root->isVisible());
+
+  // "Ya" ends the application after the wipe.
+  QTest::mouseClick(app.splash->retryButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return app.root->dialogs()->openCount() == 1; }, 10000));
   QTest::mouseClick(app.root->dialogs()->topCard()->findChild<QPushButton*>("alertYes"), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !app.root->isVisible(); }, 10000));
   EXPECT_EQ(countOf(*app.ctx, "sqlite_master", "where name = 'm_akun'"), 1);

@@ -14,9 +14,11 @@
 #include "account/login.h"
 #include "app/common/buttons.h"
 #include "app/common/dialogs.h"
+#include "app/common/painted_button.h"
 #include "app/common/guard.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
+#include "app/common/window_buttons.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/startup/my_app.h"
 #include "common/context.h"
@@ -26,9 +28,9 @@ namespace lumora::app {
 namespace {
 
 // The eye at the password's end: open while the password is hidden, crossed while it shows.
-class EyeButton : public QAbstractButton {
+class EyeButton : public PaintedButton {
  public:
-  explicit EyeButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+  explicit EyeButton(QWidget* parent = nullptr) : PaintedButton(parent) {
     setObjectName("visibilityButton");
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -61,6 +63,14 @@ class EyeButton : public QAbstractButton {
     p.drawPath(eye);
     p.setBrush(Qt::black);
     p.drawEllipse(c, 2.8, 2.8);
+    if (hasFocus()) {
+      // The keyboard's mark: a ring in the focus colour of the fields.
+      p.setPen(QPen(QColor(0x21, 0x96, 0xf3), 2));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+      p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::black);
+    }
     if (crossed_) {
       p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
       p.drawLine(c + QPointF(-9, -9), c + QPointF(9, 9));
@@ -68,72 +78,9 @@ class EyeButton : public QAbstractButton {
       p.drawLine(c + QPointF(-9, -9), c + QPointF(9, 9));
     }
   }
-  void enterEvent(QEnterEvent*) override { update(); }
-  void leaveEvent(QEvent*) override { update(); }
 
  private:
   bool crossed_ = false;
-};
-
-// The white minimise and close buttons of the title bar.
-class TitleButton : public QAbstractButton {
- public:
-  TitleButton(bool close, QWidget* parent = nullptr) : QAbstractButton(parent), close_(close) {
-    setObjectName(close ? "closeWindowButton" : "minimizeButton");
-    setToolTip(close ? "Tutup" : "Minimalkan");
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setFixedSize(38, 34);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse() || isDown()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(255, 255, 255, isDown() ? 70 : 40));
-      p.drawRoundedRect(rect().adjusted(2, 2, -2, -2), 6, 6);
-    }
-    QPointF c = QRectF(rect()).center();
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-    if (close_) {
-      p.drawLine(c + QPointF(-6, -6), c + QPointF(6, 6));
-      p.drawLine(c + QPointF(-6, 6), c + QPointF(6, -6));
-    } else {
-      p.drawLine(c + QPointF(-7, 5), c + QPointF(7, 5));
-    }
-  }
-  void enterEvent(QEnterEvent*) override { update(); }
-  void leaveEvent(QEvent*) override { update(); }
-
- private:
-  bool close_;
-};
-
-// The bar behind the title buttons: theme colour, lower-left corner rounded.
-class TitleButtonsBar : public QWidget {
- public:
-  TitleButtonsBar(QColor color, QWidget* parent) : QWidget(parent), color_(color) { setObjectName("loginTitleBar"); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRectF r = rect();
-    const double radius = 18;
-    QPainterPath path;
-    path.moveTo(r.topLeft());
-    path.lineTo(r.topRight());
-    path.lineTo(r.bottomRight());
-    path.lineTo(r.left() + radius, r.bottom());
-    path.quadTo(r.bottomLeft(), QPointF(r.left(), r.bottom() - radius));
-    path.closeSubpath();
-    p.fillPath(path, color_);
-  }
-
- private:
-  QColor color_;
 };
 
 // A white card with rounded corners.
@@ -158,7 +105,7 @@ Login::Login(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
 
   card_ = new CardFrame(this);
   auto* cardLayout = new QVBoxLayout(card_);
-  cardLayout->setContentsMargins(6, 12, 6, 12);
+  cardLayout->setContentsMargins(6, 8, 6, 8);
   scroll_ = new QScrollArea;
   scroll_->setObjectName("loginScroll");
   scroll_->setFrameShape(QFrame::NoFrame);
@@ -184,6 +131,7 @@ Login::Login(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
 
   email_ = EditTextOtomatis(ctx_, "1", "Email", false, QString::fromStdString(ctx_.formSlots.EditTextku("1")), "email");
   email_->setObjectName("emailField");
+  email_->setNameShownOnce();
   col->addWidget(email_);
 
   passwordBox_ = new QWidget;
@@ -205,29 +153,15 @@ Login::Login(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
 
   connect(email_->lineEdit(), &QLineEdit::returnPressed, this, &Login::masuk);
 
-  auto* bar = new TitleButtonsBar(themeColor(ctx_), this);
-  bar_ = bar;
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(10, 4, 6, 4);
-  row->setSpacing(2);
-  auto* minimize = new TitleButton(false);
-  auto* close = new TitleButton(true);
-  row->addWidget(minimize);
-  row->addWidget(close);
-  connect(minimize, &QAbstractButton::clicked, this, [this] { window()->showMinimized(); });
-  connect(close, &QAbstractButton::clicked, this, [this] {
-    QWidget* w = window();
-    showAlertDialogProses(this, "Yakin Untuk Menutup Aplikasi ?", [w] {
-      popDialog(w);
-      w->close();
-    });
-  });
+  bar_ = WindowButtons(themeColor(ctx_), this);
+  fixTabOrder();
 }
 
 void Login::buildPasswordField() {
   auto* fresh = EditTextOtomatis(ctx_, "2", "Password", hidden_, QString::fromStdString(ctx_.formSlots.EditTextku("2")),
                                  "varchar");
   fresh->setObjectName("passwordField");
+  fresh->setNameShownOnce();
   // Room for the eye at the field's right end.
   fresh->lineEdit()->setTextMargins(0, 0, 40, 0);
   auto* layout = static_cast<QVBoxLayout*>(passwordBox_->layout());
@@ -247,6 +181,17 @@ void Login::buildPasswordField() {
   eye_->raise();
   if (hadFocus) password_->lineEdit()->setFocus();
   placeEye();
+  fixTabOrder();
+}
+
+void Login::fixTabOrder() {
+  // E-mail, password, "Masuk"; the eye and the window buttons after them, out of the typing path.
+  if (!masuk_ || !bar_) return;
+  QWidget* minimize = bar_->findChild<QWidget*>("minimizeButton");
+  QWidget* close = bar_->findChild<QWidget*>("closeWindowButton");
+  QWidget* chain[] = {email_->lineEdit(), password_->lineEdit(), masuk_, eye_, minimize, close};
+  for (size_t i = 1; i < std::size(chain); ++i)
+    if (chain[i - 1] && chain[i]) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 void Login::toggleHidden() {
@@ -287,9 +232,7 @@ void Login::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   const int w = width() / 3, h = static_cast<int>(height() / 1.4);
   card_->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
-  bar_->adjustSize();
-  bar_->move(width() - bar_->width(), 25);
-  bar_->raise();
+  placeWindowButtons(bar_, this, 25);
   sizePictures();
   placeEye();
 }
@@ -303,6 +246,8 @@ void Login::paintEvent(QPaintEvent*) {
 }
 
 void Login::masuk() {
+  // One login at a time: Enter pressed again while the request is out does nothing.
+  if (busy_) return;
   const std::string email = ctx_.formSlots.EditTextku("1");
   const std::string password = ctx_.formSlots.EditTextku("2");
   if (email.empty() || password.empty()) {
@@ -312,10 +257,19 @@ void Login::masuk() {
   QPointer<Login> self(this);
   Context& ctx = ctx_;
   MyApp* app = MyApp::of(this);
-  // The texts as typed: a password may begin or end with a blank.
+  busy_ = true;
   bool ok = false;
+  // The texts as typed: a password may begin or end with a blank.
   guarded(ctx, "login", [&] { ok = account::setLogin(ctx, email, password); });
-  if (ok && self) openNextScreen(ctx, app);
+  if (!self) return;
+  busy_ = false;
+  if (!ok) {
+    // Back to the password for another try; Enter sends it again.
+    password_->lineEdit()->setFocus(Qt::OtherFocusReason);
+    password_->lineEdit()->selectAll();
+    return;
+  }
+  openNextScreen(ctx, app);
 }
 
 void openNextScreen(Context& ctx, MyApp* app) {

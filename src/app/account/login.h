@@ -45,10 +45,12 @@ class Login : public QWidget {
   void buildPasswordField();
   void placeEye();
   void sizePictures();
+  void fixTabOrder();
 
   Context& ctx_;
   bool hidden_ = true;
-  QWidget* bar_;
+  bool busy_ = false;
+  QWidget* bar_ = nullptr;
   QWidget* card_;
   QScrollArea* scroll_;
   QLabel* logo_;
@@ -57,7 +59,7 @@ class Login : public QWidget {
   QWidget* passwordBox_;
   SetEditTex* password_ = nullptr;
   QAbstractButton* eye_;
-  QPushButton* masuk_;
+  QPushButton* masuk_ = nullptr;
 };
 
 // Runs ModulLoading and puts the screen it names in place of the current one (after login and logout).

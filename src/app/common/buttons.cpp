@@ -73,36 +73,10 @@ QWidget* Button(Context& ctx, QWidget*, const QString& status, const QString& la
 }
 
 QWidget* AlertButton(QWidget* context, const QVariant& message) {
-  auto* card = new Card(8, Qt::white, false);
-  card->setObjectName("alertButtonDialog");
-  card->setMinimumWidth(320);
-  card->setMaximumWidth(520);
-  card->setPadding({24, 20, 24, 8});
-  auto* col = static_cast<QVBoxLayout*>(card->layout());
-  col->setSpacing(16);
-  auto* title = new QLabel("INFORMASI");
-  title->setObjectName("alertTitle");
-  QFont tf = title->font();
-  tf.setPixelSize(20);
-  tf.setBold(true);
-  title->setFont(tf);
-  auto* body = new QLabel(displayText(message));
-  body->setObjectName("alertText");
-  body->setTextFormat(Qt::PlainText);
-  body->setWordWrap(true);
-  col->addWidget(title);
-  col->addWidget(body);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  auto* ok = new QPushButton("OK");
-  ok->setObjectName("alertOk");
-  ok->setCursor(Qt::PointingHandCursor);
-  ok->setStyleSheet(
-      "QPushButton { color: rgba(0,0,0,222); background: transparent; border: none; border-radius: 2px;"
-      " min-width: 88px; min-height: 36px; padding: 0 16px; font-weight: 500; }"
-      "QPushButton:hover { background: rgba(0,0,0,20); }");
+  QHBoxLayout* row = nullptr;
+  QWidget* card = informasiCard("alertButtonDialog", displayText(message), row);
+  auto* ok = dialogTextButton("OK", "alertOk");
   row->addWidget(ok);
-  col->addLayout(row);
   QPointer<QWidget> where(context);
   QObject::connect(ok, &QPushButton::clicked, card, [where, card] { popDialog(where ? where.data() : card); });
   return card;

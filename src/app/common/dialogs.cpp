@@ -1,33 +1,63 @@
 #include "app/common/dialogs.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/common/cards.h"
 #include "app/common/progress.h"
 
 namespace lumora::app {
 
 namespace {
 
-// A click on the scrim (outside the card) closes a dismissible dialog.
-class ScrimClickFilter : public QObject {
+// The dimmed ground under a dialog. A click on it (outside the card) closes a dismissible dialog, and
+// Tab never leaves the card for the screen beneath.
+class DialogScrim : public QWidget {
  public:
-  ScrimClickFilter(DialogHost* host, QWidget* scrim) : QObject(scrim), host_(host), scrim_(scrim) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == scrim_ && e->type() == QEvent::MouseButtonPress) {
-      host_->popDialog();
-      return true;
+  DialogScrim(DialogHost* host, bool dismissible) : QWidget(host), host_(host), dismissible_(dismissible) {
+    setObjectName("dialogScrim");
+    setStyleSheet("#dialogScrim { background: rgba(0,0,0,110); }");
+    setAttribute(Qt::WA_StyledBackground);
+  }
+  void setCard(QWidget* card) { card_ = card; }
+  // The card's controls that Tab reaches, in focus-chain order.
+  QList<QWidget*> tabStops() const {
+    QList<QWidget*> stops;
+    if (!card_) return stops;
+    for (QWidget* w = card_->nextInFocusChain(); w && w != card_; w = w->nextInFocusChain()) {
+      if (!card_->isAncestorOf(w)) break;
+      if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(card_) && !stops.contains(w))
+        stops << w;
     }
-    return false;
+    return stops;
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    // A press the card passed on (on its empty ground) is not a click outside.
+    const bool outside = !card_ || !card_->geometry().contains(e->position().toPoint());
+    e->accept();
+    if (dismissible_ && outside) host_->popDialog();
+  }
+  bool focusNextPrevChild(bool next) override {
+    QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty()) return true;
+    int at = stops.indexOf(QApplication::focusWidget());
+    int to = at < 0 ? (next ? 0 : stops.size() - 1) : (at + (next ? 1 : -1) + stops.size()) % stops.size();
+    stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
   }
 
  private:
   DialogHost* host_;
-  QWidget* scrim_;
+  bool dismissible_;
+  QWidget* card_ = nullptr;
 };
 
 }  // namespace
@@ -44,6 +74,16 @@ bool DialogHost::eventFilter(QObject* o, QEvent* e) {
   return false;
 }
 
+void DialogHost::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && !stack_.empty()) {
+    // The negative answer of a question; the wait dialog stays until its work is done.
+    if (stack_.back().dismissible) popDialog();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 void DialogHost::layoutAll() {
   if (!parentWidget()) return;
   setGeometry(parentWidget()->rect());
@@ -58,19 +98,22 @@ void DialogHost::layoutAll() {
 }
 
 void DialogHost::open(QWidget* card, bool dismissible) {
-  auto* scrim = new QWidget(this);
-  scrim->setObjectName("dialogScrim");
-  scrim->setStyleSheet("#dialogScrim { background: rgba(0,0,0,110); }");
-  scrim->setAttribute(Qt::WA_StyledBackground);
+  auto* scrim = new DialogScrim(this, dismissible);
   card->setParent(scrim);
-  if (dismissible) scrim->installEventFilter(new ScrimClickFilter(this, scrim));
-  stack_.push_back({scrim, card});
+  scrim->setCard(card);
+  stack_.push_back({scrim, card, dismissible, QApplication::focusWidget()});
   show();
   raise();
   scrim->show();
   card->show();
   layoutAll();
-  card->setFocus();
+  // The keyboard goes with the dialog: to its first control, or to the card itself.
+  QList<QWidget*> stops = scrim->tabStops();
+  if (!stops.isEmpty())
+    stops.front()->setFocus(Qt::OtherFocusReason);
+  else
+    card->setFocus(Qt::OtherFocusReason);
+  emit stackChanged();
 }
 
 void DialogHost::popDialog() {
@@ -80,6 +123,9 @@ void DialogHost::popDialog() {
   top.scrim->hide();
   top.scrim->deleteLater();
   if (stack_.empty()) hide();
+  if (top.focusBefore && top.focusBefore->isVisible()) top.focusBefore->setFocus(Qt::OtherFocusReason);
+  else if (!stack_.empty()) stack_.back().card->setFocus(Qt::OtherFocusReason);
+  emit stackChanged();
 }
 
 DialogHost* dialogHostOf(QWidget* context) {
@@ -87,15 +133,39 @@ DialogHost* dialogHostOf(QWidget* context) {
   return context->window()->findChild<DialogHost*>("dialogHost", Qt::FindDirectChildrenOnly);
 }
 
-namespace {
-
-QWidget* makeCard(const QString& objectName) {
-  auto* card = new QFrame;
-  card->setObjectName(objectName);
-  card->setAttribute(Qt::WA_StyledBackground);
-  card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(objectName));
-  return card;
+QLabel* dialogTitle() {
+  auto* title = new QLabel("INFORMASI");
+  title->setObjectName("alertTitle");
+  QFont tf = title->font();
+  tf.setPixelSize(20);
+  tf.setBold(true);
+  title->setFont(tf);
+  return title;
 }
+
+QLabel* dialogText(const QString& text) {
+  auto* body = new QLabel(text);
+  body->setObjectName("alertText");
+  body->setTextFormat(Qt::PlainText);  // a record's value is never read as markup
+  body->setWordWrap(true);
+  return body;
+}
+
+QPushButton* dialogTextButton(const QString& label, const QString& objectName) {
+  auto* b = new QPushButton(label);
+  b->setObjectName(objectName);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setAutoDefault(true);  // Enter presses the focused button, as Space does
+  b->setStyleSheet(
+      "QPushButton { color: rgba(0,0,0,222); background: transparent; border: 2px solid transparent; outline: none;"
+      " border-radius: 2px; min-width: 56px; min-height: 32px; padding: 0 14px; font-weight: 500; }"
+      "QPushButton:hover { background: rgba(0,0,0,20); }"
+      "QPushButton:pressed { background: rgba(0,0,0,40); }"
+      "QPushButton:focus { border-color: rgba(33,150,243,200); }");
+  return b;
+}
+
+namespace {
 
 void openOnHost(QWidget* context, QWidget* card, bool dismissible) {
   DialogHost* host = dialogHostOf(context);
@@ -108,40 +178,39 @@ void openOnHost(QWidget* context, QWidget* card, bool dismissible) {
 
 }  // namespace
 
-void showAlertDialogProses(QWidget* context, const QString& text, std::function<void()> onYes) {
-  QWidget* card = makeCard("alertDialog");
+QWidget* informasiCard(const QString& objectName, const QString& text, QHBoxLayout*& buttons) {
+  auto* card = new Card(8, Qt::white, false);
+  card->setObjectName(objectName);
   card->setMinimumWidth(320);
   card->setMaximumWidth(520);
-  auto* col = new QVBoxLayout(card);
-  col->setContentsMargins(24, 20, 24, 8);
+  card->setPadding({24, 20, 24, 8});
+  auto* col = static_cast<QVBoxLayout*>(card->layout());
   col->setSpacing(16);
-  auto* title = new QLabel("INFORMASI");
-  title->setObjectName("alertTitle");
-  QFont tf = title->font();
-  tf.setPixelSize(20);
-  tf.setBold(true);
-  title->setFont(tf);
-  auto* body = new QLabel(text);
-  body->setObjectName("alertText");
-  body->setWordWrap(true);
-  col->addWidget(title);
-  col->addWidget(body);
-  auto* row = new QHBoxLayout;
-  row->addStretch();
-  const QString buttonStyle =
-      "QPushButton { color: rgba(0,0,0,222); background: transparent; border: none; border-radius: 2px;"
-      " min-width: 88px; min-height: 36px; padding: 0 16px; font-weight: 500; }"
-      "QPushButton:hover { background: rgba(0,0,0,20); }";
-  auto* no = new QPushButton("Tidak");
-  no->setObjectName("alertNo");
-  auto* yes = new QPushButton("Ya");
-  yes->setObjectName("alertYes");
-  for (auto* b : {no, yes}) {
-    b->setStyleSheet(buttonStyle);
-    b->setCursor(Qt::PointingHandCursor);
-    row->addWidget(b);
+  col->addWidget(dialogTitle());
+  col->addWidget(dialogText(text));
+  buttons = new QHBoxLayout;
+  buttons->addStretch();
+  col->addLayout(buttons);
+  return card;
+}
+
+void showAlertDialogProses(QWidget* context, const QString& text, std::function<void()> onYes,
+                           const QString& detail) {
+  QHBoxLayout* row = nullptr;
+  QWidget* card = informasiCard("alertDialog", text, row);
+  if (!detail.isEmpty()) {
+    auto* shown = new QLabel(detail);
+    shown->setObjectName("alertDetail");
+    shown->setTextFormat(Qt::PlainText);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    shown->setWordWrap(true);
+    shown->setStyleSheet("color: #1565c0;");
+    static_cast<QVBoxLayout*>(card->layout())->insertWidget(2, shown);
   }
-  col->addLayout(row);
+  auto* no = dialogTextButton("Tidak", "alertNo");
+  auto* yes = dialogTextButton("Ya", "alertYes");
+  row->addWidget(no);
+  row->addWidget(yes);
   QWidget* ctx = context;
   QObject::connect(no, &QPushButton::clicked, card, [ctx] { popDialog(ctx); });
   QObject::connect(yes, &QPushButton::clicked, card, [onYes] {
@@ -151,9 +220,11 @@ void showAlertDialogProses(QWidget* context, const QString& text, std::function<
 }
 
 void showLoaderDialog(QWidget* context) {
-  QWidget* card = makeCard("loaderDialog");
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(24, 20, 32, 20);
+  auto* card = new Card(8, Qt::white, false);
+  card->setObjectName("loaderDialog");
+  card->setPadding({24, 20, 32, 20});
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
   auto* spinner = new CircularProgress;
   spinner->setFixedSize(36, 36);
   spinner->setTrackColor(QColor(0xb3, 0xe5, 0xfc));  // light-blue track
@@ -162,6 +233,7 @@ void showLoaderDialog(QWidget* context) {
   text->setObjectName("loaderText");
   text->setContentsMargins(7, 0, 0, 0);
   row->addWidget(text);
+  static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
   openOnHost(context, card, false);
 }
 

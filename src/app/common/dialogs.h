@@ -1,29 +1,44 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
 namespace lumora::app {
 
 // Dialogs drawn over the window on a dimmed scrim, one above the other, as the root navigator's routes.
+// The keyboard stays inside the top dialog (Tab cycles through its controls); Escape closes a
+// dismissible one (a question's negative answer); the wait dialog ignores it. When a dialog closes, the
+// focus goes back where it was before the dialog opened.
 class DialogHost : public QWidget {
   Q_OBJECT
  public:
   explicit DialogHost(QWidget* window);
-  // Opens card above everything; a dismissible dialog also closes on a click on the scrim.
+  // Opens card above everything; a dismissible dialog also closes on a click on the scrim and on Escape.
   void open(QWidget* card, bool dismissible);
   // Closes the top dialog (the system's "pop with the result dialog").
   void popDialog();
   int openCount() const { return static_cast<int>(stack_.size()); }
   QWidget* topCard() const { return stack_.empty() ? nullptr : stack_.back().card; }
 
+ signals:
+  // A dialog opened or closed.
+  void stackChanged();
+
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   struct Entry {
     QWidget* scrim;
     QWidget* card;
+    bool dismissible;
+    QPointer<QWidget> focusBefore;
   };
   void layoutAll();
   std::vector<Entry> stack_;
@@ -31,11 +46,22 @@ class DialogHost : public QWidget {
 
 DialogHost* dialogHostOf(QWidget* context);
 
-// The "INFORMASI" confirmation with "Tidak" and "Ya"; "Ya" runs onYes and nothing else.
-void showAlertDialogProses(QWidget* context, const QString& text, std::function<void()> onYes);
-// The wait dialog "Mohon Tunggu..."; it cannot be dismissed by a click outside.
+// The "INFORMASI" confirmation with "Tidak" and "Ya"; "Ya" runs onYes and nothing else. The text is
+// shown as plain text, whatever it holds; a detail (an address, ...) stands below it, selectable.
+void showAlertDialogProses(QWidget* context, const QString& text, std::function<void()> onYes,
+                           const QString& detail = {});
+// The wait dialog "Mohon Tunggu..."; it cannot be dismissed by a click outside or by Escape.
 void showLoaderDialog(QWidget* context);
 // Closes the top dialog of context's window.
 void popDialog(QWidget* context);
+
+// The pieces of the small "INFORMASI" dialogs: the bold title, the plain-text message and a text button
+// (black at 87 %, at least 88 by 36 with 16 of padding on each side, corners 2; a hover and a focus mark; Enter
+// and Space press it).
+QLabel* dialogTitle();
+QLabel* dialogText(const QString& text);
+QPushButton* dialogTextButton(const QString& label, const QString& objectName);
+// The white card with the title and the message; its buttons go into buttons (right-aligned).
+QWidget* informasiCard(const QString& objectName, const QString& text, QHBoxLayout*& buttons);
 
 }  // namespace lumora::app

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "app/common/dialogs.h"
+
 namespace lumora::app {
 
 ToastHost::ToastHost(QWidget* window) : QObject(window), window_(window) {
@@ -12,6 +14,7 @@ ToastHost::ToastHost(QWidget* window) : QObject(window), window_(window) {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &ToastHost::dismissCurrent);
   window_->installEventFilter(this);
+  if (DialogHost* host = dialogHostOf(window_)) connect(host, &DialogHost::stackChanged, this, &ToastHost::place);
 }
 
 void ToastHost::show(const QString& text, bool warning) {
@@ -35,6 +38,7 @@ void ToastHost::showNext() {
   auto* label = new QLabel(text);
   label->setObjectName("toastText");
   label->setWordWrap(true);  // long texts wrap inside the width, never cut
+  label->setTextFormat(Qt::PlainText);
   label->setStyleSheet("color: white;");
   row->addWidget(label, 1);
   auto* close = new QToolButton;
@@ -45,14 +49,14 @@ void ToastHost::showNext() {
   row->addWidget(close, 0, Qt::AlignTop);
   connect(close, &QToolButton::clicked, this, &ToastHost::dismissCurrent);
   current_ = frame;
-  place();
-  frame->show();
-  frame->raise();
+  held_ = false;
   timer_.start(kDurationMs);
+  place();
 }
 
 void ToastHost::dismissCurrent() {
   timer_.stop();
+  held_ = false;
   if (current_) {
     current_->hide();
     current_->deleteLater();
@@ -70,14 +74,45 @@ void ToastHost::place() {
   current_->adjustSize();
   int h = current_->heightForWidth(w);
   if (h <= 0) h = current_->sizeHint().height();
-  current_->resize(w, h);
   // Outer margins 50 left and right and 80 at the bottom, centred.
   int x = w < 500 ? (window_->width() - w) / 2 : std::max(50, (window_->width() - w) / 2);
-  current_->move(x, std::max(0, window_->height() - 80 - h));
+  QRect spot(x, std::max(0, window_->height() - 80 - h), w, h);
+  bool room = true;
+  DialogHost* host = dialogHostOf(window_);
+  if (host && host->topCard()) {
+    QWidget* card = host->topCard();
+    const QRect cardRect(card->mapTo(window_, QPoint(0, 0)), card->size());
+    if (spot.intersects(cardRect)) {
+      const int gap = 12;
+      if (cardRect.bottom() + gap + h <= window_->height() - 8)
+        spot.moveTop(cardRect.bottom() + gap);
+      else if (cardRect.top() - gap - h >= 8)
+        spot.moveTop(cardRect.top() - gap - h);
+      else
+        room = false;
+    }
+  }
+  if (!room) {
+    if (!held_) {
+      held_ = true;
+      remainingMs_ = std::max(1000, timer_.remainingTime());
+      timer_.stop();
+    }
+    current_->hide();
+    return;
+  }
+  if (held_) {
+    held_ = false;
+    timer_.start(remainingMs_);
+  }
+  current_->setGeometry(spot);
+  current_->show();
+  current_->raise();  // above the scrim of a dialog, beside its card
 }
 
 bool ToastHost::eventFilter(QObject* o, QEvent* e) {
-  if (o == window_ && e->type() == QEvent::Resize) place();
+  // After the dialogs have followed the new size.
+  if (o == window_ && e->type() == QEvent::Resize) QMetaObject::invokeMethod(this, &ToastHost::place, Qt::QueuedConnection);
   return false;
 }
 

@@ -6,7 +6,9 @@
 
 namespace lumora::app {
 
-// The floating messages of the window, shown one after the other, each for 5.5 s.
+// The floating messages of the window, shown one after the other, each for 5.5 s. A message never covers
+// an open dialog: it stands beside the dialog's card where there is room, and otherwise waits, its time
+// stopped, until there is.
 class ToastHost : public QObject {
   Q_OBJECT
  public:
@@ -15,6 +17,8 @@ class ToastHost : public QObject {
   // The message on screen now (null when none).
   QFrame* current() const { return current_; }
   int queued() const { return static_cast<int>(queue_.size()); }
+  // The message on screen waits for room beside a dialog.
+  bool held() const { return held_; }
   static constexpr int kDurationMs = 5500;
 
  protected:
@@ -27,6 +31,8 @@ class ToastHost : public QObject {
   QWidget* window_;
   QFrame* current_ = nullptr;
   QTimer timer_;
+  bool held_ = false;
+  int remainingMs_ = 0;
   std::deque<std::pair<QString, bool>> queue_;
 };
 

@@ -211,10 +211,17 @@ void SetEditTex::applyFloating() {
   QPalette pal = editor->palette();
   pal.setColor(QPalette::PlaceholderText, floated ? kHintColor : color_);
   editor->setPalette(pal);
+  const QString hint = floated ? (nameOnce_ ? QString() : label_) : shown;
   if (area_)
-    area_->setPlaceholderText(floated ? label_ : shown);
+    area_->setPlaceholderText(hint);
   else
-    line_->setPlaceholderText(floated ? label_ : shown);
+    line_->setPlaceholderText(hint);
+}
+
+void SetEditTex::setNameShownOnce() {
+  nameOnce_ = true;
+  if (caption_) caption_->hide();
+  applyFloating();
 }
 
 void SetEditTex::editorChanged() {

@@ -49,6 +49,9 @@ class SetEditTex : public QWidget {
 
   // Draws the field again: the label colour, the amount and the read-only flag follow the slot.
   void redraw();
+  // Shows the field's name once at any time: no caption above the frame, the name as the hint while
+  // the field is empty and at rest, and as the floating label once it is focused or filled.
+  void setNameShownOnce();
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -68,6 +71,7 @@ class SetEditTex : public QWidget {
   bool syncing_ = false;
   bool writing_ = false;
   bool shown_ = false;
+  bool nameOnce_ = false;
   QColor color_;
   QLabel* caption_ = nullptr;
   QLabel* floating_ = nullptr;

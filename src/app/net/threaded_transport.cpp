@@ -2,6 +2,8 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QTimer>
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -17,7 +19,10 @@ struct Pending {
 
 }  // namespace
 
-ThreadedTransport::ThreadedTransport(std::shared_ptr<net::Transport> inner) : inner_(std::move(inner)) {}
+ThreadedTransport::ThreadedTransport(std::shared_ptr<net::Transport> inner, net::Timeouts timeouts, int graceMs)
+    : inner_(std::move(inner)),
+      deadlineMs_(static_cast<int>(
+          std::clamp<long>(timeouts.connectMs + timeouts.requestMs + graceMs, 1, 24L * 3600 * 1000))) {}
 
 net::HttpResponse ThreadedTransport::send(const net::HttpRequest& request) {
   auto pending = std::make_shared<Pending>();
@@ -35,20 +40,27 @@ net::HttpResponse ThreadedTransport::send(const net::HttpRequest& request) {
   });
 
   QEventLoop loop;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
   bool wait = false;
   {
     std::lock_guard lock(pending->mutex);
     wait = !pending->done;
     if (wait) pending->loop = &loop;
   }
-  if (wait) loop.exec();
+  if (wait) {
+    deadline.start(deadlineMs_);
+    loop.exec();
+  }
   std::lock_guard lock(pending->mutex);
   pending->loop = nullptr;
   if (pending->done) {
     worker.join();
     return std::move(pending->response);
   }
-  // The application is quitting while the request still runs: let it finish on its own.
+  // Past the deadline, or the application is quitting: the request ends here without an answer and
+  // the worker finishes on its own (it holds all it uses).
   worker.detach();
   return {};
 }

@@ -2,10 +2,13 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include "app/common/guard.h"
 #include "app/common/theme.h"
+#include "app/common/window_buttons.h"
 #include "app/startup/my_app.h"
 #include "common/context.h"
 #include "startup/startup.h"
@@ -15,6 +18,19 @@ namespace lumora::app {
 AppSplash::AppSplash(Context& ctx, QWidget* parent)
     : QWidget(parent), ctx_(ctx), background_(":/images/background.png") {
   setObjectName("appSplash");
+  bar_ = WindowButtons(themeColor(ctx_), this);
+  retry_ = new QPushButton("Coba Lagi", this);
+  retry_->setObjectName("retryButton");
+  retry_->setCursor(Qt::PointingHandCursor);
+  retry_->setAutoDefault(true);
+  const QColor c = themeColor(ctx_);
+  retry_->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1; border: 2px solid white;"
+                                       " border-radius: 12px; padding: 5px 22px; font-weight: bold; }"
+                                       "QPushButton:hover { background: #eef2f8; }"
+                                       "QPushButton:focus { border-color: #2196f3; }")
+                            .arg(c.name()));
+  retry_->hide();
+  connect(retry_, &QPushButton::clicked, this, &AppSplash::setLoading);
 }
 
 void AppSplash::paintEvent(QPaintEvent*) {
@@ -33,16 +49,38 @@ void AppSplash::paintEvent(QPaintEvent*) {
 
 void AppSplash::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  place();
   if (started_) return;
   started_ = true;
   // After the first paint, so the splash is on screen while the loads run.
   QTimer::singleShot(0, this, &AppSplash::setLoading);
 }
 
+void AppSplash::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  place();
+}
+
+void AppSplash::place() {
+  placeWindowButtons(bar_, this, 0);
+  retry_->adjustSize();
+  retry_->move((width() - retry_->width()) / 2, height() - retry_->height() - 24);
+}
+
 void AppSplash::setLoading() {
+  if (loading_) return;
+  loading_ = true;
+  retry_->hide();
+  QPointer<AppSplash> self(this);
   std::optional<std::string> target;
   guarded(ctx_, "start-up", [&] { target = startup::setLoading(ctx_); });
+  if (!self) return;
+  loading_ = false;
   QString t = target ? QString::fromStdString(*target) : QString();
+  if (t.isEmpty()) {
+    retry_->show();
+    retry_->raise();
+  }
   emit loadingFinished(t);
   if (!t.isEmpty()) guarded(ctx_, "start screen", [&] { openStartScreen(MyApp::of(this), t); });
 }

@@ -13,6 +13,7 @@
 #include "app/common/theme.h"
 #include "app/common/toast.h"
 #include "app/router/set_action.h"
+#include "app/startup/token_recheck.h"
 #include "common/context.h"
 
 namespace lumora::app {
@@ -31,6 +32,7 @@ MyApp::MyApp(Context& ctx, QtUi& ui, QWidget* parent) : QWidget(parent), ctx_(ct
   layout->addWidget(navigator_);
   dialogs_ = new DialogHost(this);
   toasts_ = new ToastHost(this);
+  tokenRecheck_ = new TokenRecheck(ctx_, this);
   ui_.setRoot(this, toasts_);
   // A 401 from the server: the forced logout over whatever the window shows.
   QPointer<MyApp> self(this);
@@ -78,6 +80,7 @@ void openStartScreen(MyApp* app, const QString& target) {
   QWidget* screen = setAction(app->context(), target, nlohmann::ordered_json(""), {}, app);
   if (!screen) return;
   app->navigator()->replaceTop(screen);
+  if (app->context().connection.token_unchecked) app->tokenRecheck()->start();
 }
 
 }  // namespace lumora::app

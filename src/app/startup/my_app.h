@@ -1,4 +1,6 @@
 #pragma once
+#include <QCameraDevice>
+#include <QList>
 #include <QWidget>
 
 namespace lumora {
@@ -11,6 +13,7 @@ class Navigator;
 class DialogHost;
 class ToastHost;
 class QtUi;
+class TokenRecheck;
 
 // The application root: one frameless window holding the page stack, the dialogs and the messages.
 class MyApp : public QWidget {
@@ -27,6 +30,12 @@ class MyApp : public QWidget {
   bool splashSized() const { return splashSized_; }
   void setSplashSized(bool v) { splashSized_ = v; }
 
+  // listKamera: the cameras found at start; the camera screen takes the first.
+  const QList<QCameraDevice>& listKamera() const { return listKamera_; }
+  void setListKamera(QList<QCameraDevice> cameras) { listKamera_ = std::move(cameras); }
+  // Tries the token check again after a start without the server.
+  TokenRecheck* tokenRecheck() const { return tokenRecheck_; }
+
   // The root of any widget's window (null when the widget is not inside one).
   static MyApp* of(QWidget* w);
 
@@ -39,6 +48,8 @@ class MyApp : public QWidget {
   Navigator* navigator_;
   DialogHost* dialogs_;
   ToastHost* toasts_;
+  TokenRecheck* tokenRecheck_;
+  QList<QCameraDevice> listKamera_;
   bool splashSized_ = false;
 };
 
@@ -46,6 +57,7 @@ class MyApp : public QWidget {
 void setUkuranLayarr(QWidget* window, bool first);
 
 // Opens the screen of an action word in place of the current page (what start-up, login and logout do).
+// When the token could not be checked (no server) the check is tried again until the server answers.
 void openStartScreen(MyApp* app, const QString& target);
 
 }  // namespace lumora::app

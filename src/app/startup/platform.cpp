@@ -1,7 +1,9 @@
 #include "app/startup/platform.h"
 
 #include <QGeoPositionInfoSource>
+#include <QMediaDevices>
 
+#include "app/net/network_monitor.h"
 #include "app/net/threaded_transport.h"
 #include "common/context.h"
 #include "net/curl_transport.h"
@@ -52,6 +54,9 @@ class QtPositionSource final : public PositionSource {
 void installPlatform(Context& ctx) {
   ctx.setPosition(std::make_shared<QtPositionSource>());
   ctx.setTransport(std::make_shared<ThreadedTransport>(std::make_shared<net::CurlTransport>()));
+  ctx.setNetwork(std::make_shared<QtNetworkMonitor>());
 }
+
+QList<QCameraDevice> listCameras() { return QMediaDevices::videoInputs(); }
 
 }  // namespace lumora::app

@@ -12,6 +12,11 @@
 #include "common/log.h"
 
 namespace lumora::app {
+namespace {
+
+constexpr const char* kGagal = "Gagal, Ketuk Untuk Ulangi";
+
+}  // namespace
 
 SyncDataDetail::SyncDataDetail(Context& ctx, const sync::SyncLine& line, QWidget* parent)
     : QWidget(parent), ctx_(ctx), line_(line) {
@@ -30,16 +35,26 @@ SyncDataDetail::SyncDataDetail(Context& ctx, const sync::SyncLine& line, QWidget
 
 void SyncDataDetail::refresh() {
   int64_t local = 0;
+  auto state = sync::DownloadState::idle;
   guarded(ctx_, "sync line", [&] {
     if (auto now = sync::syncLineOf(ctx_, line_.id)) {
       line_.total_data = now->total_data;
       line_.status_sync = now->status_sync;
     }
     local = sync::localRowCount(ctx_, line_.nama_tabel);
+    state = sync::downloadState(ctx_, line_.nama_tabel, line_.status_sync);
   });
-  view_->setLine(QString::fromStdString(line_.nama), QString::fromStdString(line_.icon), line_.status_sync > 0,
-              QString::number(local) + "/" + QString::number(line_.total_data) + " ",
-              local > 0 ? QStringLiteral("Selesai") : QString());
+  const QString count = QString::number(local) + "/" + QString::number(line_.total_data) + " ";
+  const QString name = QString::fromStdString(line_.nama), icon = QString::fromStdString(line_.icon);
+  if (state == sync::DownloadState::failed)
+    view_->setLine(name, icon, false, count, kGagal, TableLine::StatusLook::failed);
+  else
+    view_->setLine(name, icon, state == sync::DownloadState::running, count,
+                   local > 0 ? QStringLiteral("Selesai") : QString());
+}
+
+bool SyncDataDetail::failed() const {
+  return sync::downloadState(ctx_, line_.nama_tabel, line_.status_sync) == sync::DownloadState::failed;
 }
 
 void SyncDataDetail::check() {
@@ -49,9 +64,14 @@ void SyncDataDetail::check() {
 }
 
 void SyncDataDetail::onTap() {
-  int64_t pending = 0;
-  if (!guarded(ctx_, "sync line tap", [&] { pending = sync::statusSync(ctx_, line_.id); })) return;
-  if (pending > 0) {
+  // A failed table is taken up again from its last page; only a running one is waited for.
+  bool running = false;
+  if (!guarded(ctx_, "sync line tap", [&] {
+        running = sync::downloadState(ctx_, line_.nama_tabel, sync::statusSync(ctx_, line_.id)) ==
+                  sync::DownloadState::running;
+      }))
+    return;
+  if (running) {
     ctx_.ui().toast("Mohon Tunggu Sedang Download Data");
     return;
   }
@@ -59,7 +79,10 @@ void SyncDataDetail::onTap() {
   showAlertDialogProses(this, QString::fromStdString("Yakin Untuk Sync Data " + line_.nama_tabel + " ?"), [self] {
     if (!self) return;
     popDialog(self);
-    if (!guarded(self->ctx_, "sync line tap", [&] { sync::markPending(self->ctx_, self->line_.id); })) return;
+    if (!guarded(self->ctx_, "sync line tap", [&] {
+          if (sync::statusSync(self->ctx_, self->line_.id) <= 0) sync::markPending(self->ctx_, self->line_.id);
+        }))
+      return;
     self->refresh();
     self->ctx_.syncdata.sync_running = false;
     self->start();
@@ -79,9 +102,13 @@ void SyncDataDetail::start() {
 }
 
 void SyncDataDetail::reading() {
-  int64_t pending = 0;
-  guarded(ctx_, "sync line", [&] { pending = sync::statusSync(ctx_, line_.id); });
-  if (pending > 0) {
+  // A failed table is not watched: nothing runs that would change it.
+  bool running = false;
+  guarded(ctx_, "sync line", [&] {
+    running = sync::downloadState(ctx_, line_.nama_tabel, sync::statusSync(ctx_, line_.id)) ==
+              sync::DownloadState::running;
+  });
+  if (running) {
     ctx_.syncdata.sync_running = true;
     start();
   }

@@ -25,6 +25,8 @@ class SyncDataDetail : public QWidget {
   QString idMobileSqlite() const { return QString::fromStdString(line_.id); }
   TableLine* line() const { return view_; }
   bool watching() const { return timer_.isActive(); }
+  // The table's download stopped at a page that did not arrive (or nothing will fetch it): a tap retries.
+  bool failed() const;
   // Shows the table's current counts and picture.
   void refresh();
   // What the 5-second timer runs: refresh, then a reading that keeps watching while pending.

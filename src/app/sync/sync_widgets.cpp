@@ -28,6 +28,7 @@ const QColor kLightBlueAccent = QColor::fromRgba(0xFF40C4FF);
 const QColor kDarkGrey = QColor::fromRgba(0xFF424242);
 const QColor kGrey = QColor::fromRgba(0xFF9E9E9E);
 const QColor kLightGrey = QColor::fromRgba(0xFFEEEEEE);
+const QColor kFailedRed = QColor::fromRgba(0xFFD32F2F);
 
 QLabel* textLabel(const QFont& font, QColor color, Qt::Alignment align) {
   auto* l = new QLabel;
@@ -200,11 +201,20 @@ TableLine::TableLine(const Context& ctx, QWidget* parent) : QWidget(parent), ctx
 }
 
 void TableLine::setLine(const QString& name, const QString& iconPath, bool busy, const QString& count,
-                     const QString& status) {
+                        const QString& status, StatusLook look) {
   name_->setText(name);
   count_->setText(count);
   status_->setText(status);
   status_->setVisible(!status.isEmpty());
+  if (look != look_) {
+    look_ = look;
+    QFont f = status_->font();
+    f.setStrikeOut(look == StatusLook::done);
+    status_->setFont(f);
+    QPalette pal = status_->palette();
+    pal.setColor(QPalette::WindowText, look == StatusLook::done ? kGrey : kFailedRed);
+    status_->setPalette(pal);
+  }
   if (built_ && busy == busy_ && iconPath == iconPath_) return;
   built_ = true;
   busy_ = busy;

@@ -47,8 +47,13 @@ class TableLine : public QWidget {
   Q_OBJECT
  public:
   TableLine(const Context& ctx, QWidget* parent = nullptr);
+  // How the status word under the count is drawn: struck through in grey (a finished state), or in
+  // red (a failure that waits for the user).
+  enum class StatusLook { done, failed };
   // busy: the animated loading picture instead of the table's icon (server path, "" for none).
-  void setLine(const QString& name, const QString& iconPath, bool busy, const QString& count, const QString& status);
+  void setLine(const QString& name, const QString& iconPath, bool busy, const QString& count, const QString& status,
+               StatusLook look = StatusLook::done);
+  StatusLook statusLook() const { return look_; }
   bool busy() const { return busy_; }
   QString name() const;
   QString count() const;
@@ -68,6 +73,7 @@ class TableLine : public QWidget {
   QString iconPath_;
   bool busy_ = false;
   bool built_ = false;
+  StatusLook look_ = StatusLook::done;
   QLabel* name_;
   QLabel* count_;
   QLabel* status_;

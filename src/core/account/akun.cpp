@@ -178,7 +178,12 @@ void setToken(Context& ctx) {
   }
 }
 
-bool deteksiToken(Context& ctx) {
+bool serverAnswers(Context& ctx) {
+  net::sendApiGetBearer(ctx, ctx.options().apiBase + "deteksi-token-mobile/Windows", net::Caller::none);
+  return ctx.connection.last_answered.value_or(false);
+}
+
+TokenCheck cekToken(Context& ctx) {
   try {
     if (auto answer = net::sendApiGet(ctx, net::getUrl(ctx, "m_akun", "tampil")))
       setgetDashboard(ctx, sync::parseAnswer(answer->body));
@@ -189,12 +194,14 @@ bool deteksiToken(Context& ctx) {
   loadMenus(ctx);
   if (!check) {
     ctx.ui().toast(kTidakTerhubung);
-    return false;
+    // A 401 whose body names no reason is still a refusal; only silence means no answer.
+    return ctx.connection.last_answered.value_or(false) ? TokenCheck::refused : TokenCheck::noAnswer;
   }
-  if (check->status == 401) return false;
+  if (check->status == 401) return TokenCheck::refused;
+  ctx.connection.token_unchecked = false;
   if (check->status != 200) {
     ctx.ui().toast(kTerjadiKesalahan);
-    return true;
+    return TokenCheck::answered;
   }
   try {
     Json answer = parseJson(check->body);
@@ -204,11 +211,12 @@ bool deteksiToken(Context& ctx) {
     // What the server sent cannot be stored: the local rows stay as they were and the check failed.
     logLine(std::string("token check answer not applied: ") + errorText(e));
     ctx.ui().toast(kTerjadiKesalahan);
+    ctx.connection.token_unchecked = true;
     loadMenus(ctx);
-    return false;
+    return TokenCheck::noAnswer;
   }
   loadMenus(ctx);
-  return true;
+  return TokenCheck::answered;
 }
 
 void loadMenus(Context& ctx) {

@@ -13,10 +13,18 @@ namespace lumora::account {
 // Token and cashier shift. Loads the user first, so a shift left open for a day is stopped in the
 // user's name (without a user it is left for the next call). Throws when t_checking cannot be read.
 void setToken(Context& ctx);
-// Refreshes account, shop, agent, menus, table counts and version from the server. Answers whether
-// start-up may go on: false without an answer, on a 401 (the forced logout is then on its way) and
-// when a 200 answer cannot be applied ("Terjadi Kesalahan").
-bool deteksiToken(Context& ctx);
+// What the server said of the token: it answered (200, or another status after its toast), it did
+// not answer at all (after the toast kTidakTerhubung) or gave a 200 that cannot be applied (after
+// "Terjadi Kesalahan"; it is checked again later, as after no answer), or it refused the token (401:
+// the forced logout is on its way).
+enum class TokenCheck { answered, noAnswer, refused };
+// Refreshes account, shop, agent, menus, table counts and version from the server.
+TokenCheck cekToken(Context& ctx);
+// Whether start-up may go on as the system decides it: only when the server answered.
+inline bool deteksiToken(Context& ctx) { return cekToken(ctx) == TokenCheck::answered; }
+// Asks the token check's address once, quietly (no message, no forced logout): whether the server
+// answers at all.
+bool serverAnswers(Context& ctx);
 void setUsers(Context& ctx);
 void setToko(Context& ctx);
 void setAgen(Context& ctx);

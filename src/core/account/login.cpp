@@ -43,6 +43,11 @@ const Json& objectMember(const Json& answer, const char* name) {
   return answer[name];
 }
 
+// A read says nothing when no answer came at all (a time-out included); the user who asked is told.
+void sayWhenNoAnswer(Context& ctx) {
+  if (!ctx.connection.last_answered.value_or(false)) ctx.ui().toast(kTidakTerhubung);
+}
+
 // The steps of setLogin between opening and closing the wait dialog.
 bool login(Context& ctx, const std::string& email, const std::string& password) {
   // Without a server at the last start the login address is not known yet: fetch the layout now.
@@ -67,7 +72,10 @@ bool login(Context& ctx, const std::string& email, const std::string& password) 
     return false;
   }
   auto account = net::sendApiGet(ctx, net::getUrl(ctx, "m_akun", "tampil"));
-  if (!account) return false;
+  if (!account) {
+    sayWhenNoAnswer(ctx);
+    return false;
+  }
   Json dashboard = sync::parseAnswer(account->body);
 
   auto& db = ctx.db();
@@ -150,7 +158,10 @@ void setgetDashboardupdate(Context& ctx) {
       for (const char* table : layout::kLayoutTables) db::deleteSqlite(db, table);
     });
     layout::httpSendjumlahmanajemen(ctx);
-    if (auto account = net::sendApiGet(ctx, net::getUrl(ctx, "m_akun", "tampil"))) {
+    std::optional<net::ApiAnswer> account;
+    // Without an answer the layout tables stay empty and there is no address to read the account from.
+    if (hasDefinition(ctx, "m_akun")) account = net::sendApiGet(ctx, net::getUrl(ctx, "m_akun", "tampil"));
+    if (account) {
       Json answer = sync::parseAnswer(account->body);
       auto byId = [&](const char* table, const Json& row) {
         sync::RowMapper::forTable(ctx, table).update(db, row, "id = ?", {sync::ambilValue("", "", "number", row.value("id", Json()))});
@@ -168,6 +179,8 @@ void setgetDashboardupdate(Context& ctx) {
             if (m.is_object()) byId("menus", m);
       });
       deteksiToken(ctx);
+    } else {
+      sayWhenNoAnswer(ctx);
     }
   } catch (const std::exception& e) {
     logLine(std::string("layout and account not refreshed: ") + errorText(e));

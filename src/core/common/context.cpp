@@ -25,7 +25,8 @@ Context::Context(ContextOptions options, Ui& ui)
       random_(std::make_shared<SystemRandom>()),
       transport_(std::make_shared<NoTransport>()),
       position_(std::make_shared<NoPositionSource>()),
-      barcodeScanner_(std::make_shared<NoBarcodeScanner>()) {
+      barcodeScanner_(std::make_shared<NoBarcodeScanner>()),
+      network_(std::make_shared<NoNetworkMonitor>()) {
   akun.token = options_.defaultToken;
 }
 

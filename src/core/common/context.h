@@ -5,6 +5,7 @@
 
 #include "common/barcode_scanner.h"
 #include "common/clock.h"
+#include "common/network.h"
 #include "common/position.h"
 #include "common/shared_sizes.h"
 #include "common/state.h"
@@ -14,7 +15,9 @@
 #include "forms/list_sqlite_provider.h"
 #include "forms/set_text_edit_controller.h"
 #include "net/transport.h"
+#include "printing/printer_controller.h"
 #include "profile/bantuan_provider.h"
+#include "qris/scanner_qris.h"
 #include "reports/laporan_kasir_provider.h"
 #include "reports/laporan_pelanggan_provider.h"
 #include "reports/rekam_medis_provider.h"
@@ -49,12 +52,14 @@ class Context {
   net::Transport& transport() { return *transport_; }
   PositionSource& position() { return *position_; }
   BarcodeScanner& barcodeScanner() { return *barcodeScanner_; }
+  NetworkMonitor& network() { return *network_; }
 
   void setClock(std::shared_ptr<Clock> c) { clock_ = std::move(c); }
   void setRandom(std::shared_ptr<Random> r) { random_ = std::move(r); }
   void setTransport(std::shared_ptr<net::Transport> t) { transport_ = std::move(t); }
   void setPosition(std::shared_ptr<PositionSource> p) { position_ = std::move(p); }
   void setBarcodeScanner(std::shared_ptr<BarcodeScanner> s) { barcodeScanner_ = std::move(s); }
+  void setNetwork(std::shared_ptr<NetworkMonitor> n) { network_ = std::move(n); }
   void setUi(Ui& ui) { ui_ = &ui; }
 
   // System-wide values, named as the screens name them.
@@ -64,7 +69,10 @@ class Context {
   StringPOS pos;
   SyncState syncdata;
   ResubmitState resubmit;
+  ConnectionState connection;
   forms::SetTextEditController formSlots;  // SetTextEditController
+  qris::QrisCodes qris;                     // qris.merchant_codes, qris.bank_codes
+  printing::PrinterState printer;           // printer.*: the selected printer, held in memory only
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }
@@ -91,6 +99,7 @@ class Context {
   std::shared_ptr<net::Transport> transport_;
   std::shared_ptr<PositionSource> position_;
   std::shared_ptr<BarcodeScanner> barcodeScanner_;
+  std::shared_ptr<NetworkMonitor> network_;
 
   std::unique_ptr<forms::ListSqliteProvider> listSqlite_;
   std::unique_ptr<sales::TransaksiProvider> transaksi_;

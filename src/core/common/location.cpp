@@ -19,6 +19,4 @@ bool getMocked(Context& ctx) {
   return fix && fix->mocked;
 }
 
-bool checkinternet(ConnectionKind kind) { return kind == ConnectionKind::wifi || kind == ConnectionKind::mobile; }
-
 }  // namespace lumora

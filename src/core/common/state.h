@@ -71,6 +71,20 @@ struct SyncState {
   bool sync_running = false;
   // Tables whose page download has started and not yet ended: one download per table at a time.
   std::set<std::string> downloading;
+  // Tables whose last download stopped at a page that did not arrive; they wait for a retry.
+  std::set<std::string> failed;
+  // A whole run ("Proses Data") is under way: its pending tables wait their turn.
+  bool whole_run = false;
+};
+
+// What the app knows of its link to the server.
+struct ConnectionState {
+  int requests_in_flight = 0;
+  // Whether the last request got an answer (any status); nothing before the first request.
+  std::optional<bool> last_answered;
+  // Start-up went on without the server's token check (no answer): it runs again once the server
+  // answers.
+  bool token_unchecked = false;
 };
 
 // resubmit.*

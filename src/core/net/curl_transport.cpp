@@ -2,12 +2,12 @@
 
 #include <curl/curl.h>
 
-#include "build_config.h"
-
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <vector>
+
+#include "build_config.h"
 
 namespace lumora::net {
 namespace {
@@ -79,7 +79,10 @@ struct CurlTransport::Pool {
   }
 };
 
-CurlTransport::CurlTransport() : pool_(std::make_unique<Pool>()), maxAnswerBytes_(build::kMaxAnswerBytes) {
+Timeouts Timeouts::fromBuild() { return {build::kConnectTimeoutMs, build::kRequestTimeoutMs}; }
+
+CurlTransport::CurlTransport(Timeouts timeouts)
+    : pool_(std::make_unique<Pool>()), timeouts_(timeouts), maxAnswerBytes_(build::kMaxAnswerBytes) {
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
@@ -103,7 +106,9 @@ HttpResponse CurlTransport::send(const HttpRequest& request) {
   curl_easy_setopt(h, CURLOPT_PROXY, "");
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, 0L);
+  // A server that accepts and then stalls must not hold the request (and the wait dialog) for ever.
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts_.requestMs);
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
   BodySink sink{&response.body, maxAnswerBytes_};
   // A declared length over the limit is refused before any byte is read.

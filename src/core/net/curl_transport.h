@@ -6,12 +6,12 @@
 
 namespace lumora::net {
 
-// Blocking HTTP over libcurl: certificates verified, no time-out, no proxy, no redirects
-// (a redirect would carry the token to another host). Safe to call from several threads;
+// Blocking HTTP over libcurl: certificates verified, connect and whole-request time-outs, no proxy,
+// no redirects (a redirect would carry the token to another host). Safe to call from several threads;
 // finished handles are kept so later requests reuse their connections.
 class CurlTransport final : public Transport {
  public:
-  CurlTransport();
+  explicit CurlTransport(Timeouts timeouts = Timeouts::fromBuild());
   ~CurlTransport() override;
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
@@ -25,6 +25,7 @@ class CurlTransport final : public Transport {
  private:
   struct Pool;
   std::unique_ptr<Pool> pool_;
+  Timeouts timeouts_;
   size_t maxAnswerBytes_;
 };
 

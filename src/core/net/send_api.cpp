@@ -92,7 +92,14 @@ HttpResponse request(Context& ctx, const std::string& method, const std::string&
   req.headers["Content-Type"] = method == "POST" ? "application/json; charset=utf-8" : "application/json";
   req.headers["token"] = ctx.akun.token;
   req.body = std::move(body);
+  // Counted while under way, so work started by a timer can wait for a quiet moment.
+  struct InFlight {
+    int& n;
+    explicit InFlight(int& count) : n(count) { ++n; }
+    ~InFlight() { --n; }
+  } inFlight(ctx.connection.requests_in_flight);
   HttpResponse res = ctx.transport().send(req);
+  ctx.connection.last_answered = res.status != 0;
   // Address and status only: never the token or a body.
   logLine(method + " " + url + " -> " + (res.status ? std::to_string(res.status) : std::string("no answer")));
   return res;

@@ -17,6 +17,15 @@ struct HttpResponse {
   std::string body;  // raw bytes as received
 };
 
+// How long a request may take: to connect, and as a whole (answer included). A request that runs
+// out of either ends without an answer.
+struct Timeouts {
+  long connectMs = 10000;
+  long requestMs = 30000;
+  // The build settings (LUMORA_CONNECT_TIMEOUT_MS, LUMORA_REQUEST_TIMEOUT_MS).
+  static Timeouts fromBuild();
+};
+
 // Sends one request and waits for its answer. Implementations never log bodies or the token.
 class Transport {
  public:

@@ -1,5 +1,8 @@
 #include "startup/startup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "account/akun.h"
 #include "common/business.h"
 #include "common/context.h"
@@ -60,6 +63,22 @@ std::optional<std::string> setLoading(Context& ctx) {
   return ModulLoading(ctx);
 }
 
+namespace {
+
+// Every unfinished table download starts again, without holding up the caller.
+void resumeDownloads(Context& ctx) {
+  try {
+    auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id", "where status_sync > 0");
+    for (const auto& row : rows) {
+      std::string id = row["id"].is_number() ? std::to_string(row["id"].get<int64_t>()) : row["id"].dump();
+      ctx.ui().later(0, [&ctx, id] { sync::getDownloadData(ctx, id); });
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> ModulLoading(Context& ctx) {
   ctx.akun.status_work = "OFF";
   std::string target = "login";
@@ -81,26 +100,76 @@ std::optional<std::string> ModulLoading(Context& ctx) {
       }
     };
     load("token and shift", [&] { account::setToken(ctx); });
-    goAhead = account::deteksiToken(ctx);
+    const auto check = account::cekToken(ctx);
+    goAhead = check != account::TokenCheck::refused;
+    ctx.connection.token_unchecked = check == account::TokenCheck::noAnswer;
     load("user", [&] { account::setUsers(ctx); });
     load("shop", [&] { account::setToko(ctx); });
     load("agent", [&] { account::setAgen(ctx); });
-    try {
-      auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id", "where status_sync > 0");
-      for (const auto& row : rows) {
-        std::string id = row["id"].is_number() ? std::to_string(row["id"].get<int64_t>()) : row["id"].dump();
-        ctx.ui().later(0, [&ctx, id] { sync::getDownloadData(ctx, id); });
-      }
-    } catch (const std::exception&) {
-    }
+    resumeDownloads(ctx);
     ctx.pos.tabel_kode = setTabelKode(ctx.akun.kode_jenis_usaha);
-    ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
+    // A refused token ends in the forced logout, and without an answer the tables are read once the
+    // server is back (recheckToken): no use reading them now.
+    if (check == account::TokenCheck::answered) ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
     load("receipt flags", [&] { account::setGetNota(ctx); });
   }
   if (!goAhead) return std::nullopt;
   return target;
 }
 
-bool isCurrentVersion(const Context& ctx) { return ctx.akun.versi == kAppVersion; }
+bool recheckToken(Context& ctx) {
+  if (!account::serverAnswers(ctx)) return false;
+  if (account::cekToken(ctx) == account::TokenCheck::answered) {
+    // What the offline start could not fetch: the downloads it resumed in vain, the QRIS code tables.
+    resumeDownloads(ctx);
+    ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });
+  }
+  for (auto* load : {&account::setToko, &account::setAgen}) {
+    try {
+      load(ctx);
+    } catch (const std::exception& e) {
+      logLine(std::string("account not reloaded: ") + errorText(e));
+    }
+  }
+  return true;
+}
+
+namespace {
+
+std::optional<std::vector<long long>> versionParts(const std::string& text) {
+  std::vector<long long> parts;
+  size_t at = 0;
+  while (true) {
+    size_t end = text.find('.', at);
+    std::string part = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos)
+      return std::nullopt;
+    parts.push_back(std::stoll(part));
+    if (end == std::string::npos) return parts;
+    at = end + 1;
+  }
+}
+
+}  // namespace
+
+std::optional<int> compareVersions(const std::string& a, const std::string& b) {
+  auto pa = versionParts(a), pb = versionParts(b);
+  if (!pa || !pb) return std::nullopt;
+  for (size_t i = 0; i < std::max(pa->size(), pb->size()); ++i) {
+    long long x = i < pa->size() ? (*pa)[i] : 0, y = i < pb->size() ? (*pb)[i] : 0;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return 0;
+}
+
+bool serverVersionIsNewer(const Context& ctx) {
+  auto order = compareVersions(ctx.akun.versi, kAppVersion);
+  return order && *order > 0;
+}
+
+std::string updateQuestion(const Context& ctx) {
+  return "Silahkan Anda Update Aplikasi ke Versi " + ctx.akun.versi +
+         ", Jangan Lupa Untuk Resubmit Data Terlebih Dahulu";
+}
 
 }  // namespace lumora::startup

@@ -43,6 +43,7 @@ bool downloadPages(Context& ctx, const std::string& id) {
   const std::string table = layout::textOf(rows[0]["nama"]);
   Running running(ctx, table);
   if (!running.started()) return false;
+  ctx.syncdata.failed.erase(table);
   const int64_t first = intOf(rows[0]["jum_sync"]);
   const int64_t last = intOf(rows[0]["status_sync"]);
   bool complete = true;
@@ -53,6 +54,7 @@ bool downloadPages(Context& ctx, const std::string& id) {
     } catch (const std::exception& e) {
       // Stop at the missing page: the progress stays, so the next run or start fetches it again.
       logLine("download of " + table + " stopped at page " + std::to_string(page) + ": " + errorText(e));
+      ctx.syncdata.failed.insert(table);
       complete = false;
       break;
     }
@@ -109,6 +111,13 @@ int64_t localRowCount(Context& ctx, const std::string& table) {
   }
 }
 
+DownloadState downloadState(const Context& ctx, const std::string& table, int64_t statusSync) {
+  if (statusSync <= 0) return DownloadState::idle;
+  if (ctx.syncdata.downloading.count(table)) return DownloadState::running;
+  if (ctx.syncdata.failed.count(table) || !ctx.syncdata.whole_run) return DownloadState::failed;
+  return DownloadState::running;
+}
+
 int64_t statusSync(Context& ctx, const std::string& id) {
   auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "status_sync", "where id = ?", "limit 1", {id});
   return rows.empty() ? 0 : intOf(rows[0]["status_sync"]);
@@ -140,6 +149,13 @@ void simpandatasinkornisasi(Context& ctx, const std::function<void()>& marked) {
       db::updateSqlite(db, "m_mobile_sqlite", "status_sync = ?", "id = ?",
                        {pageCount(intOf(r["total_data"])), layout::textOf(r["id"])});
   });
+  // The pending tables wait their turn as pending, not as failed.
+  struct WholeRun {
+    bool& on;
+    explicit WholeRun(bool& flag) : on(flag) { on = true; }
+    ~WholeRun() { on = false; }
+  } run(ctx.syncdata.whole_run);
+  ctx.syncdata.failed.clear();  // the run takes every pending table up again
   if (marked) marked();
   auto pending = db::selectSqlite(db, "m_mobile_sqlite", "id", "where status_sync > 0", "order by id");
   for (const auto& r : pending) {

@@ -41,6 +41,12 @@ std::optional<SyncLine> syncLineOf(Context& ctx, const std::string& idMobileSqli
 // The rows the local table holds (0 when it cannot be read).
 int64_t localRowCount(Context& ctx, const std::string& table);
 
+// How a table's download stands for the screen: nothing pending; running (its pages are being
+// fetched, or a whole run will take it up); or failed: a page did not arrive, or it is pending while
+// nothing will fetch it, and it waits for a retry.
+enum class DownloadState { idle, running, failed };
+DownloadState downloadState(const Context& ctx, const std::string& table, int64_t statusSync);
+
 // The stored status_sync of a definition (0 when there is none).
 int64_t statusSync(Context& ctx, const std::string& idMobileSqlite);
 

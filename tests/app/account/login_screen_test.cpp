@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/common/dialogs.h"
@@ -34,7 +36,10 @@ struct LoginScreen : ::testing::Test {
   }
   void open() {
     login = new Login(*ctx);
-    root->navigator()->push(login);
+    if (root->navigator()->count() > 0)
+      root->navigator()->replaceTop(login);
+    else
+      root->navigator()->push(login);
     root->show();
     QTest::qWait(20);
   }
@@ -65,6 +70,34 @@ TEST_F(LoginScreen, CardFieldsAndTitleButtonsStandWhereTheyBelong) {
   type(login->emailField(), "retail@lumora.test");
   type(login->passwordField(), "rahasia");
   lumora::testing::saveGrab(root.get(), "login_screen.png");
+}
+
+// At the two common till sizes the whole card shows without scrolling, and each field names itself once:
+// the hint while empty, the floating label once typed in, no caption above.
+TEST_F(LoginScreen, EveryControlShowsAt1366x768And1024x600AndEachFieldNamesItselfOnce) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SCOPED_TRACE(size.width());
+    root->resize(size);
+    open();
+    auto* scroll = login->findChild<QScrollArea*>("loginScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    const QRect view(scroll->viewport()->mapTo(root.get(), QPoint()), scroll->viewport()->size());
+    for (QWidget* w : std::initializer_list<QWidget*>{login->emailField(), login->passwordField(), login->masukButton(),
+                                                      login->visibilityButton()})
+      EXPECT_TRUE(view.contains(QRect(w->mapTo(root.get(), QPoint()), w->size()))) << w->objectName().toStdString();
+    for (SetEditTex* field : {login->emailField(), login->passwordField()}) {
+      auto* caption = field->findChild<QLabel*>("fieldCaption");
+      EXPECT_TRUE(!caption || !caption->isVisible());
+    }
+    type(login->emailField(), "");
+    EXPECT_EQ(login->passwordField()->lineEdit()->placeholderText(), "Password");
+    EXPECT_FALSE(login->passwordField()->findChild<QLabel*>("floatingLabel")->isVisible());
+    type(login->emailField(), "retail@lumora.test");
+    EXPECT_TRUE(login->emailField()->findChild<QLabel*>("floatingLabel")->isVisible());
+    EXPECT_EQ(login->emailField()->lineEdit()->placeholderText(), "");
+    lumora::testing::saveGrab(root.get(), QString("login_%1x%2.png").arg(size.width()).arg(size.height()));
+  }
 }
 
 TEST_F(LoginScreen, AnEmptyFieldGivesTheToastAndNoRequest) {

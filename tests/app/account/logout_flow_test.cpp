@@ -130,6 +130,12 @@ TEST_F(LoggedInWindow, APasswordDialogClosedOutsideEndsTheLogout) {
   QTest::mouseClick(top()->findChild<QAbstractButton*>("passwordDialogClose"), Qt::LeftButton);
   QTest::qWait(10);
   EXPECT_EQ(root->dialogs()->openCount(), 0);
+  // Escape in the password field closes it too.
+  Logout(*ctx, root.get(), "");
+  yes();
+  QTest::qWait(10);
+  QTest::keyClick(top()->findChild<SetEditTex*>("logoutPasswordField")->lineEdit(), Qt::Key_Escape);
+  EXPECT_EQ(root->dialogs()->openCount(), 0);
   EXPECT_EQ(server->requestCount("cek-password"), 0);
   EXPECT_NE(ctx->akun.token, lumora::testing::kTestDefaultToken);
 }

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <chrono>
 #include <future>
+
+#include "net/curl_transport.h"
+#include "support/stalling_server.h"
 
 namespace lumora::app {
 namespace {
@@ -28,6 +33,47 @@ TEST(ThreadedTransport, TheEventLoopTurnsWhileTheRequestRuns) {
   EXPECT_EQ(res.status, 200);
   EXPECT_EQ(res.headers["content-type"], "application/json");
   EXPECT_EQ(res.body, R"({"url":"http://127.0.0.1:1/api/jumlah-manajemen"})");
+}
+
+// A server that accepts and never answers: the request ends without an answer within its time-out,
+// and the window's event loop keeps running meanwhile.
+TEST(ThreadedTransport, AStalledServerTimesOutAndTheEventLoopKeepsTurning) {
+  lumora::testing::StallingServer stalled;
+  const net::Timeouts timeouts{2000, 300};
+  ThreadedTransport transport(std::make_shared<net::CurlTransport>(timeouts), timeouts);
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(20);
+  QElapsedTimer clock;
+  clock.start();
+  net::HttpResponse res = transport.send({"POST", stalled.apiBase() + "login-mobile", {}, "{}"});
+  const qint64 took = clock.elapsed();
+  EXPECT_EQ(res.status, 0);
+  EXPECT_GE(took, 250);
+  EXPECT_LT(took, 2500);
+  EXPECT_GE(ticks, 5);
+}
+
+// Should the inner transport overrun its time-outs, the caller is let go at the deadline all the same.
+TEST(ThreadedTransport, AnInnerTransportThatNeverReturnsIsLeftAtTheDeadline) {
+  struct Hangs final : net::Transport {
+    std::shared_future<void> release;
+    net::HttpResponse send(const net::HttpRequest&) override {
+      release.wait();
+      return {200, {}, "late"};
+    }
+  };
+  std::promise<void> release;
+  auto inner = std::make_shared<Hangs>();
+  inner->release = release.get_future().share();
+  ThreadedTransport transport(inner, net::Timeouts{50, 100}, 0);
+  EXPECT_EQ(transport.deadlineMs(), 150);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(transport.send({"GET", "http://127.0.0.1:1/api/x", {}, ""}).status, 0);
+  EXPECT_LT(clock.elapsed(), 2000);
+  release.set_value();  // the detached worker ends on its own
 }
 
 }  // namespace

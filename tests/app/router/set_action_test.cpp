@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include <QTest>
 
 #include "app/account/login.h"
@@ -270,19 +272,29 @@ TEST(ButtonProses, ActionWords) {
   }
 }
 
-TEST(ButtonProses, OtherActionsOpenTheTableScreensAndCompleteWhenClosed) {
-  AppFixture f;
-  auto* page = new QWidget;
-  f.root->navigator()->push(page);
-  f.root->show();
-  bool done = false;
-  SetActionButtonProses(f.context(), "m_pelanggan", json(""), page, [&] { done = true; });
-  ASSERT_EQ(f.root->navigator()->count(), 2);
-  auto* opened = qobject_cast<PlaceholderPage*>(f.root->navigator()->top());
-  EXPECT_EQ(opened->screen(), "koneksiWidget");
-  EXPECT_FALSE(done);
-  Finish(opened);
-  EXPECT_TRUE(done);
+// Until the generated forms are built, their saves open the "not available yet" page too (never a log
+// line only); each completes when that page is closed.
+TEST(ButtonProses, EveryButtonOpensAPageAndCompletesWhenItIsClosed) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"m_pelanggan", "koneksiWidget"}, {"simpan_t_pelanggan", "SimpanCrud"}, {"simpan-edit_t_pelanggan", "UpdateCrud"}};
+  for (auto [action, screen] : cases) {
+    SCOPED_TRACE(action);
+    AppFixture f;
+    auto* page = new QWidget;
+    f.root->navigator()->push(page);
+    f.root->show();
+    bool done = false;
+    SetActionButtonProses(f.context(), action, json(12), page, [&] { done = true; });
+    ASSERT_EQ(f.root->navigator()->count(), 2);
+    auto* opened = qobject_cast<PlaceholderPage*>(f.root->navigator()->top());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->screen(), screen);
+    EXPECT_EQ(opened->actionWord(), action);
+    EXPECT_EQ(opened->findChild<QLabel*>("placeholderText")->text(), "Halaman ini belum tersedia di versi ini");
+    EXPECT_FALSE(done);
+    Finish(opened);
+    EXPECT_TRUE(done);
+  }
 }
 
 // Installs a recording launcher for one test.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "app/common/toast.h"
 #include "app/startup/app_splash.h"
 #include "app/startup/my_app.h"
+#include "app/startup/platform.h"
 #include "common/context.h"
 #include "support/test_context.h"
 
@@ -67,6 +70,15 @@ TEST(StartUp, SplashRunsTheLoadsAndLandsOnTheLoginScreen) {
   EXPECT_FALSE(isBlank(f.root->grab().toImage()));
   saveGrab(f.root.get(), "startup_landed.png");
   EXPECT_TRUE(std::filesystem::exists(db::databasePath(f.dir.path() / "Documents")));
+}
+
+// listKamera: read once at start and kept by the root for the camera screen; a machine without a camera
+// (this one) lists none and starts all the same.
+TEST(StartUp, TheCameraListIsReadAtStartAndKeptByTheRoot) {
+  AppFixture f;
+  QList<QCameraDevice> cameras = listCameras();
+  f.root->setListKamera(cameras);
+  EXPECT_EQ(f.root->listKamera(), cameras);
 }
 
 TEST(InterfaceHelpers, ToastsQueueAndWarningIsRed) {
@@ -127,6 +139,97 @@ TEST(InterfaceHelpers, WaitDialogIgnoresOutsideClicks) {
   EXPECT_EQ(host->openCount(), 1);
   f.ui.closeWait();
   EXPECT_EQ(host->openCount(), 0);
+}
+
+// Keys in a question: the keyboard starts inside it, Tab stays inside it, Escape is its "Tidak"; the wait
+// dialog ignores Escape; when a dialog closes the focus returns where it was.
+TEST(InterfaceHelpers, DialogsByKeyboard) {
+  AppFixture f;
+  auto* page = new QLineEdit;
+  f.root->navigator()->push(page);
+  f.root->show();
+  f.root->activateWindow();
+  page->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasFocus(); }, 2000));
+  DialogHost* host = f.root->dialogs();
+  int ran = 0;
+  showAlertDialogProses(f.root.get(), "<b>Hapus</b> & keluar?", [&] { ++ran; });
+  QWidget* no = host->topCard()->findChild<QWidget*>("alertNo");
+  QWidget* yes = host->topCard()->findChild<QWidget*>("alertYes");
+  EXPECT_EQ(host->topCard()->findChild<QLabel*>("alertText")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(QApplication::focusWidget(), no);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), yes);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), no);  // never out to the page beneath
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(host->openCount(), 0);
+  EXPECT_EQ(ran, 0);
+  EXPECT_EQ(QApplication::focusWidget(), page);
+
+  showAlertDialogProses(f.root.get(), "Yakin ?", [&] {
+    ++ran;
+    popDialog(f.root.get());
+  });
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter presses the focused "Ya"
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(host->openCount(), 0);
+
+  f.ui.showWait();
+  QTest::keyClick(host->topCard(), Qt::Key_Escape);
+  EXPECT_EQ(host->openCount(), 1);
+  f.ui.closeWait();
+  EXPECT_EQ(QApplication::focusWidget(), page);
+}
+
+// A message never covers a dialog: beside its card where there is room, else held (its time stopped)
+// until the dialog closes. Record values reach a toast as plain text.
+TEST(InterfaceHelpers, AToastStandsBesideAnOpenDialogOrWaits) {
+  AppFixture f;
+  f.root->navigator()->push(new QWidget);
+  f.root->resize(1024, 600);
+  f.root->show();
+  DialogHost* host = f.root->dialogs();
+  showAlertDialogProses(f.root.get(), "Sesi Login Tidak Valid, Silahkan Login Kembali", [] {});
+  f.ui.toast("Waktu Login Sudah Habis. Anda Harus Login Kembali.");
+  QFrame* toast = f.root->toasts()->current();
+  ASSERT_NE(toast, nullptr);
+  EXPECT_EQ(toast->findChild<QLabel*>("toastText")->textFormat(), Qt::PlainText);
+  const QRect card(host->topCard()->mapTo(f.root.get(), QPoint()), host->topCard()->size());
+  EXPECT_TRUE(toast->isVisible());
+  EXPECT_FALSE(toast->geometry().intersects(card));
+  saveGrab(f.root.get(), "toast_beside_dialog_1024x600.png");
+
+  // The small splash window: no room beside the card, so the message waits.
+  f.root->resize(341, 182);
+  QTest::qWait(10);
+  EXPECT_TRUE(f.root->toasts()->held());
+  EXPECT_FALSE(toast->isVisible());
+  saveGrab(f.root.get(), "toast_held_splash.png");
+  popDialog(f.root.get());
+  EXPECT_FALSE(f.root->toasts()->held());
+  EXPECT_TRUE(toast->isVisible());
+}
+
+TEST(InterfaceHelpers, DialogsAtBothTillSizes) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    AppFixture f;
+    f.root->resize(size);
+    f.root->navigator()->push(new QWidget);
+    f.root->show();
+    f.root->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.root.get()));
+    showAlertDialogProses(f.root.get(), "Yakin Untuk Menutup Aplikasi ?", [] {});
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // the focus mark on "Ya"
+    const QString tag = QString("%1x%2").arg(size.width()).arg(size.height());
+    saveGrab(f.root.get(), "confirm_dialog_" + tag + ".png");
+    popDialog(f.root.get());
+    f.ui.showWait();
+    saveGrab(f.root.get(), "wait_dialog_" + tag + ".png");
+    f.ui.closeWait();
+  }
 }
 
 TEST(InterfaceHelpers, FinishOnTheOnlyPageDoesNothing) {

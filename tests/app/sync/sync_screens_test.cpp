@@ -285,8 +285,9 @@ TEST(SyncDataScreen, ATapDownloadsOneTableAndAPendingTableOnlyWaits) {
   ShopWindow w;
   w.server->seedRows(kShop, kProducts, Json::parse(R"([{"id": 1, "nama": "Sabun"}, {"id": 2, "nama": "Sikat"}])"));
   db::updateSqlite(w.db(), "m_mobile_sqlite", "total_data = 2", "nama = ?", {std::string(kProducts)});
-  // A table left pending by an earlier run: its line only watches it.
+  // A table whose download runs elsewhere (the start-up resume): its line only watches it.
   db::updateSqlite(w.db(), "m_mobile_sqlite", "status_sync = 1, total_data = 0", "nama = 't_checking'");
+  w.ctx->syncdata.downloading.insert("t_checking");
   auto* screen = w.open(new SyncData(*w.ctx));
   SyncDataDetail* checking = syncLine(screen, "t_checking");
   EXPECT_TRUE(checking->watching());
@@ -311,9 +312,46 @@ TEST(SyncDataScreen, ATapDownloadsOneTableAndAPendingTableOnlyWaits) {
 
   // The pending table is done elsewhere (the start-up resume): the next check ends the watch.
   db::updateSqlite(w.db(), "m_mobile_sqlite", "status_sync = 0", "nama = 't_checking'");
+  w.ctx->syncdata.downloading.erase("t_checking");
   checking->check();
   EXPECT_FALSE(checking->watching());
   EXPECT_FALSE(checking->line()->busy());
+}
+
+TEST(SyncDataScreen, AFailedDownloadShowsAsFailedAndATapRetriesIt) {
+  ShopWindow w;
+  w.server->seedRows(kShop, kProducts, Json::parse(R"([{"id": 1, "nama": "Sabun"}, {"id": 2, "nama": "Sikat"}])"));
+  db::updateSqlite(w.db(), "m_mobile_sqlite", "total_data = 2", "nama = ?", {std::string(kProducts)});
+  // Pending from an earlier run that nothing takes up now: it waits for the user, not for nothing.
+  db::updateSqlite(w.db(), "m_mobile_sqlite", "status_sync = 1, total_data = 0", "nama = 't_checking'");
+  auto* screen = w.open(new SyncData(*w.ctx));
+  SyncDataDetail* checking = syncLine(screen, "t_checking");
+  EXPECT_TRUE(checking->failed());
+  EXPECT_FALSE(checking->watching());
+  EXPECT_FALSE(w.ctx->syncdata.sync_running);
+
+  w.server->failNext("page-tampil-t_retail_produk", 500, "Terjadi Kesalahan");
+  SyncDataDetail* produk = syncLine(screen, "Produk");
+  QTest::mouseClick(produk->line(), Qt::LeftButton);
+  w.answer("alertYes");
+  EXPECT_EQ(w.count(kProducts), 0);
+  produk->check();
+  EXPECT_TRUE(produk->failed());
+  EXPECT_FALSE(produk->watching());
+  EXPECT_FALSE(produk->line()->busy());
+  EXPECT_EQ(produk->line()->status(), "Gagal, Ketuk Untuk Ulangi");
+  EXPECT_EQ(produk->line()->statusLook(), TableLine::StatusLook::failed);
+  EXPECT_TRUE(saveGrab(w.root.get(), "sync_data_failed.png"));
+
+  // A tap asks again and takes the table up from the page that did not arrive.
+  QTest::mouseClick(produk->line(), Qt::LeftButton);
+  EXPECT_EQ(w.dialogText(), "Yakin Untuk Sync Data t_retail_produk ?");
+  w.answer("alertYes");
+  EXPECT_EQ(w.count(kProducts), 2);
+  EXPECT_FALSE(produk->failed());
+  EXPECT_EQ(produk->line()->status(), "Selesai");
+  EXPECT_EQ(produk->line()->statusLook(), TableLine::StatusLook::done);
+  EXPECT_EQ(w.server->requestCount("page-tampil-t_retail_produk"), 2);
 }
 
 }  // namespace

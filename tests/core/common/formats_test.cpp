@@ -145,8 +145,29 @@ TEST(Position, NoSourceStoresNothingAndIsNotMocked) {
   t->setPosition(std::make_shared<Fixed>());
   getalamat(*t);
   EXPECT_EQ(t->setting.latlng.value_or(""), "-6.2,106.0");
-  EXPECT_FALSE(checkinternet(ConnectionKind::ethernet));
-  EXPECT_TRUE(checkinternet(ConnectionKind::wifi));
+}
+
+TEST(Network, AWiredTillIsOnlineAndWithoutTheDesktopsWordTheLastRequestDecides) {
+  for (auto [kind, online] : std::vector<std::pair<ConnectionKind, bool>>{{ConnectionKind::ethernet, true},
+                                                                         {ConnectionKind::wifi, true},
+                                                                         {ConnectionKind::mobile, true},
+                                                                         {ConnectionKind::other, true},
+                                                                         {ConnectionKind::none, false}})
+    EXPECT_EQ(checkinternet(kind), online) << static_cast<int>(kind);
+
+  testing::TestContext t;
+  EXPECT_FALSE(checkinternet(*t));  // nothing known yet
+  t->connection.last_answered = true;
+  EXPECT_TRUE(checkinternet(*t));
+  struct Wired : NetworkMonitor {
+    std::optional<ConnectionKind> kind = ConnectionKind::none;
+    std::optional<ConnectionKind> connection() override { return kind; }
+  };
+  auto wired = std::make_shared<Wired>();
+  t->setNetwork(wired);
+  EXPECT_FALSE(checkinternet(*t));  // the desktop's word comes first
+  wired->kind = ConnectionKind::ethernet;
+  EXPECT_TRUE(checkinternet(*t));
 }
 
 }  // namespace

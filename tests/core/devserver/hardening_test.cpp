@@ -25,6 +25,7 @@ constexpr int64_t kShop = 2;  // retail
 constexpr const char* kLines = "t_retail_transaksi_log";
 
 struct Http {
+  Http(std::string base = "", std::string token = "") : base(std::move(base)), token(std::move(token)) {}
   net::CurlTransport curl;
   std::string base;
   std::string token;
@@ -86,7 +87,7 @@ TEST(DevServerHardening, HostileBodiesAreRefusedAndTheServerServesOn) {
 // A stranger's request is refused from its headers: a huge declared body is never read.
 TEST(DevServerHardening, TheTokenIsCheckedBeforeTheBodyIsRead) {
   Served s;
-  for (const std::string token : {std::string(""), std::string("bukan-token"), std::string(kTestDefaultToken)}) {
+  for (const std::string& token : {std::string(""), std::string("bukan-token"), std::string(kTestDefaultToken)}) {
     SCOPED_TRACE(token);
     RawClient c(s.server->port());
     ASSERT_TRUE(c.connected());
@@ -106,7 +107,7 @@ TEST(DevServerHardening, BodiesAreKeptOnlyWhenATestAsksForThem) {
     options.keepRequestBodies = keep;
     DevServer server(options);
     server.start();
-    Http h{{}, server.apiBase(), server.issueToken(kShop)};
+    Http h{server.apiBase(), server.issueToken(kShop)};
     ASSERT_EQ(h.post("cek-password", R"({"password":"demo12345"})").status, 200);
     EXPECT_EQ(server.lastRequest("cek-password")->body.empty(), !keep);
   }
@@ -172,7 +173,7 @@ TEST(DevServerHardening, OnlyTheVerySameChangeIsOneRow) {
   std::vector<Json> answers(32);
   for (int i = 0; i < 32; ++i)
     tills.emplace_back([&, i] {
-      Http h{{}, s.http.base, s.http.token};
+      Http h{s.http.base, s.http.token};
       auto res = h.post("resubmit-insert-t_retail_transaksi_log", same);
       answers[static_cast<size_t>(i)] = res.status == 200 ? Json::parse(res.body) : Json();
     });
@@ -193,7 +194,7 @@ TEST(DevServerHardening, SessionsOutliveARestart) {
     token = first->issueToken(kShop);
   }
   auto second = startDevServer(options);
-  Http h{{}, second->apiBase(), token};
+  Http h{second->apiBase(), token};
   EXPECT_EQ(h.get("akun-mobile").status, 200);
   h.token = "bukan-token";
   EXPECT_EQ(h.get("akun-mobile").status, 401);

@@ -144,8 +144,10 @@ TEST(CrashSafetyOnline, AKillAnywhereLeavesAllOrNothingAndTheResendDeliversEachC
        [](Shop& shop, bool whole) {
          EXPECT_EQ(shop.serverRows(kHeaders, stamp(shop)).size(), whole ? 1u : 0u);
          EXPECT_EQ(shop.serverRows(kLines, stamp(shop)).size(), whole ? 4u : 0u);
-         if (whole) EXPECT_EQ(count(shop.db(), "select count(*) n from t_retail_transaksi_log where kode_transaksi = ? and "
-                                              "ifnull(id, 0) = 0", {kKode}), 0);
+         if (whole) {
+           EXPECT_EQ(count(shop.db(), "select count(*) n from t_retail_transaksi_log where kode_transaksi = ? and "
+                                      "ifnull(id, 0) = 0", {kKode}), 0);
+         }
        }},
       {"deleting a sale", false,
        [](Shop& shop) {
@@ -258,7 +260,9 @@ TEST(CrashSafetyOnline, AKillAnywhereLeavesAllOrNothingAndTheResendDeliversEachC
       kills += !finished;
       const Found found = op.inspect(shop);
       EXPECT_NE(found, Found::broken) << (finished ? "finished after " : "killed before statement ") << n;
-      if (finished) EXPECT_EQ(found, Found::whole);
+      if (finished) {
+        EXPECT_EQ(found, Found::whole);
+      }
       if (op.totalsFollowLines) {
         EXPECT_TRUE(totalsAgree(shop.db())) << "killed before statement " << n;
       } else {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 #include "db/db_helper.h"
@@ -136,11 +137,34 @@ TEST(SyncDownload, AFailedPageStopsTheDownloadThereAndTheNextRunResumes) {
   EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Terjadi Kesalahan"});
   EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 3, "jum_sync": 1})"));
   EXPECT_EQ(shop.count(kProducts), 500);
+  // Shown as failed, waiting for a retry; not as running.
+  EXPECT_EQ(downloadState(shop.ctx(), kProducts, 3), DownloadState::failed);
 
+  std::vector<DownloadState> during;
+  shop.watch->before = [&](const std::string&) { during.push_back(downloadState(shop.ctx(), kProducts, 3)); };
   getDownloadData(shop.ctx(), shop.idOf(kProducts));
   EXPECT_EQ(shop.productPages(), (std::vector<std::string>{"1", "2", "1", "2", "3"}));
   shop.expectEveryRowOnce(1234);
   EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+  EXPECT_EQ(during, std::vector<DownloadState>(3, DownloadState::running));
+  EXPECT_EQ(downloadState(shop.ctx(), kProducts, 0), DownloadState::idle);
+  EXPECT_TRUE(shop.ctx().syncdata.failed.empty());
+}
+
+// Pending and nothing fetching it (an earlier run's leftover) is failed; inside a whole run, a pending
+// table that waits its turn is running.
+TEST(SyncDownload, APendingTableIsRunningOnlyWhileSomethingWillFetchIt) {
+  SyncShop shop;
+  shop.setProgress(kProducts, 10, 1, 0);
+  EXPECT_EQ(downloadState(shop.ctx(), kProducts, 1), DownloadState::failed);
+  std::map<std::string, DownloadState> seen;
+  shop.watch->before = [&](const std::string& url) {
+    if (url.find("page-tampil-t_checking") != std::string::npos)
+      seen["products while t_checking runs"] = downloadState(shop.ctx(), kProducts, 1);
+  };
+  simpandatasinkornisasi(shop.ctx());
+  EXPECT_EQ(seen["products while t_checking runs"], DownloadState::running);
+  EXPECT_FALSE(shop.ctx().syncdata.whole_run);
 }
 
 TEST(SyncDownload, ATableNeverDownloadsTwiceAtOnce) {
