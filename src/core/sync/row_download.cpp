@@ -93,9 +93,8 @@ LocalChanges localChanges(Context& ctx, const std::string& table) {
   const std::string key = "id_" + table;
   auto keepRows = [&](const std::string& where, const db::SqlValues& values) {
     for (const auto& r : db.query("select " + key + " k, id from " + table + " where " + where, values)) {
-      if (!r["id"].is_number_integer() || r["id"].get<int64_t>() == 0) continue;  // kept anyway
       out.keepKeys.insert(r["k"].get<int64_t>());
-      out.serverIds.insert(r["id"].get<int64_t>());
+      if (r["id"].is_number_integer() && r["id"].get<int64_t>() != 0) out.serverIds.insert(r["id"].get<int64_t>());
     }
   };
   if (hasColumn(db, table, "status_transaksi"))
@@ -104,7 +103,7 @@ LocalChanges localChanges(Context& ctx, const std::string& table) {
   db::SqlValues values{table};
   for (auto& v : shopValues(ctx)) values.push_back(v);
   auto queued = db::selectSqlite(db, "m_resubmit", "status, isi_data",
-                                 "where nama_tabel = ? and status in ('update', 'delete') and " + shopCondition(),
+                                 "where nama_tabel = ? and status in ('insert', 'update', 'delete') and " + shopCondition(),
                                  "order by id", values);
   for (const auto& q : queued) {
     Json objects;
@@ -114,6 +113,12 @@ LocalChanges localChanges(Context& ctx, const std::string& table) {
       continue;
     }
     const bool isDelete = q["status"] == "delete";
+    if (q["status"] == "insert") {
+      // An insert names its row by the local key: a row not yet on the server.
+      for (const auto& o : objects)
+        if (auto k = o.find(key); k != o.end() && k->is_number_integer()) keepRows(key + " = ?", {k->get<int64_t>()});
+      continue;
+    }
     for (const auto& o : objects) {
       if (!o.contains("where") || !o["where"].is_string()) continue;
       auto comparisons = parseWhere(o["where"].get<std::string>());
@@ -322,14 +327,13 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
     db.exec("CREATE INDEX IF NOT EXISTS ix_" + table_ + "_id ON " + table_ + " (id)");
     if (clear) {
       // The server's rows go; the rows that exist only here, or wait for the server, stay.
-      const std::string serverRows = "where coalesce(id, 0) != 0";
       if (!keep || keep->keepKeys.empty()) {
-        db::deleteSqlite(db, table_, serverRows);
+        db::deleteSqlite(db, table_);
       } else {
         db.exec("CREATE TEMP TABLE IF NOT EXISTS keep_local (k INTEGER PRIMARY KEY)");
         db.run("DELETE FROM temp.keep_local");
         for (int64_t k : keep->keepKeys) db.run("INSERT INTO temp.keep_local (k) VALUES (?)", {k});
-        db::deleteSqlite(db, table_, serverRows + " and id_" + table_ + " not in (select k from temp.keep_local)");
+        db::deleteSqlite(db, table_, "where id_" + table_ + " not in (select k from temp.keep_local)");
         db.run("DELETE FROM temp.keep_local");
       }
     }

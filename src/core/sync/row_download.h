@@ -40,11 +40,11 @@ Json parseAnswer(const std::string& body);
 db::SqlValue ambilValue(const std::string& table, const std::string& field, const std::string& tipeData,
                         const Json& value);
 
-// What a download must not write over: the local rows that exist only here (server id NULL or 0), the
-// cart and held rows (status "Keranjang" or "Draft"), and the rows whose queued update or delete has not
-// reached the server yet. Downloaded rows replace the server's rows only.
+// What a download must not write over: the cart and held rows (status "Keranjang" or "Draft") and the
+// rows whose queued insert, update or delete has not reached the server yet. Downloaded rows replace the
+// server's rows only.
 struct LocalChanges {
-  std::set<int64_t> keepKeys;   // local keys of rows with a server id that stay when the table is emptied
+  std::set<int64_t> keepKeys;   // local keys of the rows that stay when the table is emptied
   std::set<int64_t> serverIds;  // server rows that are not written over the local ones
   std::vector<std::vector<Comparison>> deleted;  // conditions of queued deletes: those rows do not come back
 };
