@@ -80,6 +80,13 @@ class RawClient {
     return out;
   }
   bool closedByPeer() const { return closedByPeer_; }
+  // Whether the peer has closed the connection by now (nothing is read).
+  bool closedNow() {
+    pollfd p{fd_, POLLIN, 0};
+    if (fd_ < 0 || ::poll(&p, 1, 0) <= 0) return false;
+    char c;
+    return ::recv(fd_, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+  }
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -116,17 +116,17 @@ TEST(DevServerHardening, BodiesAreKeptOnlyWhenATestAsksForThem) {
 // Connections that stall do not hold the others up, and are closed once they have been silent a while.
 TEST(DevServerHardening, SlowConnectionsStarveNothing) {
   DevServerOptions options;
-  options.readTimeoutSeconds = 1;
+  options.readTimeoutSeconds = 2;
   Served s(options);
   std::vector<std::unique_ptr<RawClient>> slow;
   for (int i = 0; i < 12; ++i) {
     slow.push_back(std::make_unique<RawClient>(s.server->port()));
     slow.back()->send("POST /api/cek-password HTTP/1.1\r\nHost: x\r\ntoken: " + s.http.token + "\r\nContent-Le");
   }
-  const auto start = Clock::now();
+  // Served while every stalled connection still holds its thread: none had to be closed first.
   EXPECT_TRUE(s.alive());
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900));
-  slow.front()->receive(3000);
+  for (auto& c : slow) EXPECT_FALSE(c->closedNow());
+  slow.front()->receive(5000);
   EXPECT_TRUE(slow.front()->closedByPeer());
 }
 
