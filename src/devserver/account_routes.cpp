@@ -1,8 +1,8 @@
 // Login, the account, the token check, the password check, the shift stop and the shops' row reads.
 // The shop of a request is always the one of its token, never a member of the body.
 #include "build_config.h"
-#include "core/common/json_parse.h"
-#include "devserver/password_hash.h"
+#include "common/json_parse.h"
+#include "common/password_hash.h"
 #include "devserver/server_impl.h"
 
 namespace lumora::devserver {

@@ -106,6 +106,15 @@ std::vector<Service> servicesOf(const std::string& word) {
 const std::array<const char*, 6> kWorkers = {"Andi Saputra", "Rudi Hartono", "Dewi Anggraini",
                                              "Yusuf Maulana", "Rina Marlina", "Fajar Nugroho"};
 
+// The business-type code of a word ("retail" -> "10002"): categories belong to one kind of shop.
+std::string kodeOfWord(const std::string& word) {
+  static const std::array<const char*, 8> kWords = {"minimarket", "retail", "resto", "elektronik",
+                                                    "otomotif",   "jasa",   "klinik", "rental"};
+  for (size_t i = 0; i < kWords.size(); ++i)
+    if (word == kWords[i]) return std::to_string(10001 + i);
+  return "";
+}
+
 // A kind that sells goods from the shelf.
 bool sellsGoods(const std::string& word) {
   return word == "minimarket" || word == "retail" || word == "elektronik" || word == "otomotif";
@@ -129,7 +138,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
     for (size_t c = 0; c < catCount; ++c) {
       const auto& cat = cats[c];
       const int64_t idKategori = base + static_cast<int64_t>(c + 1);
-      kategori.push_back({{"id", idKategori}, {"nama_kategori_produk", cat.name}, {"kode_jenis_usaha", ""}});
+      kategori.push_back({{"id", idKategori}, {"nama_kategori_produk", cat.name}, {"kode_jenis_usaha", kodeOfWord(word)}});
       for (size_t i = 0; i < cat.items.size(); ++i)
         for (size_t s = 0; s < cat.sizes.size(); ++s) {
           ++id;
@@ -154,8 +163,8 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
   }
   if (word == "resto") {
     kategori = Json::array({{{"id", base + 1}, {"nama_kategori_produk", "Makanan"}, {"kode_jenis_usaha", "10003"}},
-                            {{"id", 2}, {"nama_kategori_produk", "Minuman"}, {"kode_jenis_usaha", "10003"}},
-                            {{"id", 3}, {"nama_kategori_produk", "Camilan"}, {"kode_jenis_usaha", "10003"}}});
+                            {{"id", base + 2}, {"nama_kategori_produk", "Minuman"}, {"kode_jenis_usaha", "10003"}},
+                            {{"id", base + 3}, {"nama_kategori_produk", "Camilan"}, {"kode_jenis_usaha", "10003"}}});
     Json menu = Json::array();
     for (size_t i = 0; i < kMenu.size(); ++i) {
       const int64_t cat = base + (i < 12 ? 1 : (i < 18 ? 2 : 3));
@@ -198,6 +207,9 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
                          {"gaji", 2500000 + static_cast<int64_t>(i) * 100000}});
     out[t + "_teknisi"] = std::move(workers);
   }
+  // Sales persons, whose commission the cashier's add dialogs ask for.
+  out[t + "_sales"] = Json::array({{{"id", base + 1}, {"nama_sales", "Bima Prakoso"}, {"komisi", 0}, {"gaji", 2000000}},
+                                   {{"id", base + 2}, {"nama_sales", "Sari Wulandari"}, {"komisi", 0}, {"gaji", 2000000}}});
   return out;
 }
 

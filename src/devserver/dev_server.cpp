@@ -163,6 +163,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addLayoutRoutes(i);
   addSyncRoutes(i);
   addAccountRoutes(i);
+  addScreenRoutes(i);
   addQrisRoutes(i);
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "devserver/codec.h"
-#include "devserver/password_hash.h"
+#include "common/password_hash.h"
 
 namespace lumora::devserver {
 namespace fs = std::filesystem;
@@ -196,6 +196,21 @@ void checkAccounts(const Fixtures& f) {
   }
 }
 
+// Every relation key maps each value to the list of the next level's values (texts).
+Json checkedCascades(const Json& shared) {
+  auto it = shared.find("relasi_berjenjang");
+  if (it == shared.end()) return Json::object();
+  for (const auto& [key, values] : it->items()) {
+    if (!values.is_object()) throw std::runtime_error("fixture relasi_berjenjang: " + key + " is not an object");
+    for (const auto& [value, next] : values.items()) {
+      if (!next.is_array()) throw std::runtime_error("fixture relasi_berjenjang: " + key + "/" + value + " is not a list");
+      for (const auto& v : next)
+        if (!v.is_string()) throw std::runtime_error("fixture relasi_berjenjang: " + key + "/" + value + " holds a non-text");
+    }
+  }
+  return *it;
+}
+
 }  // namespace
 
 Json publicAccount(const Json& account) {
@@ -250,6 +265,12 @@ Json readShared(const fs::path& dir) {
   std::sort(more.begin(), more.end());
   for (const auto& file : more) {
     Json part = readJson(file);
+    if (auto it = part.find("relasi_berjenjang"); it != part.end()) {
+      if (!it->is_object()) throw std::runtime_error("fixture " + file.filename().string() + ": relasi_berjenjang is not an object");
+      Json& into = shared["relasi_berjenjang"];
+      if (into.is_null()) into = Json::object();
+      for (auto& [key, values] : it->items()) into[key] = values;
+    }
     for (const char* list : kLayoutLists) {
       auto it = part.find(list);
       if (it == part.end()) continue;
@@ -274,6 +295,7 @@ Fixtures loadFixtures(const fs::path& dir) {
     f.wordOfKode[own["kode_jenis_usaha"].get<std::string>()] = word;
     f.layouts[word] = buildLayout(shared, own, word, file);
   }
+  f.cascades = checkedCascades(shared);
   f.shops = readJson(dir / "shops.json");
   if (!f.shops.is_array()) throw std::runtime_error("fixture shops.json: not a list");
   f.accounts = readJson(dir / "accounts.json");

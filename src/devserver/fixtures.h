@@ -20,6 +20,8 @@ struct Fixtures {
   std::map<std::string, std::string> wordOfKode;  // "10002" -> "retail"
   Json shops = Json::array();                     // shop rows ("id", "kode_jenis_usaha", ...)
   Json accounts = Json::array();                  // account rows with "password_hash" and an optional "agen"
+  // Cascading choices: relation key -> chosen value -> the next level's values ("relasi_berjenjang").
+  Json cascades = Json::object();
 
   // The shop row of an id, or null when there is none.
   const Json* shop(int64_t idToko) const;

@@ -78,6 +78,7 @@ struct DevServer::Impl {
 void addLayoutRoutes(DevServer::Impl& impl);
 void addSyncRoutes(DevServer::Impl& impl);
 void addAccountRoutes(DevServer::Impl& impl);
+void addScreenRoutes(DevServer::Impl& impl);
 void addQrisRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver

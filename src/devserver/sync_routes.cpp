@@ -3,7 +3,7 @@
 #include <limits>
 #include <regex>
 
-#include "core/common/json_parse.h"
+#include "common/json_parse.h"
 #include "devserver/codec.h"
 #include "devserver/row_store.h"
 #include "devserver/server_impl.h"

@@ -18,6 +18,7 @@
 #include "app/common/placeholder_page.h"
 #include "app/common/toast.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/shell/home_page.h"
 #include "app/startup/app_splash.h"
 #include "app/startup/my_app.h"
 #include "app/startup/platform.h"
@@ -67,10 +68,7 @@ struct AppRun {
     return finished.at(0).at(0).toString();
   }
   Login* login() { return qobject_cast<Login*>(root->navigator()->top()); }
-  PlaceholderPage* home() {
-    auto* page = qobject_cast<PlaceholderPage*>(root->navigator()->top());
-    return page && page->actionWord() == "halamanutama" ? page : nullptr;
-  }
+  HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
   void type(SetEditTex* field, const QString& text) {
     field->lineEdit()->clear();
     QTest::keyClicks(field->lineEdit(), text);

@@ -17,7 +17,12 @@ class RecordingQtUi : public app::QtUi {
     toasts.push_back(text);
     QtUi::toastWarning(text);
   }
+  void toastOnScreen(const std::string& text) override {
+    screenToasts.push_back(text);
+    QtUi::toastOnScreen(text);
+  }
   std::vector<std::string> toasts;
+  std::vector<std::string> screenToasts;  // shown on the window only
 };
 
 }  // namespace lumora::testing

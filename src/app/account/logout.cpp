@@ -104,7 +104,8 @@ void Logout(Context& ctx, QWidget* context, const QString& message) {
   });
 }
 
-void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool userLogout) {
+void showPasswordDialog(Context& ctx, QWidget* context, const QString& buttonLabel, const QString& buttonName,
+                        std::function<void(QWidget* button)> onPressed) {
   DialogHost* host = dialogHostOf(context);
   if (!host) return;
   ctx.formSlots.setResetdata();
@@ -142,12 +143,12 @@ void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool 
   row->addWidget(field, 1);
   col->addLayout(row);
 
-  auto* logout = new QPushButton("LOGOUT");
-  logout->setObjectName("logoutButton");
-  logout->setCursor(Qt::PointingHandCursor);
-  logout->setFont(sizedFont(20, true));
+  auto* button = new QPushButton(buttonLabel);
+  button->setObjectName(buttonName);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFont(sizedFont(20, true));
   const QColor c = themeColor(ctx);
-  logout->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px;"
+  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px;"
                                        " padding: 10px 24px; }"
                                        "QPushButton:hover { background: %2; }"
                                        "QPushButton:pressed { background: %3; }")
@@ -155,20 +156,24 @@ void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool 
   auto* buttonBox = new QWidget;
   auto* buttonRow = new QVBoxLayout(buttonBox);
   buttonRow->setContentsMargins(30, 10, 30, 0);
-  buttonRow->addWidget(logout);
+  buttonRow->addWidget(button);
   col->addWidget(buttonBox);
 
   QObject::connect(close, &QAbstractButton::clicked, card, [card] { Finish(card); });
-  auto press = [&ctx, logout, userLogout] {
-    // A failed check keeps the dialog open for another try; the client has shown why.
-    bool ok = false;
-    guarded(ctx, "password check", [&] { ok = account::cekPassword(ctx, ctx.formSlots.EditTextku("10")); });
-    if (ok) setLogout(ctx, logout, userLogout);
-  };
-  QObject::connect(logout, &QPushButton::clicked, card, press);
+  auto press = [button, onPressed] { onPressed(button); };
+  QObject::connect(button, &QPushButton::clicked, card, press);
   QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, card, press);
   host->open(card, true);  // a click outside the card closes it, as its close control does
   field->lineEdit()->setFocus();
+}
+
+void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool userLogout) {
+  showPasswordDialog(ctx, context, "LOGOUT", "logoutButton", [&ctx, userLogout](QWidget* button) {
+    // A failed check keeps the dialog open for another try; the client has shown why.
+    bool ok = false;
+    guarded(ctx, "password check", [&] { ok = account::cekPassword(ctx, ctx.formSlots.EditTextku("10")); });
+    if (ok) setLogout(ctx, button, userLogout);
+  });
 }
 
 void setLogout(Context& ctx, QWidget* context, bool userLogout) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace lumora {
 class Context;
@@ -12,6 +13,11 @@ namespace lumora::app {
 // confirmation, the queue check, the password dialog, the wipe and the login screen. The server's text
 // is a forced logout: confirmation only, the wipe, and the window closes.
 void Logout(Context& ctx, QWidget* context, const QString& message);
+
+// The "MASUKKAN PASSWORD ANDA" dialog: a hidden field on form slot 10 (cleared first) and one button
+// named buttonName; onPressed runs on the button and on Enter. Closed by its cross or a click outside.
+void showPasswordDialog(Context& ctx, QWidget* context, const QString& buttonLabel, const QString& buttonName,
+                        std::function<void(QWidget* button)> onPressed);
 
 // The password dialog of the user logout: "MASUKKAN PASSWORD ANDA", form slot 10, "LOGOUT".
 void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool userLogout);

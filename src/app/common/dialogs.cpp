@@ -93,6 +93,8 @@ void DialogHost::layoutAll() {
     QSize sz = entry.card->sizeHint().expandedTo(entry.card->minimumSizeHint());
     sz = sz.boundedTo(size() - QSize(40, 40));
     entry.card->resize(sz);
+    // A card of a fixed size keeps it whatever the hint said: centre the size it has.
+    sz = entry.card->size();
     entry.card->move((width() - sz.width()) / 2, (height() - sz.height()) / 2);
   }
 }

@@ -23,6 +23,10 @@ void QtUi::message(const std::string& text, bool warning) {
 void QtUi::toast(const std::string& text) { message(text, false); }
 void QtUi::toastWarning(const std::string& text) { message(text, true); }
 
+void QtUi::toastOnScreen(const std::string& text) {
+  if (root_ && toasts_) toasts_->show(QString::fromStdString(text), false);
+}
+
 void QtUi::showWait() {
   if (root_) showLoaderDialog(root_);
 }

@@ -25,6 +25,8 @@ class QtUi : public Ui {
   void closeWait() override;
   void startForcedLogout(const std::string& text) override;
   void later(int delayMs, std::function<void()> fn) override;
+  // A message on the window only, never raised as a desktop notification (what a scanner typed).
+  virtual void toastOnScreen(const std::string& text);
 
  private:
   void message(const std::string& text, bool warning);

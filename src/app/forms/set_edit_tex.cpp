@@ -184,7 +184,8 @@ bool SetEditTex::isReadOnly() const { return area_ ? area_->isReadOnly() : line_
 bool SetEditTex::isTextHidden() const { return line_ && line_->echoMode() == QLineEdit::Password; }
 
 QString SetEditTex::floatingLabelText() const {
-  if (type_ == "number") return label_ + " : " + groupedAmount(text());
+  // A hidden number (a PIN) shows no copy of its value.
+  if (type_ == "number" && !flag_) return label_ + " : " + groupedAmount(text());
   return label_;
 }
 

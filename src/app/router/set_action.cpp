@@ -11,6 +11,10 @@
 #include "app/router/url_launcher.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
+#include "app/shell/dashboard.h"
+#include "app/shell/home_page.h"
+#include "app/shell/kunci_menu.h"
+#include "app/shell/master.h"
 #include "common/context.h"
 #include "common/location.h"
 #include "common/log.h"
@@ -174,6 +178,10 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   const std::string screen = r->screen;
   if (screen == "SyncData") return new SyncData(ctx);
   if (screen == "ResubmitData") return new ResubmitData(ctx);
+  if (screen == "HomePage") return new HomePage(ctx);
+  if (screen == "Dashboard") return new Dashboard(ctx);
+  if (screen == "Master") return new Master(ctx);
+  if (screen == "KunciMenu") return new KunciMenu(ctx);
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;
@@ -181,6 +189,15 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (r->handed == Handed::embedded) page->setProperty("embedded", true);
   if (r->handed == Handed::compact) page->setProperty("compact", false);
   if (r->prep == Prep::startwork) page->setProperty("screenAction", "startwork");
+  return page;
+}
+
+QWidget* koneksiWidget(Context& ctx, const json& table, const QString& nama) {
+  const QString word = table.is_object() && table.contains("nama") && table["nama"].is_string()
+                           ? QString::fromStdString(table["nama"].get<std::string>())
+                           : nama;
+  auto* page = new PlaceholderPage(ctx, word, "koneksiWidget", nama);
+  page->isi = table;
   return page;
 }
 
@@ -205,8 +222,7 @@ void SetActionButtonProses(Context& ctx, const QString& action, const json& isi,
       return;
     case ButtonProses::Kind::screens: {
       // The screens of the table the action names.
-      auto* page = new PlaceholderPage(ctx, action, "koneksiWidget", action);
-      Navigate(context, page, std::move(done));
+      Navigate(context, koneksiWidget(ctx, json{{"nama", action.toStdString()}}, action), std::move(done));
       return;
     }
   }

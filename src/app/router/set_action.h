@@ -20,6 +20,10 @@ using ActionData = std::any;
 QWidget* setAction(Context& ctx, const QString& action, const nlohmann::ordered_json& isi, const ActionData& data,
                    QWidget* context = nullptr);
 
+// The generated screens of a table (form, tab pages or list, as its m_mobile_sqlite row says), named
+// nama: every menu entry of status "Otomatis" and every "proses" button that names a table opens here.
+QWidget* koneksiWidget(Context& ctx, const nlohmann::ordered_json& table, const QString& nama);
+
 // What a "proses" button's action asks for.
 struct ButtonProses {
   enum class Kind { simpan, simpanEdit, screens };

@@ -1,8 +1,11 @@
 #include "app/startup/platform.h"
 
+#include <QApplication>
 #include <QGeoPositionInfoSource>
 #include <QMediaDevices>
 
+#include "app/common/camera_scanner.h"
+#include "app/common/qt_ui.h"
 #include "app/net/network_monitor.h"
 #include "app/net/threaded_transport.h"
 #include "common/context.h"
@@ -54,6 +57,10 @@ class QtPositionSource final : public PositionSource {
 void installPlatform(Context& ctx) {
   ctx.setPosition(std::make_shared<QtPositionSource>());
   ctx.setTransport(std::make_shared<ThreadedTransport>(std::make_shared<net::CurlTransport>()));
+  ctx.setBarcodeScanner(std::make_shared<QtBarcodeScanner>([&ctx]() -> QWidget* {
+    auto* ui = dynamic_cast<QtUi*>(&ctx.ui());
+    return ui && ui->root() ? ui->root() : QApplication::activeWindow();
+  }));
   ctx.setNetwork(std::make_shared<QtNetworkMonitor>());
 }
 

@@ -23,6 +23,7 @@
 #include "reports/rekam_medis_provider.h"
 #include "sales/provide_controller.h"
 #include "sales/transaksi_provider.h"
+#include "shell/home_state.h"
 
 namespace lumora {
 
@@ -73,6 +74,7 @@ class Context {
   forms::SetTextEditController formSlots;  // SetTextEditController
   qris::QrisCodes qris;                     // qris.merchant_codes, qris.bank_codes
   printing::PrinterState printer;           // printer.*: the selected printer, held in memory only
+  shell::HomeState home;                    // home.*, menubawah.menu_icon
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 namespace lumora {
 
@@ -16,6 +17,31 @@ inline int64_t intOf(const nlohmann::ordered_json& v) {
     }
   }
   return 0;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+// Whether the JSON text nests its arrays and objects no deeper than maxDepth (checked before parsing,
+// so a hostile text cannot exhaust the stack of the code that walks the parsed tree).
+inline bool jsonDepthWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
 }
 
 }  // namespace lumora

@@ -45,7 +45,10 @@ enum class PanePriority { both, left, right };
 struct StringPOS {
   std::string tabel_kode;
   PanePriority panePriority = PanePriority::both;
-  std::string rental_status;  // the status chosen on the rental status board
+  std::string rental_status = "Draft";  // the status chosen on the rental status board
+  int left_page = 0;   // shown page of the cashier screen's cart pane
+  int back_page = 0;   // the cart pane's page to return to from the shown one
+  int right_page = 0;  // shown page of the catalogue pane
 
   std::string category = "Semua";  // chosen catalogue category; "Semua" is all
   int64_t total = 0;               // sum of the cart lines' total
@@ -59,6 +62,8 @@ struct StringPOS {
   std::string pay_label = "Bayar";  // the pay button: "Bayar", "Lanjut", "Simpan", "Selesai"
   std::string edit_id_transaksi;   // the cart item the line edit page opens on
   bool pasien_open = false;        // the cart holds a clinic patient's visit
+  bool meja_open = false;          // the cart holds a restaurant table's order
+  bool rental_open = false;        // the cart holds a rental booking
   // The payment keypad's values.
   int64_t paid = 0;
   int64_t remaining = 0;  // total with VAT minus paid: 0 or negative when enough was paid

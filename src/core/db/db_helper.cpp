@@ -1,5 +1,7 @@
 #include "db/db_helper.h"
 
+#include <cctype>
+
 namespace lumora::db {
 namespace {
 
@@ -52,6 +54,16 @@ void deleteSqlite(Database& db, const std::string& table, const std::string& con
 }
 
 SqliteJson getGambar(Database& db) { return selectSqlite(db, "m_gambar", "*"); }
+
+std::set<std::string> tableColumnNames(Database& db, const std::string& table) {
+  std::set<std::string> out;
+  for (const auto& c : db.query("select name from pragma_table_info(?)", {table})) {
+    std::string name = c["name"].get<std::string>();
+    for (auto& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    out.insert(std::move(name));
+  }
+  return out;
+}
 
 std::string placeholders(size_t n) {
   std::string out;

@@ -1,6 +1,7 @@
 #pragma once
 // The text helpers every area reads and writes local rows through. Names, joins and SQL words
 // written by the program are composed into the statement; every value is a bound "?".
+#include <set>
 #include <string>
 
 #include "db/database.h"
@@ -23,6 +24,10 @@ void updateSqliteAll(Database& db, const std::string& table, const std::string& 
 void deleteSqlite(Database& db, const std::string& table, const std::string& condition = "",
                   const SqlValues& values = {});
 SqliteJson getGambar(Database& db);
+
+// The column names of a table, lower-cased (SQLite compares names without regard to case); empty for
+// a table that does not exist.
+std::set<std::string> tableColumnNames(Database& db, const std::string& table);
 
 // "?, ?, ?" for n placeholders.
 std::string placeholders(size_t n);

@@ -59,6 +59,7 @@ std::vector<std::string>& SetTextEditController::setSpinnerlist(const SlotKey& k
 
 void SetTextEditController::setResetdata() {
   spinner_.clear();
+  spinnerId_.clear();
   checkBox_.clear();
   date_.clear();
   for (auto& [n, slot] : text_) slot->setText("");

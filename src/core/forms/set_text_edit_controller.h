@@ -60,6 +60,10 @@ class SetTextEditController {
   // Drop-down slots.
   std::string getSpinnertxt(const SlotKey& key) const { return read(spinner_, key); }
   void setSpinnertxt(const SlotKey& key, std::string text) { spinner_[key.number()] = std::move(text); }
+  // The id the chosen choice of a drop-down slot carries (empty for choices without one), so two
+  // choices with the same text keep their own ids. Written with the text; emptied by setResetdata.
+  std::string getSpinnerId(const SlotKey& key) const { return read(spinnerId_, key); }
+  void setSpinnerId(const SlotKey& key, std::string id) { spinnerId_[key.number()] = std::move(id); }
   // Check-box slots.
   std::string getCheckBox(const SlotKey& key) const { return read(checkBox_, key); }
   void setCheckBox(const SlotKey& key, std::string text) { checkBox_[key.number()] = std::move(text); }
@@ -89,7 +93,7 @@ class SetTextEditController {
   static int64_t textNumber(const SlotKey& key) { return key.number() > 0 ? key.number() : kTextSpare; }
 
   std::map<int64_t, std::shared_ptr<TextSlot>> text_;
-  std::map<int64_t, std::string> spinner_, checkBox_, date_, jenjang_;  // 0 is the spare
+  std::map<int64_t, std::string> spinner_, spinnerId_, checkBox_, date_, jenjang_;  // 0 is the spare
   std::map<int64_t, bool> hidden_;
   std::map<int64_t, std::vector<std::string>> lists_;
 };

@@ -10,7 +10,9 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "sales/catalogue_search.h"
 #include "sales/transaksi_tables.h"
+#include "shell/dashboard_totals.h"
 
 namespace lumora::layout {
 namespace {
@@ -171,6 +173,7 @@ void createTabelSqlite(Context& ctx) {
         const std::string word = setTabelKode(std::to_string(kode));
         try {
           sales::createSaleIndexes(db, word);
+          shell::createDashboardIndexes(db, word);
         } catch (const std::exception& e) {
           logLine("sale indexes of " + word + " not created: " + errorText(e));
         }
@@ -188,6 +191,7 @@ void deleteTableLain(Context& ctx, const std::string& name) {
   }
   try {
     ctx.db().exec("DROP TABLE IF EXISTS " + name);
+    sales::dropCatalogueSearch(ctx.db(), name);
   } catch (const std::exception& e) {
     logLine("table " + name + " not dropped: " + errorText(e));
   }

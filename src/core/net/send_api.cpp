@@ -213,10 +213,12 @@ std::string getUrl(Context& ctx, const std::string& table, const std::string& ac
   return ctx.options().apiBase + path.get<std::string>();
 }
 
-std::string base64Segment(std::string_view text) {
+std::string base64Segment(std::string_view text) { return pathSegment(base64encode(text)); }
+
+std::string pathSegment(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (unsigned char c : base64encode(text)) {
+  for (unsigned char c : text) {
     if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {

@@ -63,6 +63,8 @@ db::SqliteJson getSqliteJson(Context& ctx, const std::string& table);
 // Base64 of the UTF-8 text, percent-encoded so it stays one URL path segment ("/" and "+" are
 // Base64 characters).
 std::string base64Segment(std::string_view text);
+// The text percent-encoded so it stays one URL path segment (only A-Z a-z 0-9 - . _ ~ stay as they are).
+std::string pathSegment(std::string_view text);
 
 // The body decoded from the charset the content type names (UTF-8 when it names none).
 std::string decodeBody(const std::string& contentType, const std::string& body);

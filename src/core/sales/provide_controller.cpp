@@ -9,6 +9,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "sales/cart_support.h"
+#include "sales/catalogue_search.h"
 #include "sales/transaksi_tables.h"
 
 namespace lumora::sales {
@@ -179,7 +180,10 @@ void ProvideController::loadPage(Context& ctx, Json& list, const std::string& su
       where = "id_kategori_produk = ?";
       values.push_back(toSqlValue(kategori[0]["id"]));
     }
-    if (!searchText.empty()) {
+    // A text of three characters or more goes through the catalogue's search index when the table
+    // has one: the rows come in key order, so a page stops after its 72.
+    const bool indexed = !searchText.empty() && indexableSearch(searchText) && hasCatalogueSearch(ctx.db(), table);
+    if (!searchText.empty() && !indexed) {
       std::string any;
       for (const auto& c : searchColumns) {
         any += (any.empty() ? "" : " or ") + c + " like ?";
@@ -189,9 +193,19 @@ void ProvideController::loadPage(Context& ctx, Json& list, const std::string& su
     }
     values.emplace_back(int64_t{kPageSize});
     values.emplace_back(int64_t{pageOffset});
-    auto rows = ctx.db().query("select * from " + table + (where.empty() ? "" : " where " + where) + " order by " +
-                                   localKey(table) + " limit ? offset ?",
-                               values);
+    db::SqliteJson rows;
+    if (indexed) {
+      const std::string fts = catalogueSearchTable(table);
+      values.insert(values.begin(), ftsPhrase(searchText));
+      rows = ctx.db().query("select t.* from " + fts + " f join " + table + " t on t." + localKey(table) +
+                                " = f.rowid where f." + fts + " match ?" + (where.empty() ? "" : " and t." + where) +
+                                " order by f.rowid limit ? offset ?",
+                            values);
+    } else {
+      rows = ctx.db().query("select * from " + table + (where.empty() ? "" : " where " + where) + " order by " +
+                                localKey(table) + " limit ? offset ?",
+                            values);
+    }
     for (const auto& r : rows) list.push_back(entry(r));
   } catch (const std::exception& e) {
     logLine("catalogue " + suffix + ": " + errorText(e));

@@ -10,6 +10,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "db/db_helper.h"
+#include "sales/catalogue_search.h"
 
 namespace lumora::sales {
 namespace {
@@ -131,8 +132,8 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
       {"_transaksi", {"kode_transaksi"}},
       {"_transaksi_teknisi", {"id_transaksi"}},
       {"_transaksi_detail", {"id_transaksi", "id_service", "id_teknisi"}},
-      {"_produk", {"id"}},
-      {"_menu", {"id"}},
+      {"_produk", {"id", "kode_produk", "id_kategori_produk"}},
+      {"_menu", {"id", "id_kategori_produk"}},
       {"_service", {"id"}},
       {"_teknisi", {"id"}},
       {"_sales", {"id"}},
@@ -147,6 +148,7 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
       db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_{1} ON {0} ({1})", table, column));
     }
   }
+  for (const char* suffix : {"_produk", "_menu"}) createCatalogueSearch(db, shopTable(word, suffix));
 }
 
 }  // namespace lumora::sales

@@ -1,4 +1,8 @@
 #include "app/router/set_action.h"
+#include "app/shell/dashboard.h"
+#include "app/shell/home_page.h"
+#include "app/shell/kunci_menu.h"
+#include "app/shell/master.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +35,6 @@ struct RouteCase {
 // Every action word of the table with the screen it names and what that screen is handed ("login"
 // opens the login screen itself, see StartScreensWithEmptyParameters).
 const RouteCase kRoutes[] = {
-    {"halamanutama", "HomePage", Hands::nothing},
     {"transaksi_lainnya", "TransaksiLainnya", Hands::isi},
     {"transaksi", "Transaksi", Hands::isi},
     {"transaksi_masuk", "Transaksi", Hands::isi},
@@ -73,7 +76,6 @@ const RouteCase kRoutes[] = {
     {"laba_rugi_rental", "LabaRugi", Hands::isi},
     {"laporan_pajak", "PajakPPh", Hands::isi},
     {"saldo_kas", "SaldoKas", Hands::isi},
-    {"master", "Master", Hands::nothing},
     {"gaji_komisi", "GajidanKomisi", Hands::isiData},
     {"gaji_komisi_elektronik", "GajidanKomisi", Hands::isiData},
     {"gaji_komisi_jasa", "GajidanKomisi", Hands::isiData},
@@ -85,7 +87,6 @@ const RouteCase kRoutes[] = {
     {"layanan_rental", "LaporanJasaView", Hands::isi},
     {"kontak", "Kontak", Hands::nothing},
     {"password", "SettingPassword", Hands::nothing},
-    {"kunci_menu", "KunciMenu", Hands::nothing},
     {"warna_aplikasi", "TemaAplikasi", Hands::nothing},
     {"reset_transaksi", "ResetSetting", Hands::nothing},
     {"koneksi_printer", "PrinterBluetoth", Hands::nothing},
@@ -93,7 +94,6 @@ const RouteCase kRoutes[] = {
     {"qris_setting", "QrisSetting", Hands::nothing},
     {"bantuan", "Bantuan", Hands::nothing},
     {"profil", "Profil", Hands::nothing},
-    {"dashboard", "Dashboard", Hands::nothing},
     {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
     {"setting_nota", "SettingNota", Hands::nothing},
     {"setting_koneksi", "SettingKoneksi", Hands::nothing},
@@ -140,10 +140,17 @@ TEST(Router, StartScreensWithEmptyParameters) {
   std::unique_ptr<QWidget> login(setAction(f.context(), "login", json(""), {}));
   ASSERT_NE(qobject_cast<Login*>(login.get()), nullptr);
   std::unique_ptr<QWidget> home(setAction(f.context(), "halamanutama", json(""), {}));
-  auto* page = qobject_cast<PlaceholderPage*>(home.get());
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->actionWord(), "halamanutama");
-  EXPECT_EQ(page->screen(), "HomePage");
+  EXPECT_NE(qobject_cast<HomePage*>(home.get()), nullptr);
+}
+
+TEST(Router, ShellWordsOpenTheShellScreens) {
+  AppFixture f;
+  std::unique_ptr<QWidget> dashboard(setAction(f.context(), "dashboard", json(""), {}));
+  EXPECT_NE(qobject_cast<Dashboard*>(dashboard.get()), nullptr);
+  std::unique_ptr<QWidget> master(setAction(f.context(), "master", json(""), {}));
+  EXPECT_NE(qobject_cast<Master*>(master.get()), nullptr);
+  std::unique_ptr<QWidget> kunci(setAction(f.context(), "kunci_menu", json(""), {}));
+  EXPECT_NE(qobject_cast<KunciMenu*>(kunci.get()), nullptr);
 }
 
 TEST(Router, AnyOtherWordGivesAnEmptySpaceTenHigh) {

@@ -2,7 +2,7 @@
 
 #include "devserver/dev_server.h"
 #include "devserver/fixtures.h"
-#include "devserver/password_hash.h"
+#include "common/password_hash.h"
 #include "net/curl_transport.h"
 #include "support/dev_server_context.h"
 

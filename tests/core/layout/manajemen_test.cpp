@@ -19,8 +19,11 @@ using lumora::testing::TestContext;
 
 std::vector<std::string> dataTables(db::Database& db) {
   std::vector<std::string> out;
-  for (const auto& r : db::selectSqlite(db, "sqlite_master", "name", "where type = 'table'", "order by name"))
-    if (!isProtectedTable(r["name"].get<std::string>())) out.push_back(r["name"].get<std::string>());
+  for (const auto& r : db::selectSqlite(db, "sqlite_master", "name", "where type = 'table'", "order by name")) {
+    const std::string name = r["name"].get<std::string>();
+    // The catalogue's search index and its own tables go with the product and menu tables.
+    if (!isProtectedTable(name) && name.find("_cari") == std::string::npos) out.push_back(name);
+  }
   return out;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "layout/manajemen.h"
 #include "sales/provide_controller.h"
 #include "support/sale_rows.h"
 
@@ -91,6 +92,40 @@ TEST(Catalogue, CategoryAndSearchNarrowTheProducts) {
   t.pc.onSearchTextChanged(*t, "");
   EXPECT_TRUE(t.pc.listProduk.empty());
   EXPECT_EQ(t.notified, before);
+}
+
+// The search index follows every write of the product table and answers pages in key order.
+TEST(Catalogue, SearchIndexFollowsTheTableAndPages) {
+  Catalogue t;
+  t->db().transaction([&] {
+    for (int i = 1; i <= 100; ++i) t.insert("_produk", testing::produkRow(i, "Sabun Mandi " + std::to_string(i), 1000, 5));
+  });
+  auto ids = [&](const std::string& search) {
+    t.pc.onSearchTextChanged(*t, search);
+    std::vector<int> got;
+    for (const auto& e : t.pc.listProduk) got.push_back(e["id"].get<int>());
+    return got;
+  };
+  EXPECT_EQ(ids("sabun").size(), 72u);
+  t.pc.setPageCount(*t);
+  EXPECT_EQ(t.pc.listProduk.size(), 100u);
+  EXPECT_EQ(t.pc.listProduk[72]["id"], 73);
+
+  const std::string produk = t.table("_produk");
+  t->db().run("UPDATE " + produk + " SET nama = 'Sikat Gigi' where id = 7");
+  t->db().run("DELETE FROM " + produk + " where id = 8");
+  EXPECT_EQ(ids("sikat"), std::vector<int>{7});
+  EXPECT_EQ(ids("Mandi 7"), (std::vector<int>{70, 71, 72, 73, 74, 75, 76, 77, 78, 79}));
+  EXPECT_EQ(ids("Mandi 8"), (std::vector<int>{80, 81, 82, 83, 84, 85, 86, 87, 88, 89}));
+  EXPECT_EQ(ids("\"sabun"), std::vector<int>{}) << "quotes are part of the text, not of the query";
+  // Two characters are too few for the index: the plain match serves them.
+  EXPECT_EQ(ids("1").size(), 20u);
+
+  // A table dropped with the layout and made again gets an index of its own rows only.
+  layout::deleteTableLain(*t, produk);
+  testing::createShopTables(*t, t->pos.tabel_kode);
+  t.insert("_produk", testing::produkRow(1, "Sabun Cuci", 1000, 5));
+  EXPECT_EQ(ids("sabun"), std::vector<int>{1});
 }
 
 TEST(Catalogue, SearchRestartPicksTheListOfTheMode) {

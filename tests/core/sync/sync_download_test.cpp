@@ -230,17 +230,16 @@ TEST(SyncDownload, TheScreensLinesAreTheDownloadableTables) {
     names.push_back(l.nama);
     tables.push_back(l.nama_tabel);
   }
-  const std::vector<std::string> rest = {"t_retail_transaksi",        "t_retail_transaksi_log",
-                                         "t_retail_transaksi_teknisi", "t_retail_transaksi_detail",
-                                         "t_retail_menu",              "t_retail_service",
-                                         "t_retail_teknisi",           "t_retail_sales",
-                                         "m_kategori_produk",          "t_retail_member"};
-  std::vector<std::string> expected = {"t_checking", kProducts, kProducts};
-  expected.insert(expected.end(), rest.begin(), rest.end());
-  EXPECT_EQ(tables, expected);
-  expected = {"t_checking", "Produk", "Stok Produk"};
-  expected.insert(expected.end(), rest.begin(), rest.end());
-  EXPECT_EQ(names, expected);
+  // A table with a menu entry is named by it (the sales people and members have their master entries).
+  EXPECT_EQ(tables, (std::vector<std::string>{"t_checking", kProducts, kProducts, "t_retail_transaksi",
+                                              "t_retail_transaksi_log", "t_retail_transaksi_teknisi",
+                                              "t_retail_transaksi_detail", "t_retail_menu", "t_retail_service",
+                                              "t_retail_teknisi", "t_retail_sales", "m_kategori_produk",
+                                              "t_retail_member"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"t_checking", "Produk", "Stok Produk", "t_retail_transaksi",
+                                             "t_retail_transaksi_log", "t_retail_transaksi_teknisi",
+                                             "t_retail_transaksi_detail", "t_retail_menu", "t_retail_service",
+                                             "t_retail_teknisi", "Sales", "m_kategori_produk", "Member"}));
   EXPECT_EQ(localRowCount(shop.ctx(), "no_such_table"), 0);
   EXPECT_EQ(localRowCount(shop.ctx(), "x; drop table m_resubmit"), 0);
 }

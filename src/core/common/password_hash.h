@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-// Account passwords as the devserver keeps them: PBKDF2-HMAC-SHA256, never the password itself.
-namespace lumora::devserver {
+// Secrets kept as PBKDF2-HMAC-SHA256 (account passwords on the devserver, menu-lock PINs), never in the clear.
+namespace lumora {
 
 // "pbkdf2-sha256$<iterations>$<salt, hex>$<derived key, hex>" with a fresh random salt.
 std::string hashPassword(const std::string& password, int iterations = 120000);
@@ -11,4 +11,4 @@ bool isPasswordHash(const std::string& stored);
 // Derives the key again and compares in constant time; false for a stored text of any other form.
 bool verifyPassword(const std::string& password, const std::string& stored);
 
-}  // namespace lumora::devserver
+}  // namespace lumora

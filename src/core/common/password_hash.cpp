@@ -1,4 +1,4 @@
-#include "devserver/password_hash.h"
+#include "common/password_hash.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace lumora::devserver {
+namespace lumora {
 namespace {
 
 constexpr const char* kScheme = "pbkdf2-sha256";
@@ -45,7 +45,7 @@ std::vector<unsigned char> derive(const std::string& password, const std::vector
   std::vector<unsigned char> key(bytes);
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
                         iterations, EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1)
-    throw std::runtime_error("devserver: password hashing failed");
+    throw std::runtime_error("password hashing failed");
   return key;
 }
 
@@ -69,7 +69,7 @@ bool parse(const std::string& stored, Parsed& p) {
 
 std::string hashPassword(const std::string& password, int iterations) {
   std::vector<unsigned char> salt(16);
-  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) throw std::runtime_error("devserver: no random salt");
+  if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1) throw std::runtime_error("no random salt");
   return std::string(kScheme) + "$" + std::to_string(iterations) + "$" + toHex(salt) + "$" +
          toHex(derive(password, salt, iterations, kKeyBytes));
 }
@@ -86,4 +86,4 @@ bool verifyPassword(const std::string& password, const std::string& stored) {
   return CRYPTO_memcmp(key.data(), p.key.data(), key.size()) == 0;
 }
 
-}  // namespace lumora::devserver
+}  // namespace lumora

@@ -1,0 +1,358 @@
+#include "app/cashier/data_list_keranjang.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/cashier/pos_icons.h"
+#include "app/cashier/pos_screen.h"
+#include "app/cashier/pos_widgets.h"
+#include "app/common/barcode_listener.h"
+#include "app/common/cards.h"
+#include "app/common/guard.h"
+#include "app/common/images.h"
+#include "app/common/theme.h"
+#include "common/business.h"
+#include "common/context.h"
+#include "sales/cart_support.h"
+#include "sales/cashier_support.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
+
+namespace lumora::app {
+
+using sales::asInt;
+using sales::asText;
+using sales::field;
+
+namespace {
+
+const QColor kDarkGrey(0x37, 0x41, 0x51);
+const QColor kMidGrey(0x6b, 0x72, 0x80);
+const QColor kBlue(0x02, 0x56, 0xb1);
+const QColor kRed(0xd3, 0x2f, 0x2f);
+
+QLabel* line(const QString& text, QColor color, double size, const QString& objectName) {
+  return boldLabel(text, color, size, objectName, true);
+}
+
+// A row: the white card with its content, and badges laid over its corners.
+class CartRow : public QWidget {
+ public:
+  CartRow() {
+    setObjectName("cartRow");
+    card_ = new Card(20, Qt::white, true);
+    card_->setObjectName("cartRowCard");
+    card_->setPadding({12, 14, 10, 14});
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(5, 5, 5, 5);
+    outer->addWidget(card_);
+  }
+  QVBoxLayout* content() { return static_cast<QVBoxLayout*>(card_->layout()); }
+  enum class Corner { topLeft, topRight, bottomRight };
+  void addBadge(QWidget* w, Corner corner, QPoint inset = {}) {
+    w->setParent(this);
+    badges_.push_back({w, corner, inset});
+    w->raise();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    for (auto& b : badges_) {
+      b.w->adjustSize();
+      QSize s = b.w->size();
+      if (s.width() > width() - 20) {
+        b.w->setFixedWidth(width() - 20);
+        s = b.w->size();
+      }
+      QPoint at;
+      switch (b.corner) {
+        case Corner::topLeft: at = QPoint(0, 0) + b.inset; break;
+        case Corner::topRight: at = QPoint(width() - s.width() - b.inset.x(), b.inset.y()); break;
+        case Corner::bottomRight: at = QPoint(width() - s.width() - b.inset.x(), height() - s.height() - b.inset.y()); break;
+      }
+      b.w->move(at);
+    }
+  }
+
+ private:
+  struct Badge {
+    QWidget* w;
+    Corner corner;
+    QPoint inset;
+  };
+  Card* card_;
+  std::vector<Badge> badges_;
+};
+
+QString quantityLine(const sales::Row& main) {
+  return QString::fromStdString(asText(field(main, "jumlah"))) + " x " +
+         rupiahText(static_cast<double>(asInt(field(main, "harga")))) + " = " +
+         rupiahText(static_cast<double>(asInt(field(main, "total"))));
+}
+
+}  // namespace
+
+DataListKeranjang::DataListKeranjang(SetPOSProvider& screen, QWidget* parent)
+    : QWidget(parent), screen_(screen), ctx_(screen.context()) {
+  setObjectName("DataListKeranjang");
+  setFocusPolicy(Qt::StrongFocus);
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName("cartScroll");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: #f4f6fa; }");
+  column_ = new QWidget;
+  column_->setObjectName("cartRows");
+  auto* rows = new QVBoxLayout(column_);
+  rows->setContentsMargins(4, 4, 4, 4);
+  rows->setSpacing(0);
+  rows->addStretch();
+  scroll_->setWidget(column_);
+  col->addWidget(scroll_);
+
+  auto* pay = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
+  pay->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(pay, &QShortcut::activated, this, [this] { screen_.payStep(); });
+
+  wedge_ = new KeyboardWedge(this);
+  connect(wedge_, &KeyboardWedge::scanned, this, &DataListKeranjang::onScanned);
+  listener_ = screen_.cart().addListener([this] { rebuild(); });
+  rebuild();
+}
+
+DataListKeranjang::~DataListKeranjang() { screen_.cart().removeListener(listener_); }
+
+void DataListKeranjang::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  setFocus();
+}
+
+bool DataListKeranjang::visibleOnScreen() const { return isVisible() && !visibleRegion().isEmpty(); }
+
+void DataListKeranjang::onScanned(const QString& text) {
+  if (!visibleOnScreen() || text.isEmpty()) return;
+  guarded(ctx_, "barcode scan", [&] {
+    const auto result = sales::scanProduk(ctx_, screen_.cart(), text.toStdString());
+    if (result.outcome == sales::ScanOutcome::notFound)
+      toastOnScreen(ctx_, "Produk Barcode " + text + " Tidak Di Temukan");
+    else if (result.outcome == sales::ScanOutcome::habis)
+      ctx_.ui().toast(sales::stokHabis(result.nama));
+  });
+}
+
+void DataListKeranjang::rebuild() {
+  dropRows(rows_);
+  auto* col = static_cast<QVBoxLayout*>(column_->layout());
+  const auto& items = screen_.cart().listKeranjang;
+  if (items.empty()) {
+    QWidget* empty = emptyCart();
+    col->insertWidget(0, empty);
+    rows_.push_back(empty);
+    return;
+  }
+  const int group = setStatusCode(ctx_.pos.tabel_kode);
+  for (const auto& item : items) {
+    QWidget* row;
+    if (item.status == "produk") row = productRow(item);
+    else if (item.status == "potongan_member") row = specialRow(item);
+    else row = serviceRow(item, group == 5);
+    col->insertWidget(col->count() - 1, row);
+    rows_.push_back(row);
+  }
+}
+
+QWidget* DataListKeranjang::emptyCart() {
+  auto* box = new QWidget;
+  box->setObjectName("cartEmpty");
+  auto* col = new QVBoxLayout(box);
+  col->setContentsMargins(10, 20, 10, 10);
+  col->setSpacing(12);
+  const bool layanan = ctx_.pos.tabel_kode == "jasa" || ctx_.pos.tabel_kode == "rental";
+  auto* text = new QLabel(layanan ? "Silahkan Tambahkan Layanan" : "Silahkan Tambahkan Produk");
+  text->setObjectName("cartEmptyText");
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  text->setFont(sizedFont(std::max(13.0, ctx_.setting_size.font_besar), true));
+  text->setStyleSheet("color: #9aa3af;");
+  col->addWidget(text);
+  QWidget* picture;
+  if (layanan) {
+    picture = hostPicture(ctx_, QString::fromStdString(ctx_.home.menu_icon), 120, 120, false);
+    auto* faint = new QGraphicsOpacityEffect(picture);
+    faint->setOpacity(0.3);
+    picture->setGraphicsEffect(faint);
+  } else {
+    auto* label = new QLabel;
+    QImage img = posImage(PosIcon::produk, QColor(0x37, 0x41, 0x51), 120);
+    QImage faint(img.size(), QImage::Format_ARGB32_Premultiplied);
+    faint.setDevicePixelRatio(img.devicePixelRatio());
+    faint.fill(Qt::transparent);
+    QPainter p(&faint);
+    p.setOpacity(0.2);
+    p.drawImage(0, 0, img);
+    p.end();
+    label->setPixmap(QPixmap::fromImage(faint));
+    picture = label;
+  }
+  picture->setObjectName("cartEmptyPicture");
+  col->addWidget(picture, 0, Qt::AlignHCenter);
+  return box;
+}
+
+QWidget* DataListKeranjang::productRow(const sales::ItemKeranjang& item) {
+  const auto& main = item.data_keranjang;
+  const bool promo = sales::cart::isPromoLine(main);
+  const auto& s = ctx_.setting_size;
+  auto* row = new CartRow;
+  row->setObjectName("cartProdukRow");
+  auto* h = new QHBoxLayout;
+  const int avatar = std::max(40, static_cast<int>(s.gambar_list));
+  h->addWidget(hostPicture(ctx_, QString::fromStdString(item.gambar), avatar, avatar, true), 0, Qt::AlignVCenter);
+  h->addSpacing(8);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(line(QString::fromStdString(item.nama_produk), kDarkGrey, std::max(12.0, s.font_besar), "rowNama"));
+  texts->addWidget(line(quantityLine(main), kMidGrey, std::max(11.0, s.font_kecil), "rowJumlah"));
+  if (!item.bonus.empty())
+    texts->addWidget(line("Bonus " + QString::fromStdString(item.bonus), kBlue, std::max(11.0, s.font_kecil), "rowBonus"));
+  if (!item.potongan.empty())
+    texts->addWidget(line("Potongan " + rupiahText(sales::asDouble(item.potongan)), kRed, std::max(11.0, s.font_kecil),
+                          "rowPotongan"));
+  h->addLayout(texts, 1);
+  const std::string idTransaksi = asText(field(main, "id_transaksi"));
+  const std::string idProduk = asText(field(main, "id_produk"));
+  if (!promo) {
+    auto* plus = posIconButton(PosIcon::plus, kBlue, 22, "Tambah", "cartPlus");
+    auto* minus = posIconButton(PosIcon::minus, kRed, 22, "Kurangi", "cartMinus");
+    h->addWidget(plus, 0, Qt::AlignVCenter);
+    h->addWidget(minus, 0, Qt::AlignVCenter);
+    const sales::Row mainCopy = main;
+    const std::string word = item.tabel_kode;
+    connect(plus, &QToolButton::clicked, this, [this, mainCopy, word] {
+      guarded(ctx_, "tambah", [&] {
+        auto& cart = screen_.cart();
+        if (setStatusCode(word) == 3 && !sales::isEmptyId(field(mainCopy, "id_menu"))) {
+          const auto menu = sales::cart::lookupById(ctx_, sales::shopTable(word, "_menu"),
+                                                    sales::toSqlValue(field(mainCopy, "id_menu")));
+          if (!menu.empty()) cart.addProdukProviderMenu(ctx_, asText(menu["id"]));
+        } else {
+          const auto produk = sales::cart::lookupById(ctx_, sales::shopTable(word, "_produk"),
+                                                      sales::toSqlValue(field(mainCopy, "id_produk")));
+          if (!produk.empty()) cart.addProdukProvider(ctx_, asText(produk["id"]), asText(field(produk, "nama")));
+        }
+      });
+    });
+    connect(minus, &QToolButton::clicked, this, [this, idTransaksi] {
+      guarded(ctx_, "kurangi", [&] { screen_.cart().deleteItemKeranjangProvider(ctx_, idTransaksi); });
+    });
+    auto* more = posIconButton(PosIcon::more, QColor(0xe5, 0x39, 0x35), 22, "Ubah", "cartMenu");
+    auto* menu = new QMenu(more);
+    menu->setObjectName("cartRowMenu");
+    menu->setStyleSheet("QMenu::item { min-height: 48px; padding: 0 24px 0 8px; }");
+    QAction* edit = menu->addAction(posIcon(PosIcon::edit, kDarkGrey, 20), "Edit");
+    QAction* hapus = menu->addAction(posIcon(PosIcon::remove, kDarkGrey, 20), "Hapus");
+    connect(edit, &QAction::triggered, this, [this, idTransaksi] {
+      ctx_.pos.edit_id_transaksi = idTransaksi;
+      screen_.leftSwitch()(2);
+    });
+    connect(hapus, &QAction::triggered, this, [this, idProduk, idTransaksi] {
+      guarded(ctx_, "hapus", [&] { screen_.cart().deleteKeranjangProvider(ctx_, idProduk, idTransaksi); });
+    });
+    connect(more, &QToolButton::clicked, more, [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
+    row->addBadge(more, CartRow::Corner::topRight);
+  }
+  row->content()->addLayout(h);
+  if (!item.sales.empty())
+    row->addBadge(badge(QString::fromStdString(item.sales), kBlue, Qt::white, std::max(10.0, s.font_mini), "rowSales"),
+                  CartRow::Corner::topLeft);
+  return row;
+}
+
+QWidget* DataListKeranjang::serviceRow(const sales::ItemKeranjang& item, bool rental) {
+  const auto& main = item.data_keranjang;
+  const bool promo = sales::cart::isPromoLine(main);
+  const auto& s = ctx_.setting_size;
+  auto* row = new CartRow;
+  row->setObjectName(rental ? "cartRentalRow" : "cartServiceRow");
+  auto* h = new QHBoxLayout;
+  if (rental) {
+    const int avatar = std::max(40, static_cast<int>(s.gambar_list));
+    h->addWidget(hostPicture(ctx_, QString::fromStdString(item.gambar), avatar, avatar, true), 0, Qt::AlignVCenter);
+    h->addSpacing(8);
+  }
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(line(QString::fromStdString(asText(field(main, "nama_transaksi"))), kDarkGrey,
+                        std::max(12.0, s.font_besar), "rowNama"));
+  texts->addWidget(line(quantityLine(main), kMidGrey, std::max(11.0, s.font_kecil), "rowJumlah"));
+  if (rental && !item.bonus.empty())
+    texts->addWidget(line(QString::fromStdString(item.bonus), kBlue, std::max(11.0, s.font_kecil), "rowBonus"));
+  if (!item.potongan.empty())
+    texts->addWidget(line("Potongan Harga : " + rupiahText(sales::asDouble(item.potongan)), kRed,
+                          std::max(11.0, s.font_kecil), "rowPotongan"));
+  h->addLayout(texts, 1);
+  const std::string idTransaksi = asText(field(main, "id_transaksi"));
+  if (!promo) {
+    if (rental) {
+      auto* del = posIconButton(PosIcon::remove, kRed, 22, "Hapus", "cartDelete");
+      h->addWidget(del, 0, Qt::AlignVCenter);
+      const std::string idProduk = asText(field(main, "id_produk"));
+      connect(del, &QToolButton::clicked, this, [this, idProduk, idTransaksi] {
+        guarded(ctx_, "hapus", [&] { screen_.cart().deleteKeranjangProvider(ctx_, idProduk, idTransaksi); });
+      });
+    } else {
+      auto* plus = posIconButton(PosIcon::plus, kBlue, 22, "Tambah", "cartPlus");
+      auto* minus = posIconButton(PosIcon::minus, kRed, 22, "Kurangi", "cartMinus");
+      h->addWidget(plus, 0, Qt::AlignVCenter);
+      h->addWidget(minus, 0, Qt::AlignVCenter);
+      const std::string idJasa = asText(field(main, "id_jasa"));
+      connect(plus, &QToolButton::clicked, this, [this, idJasa] {
+        guarded(ctx_, "tambah", [&] { screen_.cart().addServiceProvider(ctx_, idJasa, {}); });
+      });
+      connect(minus, &QToolButton::clicked, this, [this, idTransaksi] {
+        guarded(ctx_, "kurangi", [&] { screen_.cart().deleteItemServiceProvider(ctx_, idTransaksi); });
+      });
+    }
+  }
+  row->content()->addLayout(h);
+  // Room under the texts for the workers' badge.
+  row->content()->addSpacing(rental && item.nama_produk.empty() ? 0 : 14);
+  if (!rental || !item.nama_produk.empty())
+    row->addBadge(badge("Dikerjakan Oleh : " + QString::fromStdString(item.nama_produk), kBlue, Qt::white,
+                        std::max(10.0, s.font_mini), "rowDikerjakan"),
+                  CartRow::Corner::bottomRight, QPoint(12, 6));
+  if (!item.sales.empty())
+    row->addBadge(badge(QString::fromStdString(item.sales), kBlue, Qt::white, std::max(10.0, s.font_mini), "rowSales"),
+                  CartRow::Corner::topLeft);
+  return row;
+}
+
+QWidget* DataListKeranjang::specialRow(const sales::ItemKeranjang& item) {
+  const auto& main = item.data_keranjang;
+  const auto& s = ctx_.setting_size;
+  auto* row = new CartRow;
+  row->setObjectName("cartSpecialRow");
+  row->content()->addWidget(line(QString::fromStdString(asText(field(main, "nama_transaksi"))), kDarkGrey,
+                                 std::max(12.0, s.font_besar), "rowNama"));
+  row->content()->addWidget(line("Total = " + rupiahText(static_cast<double>(asInt(field(main, "total")))), kRed,
+                                 std::max(11.0, s.font_kecil), "rowTotal"));
+  auto* del = posIconButton(PosIcon::remove, kRed, 22, "Hapus", "cartDelete");
+  const std::string idTransaksi = asText(field(main, "id_transaksi"));
+  connect(del, &QToolButton::clicked, this, [this, idTransaksi] {
+    guarded(ctx_, "hapus", [&] { screen_.cart().deletePotonganMemberProvider(ctx_, idTransaksi); });
+  });
+  row->addBadge(del, CartRow::Corner::topRight, QPoint(20, 20));
+  return row;
+}
+
+}  // namespace lumora::app

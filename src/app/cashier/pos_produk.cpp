@@ -1,0 +1,223 @@
+#include "app/cashier/pos_produk.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "app/cashier/pos_screen.h"
+#include "app/cashier/pos_widgets.h"
+#include "app/common/guard.h"
+#include "app/common/images.h"
+#include "app/common/theme.h"
+#include "common/context.h"
+#include "sales/row_values.h"
+
+namespace lumora::app {
+
+using sales::asDouble;
+using sales::asText;
+using sales::field;
+
+namespace {
+
+QString plainNumber(double v) {
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
+  return QString::number(v, 'g', 15);
+}
+
+}  // namespace
+
+QString ProdukTile::tileName(const QString& nama) { return nama.size() < 20 ? nama : nama.left(20) + "..."; }
+
+QString ProdukTile::stokOf(const nlohmann::ordered_json& e) {
+  return plainNumber(asDouble(field(e, "stok_awal")) + asDouble(field(e, "total_masuk")) -
+                     (asDouble(field(e, "total_keluar")) + asDouble(field(e, "total_expired"))));
+}
+
+ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent) : QFrame(parent), ctx_(ctx) {
+  setObjectName("produkTile");
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  const double font = std::max(10.0, ctx_.setting_size.font_kecil);
+  badgeFont_ = font;
+  price_ = badge("", QColor(0x02, 0x56, 0xb1), Qt::white, font, "tilePrice");
+  price_->setParent(this);
+  if (withStock) {
+    stok_ = badge("", QColor(0xe5, 0x39, 0x35), Qt::white, font, "tileStok");
+    stok_->setParent(this);
+  }
+  kode_ = badge("", QColor(0, 0, 0, 140), Qt::white, font, "tileKode");
+  kode_->setParent(this);
+  name_ = new QLabel(this);
+  name_->setObjectName("tileName");
+  name_->setTextFormat(Qt::PlainText);
+  name_->setAlignment(Qt::AlignCenter);
+  nameFont_ = std::max(11.0, ctx_.setting_size.font_besar);
+  name_->setFont(sizedFont(nameFont_, true));
+  name_->setStyleSheet("color: #1f2937;");
+}
+
+void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
+  entry_ = entry;
+  price_->setText(rupiahText(wholeAmount(field(entry, "harga_jual"))));
+  if (stok_) stok_->setText("Stok " + stokOf(entry));
+  kode_->setText(QString::fromStdString(asText(field(entry, "kode_produk"))));
+  nameText_ = tileName(QString::fromStdString(asText(field(entry, "nama"))));
+  setAccessibleName(nameText_);
+  const QString gambar = QString::fromStdString(asText(field(entry, "gambar")));
+  if (!picture_ || gambar != gambar_) {
+    delete picture_;
+    gambar_ = gambar;
+    picture_ = hostPicture(ctx_, gambar, 10, 10, false);
+    picture_->setParent(this);
+    picture_->lower();
+    picture_->show();
+  }
+  place();
+}
+
+void ProdukTile::place() {
+  const int m = 6;
+  const int w = std::max(1, width() - 2 * m);
+  const double scale = std::clamp(w / 150.0, 0.55, 1.0);
+  QFont nf = name_->font();
+  nf.setPixelSize(std::max(9, static_cast<int>(nameFont_ * scale + 0.5)));
+  name_->setFont(nf);
+  const int nameH = name_->fontMetrics().height() + 6;
+  const int picH = std::max(1, std::min(static_cast<int>(w * 117.42424242424242 / 193.75), height() - 20 - nameH));
+  if (picture_) {
+    picture_->setFixedSize(w, picH);
+    picture_->move(m, 10);
+  }
+  // Small tiles (narrow windows) get smaller labels; the code gives way when there is no room.
+  for (QLabel* l : {price_, stok_, kode_})
+    if (l) {
+      QFont f = l->font();
+      f.setPixelSize(std::max(8, static_cast<int>(badgeFont_ * scale + 0.5)));
+      l->setFont(f);
+      l->adjustSize();
+    }
+  kode_->setVisible(w >= 110);
+  if (stok_) stok_->setVisible(w >= 48);
+  price_->move(m + w - price_->width() - 4, 14);
+  if (stok_) stok_->move(m + w - stok_->width() - 4, 14 + price_->height() + 4);
+  kode_->setMaximumWidth(w - 8);
+  kode_->move(m + 4, 10 + picH - kode_->height() - 4);
+  name_->setGeometry(m, 10 + picH + 2, w, std::max(nameH, height() - picH - 22));
+  name_->setText(name_->fontMetrics().elidedText(nameText_, Qt::ElideRight, w));
+}
+
+void ProdukTile::resizeEvent(QResizeEvent* e) {
+  QFrame::resizeEvent(e);
+  place();
+}
+
+void ProdukTile::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(hasFocus() ? QPen(QColor(0x02, 0x56, 0xb1), 2) : QPen(QColor(0xe3, 0xe7, 0xee), 1));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+}
+
+void ProdukTile::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit tapped();
+}
+
+void ProdukTile::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) &&
+      e->modifiers() == Qt::NoModifier) {
+    emit tapped();
+    return;
+  }
+  QFrame::keyPressEvent(e);
+}
+
+POSGrid::POSGrid(SetPOSProvider& screen, Kind kind, QWidget* parent)
+    : QScrollArea(parent), screen_(screen), ctx_(screen.context()), kind_(kind) {
+  setObjectName(kind == Kind::produk ? "setPOSProdukList" : "setPOSMenuList");
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
+  grid_ = new QWidget;
+  grid_->setObjectName("posGridTiles");
+  setWidget(grid_);
+  listener_ = screen_.cart().addListener([this] { rebuild(); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &POSGrid::scrollListener);
+  guarded(ctx_, "setDataProduk", [&] {
+    auto& cart = screen_.cart();
+    cart.pageOffset = 0;
+    if (kind_ == Kind::produk) cart.setDataProduk(ctx_);
+    else cart.setDataProdukMenu(ctx_);
+  });
+  rebuild();
+}
+
+POSGrid::~POSGrid() { screen_.cart().removeListener(listener_); }
+
+const nlohmann::ordered_json& POSGrid::rows() const {
+  return kind_ == Kind::produk ? screen_.cart().listProduk : screen_.cart().listMenu;
+}
+
+void POSGrid::rebuild() {
+  const auto& list = rows();
+  count_ = 0;
+  size_t i = 0;
+  for (const auto& entry : list) {
+    if (i == tiles_.size()) {
+      auto* tile = new ProdukTile(ctx_, kind_ == Kind::produk, grid_);
+      connect(tile, &ProdukTile::tapped, this, [this, tile] {
+        const auto e = tile->entry();
+        guarded(ctx_, "addProdukProvider", [&] {
+          const std::string id = asText(field(e, "id"));
+          if (kind_ == Kind::produk) screen_.cart().addProdukProvider(ctx_, id, asText(field(e, "nama")));
+          else screen_.cart().addProdukProviderMenu(ctx_, id);
+        });
+      });
+      tiles_.push_back(tile);
+      tile->show();
+    }
+    if (tiles_[i]->entry() != entry) tiles_[i]->setEntry(entry);
+    ++i;
+    ++count_;
+  }
+  while (tiles_.size() > i) {
+    // A tile may be the one whose tap led here: it goes once the tap is over.
+    tiles_.back()->hide();
+    tiles_.back()->deleteLater();
+    tiles_.pop_back();
+  }
+  relayout();
+}
+
+void POSGrid::relayout() {
+  const int width = viewport()->width();
+  const int cell = std::max(40, (width - 2) / kColumns);
+  const int tileW = cell - 10;
+  const int tileH = static_cast<int>(tileW / kTileRatio);
+  for (size_t i = 0; i < tiles_.size(); ++i) {
+    const int r = static_cast<int>(i) / kColumns, c = static_cast<int>(i) % kColumns;
+    tiles_[i]->setGeometry(1 + c * cell + 5, 1 + r * (tileH + 10) + 5, tileW, tileH);
+  }
+  const int rowsCount = (static_cast<int>(tiles_.size()) + kColumns - 1) / kColumns;
+  grid_->resize(width, std::max(viewport()->height(), 2 + rowsCount * (tileH + 10)));
+}
+
+void POSGrid::resizeEvent(QResizeEvent* e) {
+  QScrollArea::resizeEvent(e);
+  relayout();
+}
+
+void POSGrid::scrollListener(int value) {
+  // Only a full page of tiles scrolled to its very end asks for the next one.
+  if (count_ < sales::ProvideController::kPageSize) return;
+  if (value < verticalScrollBar()->maximum()) return;
+  guarded(ctx_, "setPageCount", [&] { screen_.cart().setPageCount(ctx_); });
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,95 @@
+#pragma once
+#include <QFrame>
+#include <QLabel>
+#include <QScrollArea>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+class PictureView;
+class SetPOSProvider;
+
+// One catalogue tile: the picture with the price, stock and code laid over it, the name below.
+class ProdukTile : public QFrame {
+  Q_OBJECT
+ public:
+  ProdukTile(Context& ctx, bool withStock, QWidget* parent = nullptr);
+  // setProduk: the tile's texts and picture from a catalogue entry.
+  void setEntry(const nlohmann::ordered_json& entry);
+  const nlohmann::ordered_json& entry() const { return entry_; }
+  QString nameText() const { return nameText_; }
+  QString priceText() const { return price_->text(); }
+  QString stokText() const { return stok_ ? stok_->text() : QString(); }
+  QString kodeText() const { return kode_->text(); }
+  PictureView* picture() const { return picture_; }
+
+  // The name as a tile shows it: 20 characters or more are cut to 20 and "...".
+  static QString tileName(const QString& nama);
+  // stok_awal + total_masuk - (total_keluar + total_expired), as a plain number.
+  static QString stokOf(const nlohmann::ordered_json& entry);
+
+ signals:
+  void tapped();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void place();
+  Context& ctx_;
+  nlohmann::ordered_json entry_;
+  PictureView* picture_ = nullptr;
+  QString gambar_;
+  QLabel* price_;
+  QLabel* stok_ = nullptr;
+  QLabel* kode_;
+  QLabel* name_;
+  QString nameText_;
+  double badgeFont_ = 10;
+  double nameFont_ = 11;
+};
+
+// The product grid (setPOSProdukList) or the menu-item grid (setPOSMenuList): five columns of tiles
+// from the cart holder's list, the next 72 fetched when a full page has been scrolled to its end.
+class POSGrid : public QScrollArea {
+  Q_OBJECT
+ public:
+  enum class Kind { produk, menu };
+  static constexpr int kColumns = 5;
+  static constexpr double kTileRatio = 0.8222222222222223;  // width to height
+
+  POSGrid(SetPOSProvider& screen, Kind kind, QWidget* parent = nullptr);
+  ~POSGrid() override;
+
+  Kind kind() const { return kind_; }
+  // Tiles of the last build.
+  int tileCount() const { return count_; }
+  ProdukTile* tile(int i) const { return tiles_.at(static_cast<size_t>(i)); }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void rebuild();
+  void relayout();
+  void scrollListener(int value);
+  const nlohmann::ordered_json& rows() const;
+
+  SetPOSProvider& screen_;
+  Context& ctx_;
+  Kind kind_;
+  QWidget* grid_;
+  std::vector<ProdukTile*> tiles_;
+  int count_ = 0;
+  int listener_ = 0;
+};
+
+}  // namespace lumora::app

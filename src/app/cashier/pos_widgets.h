@@ -1,0 +1,73 @@
+#pragma once
+// Small pieces the cashier screen's panes share.
+#include <QColor>
+#include <QLabel>
+#include <QList>
+#include <QMenu>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+#include <nlohmann/json.hpp>
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+class PictureView;
+
+// A bar painted in one colour with its own radius per corner; its children lie on top.
+class RoundedBar : public QWidget {
+  Q_OBJECT
+ public:
+  RoundedBar(QColor color, double topLeft, double topRight, double bottomRight, double bottomLeft,
+             QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor color_;
+  double tl_, tr_, br_, bl_;
+};
+
+// Money as every cashier row shows it: the currency text cut before the first ",".
+QString rupiahText(double amount);
+// A value of a row read as a whole number of rupiah (decimals rounded).
+double wholeAmount(const nlohmann::ordered_json& v);
+
+// Bold plain text in a colour, at a shared size.
+QLabel* boldLabel(const QString& text, QColor color, double size, const QString& objectName, bool wrap = false);
+
+// Takes away rows drawn before: hidden at once, deleted once the event that led here is over (it may
+// come from a button inside one of them).
+void dropRows(std::vector<QWidget*>& rows);
+
+// A label on a small rounded ground (the tile and row badges).
+QLabel* badge(const QString& text, QColor ground, QColor textColor, double fontSize, const QString& objectName);
+
+// The picture of a stored path on the image host, through the image service and its cache; an empty
+// path or a failed fetch shows gambar.png.
+PictureView* hostPicture(Context& ctx, const QString& path, int width, int height, bool round);
+
+// A message on the window only: what a scanner typed is never raised as a desktop notification.
+void toastOnScreen(Context& ctx, const QString& text);
+
+// One entry of the panes' pop-up menus: its icon, text and the key it hands back.
+struct PosMenuEntry {
+  int icon;  // a PosIcon, or -1 for none
+  QString text, key;
+};
+// A pop-up menu under anchor whose entries, 48 high, call onChoose with their key; it deletes itself
+// when closed. Answers the menu.
+QMenu* popupMenu(QWidget* anchor, const QString& objectName, const QList<PosMenuEntry>& entries,
+                 std::function<void(const QString&)> onChoose);
+
+// The cart pane's dialogs: a card that slides in from the bottom in 200 ms, with its title, a close
+// icon, the body and one dialog button; a click outside closes it. Answers the card.
+QWidget* openCartDialog(QWidget* context, const QString& title, QWidget* body, const QString& buttonText,
+                        const QString& objectName, std::function<void()> onButton);
+
+}  // namespace lumora::app

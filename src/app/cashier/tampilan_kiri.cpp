@@ -1,0 +1,373 @@
+#include "app/cashier/tampilan_kiri.h"
+
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <thread>
+
+#include "app/cashier/pos_icons.h"
+#include "app/cashier/pos_screen.h"
+#include "app/cashier/pos_widgets.h"
+#include "app/common/dialogs.h"
+#include "app/common/guard.h"
+#include "app/common/navigator.h"
+#include "app/common/placeholder_page.h"
+#include "app/common/theme.h"
+#include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
+#include "common/business.h"
+#include "common/context.h"
+#include "printing/nota_produk.h"
+#include "printing/printer_controller.h"
+#include "sales/adjustments.h"
+#include "sales/cart_support.h"
+#include "sales/cashier_support.h"
+#include "sales/drafts.h"
+#include "sales/simpan_data.h"
+#include "sales/transaksi_tables.h"
+
+namespace lumora::app {
+namespace {
+
+// The cart printout on the selected printer: the bytes made here, sent on a worker thread while the
+// window keeps turning (the wait dialog is up), the outcome told back here.
+void printProdukKeranjang(Context& ctx, bool listOnly, int64_t total, const QString& name) {
+  auto job = printing::printJob(ctx.printer, printing::printProdukKeranjang(ctx, listOnly, total, name.toStdString()));
+  if (!job) {
+    ctx.ui().toastWarning(printing::kPrinterBelumDipilih);
+    return;
+  }
+  printing::PrintResult result;
+  QEventLoop loop;
+  std::thread worker([&] {
+    result = printing::sendPrintJob(*job);
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec();
+  worker.join();
+  if (result.ok) ctx.ui().toast("Berhasil Ter Print");
+  else ctx.ui().toastWarning(result.message);
+}
+
+bool hidesTotalBar(int page) { return page == 2 || page == 3 || page == 5 || page == 7 || page == 8 || page == 9; }
+
+}  // namespace
+
+TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* parent)
+    : QWidget(parent), screen_(screen), ctx_(screen.context()), barHeight_(barHeight) {
+  setObjectName("tampilanKiri");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+
+  const QColor theme = themeColor(ctx_);
+  const int icon = std::max(22, static_cast<int>(ctx_.setting_size.ikon + 4));
+  appBar_ = new RoundedBar(theme, 15, 0, 0, 0);
+  appBar_->setObjectName("cartAppBar");
+  appBar_->setFixedHeight(static_cast<int>(barHeight));
+  auto* bar = new QHBoxLayout(appBar_);
+  bar->setContentsMargins(8, 0, 8, 0);
+  bar->setSpacing(2);
+  back_ = posIconButton(PosIcon::back, Qt::white, icon, "Kembali", "posBack");
+  bar->addWidget(back_);
+  title_ = boldLabel("", Qt::white, std::max(14.0, ctx_.setting_size.font_judul), "posTitle");
+  title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  bar->addWidget(title_, 1);
+  print_ = posIconButton(PosIcon::print, Qt::white, icon, "Cetak Print", "posCetakPrint");
+  barcode_ = posIconButton(PosIcon::barcode, Qt::white, icon, "Barcode Produk", "posBarcodeProduk");
+  draft_ = posIconButton(PosIcon::save, Qt::white, icon, "Simpan Draft", "posSimpanDraft");
+  list_ = posIconButton(PosIcon::menu, Qt::white, icon, "List Menu", "posListMenu");
+  for (auto* b : {print_, barcode_, draft_, list_}) bar->addWidget(b);
+  col->addWidget(appBar_);
+
+  body_ = new QWidget;
+  body_->setObjectName("cartBody");
+  auto* bodyLayout = new QVBoxLayout(body_);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  col->addWidget(body_, 1);
+
+  totalBar_ = new RoundedBar(theme, 0, 0, 0, 15);
+  totalBar_->setObjectName("totalBar");
+  totalBar_->setFixedHeight(static_cast<int>(barHeight));
+  auto* totalRow = new QHBoxLayout(totalBar_);
+  totalRow->setContentsMargins(16, 3, 20, 3);
+  total_ = boldLabel("", Qt::white, std::max(15.0, ctx_.setting_size.font_total), "posTotal");
+  total_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  totalRow->addWidget(total_, 1);
+  pay_ = new QPushButton;
+  pay_->setObjectName("posBayar");
+  pay_->setCursor(Qt::PointingHandCursor);
+  pay_->setFont(sizedFont(std::max(14.0, ctx_.setting_size.font_judul), true));
+  pay_->setMinimumHeight(static_cast<int>(barHeight) - 18);
+  pay_->setStyleSheet("QPushButton { background: white; color: black; border: none; border-radius: 18px;"
+                      " padding: 4px 22px; } QPushButton:pressed { background: #e8ecf2; }");
+  totalRow->addWidget(pay_, 0, Qt::AlignVCenter);
+  col->addWidget(totalBar_);
+
+  connect(back_, &QToolButton::clicked, this, [this] { screen_.backStep(); });
+  connect(pay_, &QPushButton::clicked, this, [this] { screen_.payStep(); });
+  connect(print_, &QToolButton::clicked, this, &TampilanKiri::cetakPrint);
+  connect(barcode_, &QToolButton::clicked, this, &TampilanKiri::barcodeProduk);
+  connect(draft_, &QToolButton::clicked, this, &TampilanKiri::simpanDraft);
+  connect(list_, &QToolButton::clicked, this, &TampilanKiri::openListMenu);
+  listener_ = screen_.cart().addListener([this] { updateTotal(); });
+}
+
+TampilanKiri::~TampilanKiri() { screen_.cart().removeListener(listener_); }
+
+void TampilanKiri::refresh() {
+  auto& pos = ctx_.pos;
+  const std::string& word = pos.tabel_kode;
+  back_->setVisible(pos.meja_open || pos.pasien_open || pos.rental_open || pos.left_page > 0 ||
+                    screen_.pushedWithoutHome());
+  const QString title = QString::fromStdString(ctx_.akun.nama_jenis_usaha + " " + pos.draft_kode);
+  title_->setProperty("fullTitle", title);
+  title_->setToolTip(title);
+  title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, std::max(40, title_->width())));
+  const bool cartPage = pos.left_page == 0;
+  print_->setVisible(cartPage);
+  barcode_->setVisible(cartPage && word != "jasa" && word != "rental");
+  draft_->setVisible(cartPage && pos.draft_kode.empty() && word != "rental");
+  list_->setVisible(cartPage);
+
+  const int count = static_cast<int>(screen_.childrenAtas.size());
+  if (pos.left_page < 0 || pos.left_page >= count) pos.left_page = 0;
+  if (page_) {
+    page_->hide();
+    page_->deleteLater();
+  }
+  page_ = screen_.childrenAtas[pos.left_page]();
+  body_->layout()->addWidget(page_);
+  totalBar_->setVisible(!hidesTotalBar(pos.left_page));
+  updateTotal();
+}
+
+void TampilanKiri::updateTotal() {
+  total_->setText("Total :  " + rupiahText(static_cast<double>(ctx_.pos.total)));
+  pay_->setText(QString::fromStdString(ctx_.pos.pay_label));
+  const QString title = title_->property("fullTitle").toString();
+  if (!title.isEmpty() && title_->width() > 0)
+    title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, title_->width()));
+}
+
+QList<PosMenuEntry> TampilanKiri::listMenu() const {
+  const int group = setStatusCode(ctx_.pos.tabel_kode);
+  auto entry = [](PosIcon icon, const char* text, const char* key) {
+    return PosMenuEntry{static_cast<int>(icon), text, key};
+  };
+  QList<PosMenuEntry> out{entry(PosIcon::remove, "Hapus Semua Belanjaan", "hapusall"),
+                          entry(PosIcon::moneyOff, "Potongan Harga Keseluruhan", "potongan")};
+  if (group == 5) out.append(entry(PosIcon::dollar, "Total Deposit", "deposit"));
+  out.append(entry(PosIcon::percent, "Paket Promo", "promo"));
+  if (group == 1 || group == 2) out.append(entry(PosIcon::truck, "Biaya Pengiriman", "pengiriman"));
+  if (group == 4) out.append(entry(PosIcon::bookmark, "Potongan BPJS/KIS", "potongan_bpjs"));
+  out.append(entry(PosIcon::person, "Member", "member"));
+  if (group == 5) out.append(entry(PosIcon::folderOpen, "Cek Status Rental", "cekstatus"));
+  if (group <= 4) out.append(entry(PosIcon::cloudDownload, "Draft Penjualan", "draft"));
+  out.append(entry(PosIcon::print, "Cetak Bill Transaksi", "bill"));
+  return out;
+}
+
+void TampilanKiri::openListMenu() {
+  menu_ = popupMenu(list_, "listMenu", listMenu(), [this](const QString& key) { chooseMenu(key); });
+}
+
+void TampilanKiri::chooseMenu(const QString& key) {
+  guarded(ctx_, "List Menu", [&] {
+    auto left = screen_.leftSwitch();
+    if (key == "hapusall") {
+      QPointer<TampilanKiri> self(this);
+      showAlertDialogProses(this, "Yakin Untuk Hapus Semua Produk Keranjang ?, Data Akan Di Hapus", [self] {
+        if (!self) return;
+        popDialog(self);
+        guarded(self->ctx_, "hapusall", [&] { self->screen_.cart().deleteAlldataKeranjangProvider(self->ctx_); });
+      });
+    } else if (key == "potongan") {
+      specialDialog("Masukkan Potongan Harga Keseluruhan", "Potongan Harga Keseluruhan", "17", "id_produk",
+                    sales::kIdPotonganKeseluruhan, &sales::setSimpanDataPotonganKeseluruhan, "potonganDialog");
+    } else if (key == "potongan_bpjs") {
+      specialDialog("Masukkan Potongan Harga BPJS/KIS", "Potongan Harga BPJS/KIS", "18", "id_jasa",
+                    sales::kIdPotonganBpjs, &sales::setSimpanDataPotonganBPJS, "potonganBpjsDialog");
+    } else if (key == "deposit") {
+      depositDialog();
+    } else if (key == "member") {
+      left(3);
+    } else if (key == "draft") {
+      left(5);
+    } else if (key == "bill") {
+      left(7);
+    } else if (key == "promo") {
+      left(8);
+    } else if (key == "pengiriman") {
+      left(9);
+    } else if (key == "cekstatus") {
+      ctx_.formSlots.setResetdata();
+      ctx_.pos.rental_status = "Draft";
+      ctx_.statusRentalProvider().ongetData();
+      left(10);
+    }
+  });
+}
+
+void TampilanKiri::specialDialog(const QString& title, const QString& label, const QString& slot, const char* column,
+                                 int64_t marker, void (*save)(Context&), const QString& objectName) {
+  const auto line = sales::cartLineWith(ctx_, column, marker);
+  if (!line.empty()) ctx_.formSlots.setEdit(slot.toStdString())->setText(std::to_string(-sales::asInt(line["total"])));
+  auto* body = new QWidget;
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* icon = new QLabel;
+  icon->setPixmap(QPixmap::fromImage(
+      posImage(slot == "17" ? PosIcon::moneyOff : PosIcon::money, QColor(0x55, 0x55, 0x55), 26)));
+  row->addWidget(icon);
+  row->addWidget(EditTextOtomatis(ctx_, slot, label, false, "", "number"), 1);
+  QPointer<TampilanKiri> self(this);
+  QWidget* card = nullptr;
+  card = openCartDialog(this, title, body, "Tambahkan", objectName, [self, save] {
+    if (!self) return;
+    guarded(self->ctx_, "Tambahkan", [&] {
+      save(self->ctx_);
+      self->screen_.cart().setDataKeranjang(self->ctx_);
+    });
+    // Closes also after a refusal: its message says why.
+    popDialog(self);
+  });
+  (void)card;
+}
+
+void TampilanKiri::depositDialog() {
+  auto& formSlots = ctx_.formSlots;
+  const auto line = sales::cartLineWith(ctx_, "id_jasa", sales::kIdDeposit);
+  if (!line.empty()) {
+    formSlots.setEdit(18)->setText(std::to_string(sales::asInt(line["total"])));
+    formSlots.setSpinnertxt(19, sales::asText(sales::field(line, "jenis_pembayaran")));
+  } else {
+    formSlots.setSpinnertxt(19, sales::kTunai);
+  }
+  auto* body = new QWidget;
+  auto* col = new QVBoxLayout(body);
+  col->setContentsMargins(0, 0, 0, 0);
+  const int quarter = std::max(320, window()->width() / 4);
+  auto* amount = EditTextOtomatis(ctx_, "18", "* Total Deposit", false, "", "number");
+  amount->setFixedWidth(quarter);
+  col->addWidget(amount);
+  auto* kind = new SpinnerStandar(ctx_, optionChoices(QString("%1_!_%2").arg(sales::kTunai, sales::kNonTunai)),
+                                  sales::kTunai, "19", "Jenis Pembayaran");
+  kind->comboBox()->setObjectName("jenisPembayaran");
+  kind->setFixedWidth(quarter);
+  col->addWidget(kind);
+  auto* qris = new QPushButton("Pembayaran QRIS");
+  qris->setObjectName("pembayaranQris");
+  qris->setCursor(Qt::PointingHandCursor);
+  qris->setStyleSheet("QPushButton { background: #e53935; color: white; border: none; border-radius: 8px;"
+                      " padding: 8px 16px; font-weight: bold; }");
+  col->addWidget(qris);
+  QPointer<TampilanKiri> self(this);
+  connect(qris, &QPushButton::clicked, body, [self] {
+    if (!self) return;
+    Context& ctx = self->ctx_;
+    const auto amount = sales::cart::parseDigits(ctx.formSlots.EditTextku(18));
+    if (!amount || *amount == 0) {
+      ctx.ui().toast("Total Deposit Belum Di Masukkan");
+    } else if (*amount < 10000) {
+      // The saved deposit takes 10.000 itself, so the QRIS payment does too.
+      ctx.ui().toast("Total Deposit Harus Lebih Besar dari 10.000");
+    } else if (ctx.formSlots.getSpinnertxt(19) == sales::kTunai) {
+      ctx.ui().toast("Silahkan Pilih NON TUNAI");
+    } else {
+      ctx.ui().toast("Pembayaran QRIS belum tersedia di versi ini");
+    }
+  });
+  openCartDialog(this, "Masukkan Total Deposit", body, "Simpan", "depositDialog", [self] {
+    if (!self) return;
+    guarded(self->ctx_, "Simpan Deposit", [&] {
+      sales::setSimpanDataDeposit(self->ctx_);
+      self->screen_.cart().setDataKeranjang(self->ctx_);
+    });
+    popDialog(self);
+  });
+}
+
+void TampilanKiri::cetakPrint() {
+  guarded(ctx_, "Cetak Print", [&] {
+    if (screen_.cart().listKeranjang.empty()) {
+      ctx_.ui().toast(sales::kProdukBelumDitambahkan);
+      return;
+    }
+    if (ctx_.printer.connected) {
+      printChoice();
+      return;
+    }
+    // No printer: the printer page in a sheet of 80 % of the window's height.
+    auto* sheet = new QFrame;
+    sheet->setObjectName("printerSheet");
+    sheet->setAttribute(Qt::WA_StyledBackground);
+    sheet->setStyleSheet("#printerSheet { background: white; border-radius: 14px; }");
+    QWidget* w = window();
+    sheet->setFixedSize(std::max(320, w->width() - 80), std::max(300, static_cast<int>(w->height() * 0.8)));
+    auto* col = new QVBoxLayout(sheet);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->addWidget(new PlaceholderPage(ctx_, "koneksi_printer", "PrinterBluetoth", "KONEKSI PRINTER"));
+    if (DialogHost* host = dialogHostOf(this)) host->open(sheet, true);
+    else delete sheet;
+  });
+}
+
+void TampilanKiri::printChoice() {
+  ctx_.formSlots.setEdit(23)->setText("");
+  auto* card = new QFrame;
+  card->setObjectName("pilihCetakPrinter");
+  card->setAttribute(Qt::WA_StyledBackground);
+  card->setStyleSheet("#pilihCetakPrinter { background: white; border-radius: 10px; }");
+  card->setMinimumSize(300, 220);
+  auto* col = new QVBoxLayout(card);
+  col->setContentsMargins(16, 14, 16, 12);
+  auto* heading = new QLabel("Pilih Cetak Printer");
+  heading->setFont(sizedFont(17, true));
+  col->addWidget(heading);
+  col->addWidget(EditTextOtomatis(ctx_, "23", "* Nama Transaksi", false, "", "text"));
+  QPointer<TampilanKiri> self(this);
+  for (const QString& text : {QString("Print Nota"), QString("Print List Produk"), QString("Tutup / Close")}) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(text == "Print Nota" ? "printNota" : text == "Print List Produk" ? "printListProduk" : "printTutup");
+    b->setStyleSheet("QPushButton { text-align: left; border: none; padding: 8px; color: #1f2937; }"
+                     "QPushButton:hover { background: #eef3fb; }");
+    col->addWidget(b);
+    connect(b, &QPushButton::clicked, card, [self, card, text] {
+      if (!self) return;
+      if (text == "Tutup / Close") {
+        Finish(card);
+        return;
+      }
+      const std::string name = self->ctx_.formSlots.EditTextku(23);
+      if (name.empty()) {
+        self->ctx_.ui().toast("Nama Transaksi Belum Di Isi");
+        return;
+      }
+      showLoaderDialog(self);
+      printProdukKeranjang(self->ctx_, text == "Print List Produk", self->ctx_.pos.total, QString::fromStdString(name));
+      popDialog(self);
+    });
+  }
+  if (DialogHost* host = dialogHostOf(this)) host->open(card, true);
+  else delete card;
+}
+
+void TampilanKiri::barcodeProduk() {
+  guarded(ctx_, "Barcode Produk", [&] {
+    sales::setAddBarcode(ctx_, screen_.cart(), screen_.leftSwitch());
+  });
+}
+
+void TampilanKiri::simpanDraft() {
+  guarded(ctx_, "Simpan Draft", [&] {
+    if (screen_.cart().listKeranjang.empty()) {
+      ctx_.ui().toast(sales::kProdukBelumDitambahkan);
+      return;
+    }
+    if (sales::setSimpanDraft(ctx_)) screen_.cart().deleteAlldataKeranjangProvider(ctx_);
+  });
+}
+
+}  // namespace lumora::app

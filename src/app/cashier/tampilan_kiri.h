@@ -1,0 +1,74 @@
+#pragma once
+#include <QLabel>
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+#include "app/cashier/pos_widgets.h"
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+class SetPOSProvider;
+
+// The cart pane: an app bar (back, title, cart actions), the left page pos.left_page, and under
+// the pages that need it the total bar with the pay button.
+class TampilanKiri : public QWidget {
+  Q_OBJECT
+ public:
+  TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* parent = nullptr);
+  ~TampilanKiri() override;
+
+  // One build of the pane for the current globals.
+  void refresh();
+  QWidget* page() const { return page_; }
+  // The "List Menu" entries of the shop's business group, in order.
+  QList<PosMenuEntry> listMenu() const;
+  void chooseMenu(const QString& key);
+
+  QToolButton* backButton() const { return back_; }
+  QLabel* titleLabel() const { return title_; }
+  QWidget* totalBar() const { return totalBar_; }
+  QLabel* totalLabel() const { return total_; }
+  QPushButton* payButton() const { return pay_; }
+  QMenu* openMenu() const { return menu_; }
+
+  // The bar's actions.
+  void cetakPrint();
+  void barcodeProduk();
+  void simpanDraft();
+
+ private:
+  void updateTotal();
+  void openListMenu();
+  void specialDialog(const QString& title, const QString& label, const QString& slot, const char* column, int64_t marker,
+                     void (*save)(Context&), const QString& objectName);
+  void depositDialog();
+  void printChoice();
+
+  SetPOSProvider& screen_;
+  Context& ctx_;
+  double barHeight_;
+  RoundedBar* appBar_;
+  QToolButton* back_;
+  QLabel* title_;
+  QToolButton* print_;
+  QToolButton* barcode_;
+  QToolButton* draft_;
+  QToolButton* list_;
+  QWidget* body_;
+  QWidget* page_ = nullptr;
+  RoundedBar* totalBar_;
+  QLabel* total_;
+  QPushButton* pay_;
+  QPointer<QMenu> menu_;
+  int listener_ = 0;
+};
+
+}  // namespace lumora::app

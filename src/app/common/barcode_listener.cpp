@@ -1,0 +1,66 @@
+#include "app/common/barcode_listener.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "app/common/dialogs.h"
+
+namespace lumora::app {
+
+KeyboardWedge::KeyboardWedge(QWidget* page) : QObject(page), page_(page) {
+  steady_.start();
+  now_ = [this] { return steady_.elapsed(); };
+  page->installEventFilter(this);
+  attach();
+}
+
+KeyboardWedge::~KeyboardWedge() {
+  if (window_) window_->removeEventFilter(this);
+}
+
+void KeyboardWedge::attach() {
+  QWindow* w = page_ ? page_->window()->windowHandle() : nullptr;
+  if (w == window_) return;
+  if (window_) window_->removeEventFilter(this);
+  window_ = w;
+  if (window_) window_->installEventFilter(this);
+}
+
+bool KeyboardWedge::keysCount() const {
+  if (!page_ || !window_ || !window_->isActive()) return false;
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+  DialogHost* host = dialogHostOf(page_);
+  return !host || host->openCount() == 0;
+}
+
+bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
+  if (o == page_) {
+    // The page may be shown in another window than the one it was made in.
+    if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) attach();
+    return false;
+  }
+  if (o != window_ || e->type() != QEvent::KeyRelease) return false;
+  auto* ke = static_cast<QKeyEvent*>(e);
+  if (ke->isAutoRepeat()) return false;
+  if (!keysCount()) {
+    // What a person types into a dialog never joins a scan.
+    buffer_.clear();
+    return false;
+  }
+  if (ke->modifiers() & Qt::KeypadModifier) return false;
+  if (ke->key() == Qt::Key_Return) {
+    const QString text = buffer_;
+    buffer_.clear();
+    emit scanned(text);
+    return false;
+  }
+  const QString t = ke->text();
+  if (t.size() != 1 || !t.at(0).isPrint()) return false;
+  const qint64 now = now_();
+  if (now - last_ > kPauseMs) buffer_.clear();
+  buffer_ += t;
+  last_ = now;
+  return false;
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,48 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+#include <functional>
+
+namespace lumora::app {
+
+// The keyboard-wedge scanner: a scanner types its code and Enter faster than a person does. The
+// listener watches the key releases of the page's window, whatever has the focus there, groups the
+// printable characters of the main keyboard that come within 200 ms of each other (a longer pause
+// drops what came before it), and hands the group over on the main Enter key. Keys count only
+// while the window is the active one and no dialog, menu or modal window is open over it.
+class KeyboardWedge : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr qint64 kPauseMs = 200;
+
+  explicit KeyboardWedge(QWidget* page);
+  ~KeyboardWedge() override;
+
+  // Milliseconds of a steady clock; tests hand in their own.
+  void setClock(std::function<qint64()> now) { now_ = std::move(now); }
+  QString pending() const { return buffer_; }
+
+ signals:
+  // Enter on the main keyboard: what was collected, possibly empty.
+  void scanned(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void attach();
+  bool keysCount() const;
+
+  QPointer<QWidget> page_;
+  QPointer<QWindow> window_;
+  QElapsedTimer steady_;
+  std::function<qint64()> now_;
+  QString buffer_;
+  qint64 last_ = 0;
+};
+
+}  // namespace lumora::app

@@ -1,0 +1,137 @@
+#include "app/forms/icons.h"
+
+#include <QPainterPath>
+#include <QPixmap>
+#include <cmath>
+
+namespace lumora::app {
+namespace {
+
+QPainterPath starPath(const QRectF& r) {
+  QPainterPath path;
+  const QPointF c = r.center();
+  const double outer = std::min(r.width(), r.height()) / 2.0;
+  const double inner = outer * 0.42;
+  for (int i = 0; i < 10; ++i) {
+    double radius = i % 2 ? inner : outer;
+    double angle = -M_PI / 2 + i * M_PI / 5;
+    QPointF pt(c.x() + radius * std::cos(angle), c.y() + radius * std::sin(angle) + outer * 0.06);
+    if (i == 0) path.moveTo(pt);
+    else path.lineTo(pt);
+  }
+  path.closeSubpath();
+  return path;
+}
+
+void pin(QPainter& p, const QRectF& r, QColor color) {
+  QPainterPath path;
+  const double w = r.width() * 0.56, top = r.top() + r.height() * 0.08;
+  const QPointF c(r.center().x(), top + w / 2);
+  path.moveTo(r.center().x(), r.bottom() - r.height() * 0.06);
+  path.arcTo(QRectF(c.x() - w / 2, top, w, w), -60, 300);
+  path.closeSubpath();
+  p.setPen(Qt::NoPen);
+  p.setBrush(color);
+  p.drawPath(path);
+}
+
+}  // namespace
+
+void paintStar(QPainter& p, const QRectF& r, StarFill fill, QColor color) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path = starPath(r.adjusted(1, 1, -1, -1));
+  if (fill == StarFill::full) {
+    p.fillPath(path, color);
+  } else {
+    if (fill == StarFill::half) {
+      p.save();
+      p.setClipRect(QRectF(r.left(), r.top(), r.width() / 2, r.height()));
+      p.fillPath(path, color);
+      p.restore();
+    }
+    p.setPen(QPen(color, std::max(1.5, r.width() / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+  }
+  p.restore();
+}
+
+void paintFormIcon(QPainter& p, FormIcon kind, const QRectF& r, QColor color) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const double s = std::min(r.width(), r.height());
+  const QPointF c = r.center();
+  QPen pen(color, std::max(1.5, s / 11), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  switch (kind) {
+    case FormIcon::clear: {
+      p.setPen(pen);
+      double d = s * 0.28;
+      p.drawLine(c + QPointF(-d, -d), c + QPointF(d, d));
+      p.drawLine(c + QPointF(d, -d), c + QPointF(-d, d));
+      break;
+    }
+    case FormIcon::barcode: {
+      p.setPen(Qt::NoPen);
+      p.setBrush(color);
+      const double widths[] = {2, 1, 1, 3, 1, 2, 1, 1, 2, 1};
+      double x = r.left() + s * 0.14, unit = s * 0.72 / 17;
+      bool bar = true;
+      for (double w : widths) {
+        if (bar) p.drawRect(QRectF(x, r.top() + s * 0.2, w * unit, s * 0.6));
+        x += w * unit + (bar ? unit * 0.6 : 0);
+        bar = !bar;
+      }
+      break;
+    }
+    case FormIcon::myLocation: {
+      p.setPen(pen);
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(c, s * 0.28, s * 0.28);
+      p.setBrush(color);
+      p.drawEllipse(c, s * 0.1, s * 0.1);
+      for (QPointF d : {QPointF(0, -1), QPointF(0, 1), QPointF(-1, 0), QPointF(1, 0)})
+        p.drawLine(c + d * s * 0.3, c + d * s * 0.44);
+      break;
+    }
+    case FormIcon::addLocation: {
+      pin(p, r, color);
+      QPen white(Qt::white, std::max(1.2, s / 13), Qt::SolidLine, Qt::RoundCap);
+      p.setPen(white);
+      QPointF m(c.x(), r.top() + s * 0.36);
+      p.drawLine(m + QPointF(-s * 0.12, 0), m + QPointF(s * 0.12, 0));
+      p.drawLine(m + QPointF(0, -s * 0.12), m + QPointF(0, s * 0.12));
+      break;
+    }
+    case FormIcon::dropDown: {
+      p.setPen(Qt::NoPen);
+      p.setBrush(color);
+      double d = s * 0.22;
+      p.drawPolygon(QPolygonF{c + QPointF(-d, -d / 2), c + QPointF(d, -d / 2), c + QPointF(0, d / 2)});
+      break;
+    }
+    case FormIcon::calendar: {
+      p.setPen(pen);
+      p.setBrush(Qt::NoBrush);
+      QRectF box(r.left() + s * 0.16, r.top() + s * 0.22, s * 0.68, s * 0.6);
+      p.drawRoundedRect(box, s * 0.06, s * 0.06);
+      p.drawLine(QPointF(box.left(), box.top() + s * 0.16), QPointF(box.right(), box.top() + s * 0.16));
+      p.drawLine(QPointF(box.left() + s * 0.18, r.top() + s * 0.14), QPointF(box.left() + s * 0.18, box.top() + s * 0.06));
+      p.drawLine(QPointF(box.right() - s * 0.18, r.top() + s * 0.14), QPointF(box.right() - s * 0.18, box.top() + s * 0.06));
+      break;
+    }
+  }
+  p.restore();
+}
+
+QIcon formIcon(FormIcon kind, QColor color, int size) {
+  QPixmap pm(size * 2, size * 2);
+  pm.setDevicePixelRatio(2);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  paintFormIcon(p, kind, QRectF(0, 0, size, size), color);
+  p.end();
+  return QIcon(pm);
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,18 @@
+#pragma once
+#include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QRectF>
+
+namespace lumora::app {
+
+// The small icons of the form controls, drawn by the program so they follow the theme colour.
+enum class FormIcon { clear, barcode, myLocation, addLocation, dropDown, calendar };
+QIcon formIcon(FormIcon kind, QColor color, int size);
+void paintFormIcon(QPainter& p, FormIcon kind, const QRectF& r, QColor color);
+
+// A five-pointed star in r: full, the left half filled, or only its outline.
+enum class StarFill { empty, half, full };
+void paintStar(QPainter& p, const QRectF& r, StarFill fill, QColor color);
+
+}  // namespace lumora::app

@@ -1,0 +1,194 @@
+// The catalogue pane: search, categories, the kinds menu, the grids and their pages, taps into the
+// cart, and the cart list's row buttons on what the taps put there.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/cashier/data_list_keranjang.h"
+#include "app/cashier/pos_produk.h"
+#include "app/cashier/pos_screen.h"
+#include "app/cashier/pos_widgets.h"
+#include "app/cashier/tampilan_kanan.h"
+#include "app/cashier/tampilan_kiri.h"
+#include "cashier_fixture.h"
+
+namespace lumora::app {
+namespace {
+
+using lumora::testing::CashierFixture;
+using lumora::testing::chooseFromMenu;
+using lumora::testing::menuTexts;
+
+POSGrid* gridOf(SetPOSProvider* s) { return qobject_cast<POSGrid*>(s->tampilanKanan()->getDataKanan()); }
+
+QStringList tileNames(POSGrid* g) {
+  QStringList out;
+  for (int i = 0; i < g->tileCount(); ++i) out.append(g->tile(i)->nameText());
+  return out;
+}
+
+void scrollToEnd(POSGrid* g) {
+  QApplication::processEvents();
+  g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+}
+
+TEST(CatalogueTiles, NamesStockAndPrices) {
+  EXPECT_EQ(ProdukTile::tileName("Sabun Mandi Cair 1 L"), "Sabun Mandi Cair 1 L...");  // 20 characters
+  EXPECT_EQ(ProdukTile::tileName("Sabun Mandi Cair 1L"), "Sabun Mandi Cair 1L");      // 19
+  EXPECT_EQ(ProdukTile::tileName("Sabun Mandi Cair 1 Li"), "Sabun Mandi Cair 1 L...");
+  using J = nlohmann::ordered_json;
+  EXPECT_EQ(ProdukTile::stokOf(J{{"stok_awal", 10}, {"total_masuk", 5}, {"total_keluar", 12}, {"total_expired", 3}}), "0");
+  EXPECT_EQ(ProdukTile::stokOf(J{{"stok_awal", 1}, {"total_masuk", 0}, {"total_keluar", 4}, {"total_expired", 0}}), "-3");
+  EXPECT_EQ(ProdukTile::stokOf(J{{"stok_awal", "7"}}), "7");
+  EXPECT_EQ(rupiahText(15000), "Rp15.000");
+}
+
+TEST(Catalogue, CategorySearchAndPagesOfARetailShop) {
+  CashierFixture f("10002", 2);
+  SetPOSProvider* s = f.open();
+  TampilanKanan* pane = s->tampilanKanan();
+  POSGrid* grid = gridOf(s);
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->tileCount(), 72);
+  EXPECT_FALSE(pane->kindsButton()->isVisible()) << "a retail shop sells products only";
+
+  // The next page comes once a full page is scrolled to its end.
+  scrollToEnd(grid);
+  EXPECT_EQ(grid->tileCount(), 144);
+  EXPECT_EQ(s->cart().pageOffset, 72);
+
+  QTest::mouseClick(pane->categoryButton(), Qt::LeftButton);
+  EXPECT_EQ(menuTexts(pane->openMenu()), (QStringList{"Semua", "Minuman", "Makanan Ringan", "Sembako",
+                                                       "Perlengkapan Mandi", "Kebutuhan Rumah", "Alat Tulis"}));
+  ASSERT_TRUE(chooseFromMenu(pane->openMenu(), "Minuman"));
+  EXPECT_EQ(f.ctx->pos.category, "Minuman");
+  EXPECT_EQ(grid->tileCount(), 24);
+  // Fewer than 72 tiles never ask for more.
+  scrollToEnd(grid);
+  EXPECT_EQ(grid->tileCount(), 24);
+  EXPECT_EQ(s->cart().pageOffset, 0);
+
+  QTest::keyClicks(pane->searchField(), "Teh");
+  EXPECT_EQ(f.ctx->formSlots.EditTextku(1), "Teh");
+  EXPECT_EQ(tileNames(grid), (QStringList{"Teh Melati 250 ml", "Teh Melati 600 ml", "Teh Melati 1,5 L",
+                                          "Teh Hijau 250 ml", "Teh Hijau 600 ml", "Teh Hijau 1,5 L"}));
+  // Another category keeps the search text.
+  QTest::mouseClick(pane->categoryButton(), Qt::LeftButton);
+  ASSERT_TRUE(chooseFromMenu(pane->openMenu(), "Makanan Ringan"));
+  EXPECT_EQ(tileNames(grid), QStringList{});
+  QTest::mouseClick(pane->categoryButton(), Qt::LeftButton);
+  ASSERT_TRUE(chooseFromMenu(pane->openMenu(), "Semua"));
+  EXPECT_EQ(grid->tileCount(), 6);
+  // "Reset Pencarian" empties the text and keeps the category.
+  QTest::mouseClick(pane->categoryButton(), Qt::LeftButton);
+  ASSERT_TRUE(chooseFromMenu(pane->openMenu(), "Alat Tulis"));
+  QTest::mouseClick(pane->findChild<QToolButton*>("posSearchReset"), Qt::LeftButton);
+  EXPECT_EQ(pane->searchField()->text(), "");
+  EXPECT_EQ(f.ctx->formSlots.EditTextku(1), "");
+  EXPECT_EQ(f.ctx->pos.category, "Alat Tulis");
+  EXPECT_EQ(grid->tileCount(), 24);
+}
+
+TEST(Catalogue, TapsPutProductsInTheCartAndTheRowButtonsChangeThem) {
+  CashierFixture f("10002", 2);
+  SetPOSProvider* s = f.open();
+  POSGrid* grid = gridOf(s);
+  EXPECT_EQ(grid->tile(0)->stokText(), "Stok 27");
+  EXPECT_EQ(grid->tile(0)->priceText(), "Rp4.700");
+  QTest::mouseClick(grid->tile(0), Qt::LeftButton);
+  QTest::mouseClick(grid->tile(1), Qt::LeftButton);
+  QTest::mouseClick(grid->tile(0), Qt::LeftButton);
+  auto lines = f.cartLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["jumlah"], 2);
+  EXPECT_EQ(lines[1]["jumlah"], 1);
+  EXPECT_EQ(grid->tile(0)->stokText(), "Stok 25") << "units in the cart count against the stock";
+  // A keyboard user adds with Enter on a tile.
+  grid->tile(2)->setFocus();
+  QTest::keyClick(grid->tile(2), Qt::Key_Return);
+  ASSERT_EQ(f.cartLines().size(), 3u);
+
+  auto* list = qobject_cast<DataListKeranjang*>(s->tampilanKiri()->page());
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->rowCount(), 3);
+  auto rowButton = [&](int row, const char* name) {
+    QApplication::processEvents();  // the rows drawn anew are laid out
+    return list->row(row)->findChild<QToolButton*>(name);
+  };
+  QTest::mouseClick(rowButton(1, "cartPlus"), Qt::LeftButton);
+  EXPECT_EQ(f.cartLines()[1]["jumlah"], 2);
+  QTest::mouseClick(rowButton(0, "cartMinus"), Qt::LeftButton);
+  EXPECT_EQ(f.cartLines()[0]["jumlah"], 1);
+  QTest::mouseClick(rowButton(2, "cartMenu"), Qt::LeftButton);
+  ASSERT_TRUE(chooseFromMenu(list->row(2)->findChild<QMenu*>("cartRowMenu"), "Hapus"));
+  EXPECT_EQ(f.cartLines().size(), 2u);
+  EXPECT_EQ(list->rowCount(), 2);
+
+  // The pane shows the core's totals.
+  EXPECT_EQ(f.ctx->pos.total, f.cartSum());
+  EXPECT_EQ(s->tampilanKiri()->totalLabel()->text(), "Total :  " + rupiahText(static_cast<double>(f.cartSum())));
+  EXPECT_EQ(list->row(0)->findChild<QLabel*>("rowJumlah")->text(), "1 x Rp4.700 = Rp4.700");
+}
+
+TEST(Catalogue, ARestoShowsMenuItemsAndItsCategoriesFollowTheKindShown) {
+  CashierFixture f("10003", 3);
+  SetPOSProvider* s = f.open();
+  TampilanKanan* pane = s->tampilanKanan();
+  POSGrid* grid = gridOf(s);
+  ASSERT_EQ(grid->kind(), POSGrid::Kind::menu);
+  EXPECT_EQ(grid->tileCount(), 20);
+  EXPECT_EQ(grid->tile(0)->stokText(), "") << "menu tiles carry no stock";
+  QTest::mouseClick(pane->categoryButton(), Qt::LeftButton);
+  EXPECT_EQ(menuTexts(pane->openMenu()), (QStringList{"Semua", "Makanan", "Minuman", "Camilan"}));
+  ASSERT_TRUE(chooseFromMenu(pane->openMenu(), "Minuman"));
+  EXPECT_EQ(grid->tileCount(), 6);
+  QTest::mouseClick(grid->tile(0), Qt::LeftButton);
+  auto lines = f.cartLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["nama_transaksi"], "MNU-0003-013 / Es Teh Manis");
+  EXPECT_EQ(lines[0]["id_menu"], 300013);
+
+  QTest::mouseClick(pane->kindsButton(), Qt::LeftButton);
+  EXPECT_EQ(menuTexts(pane->openMenu()), (QStringList{"Menu Cafe & Resto", "Data Produk"}));
+  ASSERT_TRUE(chooseFromMenu(pane->openMenu(), "Data Produk"));
+  EXPECT_EQ(pane->getDataKanan()->objectName(), "setPOSProdukList");
+  EXPECT_FALSE(f.ctx->pos.menu_mode);
+  EXPECT_EQ(f.ctx->pos.category, "Minuman") << "the category stays across kinds";
+  QTest::mouseClick(pane->categoryButton(), Qt::LeftButton);
+  EXPECT_EQ(menuTexts(pane->openMenu()), QStringList{"Semua"}) << "the resto sells no products";
+}
+
+TEST(Catalogue, TheKindsMenuOfEachBusinessGroup) {
+  struct Case {
+    const char* kode;
+    int64_t shop;
+    QStringList kinds;  // empty: no menu
+    bool category;
+  };
+  const Case cases[] = {
+      {"10001", 1, {}, true},
+      {"10004", 4, {"Data Produk", "Layanan Jasa"}, true},
+      {"10005", 5, {"Data Produk", "Layanan Jasa"}, true},
+      {"10006", 6, {}, false},
+      {"10007", 7, {"Data Produk", "Layanan Jasa"}, true},
+      {"10008", 8, {"Layanan Rental", "Layanan Pekerja"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kode);
+    CashierFixture f(c.kode, c.shop);
+    TampilanKanan* pane = f.open()->tampilanKanan();
+    EXPECT_EQ(pane->categoryButton()->isVisible(), c.category);
+    EXPECT_EQ(pane->kindsButton()->isVisible(), !c.kinds.isEmpty());
+    if (c.kinds.isEmpty()) continue;
+    QTest::mouseClick(pane->kindsButton(), Qt::LeftButton);
+    EXPECT_EQ(menuTexts(pane->openMenu()), c.kinds);
+    pane->openMenu()->close();
+  }
+}
+
+}  // namespace
+}  // namespace lumora::app
