@@ -21,6 +21,7 @@
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
+#include "app/printing/preview_nota.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
@@ -109,8 +110,8 @@ void SetPOSProvider::setTampilanAtas(bool narrow) {
       notYet("POSMember", "Member"),
       notYet("setPOSCheckOut", "Checkout"),
       notYet("TransaksiDraft", "Draft Penjualan"),
-      notYet("PreviewNota", "Preview Nota"),
-      notYet("TransaksiNota", "Cetak Bill Transaksi"),
+      [this] { return static_cast<QWidget*>(new PreviewNota(ctx_, [this] { payStep(); })); },
+      [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
       notYet("PaketPromo", "Paket Promo"),
       notYet("POSBiayaPengiriman", "Biaya Pengiriman"),
       notYet("StatusTransaksi", "Status Layanan Rental"),

@@ -129,7 +129,7 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
   static const std::vector<std::pair<const char*, std::vector<const char*>>> kIndexes = {
       {"_transaksi_log",
        {"id_produk", "id_menu", "id_jasa", "id_transaksi", "kode_transaksi", "status_transaksi"}},
-      {"_transaksi", {"kode_transaksi"}},
+      {"_transaksi", {"kode_transaksi", "tgl"}},
       {"_transaksi_teknisi", {"id_transaksi"}},
       {"_transaksi_detail", {"id_transaksi", "id_service", "id_teknisi"}},
       {"_produk", {"id", "kode_produk", "id_kategori_produk"}},
@@ -141,12 +141,19 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
   for (const auto& [suffix, columns] : kIndexes) {
     const std::string table = shopTable(word, suffix);
     auto info = db.query("select name from pragma_table_info(?)", {table});
+    auto has = [&](const char* column) {
+      for (const auto& c : info)
+        if (c["name"] == column) return true;
+      return false;
+    };
     for (const char* column : columns) {
-      bool has = false;
-      for (const auto& c : info) has = has || c["name"] == column;
-      if (!has) continue;
+      if (!has(column)) continue;
       db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_{1} ON {0} ({1})", table, column));
     }
+    // The transaction list reads a status newest first, a page at a time.
+    if ((std::string(suffix) == "_transaksi" || std::string(suffix) == "_transaksi_log") && has("status_transaksi") &&
+        has("tgl"))
+      db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_status_tgl ON {0} (status_transaksi, tgl)", table));
   }
   for (const char* suffix : {"_produk", "_menu"}) createCatalogueSearch(db, shopTable(word, suffix));
 }
