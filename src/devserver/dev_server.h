@@ -23,6 +23,9 @@ struct DevServerOptions {
   size_t maxBodyBytes = 16 * 1024 * 1024;  // a larger request is refused (413) before it is stored
   int readTimeoutSeconds = 5;              // a connection that sends nothing for this long is closed
   size_t maxConnections = 64;              // connections served at once, each on its own thread
+  // Where pictures the app uploads are kept and served from ("/images/..."); empty: a fresh folder of
+  // the server's own, removed with it.
+  std::filesystem::path picturesDir;
 };
 
 // A request as the devserver received it (kept for tests; header names lower-cased).
@@ -50,6 +53,9 @@ class DevServer {
   int port() const;
   // "http://127.0.0.1:<port>/api/"
   std::string apiBase() const;
+  // "http://127.0.0.1:<port>/images/": a stored picture path appended to it is the picture.
+  std::string imageHost() const;
+  const std::filesystem::path& picturesDir() const;
 
   const Fixtures& fixtures() const;
 

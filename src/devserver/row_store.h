@@ -58,6 +58,11 @@ class RowStore {
   // Sets the members of changes that are columns on the shop's row id ("id" and "id_toko" stay);
   // answers the row as it now is (as rows() gives it), or nothing when the shop has no such row.
   std::optional<Json> update(int64_t idToko, const std::string& table, int64_t id, const Json& changes);
+  // A new row of the shop from the members of fields that are columns (never its "id" or "id_toko");
+  // answers it as stored.
+  Json insert(int64_t idToko, const std::string& table, const Json& fields);
+  // Deletes the shop's row id; false when the shop has no such row.
+  bool remove(int64_t idToko, const std::string& table, int64_t id);
 
   // A session of an issued token, kept by the token's SHA-256 (the file never holds a token).
   struct TokenRow {
