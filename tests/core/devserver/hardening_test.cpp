@@ -72,6 +72,7 @@ TEST(DevServerHardening, HostileBodiesAreRefusedAndTheServerServesOn) {
       {"one deeply nested change", "resubmit-insert-t_retail_transaksi_log", deepChange, 400},
       {"a nested password check", "cek-password", deep, 400},
       {"a nested login", "login-mobile", deep, 400},
+      {"a nested form save", "insert-t_retail_suplier", "{\"data\": {\"nama_suplier\": " + nested + "}}", 400},
       {"a body over the limit", "resubmit-insert-t_retail_transaksi_log", std::string(2 << 20, ' '), 413},
       {"not JSON", "resubmit-update-t_retail_transaksi_log", "<html>", 400},
   };

@@ -8,6 +8,7 @@
 #include "account/akun.h"
 #include "account/login.h"
 #include "db/db_helper.h"
+#include "forms/crud_actions.h"
 #include "layout/manajemen.h"
 #include "net/curl_transport.h"
 #include "sales/simpan_data.h"
@@ -41,6 +42,11 @@ std::vector<Hostile> hostileAnswers() {
   return {
       {"deep nesting", Kind::unreadable,
        [] { return HostileServer::answer(200, "{\"data\":" + std::string(90000, '[') + std::string(90000, ']') + "}"); }},
+      {"deep nesting inside a row", Kind::unreadable,
+       [] {
+         return HostileServer::answer(
+             200, R"({"data": {"id": 1, "token": "t", "x": )" + std::string(90000, '[') + std::string(90000, ']') + "}}");
+       }},
       {"wrong types", Kind::unreadable, [] { return HostileServer::answer(200, R"([{"data": 5, "token": 7}, 2])"); }},
       {"HTML with 200", Kind::unreadable,
        [] { return HostileServer::answer(200, "<html><body>Silahkan Login WiFi</body></html>", "Content-Type: text/html\r\n"); }},
@@ -132,6 +138,22 @@ TEST(HostileAnswers, AtEveryEntryPointAClearMessageAndNothingLost) {
          EXPECT_EQ(e.shop.count("t_retail_transaksi", "where kode_transaksi = 'PJ-S'"), 1);
          // A server fault may be one record's: the next one is still tried (header, then line).
          if (k == Kind::serverFault) return std::vector<std::string>(2, "Terjadi Bug Pada Aplikasi");
+         return std::vector<std::string>{kTidakTerkoneksi};
+       }},
+      {"a form's save", "insert-t_retail_suplier",
+       [](Entry& e, Kind k) {
+         const std::string body = Json{{"data", {{"id_toko", "2"}, {"nama_suplier", "CV Baru"}}},
+                                       {"total_data", 0},
+                                       {"file_upload_gambar", ""},
+                                       {"file_upload_gambar_path", ""},
+                                       {"file_upload_gambar_sebelumnya", ""}}
+                                      .dump();
+         const auto result = forms::kirimSimpan(e.shop.ctx(), "t_retail_suplier", body);
+         EXPECT_NE(result, forms::CrudResult::done);
+         EXPECT_EQ(e.shop.count("t_retail_suplier"), 0);
+         // A 200 means the server took the row; what it answered only decides the local copy.
+         if (k == Kind::unreadable) return std::vector<std::string>{"Berhasil Tersimpan Di Server, Silahkan Sync Data"};
+         if (k == Kind::serverFault) return std::vector<std::string>{"Terjadi Bug Pada Aplikasi"};
          return std::vector<std::string>{kTidakTerkoneksi};
        }},
   };
