@@ -62,9 +62,34 @@ db::SqlValue idTokoValue(const Context& ctx) {
   return ctx.akun.id_toko;
 }
 
-std::string kodePenjualan(const Context& ctx) { return "PJ-" + getnamafilefoto(ctx) + ctx.pos.id_jenis_transaksi; }
+namespace {
 
-std::string kodePromo(const Context& ctx) { return "PJP-" + getnamafilefoto(ctx); }
+bool kodeTaken(Context& ctx, const std::string& kode) {
+  for (const char* suffix : {"_transaksi", "_transaksi_log"}) {
+    const std::string t = shopTable(ctx, suffix);
+    if (tableExists(ctx.db(), t) &&
+        !ctx.db().query("select 1 from " + t + " where kode_transaksi = ? limit 1", {kode}).empty())
+      return true;
+  }
+  return false;
+}
+
+// prefix + the stem of the first second from now whose code is free.
+std::string freeKode(Context& ctx, const std::string& prefix, const std::string& suffix) {
+  LocalTime t = ctx.clock().now();
+  std::string kode = prefix + getnamafilefoto(ctx, t) + suffix;
+  for (int step = 0; step < 86400 && kodeTaken(ctx, kode); ++step) {
+    t = addSeconds(t, 1);
+    kode = prefix + getnamafilefoto(ctx, t) + suffix;
+  }
+  return kode;
+}
+
+}  // namespace
+
+std::string kodePenjualan(Context& ctx) { return freeKode(ctx, "PJ-", ctx.pos.id_jenis_transaksi); }
+
+std::string kodePromo(Context& ctx) { return freeKode(ctx, "PJP-", ""); }
 
 int64_t newIdTransaksi(Context& ctx, bool randomPart, const std::string& suffix) {
   const auto tables = itemTables(ctx);

@@ -328,7 +328,7 @@ TEST(Cart, DeletingAHeldSale) {
   t->pos.draft_kode = "PJ-7";
 
   std::vector<int> pages;
-  t.pc.HapusDataDraftProvider(*t, "Pak Budi", [&](int page) { pages.push_back(page); });
+  t.pc.HapusDataDraftProvider(*t, "PJ-7", [&](int page) { pages.push_back(page); });
   EXPECT_EQ(pages, std::vector<int>{0});
   EXPECT_TRUE(t.rows("_transaksi").empty());
   EXPECT_EQ(t.rows("_transaksi_log").size(), 1u);  // the cart line stays
