@@ -7,6 +7,7 @@
 #include "account/login.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
@@ -203,13 +204,16 @@ TokenCheck cekToken(Context& ctx) {
     return TokenCheck::answered;
   }
   try {
-    Json answer = Json::parse(check->body);
+    Json answer = parseJson(check->body);
     if (!answer.is_object()) throw std::invalid_argument("the token check answer is not an object");
     applyTokenCheck(ctx, answer);
   } catch (const std::exception& e) {
-    // The server answered; what it sent cannot be stored, so the local rows stay as they were.
+    // What the server sent cannot be stored: the local rows stay as they were and the check failed.
     logLine(std::string("token check answer not applied: ") + errorText(e));
     ctx.ui().toast(kTerjadiKesalahan);
+    ctx.connection.token_unchecked = true;
+    loadMenus(ctx);
+    return TokenCheck::noAnswer;
   }
   loadMenus(ctx);
   return TokenCheck::answered;

@@ -35,7 +35,7 @@ const FixedTable kFixedTables[] = {
      "gambar TEXT)"},
     {"m_resubmit",
      "CREATE TABLE m_resubmit (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_tabel TEXT, status TEXT, isi_data TEXT, "
-     "id_toko TEXT)"},
+     "id_toko TEXT, ditolak TEXT)"},
     {"m_warna_aplikasi",
      "CREATE TABLE m_warna_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_warna TEXT, color TEXT, "
      "color_background TEXT, ukuran_tulisan DOUBLE, ukuran_kertas TEXT)"},
@@ -127,20 +127,31 @@ void Database::open() {
       exec("PRAGMA user_version = 1");
       tx.commit();
     }
-    addQueueShopColumn();
+    addQueueColumns();
   } catch (...) {
     close();
     throw;
   }
 }
 
-void Database::addQueueShopColumn() {
-  // Each queued change records its shop; a file made before that gets the column (its rows stay NULL).
+void Database::addQueueColumns() {
+  // Each queued change records its shop and, once the server refused its form, the reason; a file
+  // made before that gets the columns (its rows stay NULL).
   auto cols = query("select name from pragma_table_info('m_resubmit')");
   if (cols.empty()) return;
-  for (const auto& c : cols)
-    if (c["name"] == "id_toko") return;
-  exec("ALTER TABLE m_resubmit ADD COLUMN id_toko TEXT");
+  for (const char* column : {"id_toko", "ditolak"}) {
+    bool has = false;
+    for (const auto& c : cols) has = has || c["name"] == column;
+    if (!has) exec(std::string("ALTER TABLE m_resubmit ADD COLUMN ") + column + " TEXT");
+  }
+}
+
+void Database::afterCommit(std::function<void()> fn) {
+  if (txDepth_ == 0) {
+    fn();
+    return;
+  }
+  afterCommit_.push_back(std::move(fn));
 }
 
 void Database::createFixedTables() {
@@ -261,7 +272,10 @@ int Database::userVersion() {
 Database::Transaction::Transaction(Database& db) : db_(db) {
   db_.open();
   outer_ = db_.txDepth_ == 0;
-  if (outer_) db_.run("BEGIN IMMEDIATE");
+  if (outer_) {
+    db_.run("BEGIN IMMEDIATE");
+    ++db_.txSerial_;
+  }
   ++db_.txDepth_;
 }
 
@@ -269,12 +283,27 @@ void Database::Transaction::commit() {
   if (done_) return;
   done_ = true;
   --db_.txDepth_;
-  if (outer_) db_.run("COMMIT");
+  if (!outer_) return;
+  try {
+    db_.run("COMMIT");
+  } catch (...) {
+    // A commit that failed leaves the transaction open: end it, so the next one can begin.
+    db_.afterCommit_.clear();
+    try {
+      db_.run("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+  auto pending = std::move(db_.afterCommit_);
+  db_.afterCommit_.clear();
+  for (auto& fn : pending) fn();
 }
 
 Database::Transaction::~Transaction() {
   if (done_) return;
   --db_.txDepth_;
+  if (outer_) db_.afterCommit_.clear();
   if (outer_ && db_.db_) {
     try {
       db_.run("ROLLBACK");

@@ -68,6 +68,13 @@ class Database {
 
   bool inTransaction() const { return txDepth_ > 0; }
 
+  // Runs fn once the outermost open transaction has committed, or at once when none is open; a
+  // transaction that rolls back drops it. What is sent to the server waits for its rows this way.
+  // fn must not throw.
+  void afterCommit(std::function<void()> fn);
+  // A number that tells the outermost transactions apart (it grows with each one begun).
+  uint64_t transactionSerial() const { return txSerial_; }
+
   // Called before each statement runs (a test hook for crash-safety tests).
   void setStatementHook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
 
@@ -105,13 +112,15 @@ class Database {
   void bind(sqlite3_stmt* st, const SqlValues& values, const std::string& sql);
   void finalizeAll();
   void createFixedTables();
-  void addQueueShopColumn();
+  void addQueueColumns();
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   std::function<void(const std::string&)> hook_;
   int txDepth_ = 0;
+  uint64_t txSerial_ = 0;
+  std::vector<std::function<void()>> afterCommit_;
 };
 
 // The eight fixed tables, in creation order.

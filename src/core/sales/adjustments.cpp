@@ -72,7 +72,7 @@ void saveSpecial(Context& ctx, Special s) {
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("special line: ") + e.what());
+    logLine(std::string("special line: ") + errorText(e));
   }
   setJumlahData(ctx);
 }
@@ -153,7 +153,7 @@ void setSimpanDataMember(Context& ctx, const db::SqliteJson& memberLines, const 
   } catch (const IdTransaksiError&) {
     ui.toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("setSimpanDataMember: ") + e.what());
+    logLine(std::string("setSimpanDataMember: ") + errorText(e));
   }
   setJumlahData(ctx);
   if (pageSwitch) pageSwitch(0);
@@ -236,7 +236,7 @@ void setSimpanDtaSales(Context& ctx, const std::string& idTransaksi, const Row& 
       SingkronProduk(ctx, toSqlValue(field(mainLine, "id_produk")));
     });
   } catch (const std::exception& e) {
-    logLine(std::string("setSimpanDtaSales: ") + e.what());
+    logLine(std::string("setSimpanDtaSales: ") + errorText(e));
   }
   setJumlahData(ctx);
   if (pageSwitch) pageSwitch(0);
@@ -246,7 +246,7 @@ std::string setBarcodeData(Context& ctx) {
   try {
     return ctx.barcodeScanner().scan(ScanRequest{});
   } catch (const std::exception& e) {
-    logLine(std::string("barcode scan: ") + e.what());
+    logLine(std::string("barcode scan: ") + errorText(e));
     return "-1";
   }
 }
@@ -285,7 +285,7 @@ void addSetProdukBarcode(Context& ctx, ProvideController& cart, const std::strin
     ctx.pos.edit_id_transaksi = asText(main[0]["id_transaksi"]);
     if (pageSwitch) pageSwitch(2);
   } catch (const std::exception& e) {
-    logLine(std::string("addSetProdukBarcode: ") + e.what());
+    logLine(std::string("addSetProdukBarcode: ") + errorText(e));
   }
 }
 

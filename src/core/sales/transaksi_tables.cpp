@@ -64,17 +64,25 @@ db::SqlValue idTokoValue(const Context& ctx) {
 
 namespace {
 
-std::string freeKode(Context& ctx, const std::string& prefix, const std::string& suffix) {
-  const std::string header = shopTable(ctx, "_transaksi");
-  const std::string log = shopTable(ctx, "_transaksi_log");
-  LocalTime t = ctx.clock().now();
-  for (int step = 0; step < 86400; ++step, t = addSeconds(t, 1)) {
-    const std::string kode = prefix + getnamafilefoto(ctx, t) + suffix;
-    if (ctx.db().query("select 1 from " + header + " where kode_transaksi = ? limit 1", {kode}).empty() &&
-        ctx.db().query("select 1 from " + log + " where kode_transaksi = ? limit 1", {kode}).empty())
-      return kode;
+bool kodeTaken(Context& ctx, const std::string& kode) {
+  for (const char* suffix : {"_transaksi", "_transaksi_log"}) {
+    const std::string t = shopTable(ctx, suffix);
+    if (tableExists(ctx.db(), t) &&
+        !ctx.db().query("select 1 from " + t + " where kode_transaksi = ? limit 1", {kode}).empty())
+      return true;
   }
-  throw std::runtime_error("no free transaction code");
+  return false;
+}
+
+// prefix + the stem of the first second from now whose code is free.
+std::string freeKode(Context& ctx, const std::string& prefix, const std::string& suffix) {
+  LocalTime t = ctx.clock().now();
+  std::string kode = prefix + getnamafilefoto(ctx, t) + suffix;
+  for (int step = 0; step < 86400 && kodeTaken(ctx, kode); ++step) {
+    t = addSeconds(t, 1);
+    kode = prefix + getnamafilefoto(ctx, t) + suffix;
+  }
+  return kode;
 }
 
 }  // namespace

@@ -67,11 +67,10 @@ int64_t jenisTransaksi(const Context& ctx);
 // akun.id_toko as it is stored: a number when it is one.
 db::SqlValue idTokoValue(const Context& ctx);
 
-// "PJ-" + getnamafilefoto() + the kind: the code of a sale, held sale or counter order.
-// "PJP-" + getnamafilefoto(): the code of a promo sale.
-// Both are never a code the shop's transactions already hold: when this second's code is taken,
-// the next free second's is used (a held sale is deleted and reopened by its code).
+// "PJ-" + getnamafilefoto() + the kind: the code of a sale, held sale or counter order. A code the
+// shop's headers or lines already carry is never handed out again: the next second's stem is taken.
 std::string kodePenjualan(Context& ctx);
+// "PJP-" + getnamafilefoto(): the code of a promo sale, as free as kodePenjualan's.
 std::string kodePromo(Context& ctx);
 
 // No id of the form can be made: the shop id is too long for a 64-bit number.

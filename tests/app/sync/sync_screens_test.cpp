@@ -357,3 +357,65 @@ TEST(SyncDataScreen, AFailedDownloadShowsAsFailedAndATapRetriesIt) {
 
 }  // namespace
 }  // namespace lumora::app
+
+namespace lumora::app {
+namespace {
+
+// A change the server refuses for its form does not hold back the run; it is shown with the
+// server's reason under its own heading, and still counts until "Hapus Data".
+TEST(ResubmitDataScreen, ARefusedChangeIsShownWithItsReason) {
+  ShopWindow w;
+  w.manualMenuOnSales();
+  w.queueSales(3);
+  w.queue("insert", R"({"id_t_retail_transaksi": 99})");  // no "data": the devserver refuses it
+  auto* screen = w.open(new ResubmitData(*w.ctx));
+  EXPECT_EQ(screen->setAside(), nullptr);
+  ShopWindow::click(screen, "prosesData");
+  w.answer("alertYes");
+  EXPECT_EQ(w.server->tableRows(kShop, kSales).size(), 3u);
+  ASSERT_NE(screen->setAside(), nullptr);
+  EXPECT_EQ(screen->setAside()->count(), 1);
+  auto* reason = screen->setAside()->findChild<QLabel*>("setAsideReason");
+  ASSERT_NE(reason, nullptr);
+  EXPECT_EQ(reason->text(), "Data Tidak Valid");
+  EXPECT_EQ(lineOf(screen, "insert", kSales)->count(), "1 ");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the sections before the run
+  QStringList headings;
+  for (auto* h : screen->findChildren<QWidget*>("sectionHeading"))
+    for (auto* l : h->findChildren<QLabel*>()) headings << l->text();
+  EXPECT_EQ(headings, (QStringList{"Tambah Data", "Edit Data", "Hapus Data", "Ditolak Server"}));
+  QTest::qWait(20);
+  EXPECT_TRUE(saveGrab(w.root.get(), "resubmit_data_refused.png"));
+
+  ShopWindow::click(screen, "hapusData");
+  w.answer("alertYes");
+  EXPECT_EQ(w.count("m_resubmit"), 0);
+  EXPECT_EQ(screen->setAside(), nullptr);
+}
+
+// A layout without the shift table: the end of "Sync Data" reloads the shift and fails; the user
+// is told, and the window lives on.
+TEST(SyncDataScreen, ALayoutWithoutTheShiftTableIsAMessageNotACrash) {
+  ShopWindow w;
+  w.db().exec("DROP TABLE t_checking");
+  auto* screen = w.open(new SyncData(*w.ctx));
+  ShopWindow::click(screen, "prosesData");
+  w.answer("alertYes");
+  EXPECT_EQ(w.toast(), "Terjadi Kesalahan");
+  EXPECT_TRUE(w.root->isVisible());
+}
+
+// Work started without waiting (a timer) that fails is a message, never the end of the process.
+TEST(Guard, ScheduledWorkThatThrowsIsAMessage) {
+  ShopWindow w;
+  bool ran = false;
+  w.ui.later(0, [&] {
+    ran = true;
+    throw db::SqlError("no such table: t_checking");
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(ran, 2000);
+  EXPECT_EQ(w.toast(), "Terjadi Kesalahan");
+}
+
+}  // namespace
+}  // namespace lumora::app
