@@ -77,8 +77,9 @@ void saveSpecial(Context& ctx, Special s) {
   setJumlahData(ctx);
 }
 
-// diskon x total, read as the decimal fraction it is written as ("0.1"), halves away from zero.
-int64_t memberDiscount(const Json& diskon, int64_t total) {
+}  // namespace
+
+int64_t fractionOf(const Row& diskon, int64_t total) {
   std::string text = diskon.is_string() ? diskon.get<std::string>()
                      : diskon.is_number_float() ? fmt::format("{}", diskon.get<double>())
                      : diskon.is_number() ? diskon.dump()
@@ -93,6 +94,8 @@ int64_t memberDiscount(const Json& diskon, int64_t total) {
   for (size_t i = 0; i < fraction.size(); ++i) scale *= 10;
   return cart::roundedDiv((static_cast<__int128>(*w) * scale + *f) * total, scale);
 }
+
+namespace {
 
 bool zeroOrEmpty(const std::string& text) { return cart::parseDigits(text).value_or(0) == 0; }
 
@@ -140,7 +143,7 @@ void setSimpanDataMember(Context& ctx, const db::SqliteJson& memberLines, const 
       return;
     }
     const Json& m = members[0];
-    const int64_t discount = memberDiscount(field(m, "diskon"), ctx.pos.total);
+    const int64_t discount = fractionOf(field(m, "diskon"), ctx.pos.total);
     const cart::SpecialLine line{
         "Potongan Member " + asText(field(m, "kode_member")) + " / " + asText(field(m, "nama_member")), -discount, "",
         0, "", ""};

@@ -379,6 +379,7 @@ void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& 
   } catch (const std::exception& e) {
     logLine(std::string("HapusDataDraftProvider: ") + errorText(e));
   }
+  ctx.formSlots.setResetdata();
   ctx.pos.draft_kode.clear();
   setJumlahdataProvider(ctx);
   onSearchTextChanged(ctx, "");
