@@ -210,6 +210,9 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
   // Sales persons, whose commission the cashier's add dialogs ask for.
   out[t + "_sales"] = Json::array({{{"id", base + 1}, {"nama_sales", "Bima Prakoso"}, {"komisi", 0}, {"gaji", 2000000}},
                                    {{"id", base + 2}, {"nama_sales", "Sari Wulandari"}, {"komisi", 0}, {"gaji", 2000000}}});
+  // Cashiers the shift start offers.
+  out[t + "_karyawan"] = Json::array({{{"id", base + 1}, {"nama_karyawan", "Dewi Lestari"}, {"tlp", "081234500001"}},
+                                      {{"id", base + 2}, {"nama_karyawan", "Agus Santoso"}, {"tlp", "081234500002"}}});
   return out;
 }
 

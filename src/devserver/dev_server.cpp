@@ -130,6 +130,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addAccountRoutes(i);
   addScreenRoutes(i);
   addQrisRoutes(i);
+  addShiftRoutes(i);
 }
 
 DevServer::~DevServer() { stop(); }

@@ -78,5 +78,6 @@ void addSyncRoutes(DevServer::Impl& impl);
 void addAccountRoutes(DevServer::Impl& impl);
 void addScreenRoutes(DevServer::Impl& impl);
 void addQrisRoutes(DevServer::Impl& impl);
+void addShiftRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver
