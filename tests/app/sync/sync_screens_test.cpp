@@ -260,7 +260,7 @@ TEST(SyncDataScreen, TheWholeRunDownloadsEveryTableAndTheLinesShowIt) {
   for (auto* l : screen->lines()) names << l->line()->name();
   EXPECT_EQ(names, (QStringList{"t_checking", "Produk", "t_retail_transaksi", "t_retail_transaksi_log",
                                  "t_retail_transaksi_teknisi", "t_retail_transaksi_detail", "t_retail_menu",
-                                 "t_retail_service", "t_retail_teknisi", "Sales", "m_kategori_produk",
+                                 "t_retail_service", "t_retail_teknisi", "Sales", "t_retail_karyawan", "m_kategori_produk",
                                  "Member"}));
   SyncDataDetail* produk = syncLine(screen, "Produk");
   EXPECT_EQ(produk->line()->count(), "0/1234 ");

@@ -5,6 +5,7 @@
 #include "../account/account_support.h"
 #include "account/akun.h"
 #include "db/db_helper.h"
+#include "support/sale_rows.h"
 
 namespace lumora::shift {
 namespace {
@@ -13,7 +14,7 @@ using lumora::testing::countOf;
 using lumora::testing::LoggedIn;
 using Json = nlohmann::ordered_json;
 
-struct Shift : ::testing::Test {
+struct ShiftSteps : ::testing::Test {
   LoggedIn t;
   Context& ctx() { return t.ctx(); }
   devserver::DevServer& server() { return *t.s.server; }
@@ -21,6 +22,7 @@ struct Shift : ::testing::Test {
   Json localShift() { return db::selectSqlite(t.db(), "t_checking", "*", "", "order by id desc limit 1"); }
   Json serverShift() { return server().tableRows(2, "t_checking").back(); }
   void SetUp() override {
+    ctx().pos.tabel_kode = "retail";  // as start-up sets it
     ctx().setting.latlng = "-6.2,106.8";
     t.s.t.clock->set({2024, 3, 7, 8, 0, 0});
   }
@@ -29,7 +31,7 @@ struct Shift : ::testing::Test {
   }
 };
 
-TEST_F(Shift, StartCashAndStopAreTheServersFirst) {
+TEST_F(ShiftSteps, StartCashAndStopAreTheServersFirst) {
   start();
   auto sent = server().lastRequest("insert-t_checking");
   ASSERT_TRUE(sent);
@@ -62,7 +64,7 @@ TEST_F(Shift, StartCashAndStopAreTheServersFirst) {
   EXPECT_EQ(prosesStep(ctx()), Proses::start);
 }
 
-TEST_F(Shift, AFailedStepWritesNothingLocally) {
+TEST_F(ShiftSteps, AFailedStepWritesNothingLocally) {
   struct Case {
     const char* path;
     int status;  // 0: the server does not answer
@@ -115,7 +117,7 @@ TEST(ShiftRules, CashAmountAndTheProsesStep) {
   } cash[] = {{"", {}}, {"0", {}}, {"100", {}}, {"101", 101}, {"1500000", 1500000}, {"12a", {}}, {"-500", {}}};
   for (const auto& c : cash) EXPECT_EQ(cashAmount(c.text), c.amount) << c.text;
 
-  lumora::testing::TestContext t;
+  lumora::testing::ShopContext t;
   struct Step {
     const char* status;
     bool queued;
@@ -136,7 +138,7 @@ TEST(ShiftRules, CashAmountAndTheProsesStep) {
   }
 }
 
-TEST_F(Shift, RowCountCheckStopsTheShiftWhenLocalRowsOutnumberTheServers) {
+TEST_F(ShiftSteps, RowCountCheckStopsTheShiftWhenLocalRowsOutnumberTheServers) {
   start();
   const std::string log = "t_retail_transaksi_log";
   // Rows the server has not seen do not count: a cart line and a queued line carry no server id.
@@ -160,7 +162,7 @@ TEST_F(Shift, RowCountCheckStopsTheShiftWhenLocalRowsOutnumberTheServers) {
   EXPECT_EQ(getSisaDataAll(ctx()), SisaData::unchecked);
 }
 
-TEST_F(Shift, StaffNamesInTableOrder) {
+TEST_F(ShiftSteps, StaffNamesInTableOrder) {
   EXPECT_TRUE(staffNames(ctx()).empty());
   for (const char* n : {"Dewi Lestari", "", "Agus Santoso"})
     db::insertSqlite(t.db(), "t_retail_karyawan", "nama_karyawan", "?", {std::string(n)});

@@ -33,9 +33,12 @@ struct ShiftShop : ShopContext {
     insert("_produk", lumora::testing::produkRow(1, "Sabun Mandi", 12500, 50));
     insert("_produk", lumora::testing::produkRow(2, "Teh Botol", 20000, 50));
   }
+  int64_t serverId = 900;
   void sale(const std::string& kode, const std::string& status, const std::string& jenis, Json shift = 77,
             int64_t kind = 7) {
-    insert("_transaksi", {{"id_toko", 12},
+    // Stored sales carry the server's id, as the change queue writes it back.
+    insert("_transaksi", {{"id", ++serverId},
+                          {"id_toko", 12},
                           {"kode_transaksi", kode},
                           {"id_jenis_transaksi", kind},
                           {"status_transaksi", status},
@@ -96,7 +99,7 @@ TEST(ShiftFigures, SumsAndCountsOfTheShiftsSalesOnly) {
 Lines reportHead(const std::string& stop, bool staff = true) {
   const std::string hr(32, '-');
   Lines l{"TOKO MAJU", hr, lr("Tanggal", "07/03/2024"), hr, lr("BUKA KASIR", "07/03/2024 08:00"),
-          lr("TUTUP KASIR", stop), hr};
+          stop.empty() ? "TUTUP KASIR" : lr("TUTUP KASIR", stop), hr};
   if (staff) {
     l.push_back(lr("Nama Kasir ", "Dewi Lestari"));
     l.push_back(lr("Schedule ", "Shift 2"));
