@@ -191,6 +191,14 @@ struct CounterDay {
     ASSERT_TRUE(sales::setSimpanDraft(*ctx));
     ctx->provideController().deleteAlldataKeranjangProvider(*ctx);
   }
+  // The morning: a shift opened on the shift screen, the cashier opened from "Menu POS", the sales.
+  void morning(std::string& cash, std::string& nonCash) {
+    ctx->printstopwork = {true, true, true};
+    startShift();
+    SetPOSProvider* s = openCashier();
+    ASSERT_TRUE(s);
+    sell(s, cash, nonCash);
+  }
   // The shift screen again: the counted cash, the stop confirmation, "Stop Work".
   void stopShift(int64_t counted) {
     GetViewMaps* s = openShiftScreen();
@@ -243,12 +251,8 @@ struct CounterDay {
 
 TEST(CounterDay, OnlineEverySaleReachesTheServerAtOnce) {
   CounterDay day("Online & Offline");
-  day.ctx->printstopwork = {true, true, true};
-  day.startShift();
-  SetPOSProvider* s = day.openCashier();
-  ASSERT_TRUE(s);
   std::string cash, nonCash;
-  day.sell(s, cash, nonCash);
+  day.morning(cash, nonCash);
   EXPECT_EQ(day.queued(), 0);
   day.stopShift(200000);
   EXPECT_EQ(day.server->tableRows(kRetail, "t_checking").back()["total_tunai"], 200000);
@@ -257,12 +261,8 @@ TEST(CounterDay, OnlineEverySaleReachesTheServerAtOnce) {
 
 TEST(CounterDay, OfflineTheStopWaitsForResubmit) {
   CounterDay day("Offline");
-  day.ctx->printstopwork = {true, true, true};
-  day.startShift();
-  SetPOSProvider* s = day.openCashier();
-  ASSERT_TRUE(s);
   std::string cash, nonCash;
-  day.sell(s, cash, nonCash);
+  day.morning(cash, nonCash);
   EXPECT_GT(day.queued(), 0);
   EXPECT_TRUE(day.serverSales().empty());
 

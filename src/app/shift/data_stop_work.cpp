@@ -75,6 +75,9 @@ void DataStopWork::redraw() {
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto* list = new QWidget;
+  list->setObjectName("dataStopWorkBody");
+  list->setAttribute(Qt::WA_StyledBackground);
+  list->setStyleSheet("#dataStopWorkBody { background: white; }");
   auto* col = new QVBoxLayout(list);
   col->setContentsMargins(20, 20, 20, 20);
   col->setSpacing(2);
@@ -141,7 +144,6 @@ void DataStopWork::redraw() {
     auto* box = new QCheckBox;
     box->setObjectName(name);
     box->setChecked(*value);
-    box->setStyleSheet("QCheckBox::indicator { width: 36px; height: 20px; }");
     bool* target = value;
     connect(box, &QCheckBox::toggled, this, [this, target](bool on) {
       *target = on;

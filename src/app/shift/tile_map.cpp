@@ -101,14 +101,15 @@ void TileMap::paintEvent(QPaintEvent*) {
   p.drawEllipse(QRectF(marker->x() - 100, marker->y() - 100, 200, 200));
   // The pin: 35 high, in the 24 by 24 box whose corner is 16 left of and above the position.
   const QRectF box(marker->x() - 16, marker->y() - 16, 24, 24);
-  const double s = 35.0 / 24.0;
-  const QPointF tip(box.center().x(), box.top() + 35 * 0.92);
-  const double r = 9.5 * s / 1.45;
-  const QPointF head(box.center().x(), box.top() + r + 1);
+  const double r = 10;
+  const QPointF head(box.center().x(), box.top() + r + 1), tip(box.center().x(), box.top() + 35);
   QPainterPath pin;
-  pin.moveTo(tip);
-  pin.arcTo(QRectF(head.x() - r, head.y() - r, 2 * r, 2 * r), 225 + 90, -(270 + 0));
-  pin.closeSubpath();
+  pin.addEllipse(head, r, r);
+  QPolygonF point;
+  point << QPointF(head.x() - r * 0.86, head.y() + r * 0.5) << tip << QPointF(head.x() + r * 0.86, head.y() + r * 0.5);
+  QPainterPath cone;
+  cone.addPolygon(point);
+  pin = pin.united(cone);
   p.setBrush(QColor(0xe5, 0x39, 0x35));
   p.setPen(QPen(QColor(0xb7, 0x1c, 0x1c), 1));
   p.drawPath(pin);

@@ -45,6 +45,7 @@ struct ShiftApp {
 
   ShiftApp() {
     ctx().setUi(ui);
+    ctx().pos.tabel_kode = "retail";  // as start-up sets it
     ctx().setPosition(std::make_shared<FixedPosition>(PositionFix{-6.2, 106.816666, false}));
     ctx().setting.latitude = -6.2;
     ctx().setting.longitude = 106.816666;
@@ -265,10 +266,10 @@ TEST(TileMap, TilesAndTheMarker) {
     const char* address;
   } cases[] = {{5, 7, 3, "t/3/5/7"}, {-1, 0, 3, "t/3/7/0"}, {8, 9, 3, "t/3/0/1"}, {-17, 3, 3, "t/3/7/3"}};
   for (const auto& c : cases) EXPECT_EQ(tileAddress("t/{z}/{x}/{y}", c.z, c.x, c.y), c.address);
-  // Jakarta at zoom 16 lies in tile column 52212, row 33890.
+  // Jakarta at zoom 16 lies in tile column 52213, row 33898.
   const QPointF p = worldPixel({-6.2, 106.816666}, 16);
-  EXPECT_EQ(static_cast<int>(p.x()) / 256, 52212);
-  EXPECT_EQ(static_cast<int>(p.y()) / 256, 33890);
+  EXPECT_EQ(static_cast<int>(p.x()) / 256, 52213);
+  EXPECT_EQ(static_cast<int>(p.y()) / 256, 33898);
 
   lumora::testing::AppFixture f;
   TileMap map("");
