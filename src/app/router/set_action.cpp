@@ -186,7 +186,6 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (hasHandedData(r->handed)) page->data = data;
   if (r->handed == Handed::embedded) page->setProperty("embedded", true);
   if (r->handed == Handed::compact) page->setProperty("compact", false);
-  if (r->prep == Prep::startwork) page->setProperty("screenAction", "startwork");
   return page;
 }
 
