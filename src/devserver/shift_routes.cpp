@@ -1,4 +1,5 @@
-// Cashier shifts: the app writes them here first and keeps its own row only after the answer.
+// Cashier shifts: the app writes them here first and keeps its own row only after the answer. A new
+// shift is the generic insert; its cash total and stop name the shift by its plain id.
 // The shop of a shift is always the one of the token, never a member of the body.
 #include "devserver/server_impl.h"
 
@@ -14,18 +15,6 @@ std::optional<Json> dataOf(const httplib::Request& req) {
 }  // namespace
 
 void addShiftRoutes(DevServer::Impl& impl) {
-  // A new shift; the answer names its id.
-  impl.post("insert-t_checking", Access::shop, [&impl](const Session& s, const httplib::Request& req, httplib::Response& res) {
-    auto data = dataOf(req);
-    if (!data || !(*data)["waktu_start"].is_string() || (*data)["waktu_start"].get<std::string>().empty()) {
-      DevServer::Impl::answerJson(res, 400, {{"status", "Data Tidak Valid"}});
-      return;
-    }
-    data->erase("id");  // the server gives the id
-    Json stored = impl.store->seed(s.idToko, "t_checking", Json::array({*data}));
-    DevServer::Impl::answerJson(res, 200, {{"status", "Data Berhasil Disimpan"}, {"data", stored.at(0)}});
-  });
-
   // The cash total and the stop of a shift (also of one left open a day).
   impl.post("update-t_checking/([0-9]{1,18})", Access::shop,
             [&impl](const Session& s, const httplib::Request& req, httplib::Response& res) {
