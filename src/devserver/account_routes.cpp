@@ -1,4 +1,4 @@
-// Login, the account, the token check, the password check, the shift stop and the shops' row reads.
+// Login, the account, the token check, the password check and the shops' row reads.
 // The shop of a request is always the one of its token, never a member of the body.
 #include "build_config.h"
 #include "common/json_parse.h"
@@ -125,22 +125,6 @@ void addAccountRoutes(DevServer::Impl& impl) {
     }
     DevServer::Impl::answerJson(res, 200, {{"status", "Password Benar"}});
   });
-
-  // The stop of a cashier shift (and of one left open a day).
-  impl.post("update-t_checking/([0-9]{1,18})", Access::shop,
-            [&impl](const Session& s, const httplib::Request& req, httplib::Response& res) {
-              auto body = bodyObject(req);
-              if (!body || !body->contains("data") || !(*body)["data"].is_object()) {
-                DevServer::Impl::answerJson(res, 400, {{"status", "Data Tidak Valid"}});
-                return;
-              }
-              auto row = impl.store->update(s.idToko, "t_checking", std::stoll(req.matches[1].str()), (*body)["data"]);
-              if (!row) {
-                DevServer::Impl::answerJson(res, 400, {{"status", kNotFound}});
-                return;
-              }
-              DevServer::Impl::answerJson(res, 200, {{"status", "Data Berhasil Diubah"}, {"data", *row}});
-            });
 
   // A table's read address with its placeholders resolved by the app ("tampil-t_x", "tampil-t_x//"), or
   // with "$where" as the Base64 of a condition: only the rows that meet it. The Base64 segment may hold

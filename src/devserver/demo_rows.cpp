@@ -312,6 +312,9 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
                         {"keterangan", kShipping[i].note}});
   out[t + "_pengiriman"] = std::move(shipping);
   addPromos(out, t, idToko, base, today, out.count(t + "_produk") > 0, services.size(), word == "resto");
+  // Cashiers the shift start offers.
+  out[t + "_karyawan"] = Json::array({{{"id", base + 1}, {"nama_karyawan", "Dewi Lestari"}, {"tlp", "081234500001"}},
+                                      {{"id", base + 2}, {"nama_karyawan", "Agus Santoso"}, {"tlp", "081234500002"}}});
   return out;
 }
 

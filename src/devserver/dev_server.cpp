@@ -174,6 +174,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addAccountRoutes(i);
   addScreenRoutes(i);
   addQrisRoutes(i);
+  addShiftRoutes(i);  // before the generic writes: a shift is updated by its plain id
   addCrudRoutes(i);
 }
 

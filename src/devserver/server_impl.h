@@ -83,5 +83,6 @@ void addAccountRoutes(DevServer::Impl& impl);
 void addScreenRoutes(DevServer::Impl& impl);
 void addQrisRoutes(DevServer::Impl& impl);
 void addCrudRoutes(DevServer::Impl& impl);
+void addShiftRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver

@@ -24,6 +24,7 @@
 #include "sales/provide_controller.h"
 #include "sales/transaksi_provider.h"
 #include "shell/home_state.h"
+#include "shift/print_stop_work.h"
 
 namespace lumora {
 
@@ -75,6 +76,7 @@ class Context {
   qris::QrisCodes qris;                     // qris.merchant_codes, qris.bank_codes
   printing::PrinterState printer;           // printer.*: the selected printer, held in memory only
   shell::HomeState home;                    // home.*, menubawah.menu_icon
+  shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

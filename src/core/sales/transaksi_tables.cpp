@@ -128,8 +128,8 @@ int64_t newIdLayanan(Context& ctx) { return newIdTransaksi(ctx, false, ctx.pos.i
 void createSaleIndexes(db::Database& db, const std::string& word) {
   static const std::vector<std::pair<const char*, std::vector<const char*>>> kIndexes = {
       {"_transaksi_log",
-       {"id_produk", "id_menu", "id_jasa", "id_transaksi", "kode_transaksi", "status_transaksi"}},
-      {"_transaksi", {"kode_transaksi", "tgl"}},
+       {"id_produk", "id_menu", "id_jasa", "id_transaksi", "kode_transaksi", "status_transaksi", "id_checkin"}},
+      {"_transaksi", {"kode_transaksi", "tgl", "id_checkin"}},
       {"_transaksi_teknisi", {"id_transaksi"}},
       {"_transaksi_detail", {"id_transaksi", "id_service", "id_teknisi"}},
       {"_produk", {"id", "kode_produk", "id_kategori_produk"}},

@@ -260,7 +260,7 @@ TEST(SyncDataScreen, TheWholeRunDownloadsEveryTableAndTheLinesShowIt) {
   for (auto* l : screen->lines()) names << l->line()->name();
   EXPECT_EQ(names, (QStringList{"t_checking", "Produk", "t_retail_transaksi", "t_retail_transaksi_log",
                                  "t_retail_transaksi_teknisi", "t_retail_transaksi_detail", "t_retail_menu",
-                                 "t_retail_service", "t_retail_teknisi", "Sales", "Kategori Produk", "Member",
+                                 "t_retail_service", "t_retail_teknisi", "Sales", "t_retail_karyawan", "Kategori Produk", "Member",
                                  "t_retail_promo", "t_retail_promo_detail", "t_retail_promo_service",
                                  "t_retail_promo_menu", "Suplier", "Pengiriman"}));
   SyncDataDetail* produk = syncLine(screen, "Produk");
