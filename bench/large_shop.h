@@ -18,17 +18,29 @@ using namespace lumora;
 constexpr int kProducts = 50'000;
 constexpr int kLines = 1'000'000;
 
-struct Shop {
+// A logged-in shop of the kind on a database file of its own in a temporary folder, with no server.
+struct LocalShop {
   std::filesystem::path dir;
   RecordingUi ui;
   std::unique_ptr<Context> ctx;
-  sales::ProvideController pc;
 
-  Shop() {
-    dir = std::filesystem::temp_directory_path() / ("lumora-bench-" + std::to_string(::getpid()));
+  LocalShop(const std::string& name, const std::string& kodeJenisUsaha) {
+    dir = std::filesystem::temp_directory_path() / ("lumora-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "home" / "Documents");
     ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", "http://127.0.0.1:1/api/", "", ""}, ui);
-    testing::openShop(*ctx, "10001");
+    testing::openShop(*ctx, kodeJenisUsaha);
+  }
+  ~LocalShop() {
+    ctx.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+struct Shop : LocalShop {
+  sales::ProvideController pc;
+
+  Shop() : LocalShop("sales", "10001") {
     auto& db = ctx->db();
     db.exec("PRAGMA synchronous=OFF");  // only while the data is made
     std::mt19937 gen(11);
@@ -56,11 +68,6 @@ struct Shop {
     db.exec("PRAGMA synchronous=FULL");
     ctx->pos.category = "Semua";
     pc.setDataProduk(*ctx);
-  }
-  ~Shop() {
-    ctx.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
 };
 

@@ -74,7 +74,15 @@ struct PayingShop : DemoShop {
     for (const auto& l : server->tableRows(kRetail, "t_retail_transaksi_log")) n += l["kode_transaksi"] == kode;
     return n;
   }
-  // "Selesai" ends the sale: the cart list again, empty, for the next customer.
+  // "Selesai", and "Selesai" of the receipt dialog.
+  void selesai() {
+    QTest::mouseClick(kiri->payButton(), Qt::LeftButton);
+    QWidget* dialog = root->dialogs()->topCard();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(dialog->objectName(), "ShowAlertNotaSimpan");
+    QTest::mouseClick(dialog->findChild<QPushButton*>("notaSelesai"), Qt::LeftButton);
+  }
+  // The sale is over: the cart list again, empty, for the next customer.
   void expectReset() {
     EXPECT_EQ(ctx->pos.left_page, 0);
     EXPECT_EQ(kiri->payButton()->text(), "Bayar");
@@ -110,7 +118,7 @@ TEST(PayingEndToEnd, CashWithTheKeypadTypedAndTapped) {
   const std::string kode = c->field("* Kode Transaksi")->text().toStdString();
   QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Simpan"
   EXPECT_EQ(shop.kiri->payButton()->text(), "Selesai");
-  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Selesai"
+  shop.selesai();
   shop.expectReset();
 
   const Json headers = shop.localHeaders();
@@ -157,7 +165,7 @@ TEST(PayingEndToEnd, QrisForTheGrandTotal) {
   QApplication::processEvents();
   const std::string kode = shop.checkout()->field("* Kode Transaksi")->text().toStdString();
   QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);
-  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);
+  shop.selesai();
   shop.expectReset();
   EXPECT_EQ(shop.localHeaders()[0]["jenis_pembayaran"], "NON TUNAI");
   EXPECT_EQ(shop.serverHeader(kode)["jenis_pembayaran"], "NON TUNAI");
@@ -178,7 +186,7 @@ TEST(PayingEndToEnd, MonthlyCredit) {
   const std::string kode = shop.checkout()->field("* Kode Transaksi")->text().toStdString();
   QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);
   ASSERT_EQ(shop.kiri->payButton()->text(), "Selesai");
-  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);
+  shop.selesai();
   shop.expectReset();
   const Json h = shop.localHeaders()[0];
   EXPECT_EQ(h["status_transaksi"], "Kredit");
@@ -211,9 +219,16 @@ TEST(PayingEndToEnd, KeyboardOnlyFromTheFirstProductToSelesai) {
   ASSERT_TRUE(shop.checkout());
   shop.key(Qt::Key_Return);  // "Simpan"
   ASSERT_EQ(shop.kiri->payButton()->text(), "Selesai");
-  // "Selesai" by Tab and Space.
-  for (int i = 0; i < 40 && !shop.kiri->payButton()->hasFocus(); ++i) shop.key(Qt::Key_Tab);
-  ASSERT_TRUE(shop.kiri->payButton()->hasFocus());
+  // The receipt preview takes the keyboard: Enter opens the receipt dialog, whose "Selesai" is
+  // reached with Tab and pressed with Space.
+  QApplication::processEvents();
+  shop.key(Qt::Key_Return);
+  QWidget* dialog = shop.root->dialogs()->topCard();
+  ASSERT_TRUE(dialog);
+  ASSERT_EQ(dialog->objectName(), "ShowAlertNotaSimpan");
+  auto* selesai = dialog->findChild<QPushButton*>("notaSelesai");
+  for (int i = 0; i < 10 && !selesai->hasFocus(); ++i) shop.key(Qt::Key_Tab);
+  ASSERT_TRUE(selesai->hasFocus());
   shop.key(Qt::Key_Space);
   shop.expectReset();
   const Json h = shop.localHeaders();

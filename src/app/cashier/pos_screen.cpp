@@ -23,6 +23,8 @@
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
+#include "app/printing/preview_nota.h"
+#include "app/printing/receipt_dialogs.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
@@ -111,8 +113,8 @@ void SetPOSProvider::setTampilanAtas(bool narrow) {
       notYet("POSMember", "Member"),
       [this] { return static_cast<QWidget*>(new SetPOSCheckOut(*this)); },
       notYet("TransaksiDraft", "Draft Penjualan"),
-      notYet("PreviewNota", "Preview Nota"),
-      notYet("TransaksiNota", "Cetak Bill Transaksi"),
+      [this] { return static_cast<QWidget*>(new PreviewNota(ctx_, [this] { payStep(); })); },
+      [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
       notYet("PaketPromo", "Paket Promo"),
       notYet("POSBiayaPengiriman", "Biaya Pengiriman"),
       notYet("StatusTransaksi", "Status Layanan Rental"),
@@ -260,10 +262,10 @@ void SetPOSProvider::applyStep(const sales::StepResult& result) {
 }
 
 void SetPOSProvider::showAlertNotaSimpan(const std::string& kodeTransaksi) {
-  // The receipt dialog (print or share the bill of kodeTransaksi, then end the sale) opens here once
-  // printing is part of the program; until then the saved sale simply ends.
-  (void)kodeTransaksi;
-  selesai();
+  QPointer<SetPOSProvider> self(this);
+  ShowAlertNotaSimpan(ctx_, this, QString::fromStdString(kodeTransaksi), [self] {
+    if (self) self->selesai();
+  });
 }
 
 QWidget* setPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* parent) {

@@ -62,7 +62,7 @@ class SetPOSProvider : public QWidget {
   void applyStep(const sales::StepResult& result);
   // setSelesai: the sale is over, the screen ready for the next one.
   void selesai();
-  // The receipt dialog of a saved sale, which ends the sale through selesai().
+  // The receipt dialog of a saved sale (print or share its bill), which ends the sale through selesai().
   void showAlertNotaSimpan(const std::string& kodeTransaksi);
 
   TampilanKiri* tampilanKiri() const { return kiri_; }

@@ -1,10 +1,8 @@
 #include "app/cashier/tampilan_kiri.h"
 
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-#include <thread>
 
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
@@ -16,11 +14,12 @@
 #include "app/common/theme.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
+#include "app/printing/cart_print.h"
+#include "app/printing/printer_bluetoth.h"
+#include "app/printing/receipt_dialogs.h"
 #include "app/qris/qris_payment.h"
 #include "common/business.h"
 #include "common/context.h"
-#include "printing/nota_produk.h"
-#include "printing/printer_controller.h"
 #include "sales/adjustments.h"
 #include "sales/cart_support.h"
 #include "sales/cashier_support.h"
@@ -30,26 +29,6 @@
 
 namespace lumora::app {
 namespace {
-
-// The cart printout on the selected printer: the bytes made here, sent on a worker thread while the
-// window keeps turning (the wait dialog is up), the outcome told back here.
-void printProdukKeranjang(Context& ctx, bool listOnly, int64_t total, const QString& name) {
-  auto job = printing::printJob(ctx.printer, printing::printProdukKeranjang(ctx, listOnly, total, name.toStdString()));
-  if (!job) {
-    ctx.ui().toastWarning(printing::kPrinterBelumDipilih);
-    return;
-  }
-  printing::PrintResult result;
-  QEventLoop loop;
-  std::thread worker([&] {
-    result = printing::sendPrintJob(*job);
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  loop.exec();
-  worker.join();
-  if (result.ok) ctx.ui().toast("Berhasil Ter Print");
-  else ctx.ui().toastWarning(result.message);
-}
 
 bool hidesTotalBar(int page) { return page == 2 || page == 3 || page == 5 || page == 7 || page == 8 || page == 9; }
 
@@ -305,18 +284,7 @@ void TampilanKiri::cetakPrint() {
       printChoice();
       return;
     }
-    // No printer: the printer page in a sheet of 80 % of the window's height.
-    auto* sheet = new QFrame;
-    sheet->setObjectName("printerSheet");
-    sheet->setAttribute(Qt::WA_StyledBackground);
-    sheet->setStyleSheet("#printerSheet { background: white; border-radius: 14px; }");
-    QWidget* w = window();
-    sheet->setFixedSize(std::max(320, w->width() - 80), std::max(300, static_cast<int>(w->height() * 0.8)));
-    auto* col = new QVBoxLayout(sheet);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->addWidget(new PlaceholderPage(ctx_, "koneksi_printer", "PrinterBluetoth", "KONEKSI PRINTER"));
-    if (DialogHost* host = dialogHostOf(this)) host->open(sheet, true);
-    else delete sheet;
+    openPrinterSheet(ctx_, this);  // no printer: the printer page instead
   });
 }
 
@@ -351,9 +319,12 @@ void TampilanKiri::printChoice() {
         self->ctx_.ui().toast("Nama Transaksi Belum Di Isi");
         return;
       }
-      showLoaderDialog(self);
-      printProdukKeranjang(self->ctx_, text == "Print List Produk", self->ctx_.pos.total, QString::fromStdString(name));
-      popDialog(self);
+      // The wait dialog stays until the printer took the bytes or failed; the choice stays for another print.
+      QPointer<QWidget> wait = openWaitDialog(self);
+      printProdukKeranjang(self->ctx_, self, text == "Print List Produk", self->ctx_.pos.total,
+                           QString::fromStdString(name), [self, wait](bool) {
+                             if (self) closeWaitDialog(self, wait);
+                           });
     });
   }
   if (DialogHost* host = dialogHostOf(this)) host->open(card, true);

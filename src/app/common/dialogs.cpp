@@ -89,6 +89,12 @@ void DialogHost::layoutAll() {
   setGeometry(parentWidget()->rect());
   for (auto& entry : stack_) {
     entry.scrim->setGeometry(rect());
+    if (entry.sheetHeight > 0) {
+      const int w = std::min(width(), 720);
+      const int h = static_cast<int>(height() * entry.sheetHeight);
+      entry.card->setGeometry((width() - w) / 2, height() - h, w, h);
+      continue;
+    }
     entry.card->adjustSize();
     QSize sz = entry.card->sizeHint().expandedTo(entry.card->minimumSizeHint());
     sz = sz.boundedTo(size() - QSize(40, 40));
@@ -118,15 +124,32 @@ void DialogHost::open(QWidget* card, bool dismissible) {
   emit stackChanged();
 }
 
+void DialogHost::openSheet(QWidget* card, double heightFraction) {
+  open(card, true);
+  stack_.back().sheetHeight = heightFraction;
+  layoutAll();
+}
+
 void DialogHost::popDialog() {
-  if (stack_.empty()) return;
-  Entry top = stack_.back();
-  stack_.pop_back();
-  top.scrim->hide();
-  top.scrim->deleteLater();
+  if (!stack_.empty()) remove(stack_.size() - 1);
+}
+
+void DialogHost::closeDialog(QWidget* card) {
+  for (size_t i = stack_.size(); i-- > 0;)
+    if (stack_[i].card == card) return remove(i);
+}
+
+void DialogHost::remove(size_t index) {
+  const bool wasTop = index + 1 == stack_.size();
+  Entry e = stack_[index];
+  stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
+  e.scrim->hide();
+  e.scrim->deleteLater();
   if (stack_.empty()) hide();
-  if (top.focusBefore && top.focusBefore->isVisible()) top.focusBefore->setFocus(Qt::OtherFocusReason);
-  else if (!stack_.empty()) stack_.back().card->setFocus(Qt::OtherFocusReason);
+  if (wasTop) {
+    if (e.focusBefore && e.focusBefore->isVisible()) e.focusBefore->setFocus(Qt::OtherFocusReason);
+    else if (!stack_.empty()) stack_.back().card->setFocus(Qt::OtherFocusReason);
+  }
   emit stackChanged();
 }
 

@@ -20,8 +20,13 @@ class DialogHost : public QWidget {
   explicit DialogHost(QWidget* window);
   // Opens card above everything; a dismissible dialog also closes on a click on the scrim and on Escape.
   void open(QWidget* card, bool dismissible);
+  // A modal bottom sheet: the card along the bottom edge, heightFraction of the window high; a click
+  // above it closes it.
+  void openSheet(QWidget* card, double heightFraction);
   // Closes the top dialog (the system's "pop with the result dialog").
   void popDialog();
+  // Closes the dialog of that card wherever it is in the stack (nothing when it is not open).
+  void closeDialog(QWidget* card);
   int openCount() const { return static_cast<int>(stack_.size()); }
   QWidget* topCard() const { return stack_.empty() ? nullptr : stack_.back().card; }
 
@@ -39,7 +44,9 @@ class DialogHost : public QWidget {
     QWidget* card;
     bool dismissible;
     QPointer<QWidget> focusBefore;
+    double sheetHeight = 0;  // above 0: a bottom sheet of that fraction of the window's height
   };
+  void remove(size_t index);
   void layoutAll();
   std::vector<Entry> stack_;
 };

@@ -1,6 +1,8 @@
 #include "app/common/image_service.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -72,7 +74,14 @@ void ImageService::finished(QNetworkReply* reply, const QUrl& url) {
   QImage img;
   int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
-    img = QImage::fromData(reply->readAll());
+  {
+    // Upright as the picture's stored orientation says (camera pictures are often stored turned).
+    QBuffer buffer;
+    buffer.setData(reply->readAll());
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    img = reader.read();
+  }
   if (!img.isNull()) {
     qsizetype kib = std::max<qsizetype>(1, img.sizeInBytes() / 1024);
     if (kib <= memory_.maxCost()) memory_.insert(url, new QImage(img), kib);

@@ -74,6 +74,11 @@ void PictureView::setFailurePicture(const QString& resource) {
   if (state_ == State::failed) setFailed();
 }
 
+void PictureView::setPlaceholderPicture(const QString& resource) {
+  placeholder_ = picture(resource);
+  update();
+}
+
 void PictureView::setFailed() {
   image_ = picture(failurePicture_);
   state_ = State::failed;

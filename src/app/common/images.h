@@ -21,6 +21,8 @@ class PictureView : public QWidget {
   void setFailed();
   // The picture shown when the address cannot be loaded (a resource path; the error picture by default).
   void setFailurePicture(const QString& resource);
+  // The picture shown while the address loads (a resource path; the preview picture by default).
+  void setPlaceholderPicture(const QString& resource);
   State state() const { return state_; }
   bool rounded() const { return rounded_; }
   const QImage& image() const { return image_; }

@@ -1,6 +1,10 @@
 #include "app/qris/qris_payment.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -19,6 +23,8 @@
 #include "app/common/navigator.h"
 #include "app/common/theme.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/printing/cart_print.h"
+#include "app/printing/receipt_dialogs.h"
 #include "app/qris/generate_qris.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -35,7 +41,9 @@ using Json = nlohmann::ordered_json;
 inline constexpr char kBelumDitambahkan[] =
     "Data QRIS  Belum Di Tambahkan, Silahkan Masuk Ke Setting atau Pengaturan Aplikasi Kemudian Pilih QRIS Setting "
     "Untuk Menambahkan Data QRIS";
-inline constexpr char kFiturBelumTersedia[] = " belum tersedia di versi ini";
+inline constexpr char kGambarQrisGagal[] = "Gambar QRIS Gagal Disimpan";
+constexpr int kCaptureDelayMs = 1000;
+constexpr int kShareWidth = 560;
 
 QString field(const Json& row, const char* key) {
   return row.is_object() && row.contains(key) ? QString::fromStdString(sales::asText(row[key])) : QString();
@@ -64,7 +72,7 @@ QPixmap walletPicture(int size, double opacity) {
   return pm;
 }
 
-// A sheet over the window: a white card of the given share of the window's height.
+// A bottom sheet over the window, the given share of its height.
 QWidget* openSheet(QWidget* context, const QString& name, double share, QWidget* content) {
   DialogHost* host = dialogHostOf(context);
   if (!host) {
@@ -75,17 +83,13 @@ QWidget* openSheet(QWidget* context, const QString& name, double share, QWidget*
   sheet->setObjectName(name);
   sheet->setAttribute(Qt::WA_StyledBackground);
   sheet->setStyleSheet("#" + name + " { background: white; border-radius: 14px; }");
-  QWidget* w = context->window();
-  sheet->setFixedSize(std::max(360, std::min(w->width() - 60, 900)), std::max(320, static_cast<int>(w->height() * share)));
   auto* col = new QVBoxLayout(sheet);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
   col->addWidget(content);
-  host->open(sheet, true);
+  host->openSheet(sheet, share);
   return sheet;
 }
-
-void notYet(Context& ctx, const char* what) { ctx.ui().toast(std::string(what) + kFiturBelumTersedia); }
 
 // One stored merchant in the payment list.
 QPushButton* merchantEntry(const Json& merchant) {
@@ -242,34 +246,76 @@ void ShowAlertQRIS(Context& ctx, QWidget* context, const Json& record, int64_t a
   row->addWidget(share);
   row->addWidget(tutup);
   Context* cx = &ctx;
-  QPointer<QWidget> where(context);
-  (void)record;  // what the ticket and the shared picture show, once they can be made here
-  (void)amount;
-  QObject::connect(tutup, &QPushButton::clicked, card, [where] {
-    if (where) popDialog(where);
+  QPointer<QWidget> dialog(card);
+  auto close = [dialog] {
+    if (!dialog) return;
+    if (DialogHost* host = dialogHostOf(dialog)) host->closeDialog(dialog);
+  };
+  QObject::connect(tutup, &QPushButton::clicked, card, close);
+  // Printed, the dialog closes; without a printer the printer sheet opens and the dialog stays.
+  QObject::connect(cetak, &QPushButton::clicked, card, [cx, dialog, record, amount, close] {
+    if (!dialog) return;
+    whenPrinterConnected(*cx, dialog, [cx, dialog, record, amount, close] {
+      if (!dialog) return;
+      printQRIS(*cx, dialog, record, amount, [close](bool ok) {
+        if (ok) close();
+      });
+    });
   });
-  // Printing the ticket and the share sheet are the printing layer's; until it is part of the
-  // program they say so, and the dialog stays.
-  QObject::connect(cetak, &QPushButton::clicked, card, [cx] { notYet(*cx, "Cetak QRIS"); });
-  QObject::connect(share, &QPushButton::clicked, card, [cx] { notYet(*cx, "Share QRIS"); });
+  QObject::connect(share, &QPushButton::clicked, card, [cx, dialog, record, amount] {
+    if (dialog) shareQris(*cx, dialog, record, amount);
+  });
   if (DialogHost* host = dialogHostOf(context)) host->open(card, true);
   else delete card;
 }
 
-QString saveQrisPicture(Context& ctx, const Json& record, int64_t amount) {
-  QString path;
-  guarded(ctx, "Share QRIS", [&] {
-    GenerateQris card(ctx, record, GenerateQris::payment, amount, true);
-    card.setFixedWidth(560);
-    card.adjustSize();
-    card.resize(card.sizeHint().expandedTo(QSize(560, 0)));
-    const QImage image = card.grab().toImage();
-    const auto file = qris::qrisSharePath(ctx.options().documentsDir, record, amount, getDate(ctx.clock()));
-    QDir().mkpath(QString::fromStdString(ctx.options().documentsDir.string()));
-    const QString name = QString::fromStdString(file.string());
-    if (image.save(name, "PNG")) path = name;
+QString writeQrisPicture(Context& ctx, GenerateQris& card) {
+  const auto file = qris::qrisSharePath(ctx.options().documentsDir, card.record(), card.amount(), getDate(ctx.clock()));
+  const QString path = QString::fromStdString(file.string());
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    card.grab().save(&buffer, "PNG");
+  }
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile out(path);
+  const bool written =
+      !png.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(png) == png.size() && out.commit();
+  return written ? path : QString();
+}
+
+void shareQris(Context& ctx, QWidget* context, const Json& record, int64_t amount, std::function<void(bool)> done) {
+  QWidget* window = context->window();
+  QPointer<QWidget> wait = openWaitDialog(context);
+  // Drawn off screen with the window's looks, in its capture form.
+  auto* card = new GenerateQris(ctx, record, GenerateQris::payment, amount, true);
+  card->setAttribute(Qt::WA_DontShowOnScreen);
+  card->setFont(window->font());
+  card->setStyleSheet(window->styleSheet());
+  card->setFixedWidth(kShareWidth);
+  card->show();
+  card->adjustSize();
+  Context* cx = &ctx;
+  QPointer<QWidget> host(window);
+  // The picture is taken once the card has settled.
+  QTimer::singleShot(kCaptureDelayMs, card, [cx, card, host, wait, done] {
+    const QString path = writeQrisPicture(*cx, *card);
+    card->hide();
+    card->deleteLater();
+    if (path.isEmpty()) {
+      if (host) {
+        closeWaitDialog(host, wait);
+        cx->ui().toastWarning(kGambarQrisGagal);
+      }
+      if (done) done(false);
+      return;
+    }
+    shareScreenshot(host, {path}, [host, wait, done] {
+      if (host) closeWaitDialog(host, wait);
+      if (done) done(true);
+    });
   });
-  return path;
 }
 
 QrisScannerDialog::QrisScannerDialog(Context& ctx, int screenHeight, std::function<void(const QString&)> onRead,

@@ -30,10 +30,16 @@ QWidget* openQrisCardSheet(Context& ctx, QWidget* context, const nlohmann::order
 // "INFORMASI" / "Share dan Cetak QRIS" with "Cetak QRIS", "Share QRIS" and "Tutup"; returns at once.
 void ShowAlertQRIS(Context& ctx, QWidget* context, const nlohmann::ordered_json& record, int64_t amount);
 
-// The payment card drawn off screen in its capture form and written as a PNG to the share file in
-// the documents folder (qris::qrisSharePath, today's date). Answers the file, or empty when it could
-// not be written.
-QString saveQrisPicture(Context& ctx, const nlohmann::ordered_json& record, int64_t amount);
+class GenerateQris;
+
+// The card's picture written as a PNG to its share file in the documents folder (qris::qrisSharePath,
+// today's date). Answers the file, or empty when it could not be written.
+QString writeQrisPicture(Context& ctx, GenerateQris& card);
+
+// "Share QRIS": under the wait dialog the payment card is drawn off screen in its capture form,
+// written to its share file a second later and handed to the share sheet; done(ok) when it is over.
+void shareQris(Context& ctx, QWidget* context, const nlohmann::ordered_json& record, int64_t amount,
+               std::function<void(bool)> done = {});
 
 // The dialog of QRISScanner: the camera page for QR codes, a picture file, and the typed code on
 // form slot 2 with "Proses QRIS".

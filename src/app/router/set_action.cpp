@@ -8,6 +8,7 @@
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
 #include "app/forms/crud.h"
+#include "app/printing/printer_bluetoth.h"
 #include "app/router/url_launcher.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
@@ -182,6 +183,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "Dashboard") return new Dashboard(ctx);
   if (screen == "Master") return new Master(ctx);
   if (screen == "KunciMenu") return new KunciMenu(ctx);
+  if (screen == "PrinterBluetoth") return new PrinterBluetoth(ctx, true);
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;

@@ -1,27 +1,16 @@
 #include "app/router/url_launcher.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include "app/common/installed.h"
 
 namespace lumora::app {
 namespace {
 
-// Holds the installed launcher as a child of the application object.
-class LauncherHolder : public QObject {
- public:
-  explicit LauncherHolder(QObject* parent) : QObject(parent) { setObjectName("urlLauncher"); }
-  DesktopUrlLauncher desktop;
-  UrlLauncher* installed = nullptr;
-};
-
-LauncherHolder& holder() {
-  QObject* app = QCoreApplication::instance();
-  auto* h = app->findChild<LauncherHolder*>("urlLauncher", Qt::FindDirectChildrenOnly);
-  return h ? *h : *new LauncherHolder(app);
-}
+using LauncherHolder = Installed<UrlLauncher, DesktopUrlLauncher>;
+LauncherHolder& holder() { return LauncherHolder::of("urlLauncher"); }
 
 }  // namespace
 
@@ -47,10 +36,7 @@ bool DesktopUrlLauncher::canLaunch(const QUrl& url) {
 
 bool DesktopUrlLauncher::launch(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-UrlLauncher& urlLauncher() {
-  LauncherHolder& h = holder();
-  return h.installed ? *h.installed : h.desktop;
-}
+UrlLauncher& urlLauncher() { return holder().get(); }
 
 void setUrlLauncher(UrlLauncher* launcher) { holder().installed = launcher; }
 

@@ -12,8 +12,8 @@
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/images.h"
-#include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
+#include "app/printing/printer_bluetoth.h"
 #include "app/shell/menu_atas.h"
 #include "app/shell/menu_dark_tile.h"
 #include "app/shell/page_menu.h"
@@ -23,6 +23,7 @@
 #include "common/business.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
+#include "printing/printer_settings.h"
 #include "shell/menu_dispatch.h"
 
 namespace lumora::app {
@@ -277,12 +278,8 @@ void Page1::tapMenuPOS() {
   setStatusVersion(ctx_, this);
   if (ctx_.home.home_index == 1) return;
   ctx_.formSlots.setResetdata();
-  if (shell::printerReminderOn(ctx_) && !ctx_.printer.connected) {
-    if (DialogHost* host = dialogHostOf(this)) {
-      auto* sheet = new PlaceholderPage(ctx_, "koneksi_printer", "PrinterBluetoth", "KONEKSI PRINTER");
-      sheet->setFixedSize(std::min(900, window()->width() - 40), qRound(window()->height() * 0.8));
-      host->open(sheet, true);
-    }
+  if (printing::printerReminder(ctx_) && !ctx_.printer.connected) {
+    openPrinterSheet(ctx_, this);
     return;
   }
   QPointer<Page1> self(this);

@@ -70,19 +70,6 @@ NotaItem itemOf(Context& ctx, const std::string& table, const Row& grouped, cons
   return item;
 }
 
-std::string nameOf(const Row& line, NameMode mode, PaperSize paper) {
-  const std::string nama = asText(field(line, "nama_transaksi"));
-  if (mode == NameMode::split) {
-    const size_t at = nama.find("/ ");
-    if (at == std::string::npos) return nama;
-    const size_t next = nama.find("/ ", at + 2);
-    return nama.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
-  }
-  const std::u32string chars = decodeUtf8(nama);
-  const size_t cut = static_cast<size_t>(cutLength(paper));
-  return chars.size() >= cut ? encodeUtf8(chars.substr(0, cut)) + "..." : nama;
-}
-
 }  // namespace
 
 int cutLength(PaperSize paper) {
@@ -91,6 +78,26 @@ int cutLength(PaperSize paper) {
     case PaperSize::mm80: return 30;
     default: return 18;
   }
+}
+
+std::string itemName(const Row& line, NameMode mode, size_t cut) {
+  const std::string nama = asText(field(line, "nama_transaksi"));
+  if (mode == NameMode::split) {
+    const size_t at = nama.find("/ ");
+    if (at == std::string::npos) return nama;
+    const size_t next = nama.find("/ ", at + 2);
+    return nama.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2);
+  }
+  const std::u32string chars = decodeUtf8(nama);
+  return chars.size() >= cut ? encodeUtf8(chars.substr(0, cut)) + "..." : nama;
+}
+
+std::optional<Row> notaHeader(Context& ctx, const std::string& kode) {
+  const std::string table = sales::shopTable(ctx, "_transaksi");
+  auto rows = db::selectSqlite(ctx.db(), table, "*", "where kode_transaksi = ?",
+                               "order by " + sales::localKey(table) + " LIMIT 1", {kode});
+  if (rows.empty()) return std::nullopt;
+  return rows[0];
 }
 
 double totalOf(const std::vector<NotaItem>& items) {
@@ -142,7 +149,7 @@ Bytes nameLogo(const Generator& g, const NotaPictures& pictures) {
 }
 
 Bytes nameRow(const Row& line, NameMode mode, const Generator& g) {
-  return g.row({{nameOf(line, mode, g.paper()), 9}, {"", 3}});
+  return g.row({{itemName(line, mode, static_cast<size_t>(cutLength(g.paper()))), 9}, {"", 3}});
 }
 
 namespace nota_print {
@@ -159,11 +166,9 @@ Bytes setListView(const Row& line, int64_t bonus, double discount, NameMode mode
 }  // namespace nota_print
 
 std::optional<Bytes> printNota(Context& ctx, const std::string& kode, const NotaPictures& pictures) {
-  const std::string headerTable = sales::shopTable(ctx, "_transaksi");
-  auto headers = db::selectSqlite(ctx.db(), headerTable, "*", "where kode_transaksi = ?",
-                                  "order by " + sales::localKey(headerTable) + " LIMIT 1", {kode});
-  if (headers.empty()) return std::nullopt;
-  const Row& h = headers[0];
+  const std::optional<Row> header = notaHeader(ctx, kode);
+  if (!header) return std::nullopt;
+  const Row& h = *header;
   const Akun& a = ctx.akun;
   const Generator g(paperSize(ctx));
   auto money = [&](const char* label, double amount) {
@@ -222,6 +227,17 @@ std::optional<Bytes> printNota(Context& ctx, const std::string& kode, const Nota
   }
   b += nameLogo(g, pictures);
   return b;
+}
+
+std::string notaShareFileName(const std::string& kode, const std::string& date) {
+  std::string safe;
+  for (unsigned char c : kode) {
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                    c == '_' || c == '.';
+    safe += ok ? static_cast<char>(c) : '_';
+  }
+  if (safe.size() > 120) safe.resize(120);  // file names have a length limit
+  return "Nota " + safe + " " + date + ".png";
 }
 
 }  // namespace lumora::printing

@@ -61,6 +61,14 @@ Bytes shopHeader(Context& ctx, const Generator& g, const NotaPictures& pictures)
 // The name logo at the foot, when there is one.
 Bytes nameLogo(const Generator& g, const NotaPictures& pictures);
 
+// An item's name as a receipt shows it: split takes the text between the first "/ " and the next
+// (the whole text when there is none); cut shortens a name of cutLength characters or more to its
+// first cutLength characters and "...".
+std::string itemName(const Row& line, NameMode mode, size_t cutLength);
+
+// The header row of the sale with the code (the first by local key), nothing when there is none.
+std::optional<Row> notaHeader(Context& ctx, const std::string& kodeTransaksi);
+
 // The first row of an item block: the name in its mode, over 9 of the 12 columns.
 Bytes nameRow(const Row& line, NameMode mode, const Generator& g);
 
@@ -73,5 +81,10 @@ Bytes setListView(const Row& line, int64_t bonus, double discount, NameMode mode
 // The receipt of the stored sale with the code, on the stored paper width; nothing when the code
 // has no sale header. A cash ("TUNAI") sale opens the cash drawer first.
 std::optional<Bytes> printNota(Context& ctx, const std::string& kodeTransaksi, const NotaPictures& pictures = {});
+
+// The file name of a shared receipt picture: "Nota " + the code + " " + the day of sharing
+// ("yyyy-MM-dd") + ".png". Codes can come from the server, so every character of the code but
+// letters, digits, "-", "_" and "." becomes "_": the name never leaves its folder.
+std::string notaShareFileName(const std::string& kodeTransaksi, const std::string& date);
 
 }  // namespace lumora::printing

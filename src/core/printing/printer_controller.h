@@ -42,6 +42,7 @@ struct PrinterState {
   // PrinterSetting.*: what the setup screen lists.
   std::vector<BluetoothPrinter> devices;
   PrinterType defaultPrinterType = PrinterType::usb;
+  std::filesystem::path usbDir = "/dev/usb";  // where USB printers are listed
 };
 
 // selectDevice: makes the record the selected printer; connected keeps its value.

@@ -104,7 +104,7 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
   static const std::vector<std::pair<const char*, std::vector<const char*>>> kIndexes = {
       {"_transaksi_log",
        {"id_produk", "id_menu", "id_jasa", "id_transaksi", "kode_transaksi", "status_transaksi"}},
-      {"_transaksi", {"kode_transaksi"}},
+      {"_transaksi", {"kode_transaksi", "tgl"}},
       {"_transaksi_teknisi", {"id_transaksi"}},
       {"_transaksi_detail", {"id_transaksi", "id_service", "id_teknisi"}},
       {"_produk", {"id", "kode_produk", "id_kategori_produk"}},

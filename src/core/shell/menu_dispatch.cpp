@@ -241,10 +241,6 @@ int prepareGetPOSset(Context& ctx) {
   return group;
 }
 
-bool printerReminderOn(Context& ctx) {
-  return !db::selectSqlite(ctx.db(), "m_settingan_aplikasi", "id", "where kategori = 'Ingat'", "limit 1").empty();
-}
-
 bool keluarKeranjang(Context& ctx) {
   bool done = true;
   try {

@@ -89,8 +89,6 @@ std::vector<MenuUtamaTile> menuUtamaTiles(Context& ctx);
 // The counter choice's first steps: clears the table order and the held-sale code and notes the
 // picture of the sale lines' menu entry. Answers the business group.
 int prepareGetPOSset(Context& ctx);
-// Whether the printer reminder ("Ingatkan Saya Untuk Koneksi Printer") is on.
-bool printerReminderOn(Context& ctx);
 
 // Leaving the cashier page after "Ya": the cart is thrown away (a reopened held sale goes back to
 // being held, a promo sale of the cart is removed), the item totals follow, pos.draft_kode is

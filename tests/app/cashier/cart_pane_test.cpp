@@ -10,6 +10,7 @@
 #include "app/cashier/tampilan_kiri.h"
 #include "app/common/placeholder_page.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/printing/preview_nota.h"
 #include "cashier_fixture.h"
 #include "printing/printer_controller.h"
 #include "support/escpos_sink.h"
@@ -125,6 +126,11 @@ TEST(CartPane, EveryListMenuEntryOpensItsDialogOrPage) {
         EXPECT_EQ(dialog->objectName(), e.opens);
         p.f.root->dialogs()->popDialog();
       } else {
+        if (e.opens == "TransaksiNota") {
+          EXPECT_TRUE(qobject_cast<TransaksiNota*>(p.kiri->page()));
+          p.f.screen->onTabTappedAtas(0);
+          continue;
+        }
         auto* page = qobject_cast<PlaceholderPage*>(p.kiri->page());
         ASSERT_TRUE(page);
         EXPECT_EQ(page->actionWord(), e.opens);
@@ -218,7 +224,7 @@ TEST(CartPane, PrintDraftEmptyingAndPay) {
   p.f.screen->cart().addProdukProvider(*p.f.ctx, "200001", "Air Mineral 250 ml");
   click("posCetakPrint");
   ASSERT_TRUE(p.f.topDialog());
-  EXPECT_EQ(p.f.topDialog()->objectName(), "printerSheet") << "no printer: the printer page";
+  EXPECT_EQ(p.f.topDialog()->objectName(), "PrinterBluetoth") << "no printer: the printer page";
   p.f.root->dialogs()->popDialog();
   lumora::testing::EscPosSink printer;
   p.f.ctx->printer.selected = printing::BluetoothPrinter{"Printer Kasir", "127.0.0.1", printing::PrinterType::network};
@@ -231,7 +237,7 @@ TEST(CartPane, PrintDraftEmptyingAndPay) {
   EXPECT_EQ(p.f.ui.toasts, std::vector<std::string>{"Nama Transaksi Belum Di Isi"});
   QTest::keyClicks(p.field("* Nama Transaksi"), "Meja 4");
   p.dialogButton("printListProduk");
-  EXPECT_TRUE(p.f.toasted("Berhasil Ter Print"));
+  QTRY_VERIFY(p.f.toasted("Berhasil Ter Print"));
   const auto jobs = printer.waitJobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_NE(jobs[0].find("Meja 4"), std::string::npos);

@@ -13,6 +13,7 @@
 #include "app/cashier/set_calculator.h"
 #include "app/cashier/tampilan_kiri.h"
 #include "app/common/camera_scanner.h"
+#include "app/common/share_sheet.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/qris/generate_qris.h"
 #include "app/qris/qris_payment.h"
@@ -207,8 +208,11 @@ TEST(Checkout, FieldsFollowTheChoices) {
   EXPECT_EQ(header["total"], 9400 + 1034 + 3);
   EXPECT_EQ(header["tenor_kredit"], 3);
   EXPECT_EQ(header["total_kredit"], 3134);
-  // "Selesai": the sale is over and the screen ready for the next one.
+  // "Selesai": the receipt dialog, whose "Selesai" ends the sale and readies the screen.
   QTest::mouseClick(p.kiri->payButton(), Qt::LeftButton);
+  ASSERT_TRUE(p.f.topDialog());
+  EXPECT_EQ(p.f.topDialog()->objectName(), "ShowAlertNotaSimpan");
+  QTest::mouseClick(p.f.inDialog<QPushButton>("notaSelesai"), Qt::LeftButton);
   EXPECT_EQ(p.f.ctx->pos.left_page, 0);
   EXPECT_EQ(p.kiri->payButton()->text(), "Bayar");
   EXPECT_EQ(p.kiri->totalLabel()->text(), "Total :  Rp0");
@@ -269,23 +273,30 @@ TEST(Qris, PaymentCodeCarriesWhatTheCustomerPays) {
   EXPECT_EQ(decodeBarcode(card->qr()->grab().toImage(), false).toStdString(), code);
   EXPECT_TRUE(saveGrab(p.f.topDialog(), "pay_qris_card.png"));
 
-  // "Share & Cetak Qris": the two ways out say they are not here yet; "Tutup" closes.
+  // "Share & Cetak Qris": with no printer "Cetak QRIS" offers the printer sheet; "Share QRIS" hands
+  // the card's picture to the share sheet; "Tutup" closes.
+  RecordingShareSheet shared;
+  setShareSheet(&shared);
   QTest::mouseClick(card->button(), Qt::LeftButton);
-  ASSERT_EQ(p.f.topDialog()->objectName(), "alertQris");
-  p.f.ui.toasts.clear();
-  QTest::mouseClick(p.f.inDialog<QPushButton>("cetakQris"), Qt::LeftButton);
-  QTest::mouseClick(p.f.inDialog<QPushButton>("shareQris"), Qt::LeftButton);
-  EXPECT_EQ(p.f.ui.toasts, (std::vector<std::string>{"Cetak QRIS belum tersedia di versi ini",
-                                                     "Share QRIS belum tersedia di versi ini"}));
-  QTest::mouseClick(p.f.inDialog<QPushButton>("tutupQris"), Qt::LeftButton);
-  EXPECT_EQ(p.f.topDialog()->objectName(), "qrisCardSheet");
-
-  // The card as it is shared: its picture in the documents folder, named safely.
-  const QString file = saveQrisPicture(*p.f.ctx, card->record(), card->amount());
+  QWidget* alert = p.f.topDialog();
+  ASSERT_EQ(alert->objectName(), "alertQris");
+  QTest::mouseClick(alert->findChild<QPushButton*>("cetakQris"), Qt::LeftButton);
+  ASSERT_EQ(p.f.topDialog()->objectName(), "PrinterBluetoth");
+  p.f.root->dialogs()->popDialog();
+  ASSERT_EQ(p.f.topDialog(), alert) << "the dialog stays";
+  QTest::mouseClick(alert->findChild<QPushButton*>("shareQris"), Qt::LeftButton);
+  EXPECT_EQ(p.f.topDialog()->objectName(), "loaderDialog");
+  QTRY_COMPARE_WITH_TIMEOUT(shared.requests.size(), size_t{1}, 5000);
+  setShareSheet(nullptr);
+  EXPECT_EQ(p.f.topDialog(), alert);
+  const QString file = shared.requests[0].files.value(0);
   EXPECT_TRUE(file.endsWith("/QRIS TOKO MAKMUR JAYA CONTOH 10434.0 2024-05-01.png")) << file.toStdString();
-  QImage shared(file);
-  ASSERT_FALSE(shared.isNull());
-  EXPECT_EQ(decodeBarcode(shared, false).toStdString(), code);
+  EXPECT_EQ(shared.requests[0].subject, "Bagikan Screenshot");
+  QImage picture(file);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(decodeBarcode(picture, false).toStdString(), code);
+  QTest::mouseClick(alert->findChild<QPushButton*>("tutupQris"), Qt::LeftButton);
+  EXPECT_EQ(p.f.topDialog()->objectName(), "qrisCardSheet");
 }
 
 TEST(Qris, WithNoStoredCodeANewOneIsReadTypedOrFromAPicture) {

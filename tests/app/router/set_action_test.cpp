@@ -12,7 +12,9 @@
 
 #include "app/account/login.h"
 #include "app/common/navigator.h"
+#include "app/common/header.h"
 #include "app/common/placeholder_page.h"
+#include "app/printing/printer_bluetoth.h"
 #include "app/router/url_launcher.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
@@ -89,7 +91,6 @@ const RouteCase kRoutes[] = {
     {"password", "SettingPassword", Hands::nothing},
     {"warna_aplikasi", "TemaAplikasi", Hands::nothing},
     {"reset_transaksi", "ResetSetting", Hands::nothing},
-    {"koneksi_printer", "PrinterBluetoth", Hands::nothing},
     {"ukuran_tulisan", "UkuranTulisan", Hands::nothing},
     {"qris_setting", "QrisSetting", Hands::nothing},
     {"bantuan", "Bantuan", Hands::nothing},
@@ -238,7 +239,9 @@ TEST(Router, RentalBoardAndHelpPreparations) {
   EXPECT_EQ(ctx.bantuanProvider().offset, 0);
 
   std::unique_ptr<QWidget> printer(setAction(ctx, "koneksi_printer", json(""), {}));
-  EXPECT_EQ(printer->property("embedded"), QVariant(true));
+  ASSERT_NE(qobject_cast<PrinterBluetoth*>(printer.get()), nullptr);
+  EXPECT_NE(printer->findChild<TitleBar*>(), nullptr);
+  EXPECT_EQ(printer->findChild<TitleBar*>()->style().button, TitleBar::Button::none);  // in the settings pane
 }
 
 TEST(Router, StartWorkTitleFollowsTheShift) {

@@ -416,7 +416,7 @@ TEST(Sidebar, TopMenuGatesAndThePrinterReminder) {
   db::insertSqlite(ctx.db(), "m_settingan_aplikasi", "nama_fild, kategori, status", "'Koneksi Printer', 'Ingat', 1");
   ShellWindow::tap(card(home, "Menu POS"));
   ASSERT_NE(w.dialog(), nullptr);
-  EXPECT_EQ(w.dialog()->objectName(), "placeholder_koneksi_printer");
+  EXPECT_EQ(w.dialog()->objectName(), "PrinterBluetoth");
   EXPECT_EQ(ctx.home.home_page, "halaman_utama");
   w.root->dialogs()->popDialog();
   ctx.printer.connected = true;
