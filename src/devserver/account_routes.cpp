@@ -2,6 +2,7 @@
 // The shop of a request is always the one of its token, never a member of the body.
 #include "build_config.h"
 #include "common/password_hash.h"
+#include "devserver/codec.h"
 #include "devserver/server_impl.h"
 
 namespace lumora::devserver {
@@ -127,7 +128,9 @@ void addAccountRoutes(DevServer::Impl& impl) {
               DevServer::Impl::answerJson(res, 200, {{"status", "Data Berhasil Diubah"}, {"data", *row}});
             });
 
-  // A table's read address with its placeholders resolved by the app ("tampil-t_x", "tampil-t_x//").
+  // A table's read address with its placeholders resolved by the app ("tampil-t_x", "tampil-t_x//"), or
+  // with "$where" as the Base64 of a condition: only the rows that meet it. The Base64 segment may hold
+  // an encoded "/", so the raw target is split rather than the decoded path.
   impl.get("tampil-([A-Za-z_][A-Za-z0-9_]*)(/.*)?", Access::shop,
            [&impl](const Session& s, const httplib::Request& req, httplib::Response& res) {
              const std::string table = req.matches[1].str();
@@ -136,11 +139,32 @@ void addAccountRoutes(DevServer::Impl& impl) {
                DevServer::Impl::answerJson(res, 404, {{"status", "Tidak Ditemukan"}});
                return;
              }
+             std::vector<Condition> conditions;
+             const auto segments = targetSegments(req.target);
+             for (size_t i = 2; i < segments.size(); ++i) {
+               if (segments[i].empty()) continue;
+               std::optional<std::vector<Condition>> parsed;
+               try {
+                 if (i == 2) parsed = parseCondition(base64Decode(segments[i]));
+               } catch (const std::invalid_argument&) {
+               }
+               if (!parsed) {
+                 DevServer::Impl::answerJson(res, 400, {{"status", "Kondisi Data Tidak Valid"}});
+                 return;
+               }
+               conditions = std::move(*parsed);
+             }
+             Json rows = Json::array();
+             try {
+               if (impl.store->hasTable(table)) rows = impl.store->list(s.idToko, table, conditions);
+             } catch (const Refused& e) {
+               DevServer::Impl::answerJson(res, 400, {{"status", e.what()}});
+               return;
+             }
              res.status = 200;
              // With the charset named the server library leaves the body uncompressed: its Brotli at full
              // quality costs far more than a page of rows takes to travel over loopback.
-             Json answer = {{"data", impl.store->hasTable(table) ? impl.store->list(s.idToko, table) : Json::array()}};
-             res.set_content(answer.dump(), "application/json; charset=utf-8");
+             res.set_content(Json{{"data", std::move(rows)}}.dump(), "application/json; charset=utf-8");
            });
 }
 

@@ -41,20 +41,21 @@ std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
   auto skip = [&] {
     while (p < t.size() && isSpace(t[p])) ++p;
   };
-  skip();
-  while (true) {
-    size_t start = p;
-    if (p >= t.size() || !(std::isalpha(static_cast<unsigned char>(t[p])) || t[p] == '_')) return std::nullopt;
-    while (p < t.size() && (std::isalnum(static_cast<unsigned char>(t[p])) || t[p] == '_')) ++p;
-    Condition c{t.substr(start, p - start), nullptr};
-    skip();
-    if (p >= t.size() || t[p] != '=') return std::nullopt;
-    ++p;
+  // A word of the grammar, in any case, with a blank after it.
+  auto word = [&](const char* w) {
+    const size_t n = std::char_traits<char>::length(w);
+    if (t.size() - p <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(t[p + i])) != w[i]) return false;
+    if (!isSpace(t[p + n])) return false;
+    p += n;
+    return true;
+  };
+  auto value = [&]() -> std::optional<Json> {
     skip();
     if (p >= t.size()) return std::nullopt;
     if (t[p] == '\'') {
       std::string text;
-      bool closed = false;
       for (++p; p < t.size(); ++p) {
         if (t[p] != '\'') {
           text += t[p];
@@ -62,45 +63,61 @@ std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
           text += '\'';
           ++p;
         } else {
-          closed = true;
           ++p;
-          break;
+          return Json(text);
         }
       }
-      if (!closed) return std::nullopt;
-      c.value = text;
-    } else {
-      size_t n = p;
-      if (t[p] == '-') ++p;
-      size_t digits = p;
+      return std::nullopt;
+    }
+    size_t n = p;
+    if (t[p] == '-') ++p;
+    size_t digits = p;
+    while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
+    if (p == digits) return std::nullopt;
+    bool fraction = p < t.size() && t[p] == '.';
+    if (fraction) {
+      size_t f = ++p;
       while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
-      if (p == digits) return std::nullopt;
-      bool fraction = p < t.size() && t[p] == '.';
-      if (fraction) {
-        size_t f = ++p;
-        while (p < t.size() && std::isdigit(static_cast<unsigned char>(t[p]))) ++p;
-        if (p == f) return std::nullopt;
-      }
-      if (p < t.size() && !isSpace(t[p])) return std::nullopt;
-      try {
-        if (fraction) c.value = std::stod(t.substr(n, p - n));
-        else c.value = std::stoll(t.substr(n, p - n));
-      } catch (const std::exception&) {
-        return std::nullopt;
-      }
+      if (p == f) return std::nullopt;
+    }
+    if (p < t.size() && !isSpace(t[p])) return std::nullopt;
+    try {
+      if (fraction) return Json(std::stod(t.substr(n, p - n)));
+      return Json(std::stoll(t.substr(n, p - n)));
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  };
+  skip();
+  while (true) {
+    size_t start = p;
+    if (p >= t.size() || !(std::isalpha(static_cast<unsigned char>(t[p])) || t[p] == '_')) return std::nullopt;
+    while (p < t.size() && (std::isalnum(static_cast<unsigned char>(t[p])) || t[p] == '_')) ++p;
+    Condition c{t.substr(start, p - start), nullptr, std::nullopt};
+    skip();
+    if (p < t.size() && t[p] == '=') {
+      ++p;
+      auto v = value();
+      if (!v) return std::nullopt;
+      c.value = std::move(*v);
+    } else if (p > start && isSpace(t[p - 1]) && word("between")) {
+      auto low = value();
+      if (!low) return std::nullopt;
+      skip();
+      if (!word("and")) return std::nullopt;
+      auto high = value();
+      if (!high) return std::nullopt;
+      c.value = std::move(*low);
+      c.upTo = std::move(*high);
+    } else {
+      return std::nullopt;
     }
     out.push_back(std::move(c));
     size_t before = p;
     skip();
     if (p == t.size()) return out;
-    if (p == before || t.size() - p < 3) return std::nullopt;
-    std::string word = t.substr(p, 3);
-    for (auto& ch : word) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    if (word != "and") return std::nullopt;
-    p += 3;
-    size_t afterWord = p;
+    if (p == before || !word("and")) return std::nullopt;
     skip();
-    if (p == afterWord) return std::nullopt;
   }
 }
 
@@ -272,10 +289,13 @@ Json RowStore::page(int64_t idToko, const std::string& table, int64_t page, int6
   return rows;
 }
 
-Json RowStore::list(int64_t idToko, const std::string& table) {
+Json RowStore::list(int64_t idToko, const std::string& table, const std::vector<Condition>& conditions) {
   std::lock_guard lock(mutex_);
   columnsOf(table);
-  Json rows = query("select * from " + table + " where id_toko = ? order by id", {idToko});
+  std::vector<Json> values;
+  std::string where = whereOf(table, conditions, values);
+  values.push_back(idToko);
+  Json rows = query("select * from " + table + " where " + where + "id_toko = ? order by id", values);
   parseJsonColumns(table, rows);
   return rows;
 }
@@ -365,6 +385,13 @@ Json RowStore::insertChanges(int64_t idToko, const std::string& table, const Jso
         for (const auto& [k, v] : part.items()) fields[k] = v;
       }
       const int64_t key = change[localKey].get<int64_t>();
+      const std::string named = localKey + " = " + std::to_string(key);
+      // A row the app sends again with the id this server gave it (a push of a date range) takes the
+      // place of the stored row, so it is never stored twice.
+      if (auto id = storedId(idToko, table, fields)) {
+        answer.push_back({{"id", *id}, {"where", named}});
+        continue;
+      }
       // A retry after a lost answer carries the same local key and key fields.
       const std::string kunci = std::to_string(key) + "|" + data[0].dump();
       Json known = query("select id from resubmit_keys where id_toko = ? and tabel = ? and kunci = ?",
@@ -376,21 +403,53 @@ Json RowStore::insertChanges(int64_t idToko, const std::string& table, const Jso
         id = insertRow(idToko, table, fields, false);
         run("INSERT INTO resubmit_keys (id_toko, tabel, kunci, id) VALUES (?, ?, ?, ?)", {idToko, table, kunci, id});
       }
-      answer.push_back({{"id", id}, {"where", localKey + " = " + std::to_string(key)}});
+      answer.push_back({{"id", id}, {"where", named}});
     }
     return answer;
   });
+}
+
+std::optional<int64_t> RowStore::storedId(int64_t idToko, const std::string& table, const Json& fields) {
+  auto it = fields.find("id");
+  if (it == fields.end() || !it->is_number_integer() || it->get<int64_t>() <= 0) return std::nullopt;
+  const int64_t id = it->get<int64_t>();
+  if (!query("select 1 from " + table + " where id = ? and id_toko = ?", {id, idToko}).empty()) {
+    std::string set;
+    std::vector<Json> values;
+    for (const auto& [k, v] : fields.items()) {
+      if (k == "id" || k == "id_toko" || !hasColumn(table, k)) continue;
+      set += (set.empty() ? "" : ", ") + k + " = ?";
+      values.push_back(v.is_object() || v.is_array() ? Json(v.dump()) : v);
+    }
+    values.push_back(id);
+    if (!set.empty()) run("UPDATE " + table + " SET " + set + " where id = ?", values);
+    return id;
+  }
+  // Gone from the shop's rows (a replacing push deleted it first): stored again under its id while no
+  // other row holds it, so the app's copy stays linked.
+  if (query("select 1 from " + table + " where id = ?", {id}).empty()) return insertRow(idToko, table, fields, true);
+  return std::nullopt;
 }
 
 std::string RowStore::whereOf(const std::string& table, const Json& change, std::vector<Json>& values) const {
   if (!change.contains("where") || !change["where"].is_string()) throw Refused(kConditionRefused);
   auto conditions = parseCondition(change["where"].get<std::string>());
   if (!conditions) throw Refused(kConditionRefused);
+  return whereOf(table, *conditions, values);
+}
+
+std::string RowStore::whereOf(const std::string& table, const std::vector<Condition>& conditions,
+                              std::vector<Json>& values) const {
   std::string where;
-  for (const auto& c : *conditions) {
+  for (const auto& c : conditions) {
     if (!hasColumn(table, c.column)) throw Refused(kConditionRefused);
-    where += c.column + " = ? and ";
     values.push_back(c.value);
+    if (c.upTo) {
+      where += c.column + " between ? and ? and ";
+      values.push_back(*c.upTo);
+    } else {
+      where += c.column + " = ? and ";
+    }
   }
   return where;
 }

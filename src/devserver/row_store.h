@@ -21,10 +21,12 @@ class Refused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// column = number or column = 'text' ('' is one quote), joined by " and "; nothing for anything else.
+// column = value or column between value and value, joined by " and "; a value is a number or
+// 'text' ('' is one quote). Nothing for anything else.
 struct Condition {
   std::string column;
   Json value;  // a number or a text
+  std::optional<Json> upTo;  // the upper bound of a "between" (inclusive)
 };
 std::optional<std::vector<Condition>> parseCondition(const std::string& text);
 
@@ -42,8 +44,9 @@ class RowStore {
   // One page of the shop's rows in id order: "id" and the definition's fields.
   Json page(int64_t idToko, const std::string& table, int64_t page, int64_t pageSize);
   // Every row of the shop in id order, with all stored columns and json-kind columns as JSON: what a
-  // table's read address answers.
-  Json list(int64_t idToko, const std::string& table);
+  // table's read address answers. With conditions, only the rows that meet them all (Refused when
+  // one names a column the table does not have).
+  Json list(int64_t idToko, const std::string& table, const std::vector<Condition>& conditions = {});
   // The number of the shop's rows; 0 for a table the store does not have.
   int64_t count(int64_t idToko, const std::string& table);
   // Every row of the shop, with all stored columns (for tests).
@@ -58,7 +61,8 @@ class RowStore {
 
   // The changes of one request, all or nothing. Throws Refused for a malformed change.
   // Inserts answer [{"id", "where"}] naming each local key; an insert whose local key and key
-  // fields the shop already sent is answered with the stored id and not stored again.
+  // fields the shop already sent is answered with the stored id and not stored again, and one that
+  // carries the server id of a row of the shop ("id") updates that row instead.
   Json insertChanges(int64_t idToko, const std::string& table, const Json& changes);
   int64_t updateChanges(int64_t idToko, const std::string& table, const Json& changes);
   int64_t deleteChanges(int64_t idToko, const std::string& table, const Json& changes);
@@ -71,7 +75,13 @@ class RowStore {
   const std::vector<Column>& columnsOf(const std::string& table) const;
   bool hasColumn(const std::string& table, const std::string& column) const;
   std::string whereOf(const std::string& table, const Json& change, std::vector<Json>& values) const;
+  // "a = ? and b between ? and ? and " for the conditions, their values appended to values.
+  std::string whereOf(const std::string& table, const std::vector<Condition>& conditions,
+                      std::vector<Json>& values) const;
   int64_t insertRow(int64_t idToko, const std::string& table, const Json& fields, bool keepId);
+  // For an insert change that names the server id of a row: the shop's row of that id updated with the
+  // change's fields, or stored again under that id when it is gone and free. Nothing otherwise.
+  std::optional<int64_t> storedId(int64_t idToko, const std::string& table, const Json& fields);
   // json-kind columns stored as text read back as the JSON they hold.
   void parseJsonColumns(const std::string& table, Json& rows) const;
 

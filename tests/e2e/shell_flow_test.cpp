@@ -71,7 +71,7 @@ struct Window {
     QWidget* dialog = root->dialogs()->topCard();
     QTest::keyClicks(dialog->findChild<SetEditTex*>("logoutPasswordField")->lineEdit(), "demo12345");
     QTest::mouseClick(dialog->findChild<QPushButton*>("logoutButton"), Qt::LeftButton);
-    QTest::qWaitFor([&] { return qobject_cast<Login*>(root->navigator()->top()) != nullptr; }, 15000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qobject_cast<Login*>(root->navigator()->top()) != nullptr; }, 15000));
   }
   void tap(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());

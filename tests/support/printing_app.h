@@ -110,7 +110,7 @@ struct PrintingApp {
 // meanwhile; connection tests, which send nothing, are left out.
 inline std::vector<std::string> printouts(EscPosSink& sink, size_t n, int timeoutMs = 10000) {
   std::vector<std::string> out;
-  QTest::qWaitFor(
+  (void)QTest::qWaitFor(
       [&] {
         out.clear();
         for (auto& j : sink.waitJobs(0, std::chrono::milliseconds(0)))

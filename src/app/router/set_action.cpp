@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "app/account/login.h"
+#include "app/common/guard.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
 #include "app/forms/crud.h"
 #include "app/printing/printer_bluetoth.h"
 #include "app/router/url_launcher.h"
+#include "app/sales/transaksi.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
 #include "app/shell/dashboard.h"
@@ -130,20 +132,11 @@ bool hasHandedIsi(Handed h) {
 }
 bool hasHandedData(Handed h) { return h == Handed::actionIsiData || h == Handed::isiData || h == Handed::data; }
 
-// The transaction list opens on the first status word of its "menu".
+// The transaction list opens on the first status word of its "menu"; its first page is read once the
+// screen is built.
 bool prepareTransaksi(Context& ctx, const json& isi) {
-  if (!isi.is_object()) return false;
-  auto menu = isi.find("menu");
-  if (menu == isi.end() || !menu->is_array() || menu->empty() || !menu->front().is_string()) return false;
-  ctx.formSlots.setResetdata();
-  auto& list = ctx.transaksiProvider();
-  list.status = menu->front().get<std::string>();
-  list.isi = isi;
-  list.offset = 0;
-  list.filter_open = false;
-  list.tinggi_filter = 30;
-  list.icon_filter = "arrow_down";
-  list.ongetData();
+  if (!ctx.transaksiProvider().open(ctx, isi)) return false;
+  ctx.ui().later(0, [&ctx] { guarded(ctx, "transaction list", [&] { ctx.transaksiProvider().ongetData(ctx); }); });
   return true;
 }
 
@@ -179,6 +172,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   const std::string screen = r->screen;
   if (screen == "SyncData") return new SyncData(ctx);
   if (screen == "ResubmitData") return new ResubmitData(ctx);
+  if (screen == "Transaksi") return new Transaksi(ctx, isi);
   if (screen == "HomePage") return new HomePage(ctx);
   if (screen == "Dashboard") return new Dashboard(ctx);
   if (screen == "Master") return new Master(ctx);

@@ -20,8 +20,8 @@ bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)); }
 bool isSeparator(char c) { return isSpace(c) || c == '(' || c == ')' || c == ','; }
 
 bool isGrammarWord(std::string_view name) {
-  static constexpr std::array<std::string_view, 9> kWords = {"and", "or", "not", "in", "like", "is", "null", "true",
-                                                             "false"};
+  static constexpr std::array<std::string_view, 10> kWords = {"and", "or", "not", "in", "like", "is", "null", "true",
+                                                              "false", "between"};
   std::string lower(name);
   for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (auto w : kWords)
@@ -113,6 +113,15 @@ class Parser {
       skipSpace();
       if (p_ >= t_.size() || t_[p_] != '\'') return std::nullopt;
       return withValue(std::move(c));
+    }
+    if (takeWord("between")) {
+      // The "and" between the two bounds belongs to the test, not to the list of terms.
+      c.kind = Node::Kind::between;
+      auto low = withValue(std::move(c));
+      if (!low) return std::nullopt;
+      skipSpace();
+      if (!takeWord("and")) return std::nullopt;
+      return withValue(std::move(*low));
     }
     if (takeWord("in")) {
       c.kind = Node::Kind::in;
@@ -275,6 +284,9 @@ bool bindInto(const ConditionNode& c, const std::function<bool(const std::string
       break;
     case Kind::isNull:
       out.sql += c.negated ? " IS NOT NULL" : " IS NULL";
+      break;
+    case Kind::between:
+      out.sql += c.negated ? " NOT BETWEEN ? AND ?" : " BETWEEN ? AND ?";
       break;
     default:
       return false;

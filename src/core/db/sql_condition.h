@@ -10,6 +10,7 @@
 //   comparison := column op value                      op: = != <> < <= > >=
 //               | column [NOT] IN "(" value {"," value} ")"
 //               | column [NOT] LIKE 'text'
+//               | column [NOT] BETWEEN value AND value
 //               | column IS [NOT] NULL
 //   value      := number | 'text' ('' is one quote) | TRUE | FALSE
 //
@@ -29,10 +30,10 @@
 namespace lumora::db {
 
 struct ConditionNode {
-  enum class Kind { all, any, compare, in, like, isNull };
+  enum class Kind { all, any, compare, in, like, isNull, between };
   enum class ValueKind { number, text, boolean };
   Kind kind = Kind::compare;
-  bool negated = false;     // NOT IN, NOT LIKE, IS NOT NULL
+  bool negated = false;     // NOT IN, NOT LIKE, NOT BETWEEN, IS NOT NULL
   bool parenthesed = false;  // written inside its own parentheses
   std::string column;
   std::string op;  // the comparison operator as written ("=", "<>", ...)

@@ -116,12 +116,19 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
   for (const auto& [suffix, columns] : kIndexes) {
     const std::string table = shopTable(word, suffix);
     auto info = db.query("select name from pragma_table_info(?)", {table});
+    auto has = [&](const char* column) {
+      for (const auto& c : info)
+        if (c["name"] == column) return true;
+      return false;
+    };
     for (const char* column : columns) {
-      bool has = false;
-      for (const auto& c : info) has = has || c["name"] == column;
-      if (!has) continue;
+      if (!has(column)) continue;
       db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_{1} ON {0} ({1})", table, column));
     }
+    // The transaction list reads a status newest first, a page at a time.
+    if ((std::string(suffix) == "_transaksi" || std::string(suffix) == "_transaksi_log") && has("status_transaksi") &&
+        has("tgl"))
+      db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_status_tgl ON {0} (status_transaksi, tgl)", table));
   }
   for (const char* suffix : {"_produk", "_menu"}) createCatalogueSearch(db, shopTable(word, suffix));
 }

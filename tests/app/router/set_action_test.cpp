@@ -16,6 +16,7 @@
 #include "app/common/placeholder_page.h"
 #include "app/printing/printer_bluetoth.h"
 #include "app/router/url_launcher.h"
+#include "app/sales/transaksi.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
 #include "support/app_fixture.h"
@@ -38,14 +39,6 @@ struct RouteCase {
 // opens the login screen itself, see StartScreensWithEmptyParameters).
 const RouteCase kRoutes[] = {
     {"transaksi_lainnya", "TransaksiLainnya", Hands::isi},
-    {"transaksi", "Transaksi", Hands::isi},
-    {"transaksi_masuk", "Transaksi", Hands::isi},
-    {"transaksi_keluar", "Transaksi", Hands::isi},
-    {"inventori", "Transaksi", Hands::isi},
-    {"return_penjualan", "Transaksi", Hands::isi},
-    {"kredit_penjualan", "Transaksi", Hands::isi},
-    {"produk_masuk", "Transaksi", Hands::isi},
-    {"bahan_masuk", "Transaksi", Hands::isi},
     {"gaji_karyawan", "setGaji", Hands::isi},
     {"gaji_sales", "setGaji", Hands::isi},
     {"gaji_teknisi", "setGaji", Hands::isi},
@@ -128,6 +121,18 @@ TEST(Router, EveryActionWordGivesItsScreenWithWhatItIsHanded) {
   }
 }
 
+TEST(Router, TransactionListWordsOpenTheListWithTheirParameters) {
+  AppFixture f;
+  const json isi = {{"label", "Penjualan"}, {"menu", {"Tersimpan", "Kredit"}}, {"where", "id_jenis_transaksi=7"}};
+  for (const char* word : {"transaksi", "transaksi_masuk", "transaksi_keluar", "inventori", "return_penjualan",
+                           "kredit_penjualan", "produk_masuk", "bahan_masuk"}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, isi, {}));
+    auto* list = qobject_cast<Transaksi*>(w.get());
+    ASSERT_NE(list, nullptr) << word;
+    EXPECT_EQ(list->isi(), isi);
+  }
+}
+
 TEST(Router, SyncAndResubmitOpenTheirScreens) {
   AppFixture f;
   std::unique_ptr<QWidget> sync(setAction(f.context(), "syncdata", json(""), {}));
@@ -191,6 +196,8 @@ TEST(Router, TransactionListPreparation) {
   ctx.formSlots.setSpinnertxtJng("1", "Jawa Barat");
   const json isi = {{"menu", {"Kredit", "Lunas"}}, {"add", "kredit"}};
 
+  list.filters.push_back({"status", "status = ?", {std::string("MASUK")}});
+  list.editetxt = "PJ-";
   std::unique_ptr<QWidget> w(setAction(ctx, "kredit_penjualan", isi, {}));
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(list.status, "Kredit");
@@ -199,6 +206,11 @@ TEST(Router, TransactionListPreparation) {
   EXPECT_FALSE(list.filter_open);
   EXPECT_EQ(list.tinggi_filter, 30);
   EXPECT_EQ(list.icon_filter, "arrow_down");
+  EXPECT_TRUE(list.filters.empty());
+  EXPECT_EQ(list.editetxt, "PJ-");  // the search text outlives the list
+  // The first page is read once the screen stands, not while the router builds it.
+  EXPECT_EQ(notified, 0);
+  QTest::qWait(0);
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(ctx.formSlots.getSpinnertxt("3"), "");
   EXPECT_EQ(ctx.formSlots.getSpinnertxtJng("1"), "Jawa Barat");
@@ -209,7 +221,7 @@ TEST(Router, InventoriAndInventroyAreTwoScreens) {
   const json isi = {{"menu", {"Tersimpan"}}};
   std::unique_ptr<QWidget> list(setAction(f.context(), "inventori", isi, {}));
   std::unique_ptr<QWidget> form(setAction(f.context(), "inventroy", isi, {}));
-  EXPECT_EQ(qobject_cast<PlaceholderPage*>(list.get())->screen(), "Transaksi");
+  EXPECT_NE(qobject_cast<Transaksi*>(list.get()), nullptr);
   auto* formPage = qobject_cast<PlaceholderPage*>(form.get());
   EXPECT_EQ(formPage->screen(), "ProdukMasukAdd");
   EXPECT_EQ(formPage->actionWord(), "inventroy");

@@ -44,6 +44,14 @@ TEST(SqlCondition, ReadsTheLayoutsFormsAndWritesThemBackWithBoundValues) {
       {"tgl IS NOT NULL and active = true", "tgl IS NOT NULL AND active = ?", "[1]"},
       {"nama = 'O''Neil; DROP TABLE m_akun'", "nama = ?", R"(["O'Neil; DROP TABLE m_akun"])"},
       {"id in(1,2)", "id IN (?, ?)", "[1, 2]"},
+      {"tgl between '2024-01-01' and '2024-01-07'", "tgl BETWEEN ? AND ?", R"(["2024-01-01", "2024-01-07"])"},
+      {"id_jenis_transaksi=7 and tgl between '2024-01-01' and '2024-01-07' and status = 'MASUK'",
+       "id_jenis_transaksi = ? AND tgl BETWEEN ? AND ? AND status = ?", R"([7, "2024-01-01", "2024-01-07", "MASUK"])"},
+      {"harga NOT BETWEEN 1 AND 5 or id = 2", "harga NOT BETWEEN ? AND ? OR id = ?", "[1, 5, 2]"},
+      {"tgl between '2024-01-01'", nullptr, nullptr},
+      {"tgl between '2024-01-01' or '2024-01-07'", nullptr, nullptr},
+      {"tgl between tgl and '2024-01-07'", nullptr, nullptr},
+      {"between = 1", nullptr, nullptr},
       {"", nullptr, nullptr},
       {"id = 1 or 1 = 1", nullptr, nullptr},
       {"id = (select id from m_akun)", nullptr, nullptr},
@@ -108,6 +116,7 @@ TEST(SqlCondition, BoundConditionsSelectTheRowsTheySay) {
   EXPECT_EQ(ids("nama like 'ko%'"), Json::parse("[1, 3]"));
   EXPECT_EQ(ids("(harga > 4000 or nama = 'Teh') and id != 3"), Json::parse("[1, 2]"));
   EXPECT_EQ(ids("nama is null or id in (2)"), Json::parse("[2, 4]"));
+  EXPECT_EQ(ids("harga between 3000 and 5000 and id > 1 or id = 4"), Json::parse("[2, 4]"));
   EXPECT_EQ(ids("nama = 'x'' or ''1''=''1'"), Json::array());
 }
 

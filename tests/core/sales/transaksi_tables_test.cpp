@@ -52,7 +52,7 @@ TEST(TransaksiTables, HotQueriesUseTheSaleIndexes) {
                 .find("USING INDEX idx_t_minimarket_transaksi_log_id_produk"),
             std::string::npos);
   EXPECT_NE(plan("select * from " + log + " where id_jenis_transaksi = 7 and status_transaksi = 'Keranjang'")
-                .find("USING INDEX idx_t_minimarket_transaksi_log_status_transaksi"),
+                .find("USING INDEX idx_t_minimarket_transaksi_log_status"),  // status alone or with the date
             std::string::npos);
   EXPECT_NE(plan("select * from t_minimarket_produk where id = 1").find("USING INDEX idx_t_minimarket_produk_id"),
             std::string::npos);

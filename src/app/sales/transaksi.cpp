@@ -1,0 +1,631 @@
+#include "app/sales/transaksi.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "app/common/cards.h"
+#include "app/common/dialogs.h"
+#include "app/common/guard.h"
+#include "app/common/images.h"
+#include "app/common/theme.h"
+#include "app/forms/datetime.h"
+#include "app/forms/spinner.h"
+#include "app/router/set_action.h"
+#include "app/sales/transaksi_dialog.h"
+#include "common/context.h"
+#include "sales/row_values.h"
+#include "sales/transaksi_provider.h"
+
+namespace lumora::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString text(const Json& v) { return QString::fromStdString(sales::asText(v)); }
+QString param(const Json& isi, const char* key) { return text(sales::field(isi, key)); }
+
+const QColor kLightBlue = QColor(0x03, 0xa9, 0xf4);
+
+// The bar in the theme colour; its lower right corner is round while the filter panel is closed.
+class ListBar : public QWidget {
+ public:
+  ListBar(QColor color, QWidget* parent = nullptr) : QWidget(parent), color_(color) {
+    setObjectName("transaksiBar");
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+  void setRounded(bool rounded) {
+    rounded_ = rounded;
+    update();
+  }
+  bool rounded() const { return rounded_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    const double radius = rounded_ ? 30 : 0;
+    QPainterPath path;
+    path.moveTo(r.topLeft());
+    path.lineTo(r.topRight());
+    path.lineTo(r.right(), r.bottom() - radius);
+    if (radius > 0) path.quadTo(r.bottomRight(), QPointF(r.right() - radius, r.bottom()));
+    path.lineTo(r.bottomLeft());
+    path.closeSubpath();
+    p.fillPath(path, color_);
+  }
+
+ private:
+  QColor color_;
+  bool rounded_ = true;
+};
+
+// The filter panel: joins the bar in the theme colour, its lower corners round.
+class FilterPanel : public QWidget {
+ public:
+  FilterPanel(QColor color, QWidget* parent = nullptr) : QWidget(parent), color_(color) {
+    setObjectName("filterPanel");
+    setAttribute(Qt::WA_TranslucentBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const QRectF r = rect();
+    path.addRoundedRect(r.adjusted(0, -20, 0, 0), 20, 20);
+    p.fillPath(path, color_);
+  }
+
+ private:
+  QColor color_;
+};
+
+// A status chip of the bottom bar.
+QPushButton* chip(const Context& ctx, const QString& status) {
+  auto* b = new QPushButton(status);
+  b->setObjectName("chip_" + status);
+  b->setCheckable(true);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setFont(sizedFont(ctx.setting_size.font_kecil, true));
+  const QString theme = themeColor(ctx).name();
+  b->setFixedHeight(30);
+  b->setStyleSheet("QPushButton { background: white; color: " + theme + "; border: 1px solid " + theme +
+                   "; border-radius: 15px; padding: 0px 16px; }"
+                   "QPushButton:checked { background: " +
+                   theme + "; color: white; }"
+                           "QPushButton:focus { border: 2px solid #0f2e48; }");
+  return b;
+}
+
+// A white caption over the panel's fields.
+QLabel* panelCaption(const Context& ctx, const QString& t) {
+  auto* l = new QLabel(t);
+  l->setFont(sizedFont(ctx.setting_size.font_kecil, true));
+  l->setStyleSheet("color: white; background: transparent;");
+  return l;
+}
+
+}  // namespace
+
+// ---- icons ---------------------------------------------------------------------------------------
+
+TransaksiIconButton::TransaksiIconButton(Icon icon, const QString& tooltip, int size, QColor color, QWidget* parent)
+    : PaintedButton(parent), icon_(icon), color_(color) {
+  setToolTip(tooltip);
+  setAccessibleName(tooltip);
+  setFixedSize(size, size);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TransaksiIconButton::setIcon(Icon icon) {
+  icon_ = icon;
+  update();
+}
+
+void TransaksiIconButton::setDisc(QColor disc) {
+  disc_ = disc;
+  update();
+}
+
+void TransaksiIconButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+  if (disc_.isValid()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(disc_);
+    p.drawEllipse(box);
+  } else if (underMouse() || hasFocus()) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, hasFocus() ? 70 : 40));
+    p.drawEllipse(box);
+  }
+  const double s = box.width();
+  const QRectF r = box.adjusted(s * 0.22, s * 0.22, -s * 0.22, -s * 0.22);
+  QPen pen(color_, std::max(1.6, s / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  const QPointF c = r.center();
+  const double w = r.width(), h = r.height();
+  switch (icon_) {
+    case Icon::sync: {
+      const QRectF ring = r.adjusted(w * 0.05, h * 0.05, -w * 0.05, -h * 0.05);
+      p.drawArc(ring, 30 * 16, 150 * 16);
+      p.drawArc(ring, 210 * 16, 150 * 16);
+      const double a = w * 0.18;
+      const QPointF t1(ring.left(), c.y()), t2(ring.right(), c.y());
+      p.drawLine(t1, t1 + QPointF(-a * 0.6, -a));
+      p.drawLine(t1, t1 + QPointF(a, -a * 0.6));
+      p.drawLine(t2, t2 + QPointF(a * 0.6, a));
+      p.drawLine(t2, t2 + QPointF(-a, a * 0.6));
+      break;
+    }
+    case Icon::upload: {
+      QPainterPath cloud;
+      cloud.moveTo(r.left() + w * 0.2, r.bottom() - h * 0.15);
+      cloud.arcTo(QRectF(r.left(), r.top() + h * 0.35, w * 0.4, h * 0.5), 270, -180);
+      cloud.arcTo(QRectF(r.left() + w * 0.2, r.top() + h * 0.1, w * 0.55, h * 0.55), 180, -160);
+      cloud.arcTo(QRectF(r.right() - w * 0.4, r.top() + h * 0.35, w * 0.4, h * 0.5), 90, -180);
+      cloud.closeSubpath();
+      p.drawPath(cloud);
+      p.drawLine(QPointF(c.x(), r.bottom() - h * 0.22), QPointF(c.x(), r.top() + h * 0.45));
+      p.drawLine(QPointF(c.x(), r.top() + h * 0.45), QPointF(c.x() - w * 0.12, r.top() + h * 0.57));
+      p.drawLine(QPointF(c.x(), r.top() + h * 0.45), QPointF(c.x() + w * 0.12, r.top() + h * 0.57));
+      break;
+    }
+    case Icon::arrowDown:
+    case Icon::arrowUp: {
+      const double dy = icon_ == Icon::arrowDown ? h * 0.18 : -h * 0.18;
+      p.drawLine(QPointF(r.left() + w * 0.15, c.y() - dy), QPointF(c.x(), c.y() + dy));
+      p.drawLine(QPointF(c.x(), c.y() + dy), QPointF(r.right() - w * 0.15, c.y() - dy));
+      break;
+    }
+    case Icon::clear:
+      p.drawLine(r.topLeft() + QPointF(w * 0.2, h * 0.2), r.bottomRight() - QPointF(w * 0.2, h * 0.2));
+      p.drawLine(r.topRight() + QPointF(-w * 0.2, h * 0.2), r.bottomLeft() + QPointF(w * 0.2, -h * 0.2));
+      break;
+    case Icon::search:
+      p.drawEllipse(QRectF(r.left(), r.top(), w * 0.68, h * 0.68));
+      p.drawLine(QPointF(r.left() + w * 0.58, r.top() + h * 0.58), r.bottomRight());
+      break;
+    case Icon::plus:
+      p.drawLine(QPointF(c.x(), r.top() + h * 0.1), QPointF(c.x(), r.bottom() - h * 0.1));
+      p.drawLine(QPointF(r.left() + w * 0.1, c.y()), QPointF(r.right() - w * 0.1, c.y()));
+      break;
+  }
+}
+
+// ---- tiles ---------------------------------------------------------------------------------------
+
+TransaksiTile::TransaksiTile(Context& ctx, const Json& row, const QString& fallbackIcon, QWidget* parent)
+    : QWidget(parent), row_(row) {
+  setObjectName("transaksiTile");
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_TranslucentBackground);
+  const auto& sz = ctx.setting_size;
+  auto* line = new QHBoxLayout(this);
+  line->setContentsMargins(14, 10, 14, 10);
+  line->setSpacing(12);
+  const QString icon = text(sales::field(row, "icon"));
+  const QString path = icon.isEmpty() ? fallbackIcon : icon;
+  const int side = std::max(40, static_cast<int>(sz.gambar_list > 0 ? sz.gambar_list : 50));
+  line->addWidget(ImageUrl(QString::fromStdString(ctx.options().imageHost) + path, side, side, "round"), 0,
+                  Qt::AlignVCenter);
+  auto* col = new QVBoxLayout;
+  col->setSpacing(2);
+  judul_ = new QLabel(text(sales::field(row, "judul")));
+  judul_->setObjectName("tileJudul");
+  judul_->setTextFormat(Qt::PlainText);
+  judul_->setFont(sizedFont(sz.font_sedang, true));
+  judul_->setStyleSheet("color: #0f2e48;");
+  col->addWidget(judul_);
+  const QString isi = text(sales::field(row, "isi"));
+  if (!isi.isEmpty()) {
+    isi_ = new QLabel(isi);
+    isi_->setObjectName("tileIsi");
+    isi_->setTextFormat(Qt::PlainText);
+    isi_->setFont(sizedFont(sz.font_kecil));
+    isi_->setStyleSheet("color: #5c6b7f;");
+    col->addWidget(isi_);
+  }
+  line->addLayout(col, 1);
+  const QString kanan = text(sales::field(row, "kanan"));
+  if (!kanan.isEmpty()) {
+    kanan_ = new QLabel(kanan);
+    kanan_->setObjectName("tileKanan");
+    kanan_->setTextFormat(Qt::PlainText);
+    kanan_->setFont(sizedFont(sz.font_sedang, true));
+    kanan_->setStyleSheet("color: " + kLightBlue.name() + ";");
+    line->addWidget(kanan_, 0, Qt::AlignVCenter);
+  }
+}
+
+QString TransaksiTile::judul() const { return judul_->text(); }
+QString TransaksiTile::isi() const { return isi_ ? isi_->text() : QString(); }
+QString TransaksiTile::kanan() const { return kanan_ ? kanan_->text() : QString(); }
+
+void TransaksiTile::mouseReleaseEvent(QMouseEvent* e) {
+  QWidget::mouseReleaseEvent(e);
+  if (rect().contains(e->position().toPoint())) emit tapped();
+}
+
+void TransaksiTile::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+    emit tapped();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void TransaksiTile::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  p.fillPath(path, underMouse() ? QColor(0xf4, 0xf8, 0xff) : Qt::white);
+  if (hasFocus()) {
+    p.setPen(QPen(QColor(0x0f, 0x2e, 0x48), 2));
+    p.drawPath(path);
+  }
+}
+
+// ---- the screen ----------------------------------------------------------------------------------
+
+Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent), ctx_(ctx), isi_(std::move(isi)) {
+  setObjectName("Transaksi");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#Transaksi { background: #f2f4f7; }");
+  auto& list = ctx.transaksiProvider();
+  // A list that opens starts with no filters.
+  list.clearFilters();
+  const auto& sz = ctx.setting_size;
+  const QColor theme = themeColor(ctx);
+  const Json menu = sales::field(isi_, "menu");
+  const bool chips = menu.is_array() && menu.size() > 1;
+
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+
+  // The bar: title, search, pull, push and the panel's arrow.
+  auto* bar = new ListBar(theme);
+  bar_ = bar;
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(20, 12, 16, 12);
+  row->setSpacing(10);
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(0);
+  auto* title = new QLabel(param(isi_, "label"));
+  title->setObjectName("transaksiTitle");
+  title->setTextFormat(Qt::PlainText);
+  title->setFont(sizedFont(sz.font_besar, true));
+  title->setStyleSheet("color: white; background: transparent;");
+  titles->addWidget(title);
+  if (chips) {
+    halaman_ = new QLabel;
+    halaman_->setObjectName("transaksiHalaman");
+    halaman_->setTextFormat(Qt::PlainText);
+    halaman_->setFont(sizedFont(sz.font_kecil));
+    halaman_->setStyleSheet("color: white; background: transparent;");
+    titles->addWidget(halaman_);
+  }
+  row->addLayout(titles, 2);
+
+  auto* searchBox = new QFrame;
+  searchBox->setObjectName("searchBox");
+  searchBox->setStyleSheet("#searchBox { background: white; border-radius: 18px; }");
+  auto* searchRow = new QHBoxLayout(searchBox);
+  searchRow->setContentsMargins(14, 2, 4, 2);
+  search_ = new QLineEdit(QString::fromStdString(list.editetxt));
+  search_->setObjectName("transaksiSearch");
+  search_->setPlaceholderText("Search");
+  search_->setFrame(false);
+  search_->setFont(sizedFont(sz.font_sedang));
+  search_->setStyleSheet("background: transparent; color: #0f2e48;");
+  searchRow->addWidget(search_, 1);
+  const int ikon = std::max(28, static_cast<int>(sz.ikon > 0 ? sz.ikon + 10 : 34));
+  auto* clear = new TransaksiIconButton(TransaksiIconButton::Icon::clear, "Reset Pencarian", ikon - 4, QColor(0x5c, 0x6b, 0x7f));
+  clear->setObjectName("resetPencarian");
+  searchRow->addWidget(clear);
+  row->addWidget(searchBox, 3, Qt::AlignVCenter);
+
+  auto* pull = new TransaksiIconButton(TransaksiIconButton::Icon::sync, "Sync Data", ikon, Qt::white);
+  pull->setObjectName("syncData");
+  auto* push = new TransaksiIconButton(TransaksiIconButton::Icon::upload, "Resubmit Data", ikon, Qt::white);
+  push->setObjectName("resubmitData");
+  arrow_ = new TransaksiIconButton(TransaksiIconButton::Icon::arrowDown, "Filter", ikon, Qt::white);
+  arrow_->setObjectName("filterToggle");
+  for (auto* b : {pull, push, arrow_}) row->addWidget(b, 0, Qt::AlignVCenter);
+  col->addWidget(bar);
+
+  panel_ = new FilterPanel(theme);
+  panelRow_ = new QHBoxLayout(panel_);
+  panelRow_->setContentsMargins(20, 6, 20, 14);
+  panelRow_->setSpacing(12);
+  panel_->hide();
+  col->addWidget(panel_);
+
+  area_ = new QScrollArea;
+  area_->setObjectName("transaksiList");
+  area_->setWidgetResizable(true);
+  area_->setFrameShape(QFrame::NoFrame);
+  area_->setStyleSheet("QScrollArea { background: transparent; }");
+  auto* content = new QWidget;
+  content->setObjectName("transaksiListContent");
+  content->setStyleSheet("#transaksiListContent { background: #f2f4f7; }");
+  list_ = new QVBoxLayout(content);
+  list_->setContentsMargins(16, 12, 16, 80);
+  list_->setSpacing(8);
+  list_->addStretch();
+  area_->setWidget(content);
+  area_->viewport()->installEventFilter(this);
+  col->addWidget(area_, 1);
+
+  empty_ = new QWidget;
+  empty_->setObjectName("transaksiEmpty");
+  auto* emptyCol = new QVBoxLayout(empty_);
+  emptyCol->addStretch();
+  emptyText_ = new QLabel("Data " + param(isi_, "label") + " Belum Di Tambahkan Atau Tidak Di Temukan");
+  emptyText_->setObjectName("transaksiEmptyText");
+  emptyText_->setTextFormat(Qt::PlainText);
+  emptyText_->setAlignment(Qt::AlignCenter);
+  emptyText_->setWordWrap(true);
+  emptyText_->setFont(sizedFont(sz.font_sedang, true));
+  emptyText_->setStyleSheet("color: #5c6b7f;");
+  emptyCol->addWidget(emptyText_);
+  const int picture = 160;
+  auto* icon = ImageUrl(QString::fromStdString(ctx.options().imageHost) + fallbackIcon(), picture, picture, "");
+  auto* fade = new QGraphicsOpacityEffect(icon);
+  fade->setOpacity(0.5);
+  icon->setGraphicsEffect(fade);
+  emptyCol->addWidget(icon, 0, Qt::AlignHCenter);
+  emptyCol->addStretch();
+  col->addWidget(empty_, 1);
+  empty_->hide();
+
+  if (chips) {
+    auto* chipBar = new QWidget;
+    chipBar->setObjectName("statusChips");
+    chipBar->setAttribute(Qt::WA_StyledBackground);
+    chipBar->setStyleSheet("#statusChips { background: white; border-top: 1px solid #dde3ea; }");
+    auto* chipRow = new QHBoxLayout(chipBar);
+    chipRow->setContentsMargins(16, 8, 16, 8);
+    chipRow->setSpacing(8);
+    for (const auto& m : menu) {
+      const QString status = text(m);
+      auto* c = chip(ctx, status);
+      connect(c, &QAbstractButton::clicked, this, [this, status] { setstatusmenu(status); });
+      chips_.push_back(c);
+      chipRow->addWidget(c);
+    }
+    chipRow->addStretch();
+    col->addWidget(chipBar);
+  }
+
+  if (sales::field(isi_, "flag_add") == Json(true)) {
+    add_ = new TransaksiIconButton(TransaksiIconButton::Icon::plus, "Tambah Data", 56, Qt::white, this);
+    add_->setObjectName("tambahData");
+    add_->setDisc(theme);
+    connect(add_, &QAbstractButton::clicked, this, [this] { onAddData(std::nullopt); });
+  }
+
+  connect(search_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    ctx_.transaksiProvider().editetxt = t.toStdString();
+    onSearchTextChanged();
+  });
+  connect(clear, &QAbstractButton::clicked, this, [this] {
+    search_->clear();
+    ctx_.transaksiProvider().editetxt.clear();
+    onSearchTextChanged();
+  });
+  connect(pull, &QAbstractButton::clicked, this, [this] { onAlertWithCustomContent("Sync"); });
+  connect(push, &QAbstractButton::clicked, this, [this] { onAlertWithCustomContent("Resubmit"); });
+  connect(arrow_, &QAbstractButton::clicked, this, &Transaksi::toggleFilter);
+  connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
+
+  listener_ = list.addListener([this] { refresh(); });
+  refresh();
+}
+
+Transaksi::~Transaksi() { ctx_.transaksiProvider().removeListener(listener_); }
+
+// The picture of the menu entry that opened the list (menubawah.menu_icon).
+QString Transaksi::fallbackIcon() const { return QString::fromStdString(ctx_.home.menu_icon); }
+
+QString Transaksi::emptyText() const { return empty_->isVisibleTo(this) ? emptyText_->text() : QString(); }
+
+void Transaksi::refresh() {
+  auto& list = ctx_.transaksiProvider();
+  if (halaman_) halaman_->setText("Halaman " + QString::fromStdString(list.status));
+  for (auto* c : chips_) c->setChecked(c->text().toStdString() == list.status);
+  rebuildPanel();
+  rebuildList();
+}
+
+void Transaksi::rebuildList() {
+  auto& list = ctx_.transaksiProvider();
+  const Json& rows = list.rows;
+  // The tiles shown are kept while the rows start with them (a next page); otherwise drawn anew.
+  bool prefix = tiles_.size() <= rows.size();
+  for (size_t i = 0; prefix && i < tiles_.size(); ++i)
+    prefix = tiles_[i]->row() == rows[i];
+  if (!prefix) {
+    for (auto* t : tiles_) {
+      t->hide();
+      t->deleteLater();
+    }
+    tiles_.clear();
+  }
+  const QString fallback = fallbackIcon();
+  for (size_t i = tiles_.size(); i < rows.size(); ++i) {
+    auto* tile = new TransaksiTile(ctx_, rows[i], fallback);
+    tile->setObjectName("transaksiTile_" + QString::number(i));
+    connect(tile, &TransaksiTile::tapped, this, [this, tile] { onTile(tile); });
+    list_->insertWidget(list_->count() - 1, tile);
+    tiles_.push_back(tile);
+  }
+  list.shown_rows = static_cast<int>(tiles_.size());
+  const bool none = tiles_.empty();
+  area_->setVisible(!none);
+  empty_->setVisible(none);
+  if (add_) add_->raise();
+}
+
+void Transaksi::rebuildPanel() {
+  auto& list = ctx_.transaksiProvider();
+  // Drawn anew only when the controls changed, so a page load leaves the panel as it is.
+  std::string signature;
+  for (const auto& c : list.filterControls) signature += c.field + "\x1f" + c.chosen + "\x1f" + std::to_string(c.choices.size()) + "\x1e";
+  if (panel_->property("signature").toString().toStdString() == signature && panelRow_->count() > 0) {
+    for (auto* date : panel_->findChildren<Datetime*>()) date->redraw();
+    return;
+  }
+  panel_->setProperty("signature", QString::fromStdString(signature));
+  while (QLayoutItem* item = panelRow_->takeAt(0)) {
+    if (QWidget* w = item->widget()) {
+      w->hide();
+      w->deleteLater();
+    }
+    delete item;
+  }
+  for (size_t i = 0; i < list.filterControls.size(); ++i) {
+    const auto& c = list.filterControls[i];
+    std::vector<forms::OptionChoice> choices;
+    for (const auto& t : c.choices) choices.push_back({t, ""});
+    // The drop-down shows its slot: the choice the list holds for the column.
+    ctx_.formSlots.setSpinnertxt(c.slot, c.chosen);
+    auto* s = new SpinnerStandar(ctx_, std::move(choices), QString::fromStdString(c.chosen),
+                                 QString::fromStdString(c.slot), "", [this, i](const forms::OptionChoice& choice) {
+                                   const std::string picked = choice.text;
+                                   // Chosen later: choosing rebuilds the panel this drop-down sits in.
+                                   QTimer::singleShot(0, this, [this, i, picked] {
+                                     guarded(ctx_, "transaction filter", [&] {
+                                       ctx_.transaksiProvider().chooseFilter(ctx_, i, picked);
+                                     });
+                                   });
+                                 });
+    s->setObjectName("filter_" + QString::fromStdString(c.field));
+    s->setMinimumWidth(160);
+    panelRow_->addWidget(s, 0, Qt::AlignBottom);
+  }
+  for (const auto& [label, slot] : {std::pair{"Dari Tanggal", "18"}, std::pair{"Sampai Tanggal", "19"}}) {
+    auto* box = new QWidget;
+    box->setAttribute(Qt::WA_TranslucentBackground);
+    auto* boxCol = new QVBoxLayout(box);
+    boxCol->setContentsMargins(0, 0, 0, 0);
+    boxCol->setSpacing(2);
+    boxCol->addWidget(panelCaption(ctx_, label));
+    auto* date = new Datetime(ctx_, "date", "", slot, "", QDate(2024, 1, 1), std::nullopt);
+    date->setObjectName(QString("tanggal_") + slot);
+    date->setStyleSheet("background: white; border-radius: 8px;");
+    boxCol->addWidget(date);
+    panelRow_->addWidget(box, 0, Qt::AlignBottom);
+  }
+  auto* cari = new TransaksiIconButton(TransaksiIconButton::Icon::search, "Pencarian", 40, Qt::white);
+  cari->setObjectName("cariTanggal");
+  connect(cari, &QAbstractButton::clicked, this, [this] {
+    guarded(ctx_, "transaction date filter", [&] { ctx_.transaksiProvider().searchDates(ctx_); });
+  });
+  panelRow_->addWidget(cari, 0, Qt::AlignBottom);
+  panelRow_->addStretch();
+}
+
+void Transaksi::onSearchTextChanged() {
+  guarded(ctx_, "transaction list", [&] { ctx_.transaksiProvider().onSearchTextChanged(ctx_); });
+}
+
+void Transaksi::setstatusmenu(const QString& status) {
+  ctx_.transaksiProvider().status = status.toStdString();
+  onSearchTextChanged();
+}
+
+void Transaksi::toggleFilter() {
+  auto& list = ctx_.transaksiProvider();
+  list.filter_open = !list.filter_open;
+  list.icon_filter = list.filter_open ? "arrow_up" : "arrow_down";
+  list.tinggi_filter = list.filter_open ? panel_->sizeHint().height() : 30;
+  panel_->setVisible(list.filter_open);
+  static_cast<ListBar*>(bar_)->setRounded(!list.filter_open);
+  arrow_->setIcon(list.filter_open ? TransaksiIconButton::Icon::arrowUp : TransaksiIconButton::Icon::arrowDown);
+}
+
+void Transaksi::onScrolled(bool wheel) {
+  auto& list = ctx_.transaksiProvider();
+  QScrollBar* bar = area_->verticalScrollBar();
+  // A list that fits without scrolling reaches its end by the wheel only.
+  if (list.shown_rows > sales::kTransaksiPage - 1 && (bar->maximum() > 0 || wheel) && bar->value() >= bar->maximum())
+    guarded(ctx_, "transaction list page", [&] { list.setPageCount(ctx_); });
+}
+
+void Transaksi::onTile(TransaksiTile* tile) {
+  std::optional<Json> row;
+  guarded(ctx_, "transaction row", [&] { row = ctx_.transaksiProvider().rowOf(ctx_, tile->row()); });
+  // A row changed or removed meanwhile opens nothing.
+  if (row) onAddData(row);
+}
+
+void Transaksi::onAddData(const std::optional<Json>& row) {
+  DialogHost* host = dialogHostOf(this);
+  if (!host) return;
+  ctx_.formSlots.setResetdata();
+  QWidget* screen = setAction(ctx_, param(isi_, "add"), isi_, row ? ActionData(*row) : ActionData(), this);
+  if (!screen) return;
+  auto* card = new Card(12, Qt::white, true);
+  card->setObjectName("entryDialog");
+  card->layout()->addWidget(screen);
+  card->setFixedSize(600, static_cast<int>(window()->height() / 1.2));
+  if (!row) {
+    QPointer<Transaksi> self(this);
+    connect(card, &QObject::destroyed, this, [self] {
+      if (!self) return;
+      self->ctx_.transaksiProvider().shown_rows = 0;
+      self->onSearchTextChanged();
+    });
+  }
+  host->open(card, false);
+}
+
+void Transaksi::onAlertWithCustomContent(const QString& mode) { showTarikDataDialog(ctx_, this, mode, isi_); }
+
+void Transaksi::placeAddButton() {
+  if (!add_) return;
+  add_->move(width() - add_->width() - 24, height() - add_->height() - (chips_.empty() ? 24 : 72));
+  add_->raise();
+}
+
+bool Transaksi::eventFilter(QObject* o, QEvent* e) {
+  // A turn of the wheel at the end of the list reaches the end again: the next page is read.
+  if (o == area_->viewport() && e->type() == QEvent::Wheel && static_cast<QWheelEvent*>(e)->angleDelta().y() < 0) {
+    QScrollBar* bar = area_->verticalScrollBar();
+    if (bar->value() >= bar->maximum()) onScrolled(true);
+  }
+  return QWidget::eventFilter(o, e);
+}
+
+void Transaksi::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  placeAddButton();
+}
+
+void Transaksi::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  placeAddButton();
+}
+
+}  // namespace lumora::app

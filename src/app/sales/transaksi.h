@@ -1,0 +1,123 @@
+#pragma once
+// The generic transaction list: the transactions of one kind from the shop's local tables, 18 a
+// page, with search, status chips, the filter panel and the pull and push of a date range.
+#include <QAbstractButton>
+#include <QPointer>
+#include <QWidget>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+#include "app/common/painted_button.h"
+
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+// The small white icons of the list's bar and the round add button, drawn by the program.
+class TransaksiIconButton : public PaintedButton {
+  Q_OBJECT
+ public:
+  enum class Icon { sync, upload, arrowDown, arrowUp, clear, search, plus };
+  TransaksiIconButton(Icon icon, const QString& tooltip, int size, QColor color, QWidget* parent = nullptr);
+  Icon icon() const { return icon_; }
+  void setIcon(Icon icon);
+  // A filled circle of the given colour behind the icon (the add button).
+  void setDisc(QColor disc);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  Icon icon_;
+  QColor color_, disc_;
+};
+
+// One row of the list: the round picture, the title, the line under it and the value at the right.
+class TransaksiTile : public QWidget {
+  Q_OBJECT
+ public:
+  TransaksiTile(Context& ctx, const nlohmann::ordered_json& row, const QString& fallbackIcon, QWidget* parent = nullptr);
+  const nlohmann::ordered_json& row() const { return row_; }
+  QString judul() const;
+  QString isi() const;
+  QString kanan() const;
+
+ signals:
+  void tapped();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  nlohmann::ordered_json row_;
+  QLabel *judul_, *isi_ = nullptr, *kanan_ = nullptr;
+};
+
+class Transaksi : public QWidget {
+  Q_OBJECT
+ public:
+  Transaksi(Context& ctx, nlohmann::ordered_json isi, QWidget* parent = nullptr);
+  ~Transaksi() override;
+
+  const nlohmann::ordered_json& isi() const { return isi_; }
+  QLineEdit* searchField() const { return search_; }
+  QScrollArea* listArea() const { return area_; }
+  std::vector<TransaksiTile*> tiles() const { return tiles_; }
+  QWidget* filterPanel() const { return panel_; }
+  // The text the empty list shows; empty while rows are shown.
+  QString emptyText() const;
+
+  // Redraws from the state holder (its listeners call this).
+  void refresh();
+  // _scrollListener: the next page once more than 17 rows are shown and the list is at its end.
+  void onScrolled(bool wheel = false);
+  // onAddData: the entry screen of "add" in a dialog, for row (none: a new transaction).
+  void onAddData(const std::optional<nlohmann::ordered_json>& row);
+  // onAlertWithCustomContent: the date-range dialog of mode "Sync" or "Resubmit".
+  void onAlertWithCustomContent(const QString& mode);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void setstatusmenu(const QString& status);
+  void toggleFilter();
+  void rebuildPanel();
+  void rebuildList();
+  void onSearchTextChanged();
+  void onTile(TransaksiTile* tile);
+  void placeAddButton();
+  QString fallbackIcon() const;
+
+  Context& ctx_;
+  nlohmann::ordered_json isi_;
+  int listener_ = 0;
+  QWidget* bar_ = nullptr;
+  QLabel* halaman_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  TransaksiIconButton* arrow_ = nullptr;
+  QWidget* panel_ = nullptr;
+  QHBoxLayout* panelRow_ = nullptr;
+  QScrollArea* area_ = nullptr;
+  QVBoxLayout* list_ = nullptr;
+  QWidget* empty_ = nullptr;
+  QLabel* emptyText_ = nullptr;
+  std::vector<TransaksiTile*> tiles_;
+  std::vector<QAbstractButton*> chips_;
+  TransaksiIconButton* add_ = nullptr;
+};
+
+}  // namespace lumora::app
