@@ -13,8 +13,12 @@
 #include "app/cashier/set_calculator.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/qris/generate_qris.h"
+#include "common/money.h"
 #include "db/db_helper.h"
 #include "sales/cart_support.h"
+#include "support/escpos_decoder.h"
+#include "support/escpos_sink.h"
+#include "support/printing_app.h"
 #include "demo_shop.h"
 
 namespace lumora::app {
@@ -135,6 +139,58 @@ TEST(PayingEndToEnd, CashWithTheKeypadTypedAndTapped) {
   EXPECT_EQ(server["total"], grand);
   EXPECT_EQ(server["total_kembalian"], grand - paid);
   EXPECT_EQ(shop.serverLines(kode), 4u);
+}
+
+// The sale finished by the pay button and printed: "Cetak & Selesai" of the receipt dialog sends the
+// saved sale to the network printer, then the screen is ready for the next customer.
+TEST(PayingEndToEnd, CetakSelesaiPrintsTheSalePaidAtTheScreen) {
+  PayingShop shop;
+  lumora::testing::EscPosSink sink;
+  shop.ctx->printer.usbDir = shop.dir.path() / "usb";
+  shop.ctx->printer.selected =
+      printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
+  shop.ctx->printer.ip_address = "127.0.0.1";
+  shop.ctx->printer.port = std::to_string(sink.port());
+  shop.ctx->printer.connected = true;
+  shop.threeProducts();
+  std::vector<std::string> names;
+  for (const auto& l : shop.cart()) {
+    const std::string n = l["nama_transaksi"];
+    names.push_back(n.substr(n.find(" / ") + 3));
+  }
+  const int64_t goods = shop.ctx->pos.total, grand = goods + ppnOf(goods), paid = 3000000;
+  shop.pay();
+  for (Qt::Key k : {Qt::Key_3, Qt::Key_Tab, Qt::Key_Tab}) shop.key(k);  // 3,000,000
+  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Lanjut"
+  ASSERT_TRUE(shop.checkout());
+  const std::string kode = shop.checkout()->field("* Kode Transaksi")->text().toStdString();
+  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Simpan"
+  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Selesai"
+  QWidget* dialog = shop.root->dialogs()->topCard();
+  ASSERT_TRUE(dialog);
+  ASSERT_EQ(dialog->objectName(), "ShowAlertNotaSimpan");
+  QTest::mouseClick(dialog->findChild<QPushButton*>("notaCetakSelesai"), Qt::LeftButton);
+
+  const auto jobs = lumora::testing::printouts(sink, 1);
+  ASSERT_EQ(jobs.size(), 1u);
+  QTRY_COMPARE(shop.ctx->pos.left_page, 0);
+  shop.expectReset();
+  EXPECT_EQ(shop.root->dialogs()->openCount(), 0);
+
+  const auto lines = lumora::testing::escPosLines(jobs[0]);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "<drawer>") << "a cash sale opens the drawer";
+  EXPECT_EQ(lines.back(), "<cut>");
+  // left, then right against the end of a 58 mm line.
+  auto lr = [](const std::string& l, const std::string& r) { return l + std::string(32 - l.size() - r.size(), ' ') + r; };
+  std::vector<std::string> want = names;
+  for (const auto& w : {lr("Total", rupiah(goods)), lr("PPN ", rupiah(ppnOf(goods))), lr("Total Biaya", rupiah(grand)),
+                        lr("Total Pembayaran", rupiah(paid)), lr("Total Kembalian", rupiah(grand - paid))})
+    want.push_back(w);
+  for (const auto& w : want) EXPECT_NE(std::find(lines.begin(), lines.end(), w), lines.end()) << w;
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(kode); }),
+            lines.end());
+  EXPECT_EQ(shop.serverHeader(kode)["total"], grand);
 }
 
 TEST(PayingEndToEnd, QrisForTheGrandTotal) {

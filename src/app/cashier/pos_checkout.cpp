@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/cashier/pos_screen.h"
+#include "app/cashier/pos_widgets.h"
 #include "app/common/guard.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
@@ -174,13 +175,7 @@ void SetPOSCheckOut::pembayaranQris() {
 
 void SetPOSCheckOut::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  // The form takes the keyboard when it shows, unless one of its fields already has it.
-  QPointer<SetPOSCheckOut> self(this);
-  QTimer::singleShot(0, this, [self] {
-    if (!self || !self->isVisible()) return;
-    QWidget* focus = self->window()->focusWidget();
-    if (!focus || !self->isAncestorOf(focus)) self->setFocus(Qt::OtherFocusReason);
-  });
+  takeKeyboard(this);
 }
 
 bool SetPOSCheckOut::eventFilter(QObject* o, QEvent* e) {

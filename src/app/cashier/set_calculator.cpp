@@ -1,6 +1,7 @@
 #include "app/cashier/set_calculator.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -114,7 +115,13 @@ SetCalculator::SetCalculator(SetPOSProvider& screen, QWidget* parent)
     keys_.push_back(key);
     ++at;
   }
-  col->addWidget(grid, 3, Qt::AlignHCenter);
+  // Centred between stretches, as wide as the column allows up to its maximum: the keys have no width
+  // of their own for an aligned item to take.
+  auto* centre = new QHBoxLayout;
+  centre->addStretch(1);
+  centre->addWidget(grid, 100);
+  centre->addStretch(1);
+  col->addLayout(centre, 3);
   redraw();
 }
 
@@ -149,10 +156,7 @@ void SetCalculator::quickChoice(const char* jenisPembayaran, const char* status)
 
 void SetCalculator::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  // The page takes the keyboard when it shows, after whatever the switch focused.
-  QTimer::singleShot(0, this, [this] {
-    if (isVisible()) setFocus(Qt::OtherFocusReason);
-  });
+  takeKeyboard(this);
 }
 
 bool SetCalculator::event(QEvent* e) {

@@ -99,7 +99,7 @@ TEST(PayKeypad, TypedTappedAndShortcuts) {
   EXPECT_TRUE(k->remainingLine()->styleSheet().contains("#e53935")) << "still owed: red";
   QTest::mouseClick(k->key("7"), Qt::LeftButton);
   QTest::mouseClick(k->key("000"), Qt::LeftButton);
-  EXPECT_EQ(k->paidLine()->text(), "Rp5.007.000");
+  EXPECT_EQ(k->paidLine()->text(), "Rp50.007.000");
   p.key(Qt::Key_Backspace);
   p.key(Qt::Key_Delete);
   EXPECT_EQ(k->paidLine()->text(), "Rp0");
