@@ -78,9 +78,12 @@ struct PayScreen {
   }
 };
 
+// Made on first use and let go before the application object is (a static would outlive it).
+std::unique_ptr<PayScreen> thePayScreen;
+
 PayScreen& payScreen() {
-  static PayScreen s;
-  return s;
+  if (!thePayScreen) thePayScreen = std::make_unique<PayScreen>();
+  return *thePayScreen;
 }
 
 void present(QWidget* w) {
@@ -182,5 +185,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  thePayScreen.reset();
   return 0;
 }

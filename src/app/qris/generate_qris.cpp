@@ -156,7 +156,7 @@ GenerateQris::GenerateQris(Context& ctx, Json record, int mode, int64_t amount, 
   white("Dicetak Oleh : LUMORA POS", 11, true, "qrisFooter");
 
   if (!capture_) {
-    static const char* const kTexts[] = {"Hapus Qris", "Simpan Qris", "Share & Cetak Qris"};
+    static const char* const kTexts[] = {"Hapus Qris", "Simpan Qris", "Share && Cetak Qris"};  // && shows one &
     static const char* const kColors[] = {"#e53935", "#0256b1", "#2e7d32"};
     static const char* const kNames[] = {"hapusQris", "simpanQris", "shareCetakQris"};
     const int m = std::clamp(mode_, 0, 2);

@@ -268,6 +268,7 @@ TEST(Qris, PaymentCodeCarriesWhatTheCustomerPays) {
   EXPECT_NE(code.find("53033605405104345802ID"), std::string::npos) << code;
   EXPECT_TRUE(qris::_validateChecksum(code));
   EXPECT_EQ(card->findChild<QLabel*>("qrisTotal")->text(), "TOTAL : Rp10.434");
+  EXPECT_EQ(card->button()->text(), "Share && Cetak Qris") << "shown with one ampersand";
   EXPECT_FALSE(card->findChild<QLabel*>("qrisKategori")) << "a payment card has no account lines";
   QApplication::processEvents();
   EXPECT_EQ(decodeBarcode(card->qr()->grab().toImage(), false).toStdString(), code);
