@@ -124,14 +124,18 @@ void paintFormIcon(QPainter& p, FormIcon kind, const QRectF& r, QColor color) {
   p.restore();
 }
 
-QIcon formIcon(FormIcon kind, QColor color, int size) {
+QIcon paintedIcon(int size, const std::function<void(QPainter&, const QRectF&)>& paint) {
   QPixmap pm(size * 2, size * 2);
   pm.setDevicePixelRatio(2);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
-  paintFormIcon(p, kind, QRectF(0, 0, size, size), color);
+  paint(p, QRectF(0, 0, size, size));
   p.end();
   return QIcon(pm);
+}
+
+QIcon formIcon(FormIcon kind, QColor color, int size) {
+  return paintedIcon(size, [&](QPainter& p, const QRectF& r) { paintFormIcon(p, kind, r, color); });
 }
 
 }  // namespace lumora::app

@@ -3,12 +3,15 @@
 #include <QIcon>
 #include <QPainter>
 #include <QRectF>
+#include <functional>
 
 namespace lumora::app {
 
 // The small icons of the form controls, drawn by the program so they follow the theme colour.
 enum class FormIcon { clear, barcode, myLocation, addLocation, dropDown, calendar };
 QIcon formIcon(FormIcon kind, QColor color, int size);
+// An icon of size drawn by paint into (0, 0, size, size), sharp on screens of pixel ratio 2.
+QIcon paintedIcon(int size, const std::function<void(QPainter&, const QRectF&)>& paint);
 void paintFormIcon(QPainter& p, FormIcon kind, const QRectF& r, QColor color);
 
 // A five-pointed star in r: full, the left half filled, or only its outline.

@@ -422,6 +422,8 @@ QDate setDateTime(Context& ctx, const QString& judul) {
   return QDate(2101, 1, 1);
 }
 
+QWidget* descriptionNotFoundView() { return notFoundView(); }
+
 void finishDrawing(QWidget* list) {
   if (!list) return;
   // Lists inside lists too, including those that finishing the outer one builds.

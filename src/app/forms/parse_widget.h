@@ -62,6 +62,8 @@ QDate setDateTime(Context& ctx, const QString& judul);
 // of the event loop (its slots are seeded as its controls are built); a node that fails then puts the
 // message in place of the list.
 QWidget* drawDescription(Context& ctx, const nlohmann::ordered_json& nodes, QWidget* context);
+// The centred "Data Tidak Di Temukan" a description that cannot be drawn shows.
+QWidget* descriptionNotFoundView();
 QWidget* drawDescription(Context& ctx, const QString& jsonText, QWidget* context);
 // Builds at once what a list made by parseWidgetList or drawDescription still has to build (for code
 // that reads every control's slot right away); drawingComplete says whether anything is left.

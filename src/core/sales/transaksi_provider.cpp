@@ -146,7 +146,7 @@ void TransaksiProvider::httpgetData(Context& ctx) {
         }
         if (!any.empty()) where.add(any, like);
       }
-      for (const auto& f : filters) where.add(f.sql, f.values);
+      for (const auto& f : filters) where.add(f.data, f.values);
       where.values.push_back(int64_t{offset});
       where.values.push_back(int64_t{kTransaksiPage});
       // Newest first; rows of one date in the order they were written, newest first, so pages never overlap.
@@ -222,13 +222,11 @@ void TransaksiProvider::setSearchData(Context& ctx) {
 }
 
 void TransaksiProvider::setWhereSearch(const std::string& column) {
-  filters.erase(std::remove_if(filters.begin(), filters.end(), [&](const SearchFilter& f) { return f.column == column; }),
-                filters.end());
+  forms::removeFilter(filters, column);
 }
 
 void TransaksiProvider::setFilter(SearchFilter filter) {
-  setWhereSearch(filter.column);
-  filters.push_back(std::move(filter));
+  forms::replaceFilter(filters, std::move(filter));
 }
 
 void TransaksiProvider::clearFilters() {
@@ -243,7 +241,7 @@ void TransaksiProvider::chooseFilter(Context& ctx, size_t index, const std::stri
   chosen_[c.field] = choice;
   if (c.kind == FilterControl::Kind::enumChoice) {
     if (choice == c.choices.front()) setWhereSearch(c.field);
-    else setFilter({c.field, c.field + " = ?", {choice.substr(0, choice.find("=>"))}});
+    else setFilter(SearchFilter::equals(c.field, choice.substr(0, choice.find("=>"))));
   } else {
     std::optional<db::SqlValue> value;
     try {
@@ -255,7 +253,7 @@ void TransaksiProvider::chooseFilter(Context& ctx, size_t index, const std::stri
     } catch (const std::exception& e) {
       logLine(std::string("filter value not read: ") + errorText(e));
     }
-    if (value) setFilter({c.field, c.field + " = ?", {*value}});
+    if (value) setFilter(SearchFilter::equals(c.field, *value));
     else setWhereSearch(c.field);
   }
   setSearchData(ctx);
@@ -263,7 +261,7 @@ void TransaksiProvider::chooseFilter(Context& ctx, size_t index, const std::stri
 }
 
 void TransaksiProvider::searchDates(Context& ctx) {
-  setFilter({"dari_tanggal", "tgl between ? and ?", {ctx.formSlots.getDateku("18"), ctx.formSlots.getDateku("19")}});
+  setFilter({"tgl between ? and ?", "dari_tanggal", {ctx.formSlots.getDateku("18"), ctx.formSlots.getDateku("19")}});
   setSearchData(ctx);
   onSearchTextChanged(ctx);
 }
