@@ -12,8 +12,7 @@
 //
 // Keys are read by their kind: texts ("no", "judul", "value", ...) may also be whole numbers, read as
 // their digits; sizes ("jum_margin", "jumlah", "width", "height") are numbers. A class written in
-// other letter case, and any class the interpreter does not know, is an empty spacer; "WebView",
-// "AddImage" and "FileAll" are empty spacers too, for now.
+// other letter case, and any class the interpreter does not know, is an empty spacer.
 //
 // Generated forms mark their nodes with "fild": a "Date" node with "fild" whose "wajib" is not "1"
 // (an optional column) leaves its slot empty until a date is picked, and can be emptied again. A

@@ -158,7 +158,7 @@ TEST(CrudForm, RequiredFieldsAreReportedOneAtATimeInNodeOrder) {
       {R"({"class":"AddImage","judul":"* Foto","wajib":"1"})",
        [](auto& s) { s.gambar_upload = "iVBORw0KGgo="; }, "* Foto Belum Dipilih"},
       {R"({"class":"FileAll","judul":"* Lampiran","wajib":"1"})",
-       [](auto& s) { s.imageadd = {"iVBORw0KGgo="}; }, "* Lampiran Belum Dimasukkan"},
+       [](auto& s) { s.imageadd = {{forms::PictureEntry::Kind::picture, "iVBORw0KGgo="}}; }, "* Lampiran Belum Dimasukkan"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
