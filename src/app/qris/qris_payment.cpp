@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/common/camera_feed.h"
 #include "app/common/camera_scanner.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -332,13 +333,16 @@ QrisScannerDialog::QrisScannerDialog(Context& ctx, int screenHeight, std::functi
   request.cancelText = "Cancel";
   request.barcodeMode = false;
   QPointer<QrisScannerDialog> self(this);
-  camera_ = new CameraScanPage(request, [self](const QString& code) {
-    if (!self) return;
-    // Read or cancelled, the dialog closes; what was read goes on from there.
-    auto onRead = self->onRead_;
-    popDialog(self);
-    if (onRead) onRead(code.isEmpty() ? QString("-1") : code);
-  });
+  camera_ = new CameraScanPage(
+      request,
+      [self](const QString& code) {
+        if (!self) return;
+        // Read or cancelled, the dialog closes; what was read goes on from there.
+        auto onRead = self->onRead_;
+        popDialog(self);
+        if (onRead) onRead(code.isEmpty() ? QString("-1") : code);
+      },
+      firstCamera(parent));
   camera_->setFixedSize(600, std::max(240, static_cast<int>(screenHeight / 1.8)));
   col->addWidget(camera_, 0, Qt::AlignHCenter);
   // With no camera, a saved picture of the code serves as well.
@@ -412,7 +416,7 @@ void QRISScanner(Context& ctx, QWidget* context, std::function<void()> refresh) 
       [showAccepted](const QString& code) {
         if (code != "-1") showAccepted(code.toStdString());
       },
-      [cx, showAccepted] { showAccepted(cx->formSlots.EditTextku(2)); });
+      [cx, showAccepted] { showAccepted(cx->formSlots.EditTextku(2)); }, context);  // the window's camera
   host->open(dialog, true);
 }
 
