@@ -182,6 +182,76 @@ void addPromos(std::map<std::string, Json>& out, const std::string& t, int64_t i
   if (!detail.empty()) out[t + "_promo_detail"] = std::move(detail);
   if (!service.empty()) out[t + "_promo_service"] = std::move(service);
   if (!menuLines.empty()) out[t + "_promo_menu"] = std::move(menuLines);
+
+// CRC-16/CCITT-FALSE in four upper-case hex digits: the checksum that ends a QRIS payload.
+std::string qrisChecksum(const std::string& text) {
+  unsigned crc = 0xFFFF;
+  for (unsigned char c : text) {
+    crc ^= static_cast<unsigned>(c) << 8;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
+  }
+  return fmt::format("{:04X}", crc);
+}
+
+std::string tlv(const std::string& tag, const std::string& value) { return fmt::format("{}{:02}{}", tag, value.size(), value); }
+
+// A static merchant QRIS of a demo bank (the code tables' CONTOH and DOMPET rows), with the record
+// the app keeps of it.
+struct DemoMerchant {
+  const char* bankId;    // sub-object 00 of tag 26
+  const char* kode1;     // what the bank's code row puts before the account text
+  const char* bank;      // the record's bank
+  const char* criteria;  // merchant criteria code
+  const char* mcc;
+};
+
+Json qrisMerchant(int64_t id, int64_t idToko, const DemoMerchant& m, const std::string& name, const std::string& city,
+                  const std::string& postal) {
+  const std::string pan = fmt::format("93609999{:010}", idToko * 1000 + id % 1000);
+  const std::string account = fmt::format("M{:014}", idToko * 100000 + id % 100000);
+  const std::string nmid = fmt::format("{:011}", 20000000000 + idToko * 1000 + id % 1000);
+  const std::string tag26 = tlv("26", tlv("00", m.bankId) + tlv("01", pan) + tlv("02", account) + tlv("03", m.criteria));
+  const std::string tag51 = tlv("51", tlv("00", "ID.CO.QRIS.WWW") + tlv("02", "ID10" + nmid) + tlv("03", m.criteria));
+  const std::string body = "000201" "010211" + tag26 + tag51 + tlv("52", m.mcc) + "5303360" "5802ID" + tlv("59", name) +
+                           tlv("60", city) + tlv("61", postal) + "6304";
+  const std::string kodeMerchant = tag26 + tag51;
+  return {{"id", id},
+          {"id_toko", idToko},
+          {"bank", m.bank},
+          {"nomor_akun", m.kode1 + tlv("01", pan) + tlv("02", account) + "03"},
+          {"merchant_id", nmid},
+          {"merchant_name", name},
+          {"merchant_city", city},
+          {"merchant_postal", "6105" + postal + "6304"},
+          {"kategori_unit_usaha", std::string("5204") + m.mcc},
+          {"identifikasi_bank", m.bankId},
+          {"currency", "IDR"},
+          {"tanda_id", "ID10"},
+          {"kode_merchant", kodeMerchant},
+          {"qrcode_lengkap", body + qrisChecksum(body)},
+          {"active", true},
+          {"created_by", 1},
+          {"created_at", "2024-01-02 09:00:00"}};
+}
+
+// The merchant name, city and postal code a demo shop's QRIS codes carry.
+struct MerchantPlace {
+  const char* name;
+  const char* city;
+  const char* postal;
+};
+const MerchantPlace* merchantPlace(const std::string& word) {
+  static const std::map<std::string, MerchantPlace> kPlaces = {
+      {"minimarket", {"MINIMARKET SINAR PAGI", "BANDUNG", "40111"}},
+      {"retail", {"TOKO MAKMUR JAYA", "SURABAYA", "60111"}},
+      {"resto", {"WARUNG MAKAN BU RATNA", "YOGYAKARTA", "55111"}},
+      {"elektronik", {"SERVIS ELEKTRONIK CAHAYA", "JAKARTA PUSAT", "10110"}},
+      {"otomotif", {"BENGKEL MOTOR SEJAHTERA", "SEMARANG", "50111"}},
+      {"jasa", {"SALON CANTIK AYU", "JAKARTA PUSAT", "10110"}},
+      {"klinik", {"KLINIK SEHAT SENTOSA", "SAMARINDA", "75111"}},
+      {"rental", {"RENTAL KAMERA LENSA", "DENPASAR", "80111"}}};
+  auto it = kPlaces.find(word);
+  return it == kPlaces.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -290,6 +360,13 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
                          {"gaji", 2500000 + static_cast<int64_t>(i) * 100000}});
     out[t + "_teknisi"] = std::move(workers);
   }
+  // Two merchant QRIS codes of the shop, at the two demo banks.
+  static const DemoMerchant kContoh{"ID.CO.CONTOH.WWW", "CONTOH.WWW", "CONTOH", "UMI", "5411"};
+  static const DemoMerchant kDompet{"COM.DOMPET.WWW", "DOMPET.WWW", "DOMPET", "UKE", "5812"};
+  if (const auto* place = merchantPlace(word))
+    out["t_qris_unit_usaha"] =
+        Json::array({qrisMerchant(base + 1, idToko, kContoh, place->name, place->city, place->postal),
+                     qrisMerchant(base + 2, idToko, kDompet, place->name, place->city, place->postal)});
   // Sales persons, whose commission the cashier's add dialogs ask for.
   out[t + "_sales"] = Json::array({{{"id", base + 1}, {"nama_sales", "Bima Prakoso"}, {"komisi", 0}, {"gaji", 2000000}},
                                    {{"id", base + 2}, {"nama_sales", "Sari Wulandari"}, {"komisi", 0}, {"gaji", 2000000}}});

@@ -16,7 +16,9 @@
 #include "app/cashier/pos_layanan.h"
 #include "app/cashier/pos_member.h"
 #include "app/cashier/pos_produk.h"
+#include "app/cashier/pos_checkout.h"
 #include "app/cashier/pos_widgets.h"
+#include "app/cashier/set_calculator.h"
 #include "app/cashier/tampilan_kanan.h"
 #include "app/cashier/tampilan_kiri.h"
 #include "app/cashier/transaksi_draft.h"
@@ -27,6 +29,7 @@
 #include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
 #include "app/printing/preview_nota.h"
+#include "app/printing/receipt_dialogs.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
@@ -110,10 +113,10 @@ void SetPOSProvider::setTampilanAtas(bool narrow) {
   ctx_.pos.panePriority = narrow && ctx_.pos.left_page > 0 ? PanePriority::left : PanePriority::both;
   childrenAtas = {
       [this] { return static_cast<QWidget*>(new DataListKeranjang(*this)); },
-      notYet("SetCalculator", "Pembayaran"),
+      [this] { return static_cast<QWidget*>(new SetCalculator(*this)); },
       [this] { return static_cast<QWidget*>(new POSEditKeranjang(*this)); },
       [this] { return static_cast<QWidget*>(new POSMember(*this)); },
-      notYet("setPOSCheckOut", "Checkout"),
+      [this] { return static_cast<QWidget*>(new SetPOSCheckOut(*this)); },
       [this] { return static_cast<QWidget*>(new TransaksiDraft(*this)); },
       [this] { return static_cast<QWidget*>(new PreviewNota(ctx_, [this] { payStep(); })); },
       [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
@@ -236,43 +239,37 @@ void SetPOSProvider::askLeave() {
 }
 
 void SetPOSProvider::payStep() {
-  guarded(ctx_, "SimpanTransaksiPenjualan", [&] {
-    auto& pos = ctx_.pos;
-    if (pos.pay_label != "Bayar") {
-      // The keypad, checkout and receipt steps come with their own screens.
-      ctx_.ui().toast("Pembayaran belum tersedia di versi ini");
-      return;
-    }
-    if (setStatusCode(pos.tabel_kode) == 5 && !sales::cartLineWith(ctx_, "id_jasa", sales::kIdDeposit).empty()) {
-      ctx_.ui().toast("Silahkan Hapus Deposit Untuk Melanjutkan");
-      return;
-    }
-    if (pos.item_count == 0) {
-      ctx_.ui().toast(sales::kProdukBelumDitambahkan);
-      return;
-    }
-    pos.panePriority = PanePriority::left;
-    pos.pay_label = "Lanjut";
-    onTabTappedAtas(1);
-  });
+  sales::StepResult result;
+  if (guarded(ctx_, "SimpanTransaksiPenjualan", [&] { result = sales::SimpanTransaksiPenjualan(ctx_); }))
+    applyStep(result);
 }
 
 void SetPOSProvider::backStep() {
-  guarded(ctx_, "setBacData", [&] {
-    auto& pos = ctx_.pos;
-    const int lowered = pos.left_page - 1;
-    ctx_.formSlots.setResetdata();
-    if (lowered < 0) {
-      // The counters park their own orders; a screen pushed on its own is left by the question.
-      if (pushedWithoutHome() && !pos.meja_open && !pos.pasien_open && !pos.rental_open) askLeave();
-      else onTabTappedAtas(0);
-      return;
-    }
-    if (pos.pay_label == "Lanjut") pos.pay_label = "Bayar";
-    else if (pos.pay_label == "Simpan") pos.pay_label = "Lanjut";
-    else if (pos.pay_label == "Selesai") pos.pay_label = "Simpan";
-    pos.left_page = lowered;
-    onTabTappedAtas(lowered != 0 ? pos.back_page : 0);
+  sales::StepResult result;
+  if (guarded(ctx_, "setBacData", [&] { result = sales::setBacData(ctx_); })) applyStep(result);
+}
+
+void SetPOSProvider::selesai() {
+  sales::StepResult result;
+  if (guarded(ctx_, "setSelesai", [&] { result = sales::setSelesai(ctx_); })) applyStep(result);
+}
+
+void SetPOSProvider::applyStep(const sales::StepResult& result) {
+  const auto& pos = ctx_.pos;
+  if (result.leaveCart) {
+    // The counters park their own orders; a screen pushed on its own is left by the question.
+    if (pushedWithoutHome() && !pos.meja_open && !pos.pasien_open && !pos.rental_open) askLeave();
+    else onTabTappedAtas(sales::kPageKeranjang);
+  }
+  if (result.page) onTabTappedAtas(*result.page);
+  if (result.home) homeSwitch()(1, QString::fromStdString(*result.home));
+  if (result.nota) showAlertNotaSimpan(*result.nota);
+}
+
+void SetPOSProvider::showAlertNotaSimpan(const std::string& kodeTransaksi) {
+  QPointer<SetPOSProvider> self(this);
+  ShowAlertNotaSimpan(ctx_, this, QString::fromStdString(kodeTransaksi), [self] {
+    if (self) self->selesai();
   });
 }
 

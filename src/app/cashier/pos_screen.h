@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell/page_switch.h"
+#include "sales/pay_steps.h"
 #include "sales/provide_controller.h"
 
 class QBoxLayout;
@@ -53,10 +54,16 @@ class SetPOSProvider : public QWidget {
   // The cashier screens' base box size S, of which the pane bars are made.
   double boxSize() const;
 
-  // The pay button and Ctrl+Enter of the cart list.
+  // The pay button and the Enter keys of the pages (SimpanTransaksiPenjualan).
   void payStep();
-  // The back arrow, Escape, and the window's request to leave.
+  // The back arrow, Escape, Ctrl+Backspace of the pages, and the window's request to leave (setBacData).
   void backStep();
+  // Carries out what a pay step answered: the page, the receipt dialog, leaving the cart, the home page.
+  void applyStep(const sales::StepResult& result);
+  // setSelesai: the sale is over, the screen ready for the next one.
+  void selesai();
+  // The receipt dialog of a saved sale (print or share its bill), which ends the sale through selesai().
+  void showAlertNotaSimpan(const std::string& kodeTransaksi);
 
   TampilanKiri* tampilanKiri() const { return kiri_; }
   TampilanKanan* tampilanKanan() const { return kanan_; }

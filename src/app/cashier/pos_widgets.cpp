@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/cashier/pos_icons.h"
@@ -104,6 +106,16 @@ void dropRows(std::vector<QWidget*>& rows) {
     r->deleteLater();
   }
   rows.clear();
+}
+
+void takeKeyboard(QWidget* page) {
+  auto take = [self = QPointer<QWidget>(page)] {
+    if (!self || !self->isVisible()) return;
+    QWidget* focus = self->window()->focusWidget();
+    if (!focus || !self->isAncestorOf(focus)) self->setFocus(Qt::OtherFocusReason);
+  };
+  take();
+  QTimer::singleShot(0, page, take);
 }
 
 QLabel* badge(const QString& text, QColor ground, QColor textColor, double fontSize, const QString& objectName) {

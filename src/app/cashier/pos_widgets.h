@@ -73,6 +73,10 @@ QLabel* boldLabel(const QString& text, QColor color, double size, const QString&
 // come from a button inside one of them).
 void dropRows(std::vector<QWidget*>& rows);
 
+// A pay page takes the keyboard as it shows, and once more after the event loop turned (whatever the
+// switch focused meanwhile); a field of the page that has it keeps it.
+void takeKeyboard(QWidget* page);
+
 // A label on a small rounded ground (the tile and row badges).
 QLabel* badge(const QString& text, QColor ground, QColor textColor, double fontSize, const QString& objectName);
 

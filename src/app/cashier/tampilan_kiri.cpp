@@ -17,6 +17,7 @@
 #include "app/printing/cart_print.h"
 #include "app/printing/printer_bluetoth.h"
 #include "app/printing/receipt_dialogs.h"
+#include "app/qris/qris_payment.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "sales/adjustments.h"
@@ -112,14 +113,19 @@ void TampilanKiri::refresh() {
 
   const int count = static_cast<int>(screen_.childrenAtas.size());
   if (pos.left_page < 0 || pos.left_page >= count) pos.left_page = 0;
-  if (page_) {
-    page_->hide();
-    page_->deleteLater();
+  // A page drawn again in its place keeps its state (what was typed on the keypad, the checkout's
+  // sale code); a page switched to starts afresh.
+  if (!page_ || pageIndex_ != pos.left_page) {
+    if (page_) {
+      page_->hide();
+      page_->deleteLater();
+    }
+    page_ = screen_.childrenAtas[pos.left_page]();
+    pageIndex_ = pos.left_page;
+    body_->layout()->addWidget(page_);
+    // Tab goes from the pane's buttons into its page, not past the whole catalogue first.
+    if (page_->focusPolicy() != Qt::NoFocus) QWidget::setTabOrder(list_, page_);
   }
-  page_ = screen_.childrenAtas[pos.left_page]();
-  body_->layout()->addWidget(page_);
-  // Tab goes from the pane's buttons into its page, not past the whole catalogue first.
-  if (page_->focusPolicy() != Qt::NoFocus) QWidget::setTabOrder(list_, page_);
   totalBar_->setVisible(!hidesTotalBar(pos.left_page));
   updateTotal();
 }
@@ -257,7 +263,7 @@ void TampilanKiri::depositDialog() {
     } else if (ctx.formSlots.getSpinnertxt(19) == sales::kTunai) {
       ctx.ui().toast("Silahkan Pilih NON TUNAI");
     } else {
-      ctx.ui().toast("Pembayaran QRIS belum tersedia di versi ini");
+      getQRIS(ctx, self, std::to_string(*amount));
     }
   });
   openCartDialog(this, "Masukkan Total Deposit", body, "Simpan", "depositDialog", [self] {

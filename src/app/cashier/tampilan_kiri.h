@@ -64,6 +64,7 @@ class TampilanKiri : public QWidget {
   QToolButton* list_;
   QWidget* body_;
   QWidget* page_ = nullptr;
+  int pageIndex_ = -1;
   RoundedBar* totalBar_;
   QLabel* total_;
   QPushButton* pay_;

@@ -105,12 +105,14 @@ QVBoxLayout* ChoiceControl::addTitle(double headingSize, double lineSize, bool l
   col->setSpacing(4);
   heading_ = plainLabel(judul_, headingSize, true);
   heading_->setObjectName("choiceHeading");
-  heading_->setVisible(!judul_.isEmpty());
+  // Placed before shown: a label shown with no parent would open as a window of its own and take
+  // the keyboard from the main window.
   col->addWidget(heading_);
+  heading_->setVisible(!judul_.isEmpty());
   titleLine_ = plainLabel(judul_, lineSize, false);
   titleLine_->setObjectName("choiceTitleLine");
-  titleLine_->setVisible(lineWhenEmpty || !judul_.isEmpty());
   col->addWidget(titleLine_);
+  titleLine_->setVisible(lineWhenEmpty || !judul_.isEmpty());
   return col;
 }
 

@@ -69,6 +69,8 @@ struct StringPOS {
   int64_t remaining = 0;  // total with VAT minus paid: 0 or negative when enough was paid
   int64_t ppn_amount = 0;
   bool ppn_on = true;
+  // The checkout's VAT field (the VAT amount as money), filled by the step that opens the checkout.
+  std::string ppn_text;
 };
 
 // syncdata.*

@@ -194,9 +194,12 @@ TEST(CartPane, DepositDialogAndItsQrisChecks) {
   if (kind->currentText() != "NON TUNAI") {
     ASSERT_TRUE(lumora::testing::chooseInCombo(kind, "NON TUNAI"));
   }
+  QWidget* deposit = p.f.topDialog();
   p.dialogButton("pembayaranQris");
-  EXPECT_TRUE(p.f.toasted("Pembayaran QRIS belum tersedia di versi ini"));
-  ASSERT_TRUE(p.f.topDialog()) << "the QRIS button leaves the dialog open";
+  ASSERT_TRUE(p.f.topDialog());
+  EXPECT_EQ(p.f.topDialog()->objectName(), "qrisSheet") << "the QRIS payment for the deposit";
+  p.f.root->dialogs()->popDialog();
+  ASSERT_EQ(p.f.topDialog(), deposit) << "the QRIS button leaves the dialog open";
   typeInto(p.field("* Total Deposit"), "35000");
   p.dialogButton();
   auto lines = p.f.cartLines();

@@ -152,8 +152,10 @@ inline bool chooseInCombo(QComboBox* combo, const QString& text) {
   combo->setFocus();
   for (int step = 0; step < combo->count() && combo->currentIndex() != target; ++step)
     QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
+  // Read before the events turn: a form drawn anew on the choice lets go of this drop-down.
+  const bool chosen = combo->currentText() == text;
   QApplication::processEvents();
-  return combo->currentText() == text;
+  return chosen;
 }
 
 // Types text into a slot-bound field, replacing what it shows.
