@@ -182,6 +182,7 @@ void addPromos(std::map<std::string, Json>& out, const std::string& t, int64_t i
   if (!detail.empty()) out[t + "_promo_detail"] = std::move(detail);
   if (!service.empty()) out[t + "_promo_service"] = std::move(service);
   if (!menuLines.empty()) out[t + "_promo_menu"] = std::move(menuLines);
+}
 
 // CRC-16/CCITT-FALSE in four upper-case hex digits: the checksum that ends a QRIS payload.
 std::string qrisChecksum(const std::string& text) {
