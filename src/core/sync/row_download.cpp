@@ -207,7 +207,10 @@ std::vector<db::SqlValues> RowMapper::pageValues(const std::string& body) const 
 void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& rows, bool clear) const {
   db.transaction([&] {
     // Rows are matched by server id; without an index every match would read the whole table.
-    db.exec("CREATE INDEX IF NOT EXISTS ix_" + table_ + "_id ON " + table_ + " (id)");
+    // The same name as the sale tables' index on id, so a table never gets two of them; an older
+    // file's second one goes.
+    db.exec("DROP INDEX IF EXISTS ix_" + table_ + "_id; CREATE INDEX IF NOT EXISTS idx_" + table_ + "_id ON " +
+            table_ + " (id)");
     if (clear) db::deleteSqlite(db, table_);
     // The whole-number ids of the page that the table already holds, found in one query, so a new
     // row costs one statement instead of a missed update and an insert.
