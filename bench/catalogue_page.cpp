@@ -45,7 +45,6 @@ struct Catalogue : LocalShop {
                 "produk/" + std::to_string(id) + ".jpg", int64_t{1 + id % 12}});
     });
     db.exec("PRAGMA synchronous=FULL");
-    db.exec("ANALYZE");
   }
 };
 

@@ -51,7 +51,6 @@ struct HistoryShop : LocalShop {
       }
     });
     db.exec("PRAGMA synchronous=FULL");
-    db.exec("ANALYZE");
     ctx->pos.category = "Semua";
   }
 };

@@ -147,8 +147,8 @@ void Database::addQueueShopColumn() {
 void Database::addQueueIndexes() {
   // A resend reads the queue a table and operation at a time, in id order, and after each batch
   // clears that table's rows without a change: both find their rows without reading the queue.
-  exec("CREATE INDEX IF NOT EXISTS idx_m_resubmit_antrian ON m_resubmit (nama_tabel, status, id);"
-       "CREATE INDEX IF NOT EXISTS idx_m_resubmit_kosong ON m_resubmit (nama_tabel, status) "
+  exec("CREATE INDEX IF NOT EXISTS m_resubmit_antrian ON m_resubmit (nama_tabel, status, id);"
+       "CREATE INDEX IF NOT EXISTS m_resubmit_kosong ON m_resubmit (nama_tabel, status) "
        "WHERE isi_data is null or isi_data = ''");
 }
 

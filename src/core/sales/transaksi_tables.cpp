@@ -138,6 +138,13 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
       if (!has(column)) continue;
       db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_{1} ON {0} ({1})", table, column));
     }
+    // The cart's lines (a status of one kind), counted and summed from the index alone: an index
+    // that matches only the kind would read every sale line ever written.
+    if (std::string(suffix) == "_transaksi_log" && has("status_transaksi") && has("id_jenis_transaksi") &&
+        has("jumlah") && has("total"))
+      db.exec(fmt::format(
+          "CREATE INDEX IF NOT EXISTS idx_{0}_keranjang ON {0} (status_transaksi, id_jenis_transaksi, jumlah, total)",
+          table));
     // The transaction list reads a status newest first, a page at a time.
     if ((std::string(suffix) == "_transaksi" || std::string(suffix) == "_transaksi_log") && has("status_transaksi") &&
         has("tgl"))

@@ -54,9 +54,14 @@ TEST(TransaksiTables, HotQueriesUseTheSaleIndexes) {
                  sql::status_jumlah)
                 .find("USING INDEX idx_t_minimarket_transaksi_log_id_produk"),
             std::string::npos);
-  EXPECT_NE(plan("select * from " + log + " where id_jenis_transaksi = 7 and status_transaksi = 'Keranjang'")
-                .find("USING INDEX idx_t_minimarket_transaksi_log_status"),  // status alone or with the date
-            std::string::npos);
+  // The cart's lines, read, counted and summed through the status and the kind, never through an
+  // index that matches only the kind (every sale line ever written).
+  for (const char* what : {"*", "count(*)", "ifnull(sum(total), 0)", "ifnull(sum(jumlah), 0), ifnull(sum(total), 0)"})
+    EXPECT_NE(plan(std::string("select ") + what + " from " + log +
+                   " where id_jenis_transaksi = 7 and status_transaksi = 'Keranjang'")
+                  .find("INDEX idx_t_minimarket_transaksi_log_keranjang (status_transaksi=? AND id_jenis_transaksi=?)"),
+              std::string::npos)
+        << what;
   EXPECT_NE(plan("select * from t_minimarket_produk where id = 1").find("USING INDEX idx_t_minimarket_produk_id"),
             std::string::npos);
   EXPECT_NE(plan("select 1 from " + log + " where id_transaksi = 1").find("id_transaksi"), std::string::npos);
