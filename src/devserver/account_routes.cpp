@@ -39,7 +39,10 @@ Json menusOf(const Json& layout) {
     std::string label = nama;
     for (const auto& m : layout["m_mobile_menu"])
       if (m["id_mobile_sqlite"] == d["id"]) label = m["nama"].get<std::string>();
-    menus.push_back({{"id", ++id}, {"table_name", nama}, {"nama_menu", label}});
+    // "url" names the table's picture folder: t_retail_produk -> "produk".
+    const size_t word = nama.find('_', 2);
+    menus.push_back({{"id", ++id}, {"table_name", nama}, {"nama_menu", label},
+                     {"url", word == std::string::npos ? nama : nama.substr(word + 1)}});
   }
   return menus;
 }

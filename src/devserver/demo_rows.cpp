@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <tuple>
 #include <vector>
 
 #include "devserver/row_store.h"
@@ -181,6 +182,25 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
   }
   if (!kategori.empty()) out["m_kategori_produk"] = std::move(kategori);
   if (!produk.empty()) out[t + "_produk"] = std::move(produk);
+
+  static const std::array<std::tuple<const char*, const char*, const char*>, 4> suppliers = {
+      {{"CV Sumber Rejeki", "GROSIR", "081355500101"},
+       {"PT Maju Bersama Distribusi", "DISTRIBUTOR", "081355500102"},
+       {"UD Sentosa Abadi", "GROSIR", "081355500103"},
+       {"PT Pabrik Kemasan Nusantara", "PABRIK", "081355500104"}}};
+  Json suplier = Json::array();
+  for (size_t i = 0; i < suppliers.size(); ++i) {
+    const auto& [nama, kategori, tlp] = suppliers[i];
+    suplier.push_back({{"id", base + static_cast<int64_t>(i + 1)}, {"nama_suplier", nama}, {"kategori", kategori},
+                       {"tlp", tlp}, {"alamat", "Jl. Industri No. " + std::to_string(i + 3)},
+                       {"tgl_kerjasama", fmt::format("2023-0{}-1{}", i + 1, i)}, {"saldo_hutang", 250000 * (i + 1)},
+                       {"logo", ""}});
+  }
+  out[t + "_suplier"] = std::move(suplier);
+  out[t + "_pengiriman"] = Json::array(
+      {{{"id", base + 1}, {"nama_pengiriman", "Kurir Toko"}, {"tarif", 10000}, {"keterangan", "Dalam kota"}},
+       {{"id", base + 2}, {"nama_pengiriman", "Ojek Online"}, {"tarif", 15000}, {"keterangan", "Sampai 10 km"}},
+       {{"id", base + 3}, {"nama_pengiriman", "Ekspedisi"}, {"tarif", 25000}, {"keterangan", "Luar kota"}}});
 
   const auto services = servicesOf(word);
   if (!services.empty()) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 #include "devserver/demo_rows.h"
 #include "devserver/server_impl.h"
@@ -95,6 +96,14 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   i.options = std::move(options);
   i.fixtures = loadFixtures(i.options.fixturesDir);
   i.store = std::make_unique<RowStore>(i.options.databasePath);
+  i.pictures = i.options.picturesDir;
+  if (i.pictures.empty()) {
+    std::random_device rd;
+    i.pictures = std::filesystem::temp_directory_path() /
+                 ("lumora-devserver-pictures-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    i.ownPictures = true;
+  }
+  std::filesystem::create_directories(i.pictures);
   for (const auto& [word, layout] : i.fixtures.layouts) i.store->defineTables(layout);
   if (i.options.demoRows) seedDemoRows(*i.store, i.fixtures);
   auto& srv = i.server;
@@ -130,9 +139,16 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addAccountRoutes(i);
   addScreenRoutes(i);
   addQrisRoutes(i);
+  addCrudRoutes(i);
 }
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer() {
+  stop();
+  if (impl_->ownPictures) {
+    std::error_code ec;
+    std::filesystem::remove_all(impl_->pictures, ec);
+  }
+}
 
 void DevServer::start() {
   auto& i = *impl_;
@@ -167,6 +183,12 @@ void DevServer::stop() {
 int DevServer::port() const { return impl_->port; }
 
 std::string DevServer::apiBase() const { return "http://" + impl_->options.host + ":" + std::to_string(port()) + "/api/"; }
+
+std::string DevServer::imageHost() const {
+  return "http://" + impl_->options.host + ":" + std::to_string(port()) + "/images/";
+}
+
+const std::filesystem::path& DevServer::picturesDir() const { return impl_->pictures; }
 
 const Fixtures& DevServer::fixtures() const { return impl_->fixtures; }
 

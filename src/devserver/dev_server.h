@@ -18,6 +18,9 @@ struct DevServerOptions {
   std::string databasePath = ":memory:";
   std::filesystem::path fixturesDir = LUMORA_FIXTURES_DIR;
   std::string defaultToken;        // the token the app sends before login
+  // Where pictures the app uploads are kept and served from ("/images/..."); empty: a fresh folder of
+  // the server's own, removed with it.
+  std::filesystem::path picturesDir;
 };
 
 // A request as the devserver received it (kept for tests; header names lower-cased).
@@ -45,6 +48,9 @@ class DevServer {
   int port() const;
   // "http://127.0.0.1:<port>/api/"
   std::string apiBase() const;
+  // "http://127.0.0.1:<port>/images/": a stored picture path appended to it is the picture.
+  std::string imageHost() const;
+  const std::filesystem::path& picturesDir() const;
 
   const Fixtures& fixtures() const;
 

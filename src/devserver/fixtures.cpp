@@ -102,6 +102,49 @@ void checkColumns(const Json& def, const std::string& where) {
   }
 }
 
+// A display definition (isi_menu_tampil) written with its node list or tab list ("isi_widget") as JSON.
+bool carriesScreens(const Json& def) {
+  auto it = def.find("isi_menu_tampil");
+  return it != def.end() && it->is_object() && it->contains("isi_widget") && !(*it)["isi_widget"].is_string();
+}
+
+// Every isi_* member written as JSON below v becomes Base64 of its UTF-8 JSON, innermost first.
+void encodeNested(Json& v) {
+  if (v.is_array()) {
+    for (auto& e : v) encodeNested(e);
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      encodeNested(it.value());
+      if (isEncoded(it.key()) && !it.value().is_string()) it.value() = base64Encode(it.value().dump());
+    }
+  }
+}
+
+// A tab's "action" written as {"nama": table, ...} becomes that table's definition row as the server
+// sends it, with the other members given there in place of the row's own.
+void resolveActions(Json& v, const std::map<std::string, Json>& defs, const std::string& where) {
+  if (v.is_array()) {
+    for (auto& e : v) resolveActions(e, defs, where);
+    return;
+  }
+  if (!v.is_object()) return;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    Json& value = it.value();
+    if (it.key() == "action" && value.is_object() && value.contains("nama") && value["nama"].is_string()) {
+      auto def = defs.find(value["nama"].get<std::string>());
+      if (def == defs.end())
+        throw std::runtime_error(where + ": a tab opens table " + value["nama"].get<std::string>() +
+                                 ", which is not a table of the layout without tabs of its own");
+      Json row = def->second;
+      for (auto m = value.begin(); m != value.end(); ++m)
+        row[m.key()] = isEncoded(m.key()) && !m.value().is_string() ? Json(base64Encode(m.value().dump())) : m.value();
+      value = std::move(row);
+    } else {
+      resolveActions(value, defs, where);
+    }
+  }
+}
+
 // file: the kind's own file; messages name the file an entry came from.
 Json buildLayout(const Json& shared, const Json& own, const std::string& word, const std::string& file) {
   Json layout = Json::object();
@@ -163,10 +206,28 @@ Json buildLayout(const Json& shared, const Json& own, const std::string& word, c
     ref = it->second;
   }
 
+  auto encode = [](Json& rec) {
+    for (auto it = rec.begin(); it != rec.end(); ++it)
+      if (isEncoded(it.key()) && !it.value().is_string()) it.value() = base64Encode(it.value().dump());
+  };
+  // Display definitions that carry a node list or a tab list wait until the tables their tabs open
+  // are in their final form.
+  std::map<std::string, Json> finalDefs;
   for (const char* list : kLayoutLists)
-    for (auto& rec : layout[list])
-      for (auto it = rec.begin(); it != rec.end(); ++it)
-        if (isEncoded(it.key()) && !it.value().is_string()) it.value() = base64Encode(it.value().dump());
+    for (auto& rec : layout[list]) {
+      const bool table = std::string(list) == "m_mobile_sqlite";
+      if (table && carriesScreens(rec)) continue;
+      encode(rec);
+      if (table) finalDefs[rec["nama"].get<std::string>()] = rec;
+    }
+  for (auto& rec : layout["m_mobile_sqlite"]) {
+    if (!carriesScreens(rec)) continue;
+    Json& tampil = rec["isi_menu_tampil"];
+    resolveActions(tampil, finalDefs, file);
+    for (auto it = tampil.begin(); it != tampil.end(); ++it) encodeNested(it.value());
+    encode(tampil);
+    encode(rec);
+  }
   return layout;
 }
 

@@ -1,4 +1,4 @@
-// lumora-devserver [--port N] [--db FILE]: serves the back-office API on 127.0.0.1 until stopped.
+// lumora-devserver [--port N] [--db FILE] [--pictures DIR]: serves the back-office API on 127.0.0.1 until stopped.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +22,9 @@ int main(int argc, char** argv) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) options.port = std::atoi(argv[++i]);
     else if (arg == "--db" && i + 1 < argc) options.databasePath = argv[++i];
+    else if (arg == "--pictures" && i + 1 < argc) options.picturesDir = argv[++i];
     else {
-      std::fprintf(stderr, "usage: lumora-devserver [--port N] [--db FILE]\n");
+      std::fprintf(stderr, "usage: lumora-devserver [--port N] [--db FILE] [--pictures DIR]\n");
       return 2;
     }
   }

@@ -367,6 +367,22 @@ std::optional<Json> RowStore::update(int64_t idToko, const std::string& table, i
   });
 }
 
+Json RowStore::insert(int64_t idToko, const std::string& table, const Json& fields) {
+  if (!fields.is_object()) throw Refused(kChangeRefused);
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  return inTransaction([&] {
+    const int64_t id = insertRow(idToko, table, fields, false);
+    return query("select * from " + table + " where id = ?", {id}).at(0);
+  });
+}
+
+bool RowStore::remove(int64_t idToko, const std::string& table, int64_t id) {
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  return run("DELETE FROM " + table + " WHERE id = ? and id_toko = ?", {id, idToko}) > 0;
+}
+
 Json RowStore::insertChanges(int64_t idToko, const std::string& table, const Json& changes) {
   std::lock_guard lock(mutex_);
   columnsOf(table);

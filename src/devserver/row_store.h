@@ -58,6 +58,11 @@ class RowStore {
   // Sets the members of changes that are columns on the shop's row id ("id" and "id_toko" stay);
   // answers the row as it now is (as rows() gives it), or nothing when the shop has no such row.
   std::optional<Json> update(int64_t idToko, const std::string& table, int64_t id, const Json& changes);
+  // A new row of the shop from the members of fields that are columns (never its "id" or "id_toko");
+  // answers it as stored.
+  Json insert(int64_t idToko, const std::string& table, const Json& fields);
+  // Deletes the shop's row id; false when the shop has no such row.
+  bool remove(int64_t idToko, const std::string& table, int64_t id);
 
   // The changes of one request, all or nothing. Throws Refused for a malformed change.
   // Inserts answer [{"id", "where"}] naming each local key; an insert whose local key and key

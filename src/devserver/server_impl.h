@@ -50,6 +50,8 @@ struct DevServer::Impl {
   int64_t tokensIssued = 0;
   bool countsAsText = false;
   std::string appVersion;  // the version the token check names as current (the build's by default)
+  std::filesystem::path pictures;  // uploaded pictures, below "dokumen-file/"
+  bool ownPictures = false;        // made by the server, removed with it
 
   // The version the token check names (appVersion, or the build's).
   std::string currentVersion() const;
@@ -78,5 +80,6 @@ void addSyncRoutes(DevServer::Impl& impl);
 void addAccountRoutes(DevServer::Impl& impl);
 void addScreenRoutes(DevServer::Impl& impl);
 void addQrisRoutes(DevServer::Impl& impl);
+void addCrudRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver

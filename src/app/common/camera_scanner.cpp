@@ -3,20 +3,16 @@
 
 #include <ZXing/ReadBarcode.h>
 
-#include <QCamera>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
 
+#include "app/common/camera_feed.h"
 #include "app/common/dialogs.h"
 
 namespace lumora::app {
@@ -48,8 +44,9 @@ QString decodeBarcode(const QImage& image, bool barcodeMode) {
   return QString::fromStdString(result.text());
 }
 
-CameraScanPage::CameraScanPage(const ScanRequest& request, std::function<void(const QString&)> done, QWidget* parent)
-    : QWidget(parent), request_(request), done_(std::move(done)) {
+CameraScanPage::CameraScanPage(const ScanRequest& request, std::function<void(const QString&)> done,
+                               const QCameraDevice& camera, QWidget* parent)
+    : QWidget(parent), request_(request), done_(std::move(done)), feed_(new CameraFeed(camera, this)) {
   setObjectName("cameraScanPage");
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet("#cameraScanPage { background: white; border-radius: 8px; }");
@@ -76,20 +73,14 @@ CameraScanPage::CameraScanPage(const ScanRequest& request, std::function<void(co
                               .arg(QString::fromStdString(request.lineColor)));
   col->addWidget(preview_, 1);
 
-  const auto cameras = QMediaDevices::videoInputs();
-  if (cameras.isEmpty()) {
+  if (!feed_->hasCamera()) {
     preview_->setText("Kamera Tidak Ditemukan.\nKetik Kode Di Bawah Ini.");
   } else {
     preview_->setText("Membuka Kamera...");
-    camera_ = std::make_unique<QCamera>(cameras.front());
-    session_ = std::make_unique<QMediaCaptureSession>();
-    sink_ = new QVideoSink(this);
-    session_->setCamera(camera_.get());
-    session_->setVideoSink(sink_);
-    connect(sink_, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) { takeFrame(frame.toImage()); });
-    connect(camera_.get(), &QCamera::errorOccurred, this,
+    connect(feed_, &CameraFeed::frameArrived, this, &CameraScanPage::takeFrame);
+    connect(feed_, &CameraFeed::failed, this,
             [this] { preview_->setText("Kamera Tidak Dapat Dibuka.\nKetik Kode Di Bawah Ini."); });
-    camera_->start();
+    feed_->start();
   }
 
   auto* row = new QHBoxLayout;
@@ -118,9 +109,9 @@ CameraScanPage::CameraScanPage(const ScanRequest& request, std::function<void(co
   setFocusProxy(typed_);
 }
 
-CameraScanPage::~CameraScanPage() {
-  if (camera_) camera_->stop();
-}
+CameraScanPage::~CameraScanPage() = default;
+
+bool CameraScanPage::hasCamera() const { return feed_->hasCamera(); }
 
 void CameraScanPage::takeFrame(const QImage& image) {
   if (finished_ || image.isNull()) return;
@@ -135,7 +126,7 @@ void CameraScanPage::takeFrame(const QImage& image) {
 void CameraScanPage::finish(const QString& code) {
   if (finished_) return;
   finished_ = true;
-  if (camera_) camera_->stop();
+  feed_->stop();
   if (done_) done_(code);
 }
 
@@ -153,10 +144,13 @@ std::string QtBarcodeScanner::scan(const ScanRequest& request) {
   if (!host) return "-1";
   QString result;
   QEventLoop loop;
-  auto* page = new CameraScanPage(request, [&](const QString& code) {
-    result = code;
-    loop.quit();
-  });
+  auto* page = new CameraScanPage(
+      request,
+      [&](const QString& code) {
+        result = code;
+        loop.quit();
+      },
+      firstCamera(window));
   QPointer<CameraScanPage> alive(page);
   page->setFixedWidth(std::min(600, std::max(320, window->width() - 40)));
   page->setFixedHeight(std::max(260, static_cast<int>(window->height() / 1.2) - 40));

@@ -2,6 +2,7 @@
 // The camera barcode scanning page: a preview of the first camera whose pictures are read for a
 // barcode (or a QR code), and a field where a code can be typed, which is what serves on a machine
 // without a camera. It answers the code, or "-1" when it is closed without one.
+#include <QCameraDevice>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -11,24 +12,24 @@
 
 #include "common/barcode_scanner.h"
 
-class QCamera;
 class QLabel;
 class QLineEdit;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoSink;
 
 namespace lumora::app {
 
 // The code a picture shows: a linear barcode in barcode mode, else a QR code; empty when none is read.
 QString decodeBarcode(const QImage& image, bool barcodeMode);
 
+class CameraFeed;
+
 class CameraScanPage : public QWidget {
   Q_OBJECT
  public:
-  CameraScanPage(const ScanRequest& request, std::function<void(const QString&)> done, QWidget* parent = nullptr);
+  // camera: the camera to read (a null device: none).
+  CameraScanPage(const ScanRequest& request, std::function<void(const QString&)> done, const QCameraDevice& camera,
+                 QWidget* parent = nullptr);
   ~CameraScanPage() override;
-  bool hasCamera() const { return camera_ != nullptr; }
+  bool hasCamera() const;
   QLineEdit* typedCode() const { return typed_; }
   // A picture as the camera delivers it: read for a code, which ends the page when found.
   void takeFrame(const QImage& image);
@@ -42,9 +43,7 @@ class CameraScanPage : public QWidget {
   std::function<void(const QString&)> done_;
   QLabel* preview_ = nullptr;
   QLineEdit* typed_ = nullptr;
-  std::unique_ptr<QCamera> camera_;
-  std::unique_ptr<QMediaCaptureSession> session_;
-  QVideoSink* sink_ = nullptr;
+  CameraFeed* feed_;
   qint64 lastRead_ = 0;
   bool finished_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app/common/cards.h"
 #include "app/common/progress.h"
@@ -260,6 +261,49 @@ void showLoaderDialog(QWidget* context) {
   row->addWidget(text);
   static_cast<QVBoxLayout*>(card->layout())->addLayout(row);
   openOnHost(context, card, false);
+}
+
+QWidget* showChoiceDialog(QWidget* context, const QString& title, const QString& objectName,
+                          const QStringList& entries, std::function<void(int)> onChoose, QSize listSize) {
+  auto* card = new Card(8, Qt::white, false);
+  card->setObjectName(objectName);
+  card->setPadding({24, 20, 24, 16});
+  auto* col = static_cast<QVBoxLayout*>(card->layout());
+  col->setSpacing(12);
+  QLabel* head = dialogTitle();
+  head->setText(title);
+  col->addWidget(head);
+  auto* list = new QWidget;
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(0);
+  if (listSize.isValid()) list->setFixedSize(listSize);
+  else list->setMinimumWidth(260);
+  auto choose = std::make_shared<std::function<void(int)>>(std::move(onChoose));
+  for (int i = 0; i < entries.size(); ++i) {
+    auto* entry = new QPushButton(entries[i]);
+    entry->setObjectName(objectName + "_" + QString::number(i));
+    entry->setCursor(Qt::PointingHandCursor);
+    entry->setAutoDefault(true);
+    entry->setStyleSheet(
+        "QPushButton { text-align: left; color: rgba(0,0,0,222); background: transparent; border: 2px solid transparent;"
+        " border-radius: 4px; padding: 10px 12px; outline: none; }"
+        "QPushButton:hover { background: rgba(0,0,0,20); }"
+        "QPushButton:focus { border-color: rgba(33,150,243,200); }");
+    QObject::connect(entry, &QPushButton::clicked, card, [choose, i] {
+      if (*choose) (*choose)(i);
+    });
+    rows->addWidget(entry);
+  }
+  rows->addStretch();
+  col->addWidget(list);
+  DialogHost* host = dialogHostOf(context);
+  if (!host) {
+    delete card;
+    return nullptr;
+  }
+  host->open(card, true);
+  return card;
 }
 
 void popDialog(QWidget* context) {

@@ -59,6 +59,11 @@ void showAlertDialogProses(QWidget* context, const QString& text, std::function<
                            const QString& detail = {});
 // The wait dialog "Mohon Tunggu..."; it cannot be dismissed by a click outside or by Escape.
 void showLoaderDialog(QWidget* context);
+// A dismissible dialog titled title with one entry per choice (a list of listSize when given); a
+// click or Enter on an entry runs onChoose with its index and leaves closing the dialog to it. The
+// entries are named objectName + "_" + their index. Null when context is in no window with dialogs.
+QWidget* showChoiceDialog(QWidget* context, const QString& title, const QString& objectName,
+                          const QStringList& entries, std::function<void(int)> onChoose, QSize listSize = {});
 // Closes the top dialog of context's window.
 void popDialog(QWidget* context);
 

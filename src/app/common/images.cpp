@@ -123,15 +123,17 @@ PictureView* ImageUrl(const QString& address, int width, int height, const QStri
   return view;
 }
 
-PictureView* ImageBase64(const QString& text, int width, int height) {
-  auto* view = new PictureView(width, height, false);
-  view->setObjectName("imageBase64");
+QImage decodeBase64Picture(const QString& text) {
   qsizetype comma = text.lastIndexOf(',');
   QByteArray data = (comma < 0 ? text : text.mid(comma + 1)).trimmed().toLatin1();
   auto decoded = QByteArray::fromBase64Encoding(data, QByteArray::AbortOnBase64DecodingErrors);
-  QImage img;
-  if (decoded) img = QImage::fromData(*decoded);
-  view->setImage(img, false);
+  return decoded ? QImage::fromData(*decoded) : QImage();
+}
+
+PictureView* ImageBase64(const QString& text, int width, int height) {
+  auto* view = new PictureView(width, height, false);
+  view->setObjectName("imageBase64");
+  view->setImage(decodeBase64Picture(text), false);
   return view;
 }
 

@@ -45,6 +45,9 @@ class PictureView : public QWidget {
 // The picture at address (exactly as passed) at width by height; square corners for an empty status,
 // rounded with radius 100 for any other.
 PictureView* ImageUrl(const QString& address, int width, int height, const QString& status);
+// The picture whose bytes are the Base64 after the text's last "," (the whole text without one); a
+// null image when that is not Base64 of a picture.
+QImage decodeBase64Picture(const QString& text);
 // The picture whose bytes are the Base64 after the text's last "," (the whole text without one).
 PictureView* ImageBase64(const QString& text, int width, int height);
 // A white tile with the picture of address in a brown rounded box and the caption below it.

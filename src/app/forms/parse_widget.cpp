@@ -17,6 +17,7 @@
 #include "app/common/html.h"
 #include "app/common/images.h"
 #include "app/common/text_view.h"
+#include "app/forms/add_image.h"
 #include "app/forms/check_box.h"
 #include "app/forms/datetime.h"
 #include "app/forms/rating_star.h"
@@ -25,6 +26,7 @@
 #include "app/forms/spinner.h"
 #include "app/forms/spinner_jenjang.h"
 #include "app/router/set_action.h"
+#include "app/web/my_web_view.h"
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/json_values.h"
@@ -315,7 +317,8 @@ class Builder {
     if (c == "RatingStarInput") return new RatingStarInput(ctx_, number(node, "jumlah"));
     if (c == "Button")
       return Button(ctx_, context_, text(node, "status"), text(node, "judul"), text(node, "action"), member(node, "isi"));
-    if (c == "AddImage" || c == "FileAll") return spacer();  // picture fields: not in this build yet
+    if (c == "AddImage") return new AddImageDataku(ctx_, text(node, "judul"));
+    if (c == "FileAll") return new AddImageDatakuMulti(ctx_, text(node, "judul"));
     if (c == "ImageUrl")
       return ImageUrl(text(node, "url"), size(node, "width"), size(node, "height"), text(node, "status"));
     if (c == "ImageBase64") return ImageBase64(text(node, "url"), size(node, "width"), size(node, "height"));
@@ -329,7 +332,7 @@ class Builder {
       return new Datetime(ctx_, "date", text(node, "value"), text(node, "no"), judul, QDate(2020, 1, 1),
                           setDateTime(ctx_, judul), optional);
     }
-    if (c == "WebView") return spacer();  // the embedded web view: not in this build yet
+    if (c == "WebView") return new MyWebView(text(node, "url"));
     if (c == "Time")
       return new Datetime(ctx_, "time", text(node, "value"), text(node, "no"), text(node, "label"), QDate(2020, 1, 1),
                           std::nullopt);
@@ -421,6 +424,8 @@ QDate setDateTime(Context& ctx, const QString& judul) {
   }
   return QDate(2101, 1, 1);
 }
+
+QWidget* descriptionNotFoundView() { return notFoundView(); }
 
 void finishDrawing(QWidget* list) {
   if (!list) return;

@@ -12,8 +12,7 @@
 //
 // Keys are read by their kind: texts ("no", "judul", "value", ...) may also be whole numbers, read as
 // their digits; sizes ("jum_margin", "jumlah", "width", "height") are numbers. A class written in
-// other letter case, and any class the interpreter does not know, is an empty spacer; "WebView",
-// "AddImage" and "FileAll" are empty spacers too, for now.
+// other letter case, and any class the interpreter does not know, is an empty spacer.
 //
 // Generated forms mark their nodes with "fild": a "Date" node with "fild" whose "wajib" is not "1"
 // (an optional column) leaves its slot empty until a date is picked, and can be emptied again. A
@@ -62,6 +61,8 @@ QDate setDateTime(Context& ctx, const QString& judul);
 // of the event loop (its slots are seeded as its controls are built); a node that fails then puts the
 // message in place of the list.
 QWidget* drawDescription(Context& ctx, const nlohmann::ordered_json& nodes, QWidget* context);
+// The centred "Data Tidak Di Temukan" a description that cannot be drawn shows.
+QWidget* descriptionNotFoundView();
 QWidget* drawDescription(Context& ctx, const QString& jsonText, QWidget* context);
 // Builds at once what a list made by parseWidgetList or drawDescription still has to build (for code
 // that reads every control's slot right away); drawingComplete says whether anything is left.

@@ -145,8 +145,9 @@ ChoiceList::ChoiceList(const std::vector<forms::OptionChoice>& choices, const QS
       "QListWidget::item:hover { background: #f1f5fb; }");
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setTextElideMode(Qt::ElideRight);
+  const auto texts = forms::shownTexts(choices_);
   for (size_t i = 0; i < choices_.size(); ++i) {
-    auto* item = new QListWidgetItem(QString::fromStdString(choices_[i].text), list_);
+    auto* item = new QListWidgetItem(QString::fromStdString(texts[i]), list_);
     item->setData(Qt::UserRole, static_cast<int>(i));
   }
   col->addWidget(list_, 1);
@@ -363,7 +364,7 @@ SpinnerStandar::SpinnerStandar(Context& ctx, std::vector<forms::OptionChoice> ch
   combo_->setMinimumContentsLength(4);
   combo_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   combo_->setPlaceholderText("Pilih " + judul_);
-  for (const auto& c : choices_) combo_->addItem(QString::fromStdString(c.text));
+  for (const auto& text : forms::shownTexts(choices_)) combo_->addItem(QString::fromStdString(text));
   connect(combo_, &QComboBox::activated, this, [this](int i) {
     if (i >= 0 && static_cast<size_t>(i) < choices_.size()) choose(choices_[static_cast<size_t>(i)]);
   });

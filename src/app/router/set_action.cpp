@@ -21,6 +21,7 @@
 #include "common/context.h"
 #include "common/location.h"
 #include "common/log.h"
+#include "net/send_api.h"
 
 namespace lumora::app {
 namespace {
@@ -188,22 +189,15 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   return page;
 }
 
-QWidget* koneksiWidget(Context& ctx, const json& table, const QString& nama) {
-  const QString word = table.is_object() && table.contains("nama") && table["nama"].is_string()
-                           ? QString::fromStdString(table["nama"].get<std::string>())
-                           : nama;
-  auto* page = new PlaceholderPage(ctx, word, "koneksiWidget", nama);
-  page->isi = table;
-  return page;
-}
-
 ButtonProses parseButtonProses(const QString& action) {
   const QString first = action.section('_', 0, 0);
   // Only the leading word is taken off, so a table whose name holds the same word keeps its name.
   if (first == "simpan") return {ButtonProses::Kind::simpan, action.mid(QStringLiteral("simpan_").size())};
   if (first == "simpan-edit")
     return {ButtonProses::Kind::simpanEdit, action.mid(QStringLiteral("simpan-edit_").size())};
-  return {ButtonProses::Kind::screens, action};
+  // "<word>_<table>" names its table after the first "_"; an action without one names it whole.
+  const int cut = action.indexOf('_');
+  return {ButtonProses::Kind::screens, cut < 0 ? action : action.mid(cut + 1)};
 }
 
 void SetActionButtonProses(Context& ctx, const QString& action, const json& isi, QWidget* context,
@@ -217,8 +211,14 @@ void SetActionButtonProses(Context& ctx, const QString& action, const json& isi,
       UpdateCrud(ctx, p.table, context, isi, std::move(done));
       return;
     case ButtonProses::Kind::screens: {
-      // The screens of the table the action names.
-      Navigate(context, koneksiWidget(ctx, json{{"nama", action.toStdString()}}, action), std::move(done));
+      // The screens of the table the action names; a name without a definition row opens the screen
+      // that says so.
+      json table = json::object();
+      guarded(ctx, "SetActionButtonProses", [&] {
+        auto rows = net::getSqliteJson(ctx, p.table.toStdString());
+        if (!rows.empty()) table = rows[0];
+      });
+      Navigate(context, koneksiWidget(ctx, table, QString()), std::move(done));
       return;
     }
   }

@@ -33,7 +33,8 @@ struct ButtonProses {
 ButtonProses parseButtonProses(const QString& action);
 
 // Runs a "proses" button: "simpan_<table>" saves a new row, "simpan-edit_<table>" updates the row whose
-// id isi holds, anything else opens the screens of the table the action names. done runs when over.
+// id isi holds, anything else ("<word>_<table>") opens the screens of the table named after the first
+// "_" (its newest definition row; "Data Tidak Di Temukan" for a name without one). done runs when over.
 void SetActionButtonProses(Context& ctx, const QString& action, const nlohmann::ordered_json& isi, QWidget* context,
                            std::function<void()> done = {});
 

@@ -111,6 +111,11 @@ QPushButton* chip(const Context& ctx, const QString& status) {
   return b;
 }
 
+// A round icon button of the list's bar, its icon filling most of it.
+ListIconButton* iconButton(ListIcon icon, const QString& tooltip, int side, QColor color, QWidget* parent = nullptr) {
+  return new ListIconButton(icon, tooltip, side, side * 5 / 6, color, parent);
+}
+
 // A white caption over the panel's fields.
 QLabel* panelCaption(const Context& ctx, const QString& t) {
   auto* l = new QLabel(t);
@@ -120,95 +125,6 @@ QLabel* panelCaption(const Context& ctx, const QString& t) {
 }
 
 }  // namespace
-
-// ---- icons ---------------------------------------------------------------------------------------
-
-TransaksiIconButton::TransaksiIconButton(Icon icon, const QString& tooltip, int size, QColor color, QWidget* parent)
-    : PaintedButton(parent), icon_(icon), color_(color) {
-  setToolTip(tooltip);
-  setAccessibleName(tooltip);
-  setFixedSize(size, size);
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-}
-
-void TransaksiIconButton::setIcon(Icon icon) {
-  icon_ = icon;
-  update();
-}
-
-void TransaksiIconButton::setDisc(QColor disc) {
-  disc_ = disc;
-  update();
-}
-
-void TransaksiIconButton::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-  if (disc_.isValid()) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(disc_);
-    p.drawEllipse(box);
-  } else if (underMouse() || hasFocus()) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, hasFocus() ? 70 : 40));
-    p.drawEllipse(box);
-  }
-  const double s = box.width();
-  const QRectF r = box.adjusted(s * 0.22, s * 0.22, -s * 0.22, -s * 0.22);
-  QPen pen(color_, std::max(1.6, s / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  p.setPen(pen);
-  p.setBrush(Qt::NoBrush);
-  const QPointF c = r.center();
-  const double w = r.width(), h = r.height();
-  switch (icon_) {
-    case Icon::sync: {
-      const QRectF ring = r.adjusted(w * 0.05, h * 0.05, -w * 0.05, -h * 0.05);
-      p.drawArc(ring, 30 * 16, 150 * 16);
-      p.drawArc(ring, 210 * 16, 150 * 16);
-      const double a = w * 0.18;
-      const QPointF t1(ring.left(), c.y()), t2(ring.right(), c.y());
-      p.drawLine(t1, t1 + QPointF(-a * 0.6, -a));
-      p.drawLine(t1, t1 + QPointF(a, -a * 0.6));
-      p.drawLine(t2, t2 + QPointF(a * 0.6, a));
-      p.drawLine(t2, t2 + QPointF(-a, a * 0.6));
-      break;
-    }
-    case Icon::upload: {
-      QPainterPath cloud;
-      cloud.moveTo(r.left() + w * 0.2, r.bottom() - h * 0.15);
-      cloud.arcTo(QRectF(r.left(), r.top() + h * 0.35, w * 0.4, h * 0.5), 270, -180);
-      cloud.arcTo(QRectF(r.left() + w * 0.2, r.top() + h * 0.1, w * 0.55, h * 0.55), 180, -160);
-      cloud.arcTo(QRectF(r.right() - w * 0.4, r.top() + h * 0.35, w * 0.4, h * 0.5), 90, -180);
-      cloud.closeSubpath();
-      p.drawPath(cloud);
-      p.drawLine(QPointF(c.x(), r.bottom() - h * 0.22), QPointF(c.x(), r.top() + h * 0.45));
-      p.drawLine(QPointF(c.x(), r.top() + h * 0.45), QPointF(c.x() - w * 0.12, r.top() + h * 0.57));
-      p.drawLine(QPointF(c.x(), r.top() + h * 0.45), QPointF(c.x() + w * 0.12, r.top() + h * 0.57));
-      break;
-    }
-    case Icon::arrowDown:
-    case Icon::arrowUp: {
-      const double dy = icon_ == Icon::arrowDown ? h * 0.18 : -h * 0.18;
-      p.drawLine(QPointF(r.left() + w * 0.15, c.y() - dy), QPointF(c.x(), c.y() + dy));
-      p.drawLine(QPointF(c.x(), c.y() + dy), QPointF(r.right() - w * 0.15, c.y() - dy));
-      break;
-    }
-    case Icon::clear:
-      p.drawLine(r.topLeft() + QPointF(w * 0.2, h * 0.2), r.bottomRight() - QPointF(w * 0.2, h * 0.2));
-      p.drawLine(r.topRight() + QPointF(-w * 0.2, h * 0.2), r.bottomLeft() + QPointF(w * 0.2, -h * 0.2));
-      break;
-    case Icon::search:
-      p.drawEllipse(QRectF(r.left(), r.top(), w * 0.68, h * 0.68));
-      p.drawLine(QPointF(r.left() + w * 0.58, r.top() + h * 0.58), r.bottomRight());
-      break;
-    case Icon::plus:
-      p.drawLine(QPointF(c.x(), r.top() + h * 0.1), QPointF(c.x(), r.bottom() - h * 0.1));
-      p.drawLine(QPointF(r.left() + w * 0.1, c.y()), QPointF(r.right() - w * 0.1, c.y()));
-      break;
-  }
-}
 
 // ---- tiles ---------------------------------------------------------------------------------------
 
@@ -340,16 +256,16 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   search_->setStyleSheet("background: transparent; color: #0f2e48;");
   searchRow->addWidget(search_, 1);
   const int ikon = std::max(28, static_cast<int>(sz.ikon > 0 ? sz.ikon + 10 : 34));
-  auto* clear = new TransaksiIconButton(TransaksiIconButton::Icon::clear, "Reset Pencarian", ikon - 4, QColor(0x5c, 0x6b, 0x7f));
+  auto* clear = iconButton(ListIcon::clear, "Reset Pencarian", ikon - 4, QColor(0x5c, 0x6b, 0x7f));
   clear->setObjectName("resetPencarian");
   searchRow->addWidget(clear);
   row->addWidget(searchBox, 3, Qt::AlignVCenter);
 
-  auto* pull = new TransaksiIconButton(TransaksiIconButton::Icon::sync, "Sync Data", ikon, Qt::white);
+  auto* pull = iconButton(ListIcon::sync, "Sync Data", ikon, Qt::white);
   pull->setObjectName("syncData");
-  auto* push = new TransaksiIconButton(TransaksiIconButton::Icon::upload, "Resubmit Data", ikon, Qt::white);
+  auto* push = iconButton(ListIcon::upload, "Resubmit Data", ikon, Qt::white);
   push->setObjectName("resubmitData");
-  arrow_ = new TransaksiIconButton(TransaksiIconButton::Icon::arrowDown, "Filter", ikon, Qt::white);
+  arrow_ = iconButton(ListIcon::arrowDown, "Filter", ikon, Qt::white);
   arrow_->setObjectName("filterToggle");
   for (auto* b : {pull, push, arrow_}) row->addWidget(b, 0, Qt::AlignVCenter);
   col->addWidget(bar);
@@ -419,7 +335,7 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   }
 
   if (sales::field(isi_, "flag_add") == Json(true)) {
-    add_ = new TransaksiIconButton(TransaksiIconButton::Icon::plus, "Tambah Data", 56, Qt::white, this);
+    add_ = iconButton(ListIcon::add, "Tambah Data", 56, Qt::white, this);
     add_->setObjectName("tambahData");
     add_->setDisc(theme);
     connect(add_, &QAbstractButton::clicked, this, [this] { onAddData(std::nullopt); });
@@ -537,7 +453,7 @@ void Transaksi::rebuildPanel() {
     boxCol->addWidget(date);
     panelRow_->addWidget(box, 0, Qt::AlignBottom);
   }
-  auto* cari = new TransaksiIconButton(TransaksiIconButton::Icon::search, "Pencarian", 40, Qt::white);
+  auto* cari = iconButton(ListIcon::search, "Pencarian", 40, Qt::white);
   cari->setObjectName("cariTanggal");
   connect(cari, &QAbstractButton::clicked, this, [this] {
     guarded(ctx_, "transaction date filter", [&] { ctx_.transaksiProvider().searchDates(ctx_); });
@@ -562,7 +478,7 @@ void Transaksi::toggleFilter() {
   list.tinggi_filter = list.filter_open ? panel_->sizeHint().height() : 30;
   panel_->setVisible(list.filter_open);
   static_cast<ListBar*>(bar_)->setRounded(!list.filter_open);
-  arrow_->setIcon(list.filter_open ? TransaksiIconButton::Icon::arrowUp : TransaksiIconButton::Icon::arrowDown);
+  arrow_->setIcon(list.filter_open ? ListIcon::arrowUp : ListIcon::arrowDown);
 }
 
 void Transaksi::onScrolled(bool wheel) {

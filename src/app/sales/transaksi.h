@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/common/painted_button.h"
+#include "app/forms/list_icons.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -21,25 +21,6 @@ class Context;
 }
 
 namespace lumora::app {
-
-// The small white icons of the list's bar and the round add button, drawn by the program.
-class TransaksiIconButton : public PaintedButton {
-  Q_OBJECT
- public:
-  enum class Icon { sync, upload, arrowDown, arrowUp, clear, search, plus };
-  TransaksiIconButton(Icon icon, const QString& tooltip, int size, QColor color, QWidget* parent = nullptr);
-  Icon icon() const { return icon_; }
-  void setIcon(Icon icon);
-  // A filled circle of the given colour behind the icon (the add button).
-  void setDisc(QColor disc);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  Icon icon_;
-  QColor color_, disc_;
-};
 
 // One row of the list: the round picture, the title, the line under it and the value at the right.
 class TransaksiTile : public QWidget {
@@ -108,7 +89,7 @@ class Transaksi : public QWidget {
   QWidget* bar_ = nullptr;
   QLabel* halaman_ = nullptr;
   QLineEdit* search_ = nullptr;
-  TransaksiIconButton* arrow_ = nullptr;
+  ListIconButton* arrow_ = nullptr;
   QWidget* panel_ = nullptr;
   QHBoxLayout* panelRow_ = nullptr;
   QScrollArea* area_ = nullptr;
@@ -117,7 +98,7 @@ class Transaksi : public QWidget {
   QLabel* emptyText_ = nullptr;
   std::vector<TransaksiTile*> tiles_;
   std::vector<QAbstractButton*> chips_;
-  TransaksiIconButton* add_ = nullptr;
+  ListIconButton* add_ = nullptr;
 };
 
 }  // namespace lumora::app

@@ -1,5 +1,7 @@
 #include "forms/option_text.h"
 
+#include <map>
+
 namespace lumora::forms {
 
 std::vector<std::string> splitText(std::string_view text, std::string_view separator) {
@@ -53,6 +55,17 @@ LevelData splitLevelData(std::string_view data) {
   level.choices = splitOptions(level.hasKey ? data.substr(0, at) : data);
   if (level.hasKey) level.key = std::string(data.substr(at + kLevelKeySeparator.size()));
   return level;
+}
+
+std::vector<std::string> shownTexts(const std::vector<OptionChoice>& choices) {
+  std::map<std::string, int> withId;
+  for (const auto& c : choices)
+    if (!c.id.empty()) ++withId[c.text];
+  std::vector<std::string> out;
+  out.reserve(choices.size());
+  for (const auto& c : choices)
+    out.push_back(!c.id.empty() && withId[c.text] > 1 ? c.text + " (" + c.id + ")" : c.text);
+  return out;
 }
 
 }  // namespace lumora::forms

@@ -29,6 +29,9 @@ struct OptionChoice {
   bool operator==(const OptionChoice&) const = default;
 };
 std::vector<OptionChoice> choicesOf(std::string_view optionText);
+// What a list of choices shows: each choice's text, and for a text that several choices with their
+// own ids share, the id after it ("Budi (7)"), so the rows can be told apart.
+std::vector<std::string> shownTexts(const std::vector<OptionChoice>& choices);
 
 // The stored value of an enum choice: the part before the first "=>", or the whole choice.
 std::string enumStoredValue(std::string_view choice);

@@ -42,6 +42,15 @@ class TextSlot : public Notifier {
   std::string text_;
 };
 
+// One view of the form's picture preview: a centred line of text, a picture file, or a picture's
+// Base64 (a thumbnail of the several-picture field).
+struct PictureEntry {
+  enum class Kind { label, file, picture };
+  Kind kind;
+  std::string value;
+  bool operator==(const PictureEntry&) const = default;
+};
+
 // The application-wide form slots every input control writes into and every save reads from.
 // Kinds keep their values by number: the numbers of the usual ranges behave as they always did,
 // and a form with more fields than a range gives each extra field its own slot instead of
@@ -83,10 +92,13 @@ class SetTextEditController {
   void setResetdata();
 
   // Picture state of the current form.
-  std::vector<std::string> imageadd;      // one entry (the picture's Base64) per picture view shown
+  std::vector<PictureEntry> imageadd;     // the views of the form's picture preview, in order
   std::vector<std::string> gambar_multi;  // Base64 of each picture of the multi-picture field
   std::string gambar_upload;              // Base64 of the single picture, sent as "file_upload_gambar"
   std::string gambar_sebelumnya;          // stored path of the edited row's picture
+  // The last picture file the camera screen accepted: its thumbnail on every later camera screen.
+  // Application-wide; no reset clears it.
+  std::string path_gambar;
 
  private:
   static std::string read(const std::map<int64_t, std::string>& m, const SlotKey& key);

@@ -152,7 +152,7 @@ void TransaksiProvider::httpgetData(Context& ctx) {
         }
         if (!any.empty()) where.add(any, like);
       }
-      for (const auto& f : filters) where.add(f.sql, f.values);
+      for (const auto& f : filters) where.add(f.data, f.values);
       // A text the list's search index can answer, found in few enough rows, is looked up through it;
       // the like above still decides, so the page is the one the plain query gives. A text found in
       // very many rows reads faster straight down the date order, as the plain query does.
@@ -244,13 +244,11 @@ void TransaksiProvider::setSearchData(Context& ctx) {
 }
 
 void TransaksiProvider::setWhereSearch(const std::string& column) {
-  filters.erase(std::remove_if(filters.begin(), filters.end(), [&](const SearchFilter& f) { return f.column == column; }),
-                filters.end());
+  forms::removeFilter(filters, column);
 }
 
 void TransaksiProvider::setFilter(SearchFilter filter) {
-  setWhereSearch(filter.column);
-  filters.push_back(std::move(filter));
+  forms::replaceFilter(filters, std::move(filter));
 }
 
 void TransaksiProvider::clearFilters() {
@@ -265,7 +263,7 @@ void TransaksiProvider::chooseFilter(Context& ctx, size_t index, const std::stri
   chosen_[c.field] = choice;
   if (c.kind == FilterControl::Kind::enumChoice) {
     if (choice == c.choices.front()) setWhereSearch(c.field);
-    else setFilter({c.field, c.field + " = ?", {choice.substr(0, choice.find("=>"))}});
+    else setFilter(SearchFilter::equals(c.field, choice.substr(0, choice.find("=>"))));
   } else {
     std::optional<db::SqlValue> value;
     try {
@@ -277,7 +275,7 @@ void TransaksiProvider::chooseFilter(Context& ctx, size_t index, const std::stri
     } catch (const std::exception& e) {
       logLine(std::string("filter value not read: ") + errorText(e));
     }
-    if (value) setFilter({c.field, c.field + " = ?", {*value}});
+    if (value) setFilter(SearchFilter::equals(c.field, *value));
     else setWhereSearch(c.field);
   }
   setSearchData(ctx);
@@ -285,7 +283,7 @@ void TransaksiProvider::chooseFilter(Context& ctx, size_t index, const std::stri
 }
 
 void TransaksiProvider::searchDates(Context& ctx) {
-  setFilter({"dari_tanggal", "tgl between ? and ?", {ctx.formSlots.getDateku("18"), ctx.formSlots.getDateku("19")}});
+  setFilter({"tgl between ? and ?", "dari_tanggal", {ctx.formSlots.getDateku("18"), ctx.formSlots.getDateku("19")}});
   setSearchData(ctx);
   onSearchTextChanged(ctx);
 }

@@ -9,6 +9,7 @@
 
 #include "common/notifier.h"
 #include "db/database.h"
+#include "forms/search_filter.h"
 
 namespace lumora {
 class Context;
@@ -19,13 +20,9 @@ namespace lumora::sales {
 // Rows of one page of the list.
 inline constexpr int kTransaksiPage = 18;
 
-// One active filter of the list, {"data": condition, "class": column}: the condition is SQL over a
-// checked column with its values bound.
-struct SearchFilter {
-  std::string column;  // "class"; the date range is "dari_tanggal"
-  std::string sql;     // "status = ?", "tgl between ? and ?"
-  db::SqlValues values;
-};
+// One active filter of the list ("status = ?", "tgl between ? and ?"; the date range's column is
+// "dari_tanggal"), kept as every paged list keeps its filters.
+using SearchFilter = forms::SearchFilter;
 
 // A drop-down of the filter panel, from one entry of the search definition.
 struct FilterControl {

@@ -267,9 +267,7 @@ TEST(Buttons, PressRunsAHandlerOrTheProsesActionOnly) {
   EXPECT_EQ(f.root->navigator()->count(), 1);
   QTest::mouseClick(button(proses), Qt::LeftButton);
   ASSERT_EQ(f.root->navigator()->count(), 2);
-  auto* opened = qobject_cast<PlaceholderPage*>(f.root->navigator()->top());
-  ASSERT_NE(opened, nullptr);
-  EXPECT_EQ(opened->screen(), "koneksiWidget");
+  EXPECT_EQ(f.root->navigator()->top()->objectName(), "koneksiWidget");
 }
 
 TEST(Buttons, AlertButtonShowsInformasiAndOkCloses) {

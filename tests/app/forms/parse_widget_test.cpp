@@ -226,16 +226,23 @@ TEST(Interpreter, EachNodeKindMakesItsElementBoundToItsSlot) {
     delete w;
   }
 
-  // HTML cards show the decoded text; unknown kinds, other letter case and the parts still to come are
-  // empty spacers.
+  // HTML cards show the decoded text; unknown kinds and other letter case are empty spacers.
   QWidget* html = parseWidget(ctx, Json{{"class", "Html"}, {"value", b64("<b>Halo</b> dunia").toStdString()}, {"color", "red"}}, p.page);
   EXPECT_EQ(html->findChild<HtmlView*>()->plainText(), "Halo dunia");
   QWidget* klik = parseWidget(ctx, Json{{"class", "Html_Klik"}, {"value", b64("<i>x</i>").toStdString()}, {"color", ""}}, p.page);
   EXPECT_EQ(klik->findChild<HtmlView*>()->plainText(), "x");
-  for (const char* cls : {"listview", "Tabel", "WebView", "AddImage", "FileAll"}) {
+  for (const char* cls : {"listview", "Tabel", "webview", "addimage"}) {
     QWidget* w = parseWidget(ctx, Json{{"class", cls}, {"judul", "x"}, {"url", "https://a"}}, p.page);
     EXPECT_EQ(w->objectName(), "margin") << cls;
     EXPECT_EQ(w->maximumHeight(), 0) << cls;
+    delete w;
+  }
+  // The picture fields and the web view.
+  for (const char* cls : {"AddImage", "FileAll", "WebView"}) {
+    QWidget* w = parseWidget(ctx, Json{{"class", cls}, {"judul", "Foto"}, {"url", "file:///etc/hostname"}}, p.page);
+    EXPECT_EQ(w->objectName(), QString(cls) == "AddImage" ? "AddImageDataku"
+                               : QString(cls) == "FileAll" ? "AddImageDatakuMulti"
+                                                           : "MyWebView");
     delete w;
   }
   delete html;

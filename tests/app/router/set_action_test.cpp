@@ -14,6 +14,7 @@
 #include "app/common/navigator.h"
 #include "app/common/header.h"
 #include "app/common/placeholder_page.h"
+#include "app/forms/koneksi_widget.h"
 #include "app/printing/printer_bluetoth.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
@@ -283,9 +284,10 @@ TEST(ButtonProses, ActionWords) {
       {"simpan-edit_t_pelanggan", ButtonProses::Kind::simpanEdit, "t_pelanggan"},
       {"simpan_t_simpan_log", ButtonProses::Kind::simpan, "t_simpan_log"},
       {"simpan-edit_m_simpan-edit_x", ButtonProses::Kind::simpanEdit, "m_simpan-edit_x"},
-      {"m_produk", ButtonProses::Kind::screens, "m_produk"},
-      {"simpanan_x", ButtonProses::Kind::screens, "simpanan_x"},
-      {"Simpan_t_x", ButtonProses::Kind::screens, "Simpan_t_x"},
+      {"tampil_m_produk", ButtonProses::Kind::screens, "m_produk"},
+      {"simpanan_x", ButtonProses::Kind::screens, "x"},
+      {"Simpan_t_x", ButtonProses::Kind::screens, "t_x"},
+      {"produk", ButtonProses::Kind::screens, "produk"},
   };
   for (const auto& c : cases) {
     ButtonProses p = parseButtonProses(c.action);
@@ -294,29 +296,22 @@ TEST(ButtonProses, ActionWords) {
   }
 }
 
-// Until the generated forms are built, their saves open the "not available yet" page too (never a log
-// line only); each completes when that page is closed.
-TEST(ButtonProses, EveryButtonOpensAPageAndCompletesWhenItIsClosed) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"m_pelanggan", "koneksiWidget"}, {"simpan_t_pelanggan", "SimpanCrud"}, {"simpan-edit_t_pelanggan", "UpdateCrud"}};
-  for (auto [action, screen] : cases) {
-    SCOPED_TRACE(action);
-    AppFixture f;
-    auto* page = new QWidget;
-    f.root->navigator()->push(page);
-    f.root->show();
-    bool done = false;
-    SetActionButtonProses(f.context(), action, json(12), page, [&] { done = true; });
-    ASSERT_EQ(f.root->navigator()->count(), 2);
-    auto* opened = qobject_cast<PlaceholderPage*>(f.root->navigator()->top());
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->screen(), screen);
-    EXPECT_EQ(opened->actionWord(), action);
-    EXPECT_EQ(opened->findChild<QLabel*>("placeholderText")->text(), "Halaman ini belum tersedia di versi ini");
-    EXPECT_FALSE(done);
-    Finish(opened);
-    EXPECT_TRUE(done);
-  }
+// A button that names a table opens its screens and completes when they are closed; a name without a
+// definition row opens the screen that says so, never a spinner.
+TEST(ButtonProses, ScreensButtonOpensTheTablesScreens) {
+  AppFixture f;
+  auto* page = new QWidget;
+  f.root->navigator()->push(page);
+  f.root->show();
+  bool done = false;
+  SetActionButtonProses(f.context(), "tampil_t_tidak_ada", json(""), page, [&] { done = true; });
+  ASSERT_EQ(f.root->navigator()->count(), 2);
+  auto* opened = qobject_cast<KoneksiWidget*>(f.root->navigator()->top());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->content()->objectName(), "dataTidakDitemukan");
+  EXPECT_FALSE(done);
+  Finish(opened);
+  EXPECT_TRUE(done);
 }
 
 // Installs a recording launcher for one test.

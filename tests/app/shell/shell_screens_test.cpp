@@ -9,6 +9,7 @@
 
 #include "app/common/placeholder_page.h"
 #include "app/forms/check_box.h"
+#include "app/forms/koneksi_widget.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
 #include "app/shell/bio_metric.h"
@@ -148,10 +149,10 @@ TEST(PageOfMenus, TilesNeedAShiftAndPassTheLock) {
   ctx.akun.status_work = "ON";
   ShellWindow::tap(tile(page, "Produk"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->selectedIndex() != 0; }, 2000));
-  auto* generated = qobject_cast<PlaceholderPage*>(page->content()->screen());
+  auto* generated = qobject_cast<KoneksiWidget*>(page->content()->screen());
   ASSERT_NE(generated, nullptr);
-  EXPECT_EQ(generated->screen(), "koneksiWidget");
-  EXPECT_EQ(generated->isi["nama"], "t_retail_produk");
+  EXPECT_EQ(generated->content()->objectName(), "setList");
+  EXPECT_EQ(ctx.listSqliteProvider().menu["nama"], "Produk");
 
   // A PIN lock on a report: wrong, then right.
   ASSERT_TRUE(shell::SImpanKunciMenu(ctx, true, false, "Laporan Keuangan", "2468"));
@@ -286,7 +287,7 @@ TEST(MasterOverview, WarnsOfMissingRowsAndNeedsAShift) {
   ctx.akun.status_work = "ON";
   ShellWindow::tap(master->findChild<QWidget*>("masterRow_Produk"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.root->navigator()->count() == 2; }, 2000));
-  EXPECT_EQ(qobject_cast<PlaceholderPage*>(w.root->navigator()->top())->screen(), "koneksiWidget");
+  EXPECT_EQ(w.root->navigator()->top()->objectName(), "koneksiWidget");
 }
 
 TEST(TabbedMainMenu, TabsGridAndCentreButton) {

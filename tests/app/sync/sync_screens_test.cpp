@@ -260,8 +260,8 @@ TEST(SyncDataScreen, TheWholeRunDownloadsEveryTableAndTheLinesShowIt) {
   for (auto* l : screen->lines()) names << l->line()->name();
   EXPECT_EQ(names, (QStringList{"t_checking", "Produk", "t_retail_transaksi", "t_retail_transaksi_log",
                                  "t_retail_transaksi_teknisi", "t_retail_transaksi_detail", "t_retail_menu",
-                                 "t_retail_service", "t_retail_teknisi", "Sales", "m_kategori_produk",
-                                 "Member"}));
+                                 "t_retail_service", "t_retail_teknisi", "Sales", "Kategori Produk", "Member",
+                                 "Suplier", "Pengiriman"}));
   SyncDataDetail* produk = syncLine(screen, "Produk");
   EXPECT_EQ(produk->line()->count(), "0/1234 ");
   EXPECT_EQ(produk->line()->status(), "");

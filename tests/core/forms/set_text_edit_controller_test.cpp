@@ -135,7 +135,8 @@ TEST(SetTextEditController, ResetEmptiesTheFormAndKeepsCascadingListsAndPrevious
     s.setSpinnertxtJng(k, "j");
     s.setSpinnerlist(k) = {"A", "B"};
   }
-  s.imageadd = {"img"};
+  s.imageadd = {{forms::PictureEntry::Kind::file, "/tmp/a.jpg"}};
+  s.path_gambar = "/tmp/a.jpg";
   s.gambar_multi = {"m1", "m2"};
   s.gambar_upload = "up";
   s.gambar_sebelumnya = "dokumen-file/a.jpg";
@@ -157,6 +158,7 @@ TEST(SetTextEditController, ResetEmptiesTheFormAndKeepsCascadingListsAndPrevious
   EXPECT_TRUE(s.gambar_multi.empty());
   EXPECT_EQ(s.gambar_upload, "");
   EXPECT_EQ(s.gambar_sebelumnya, "dokumen-file/a.jpg");
+  EXPECT_EQ(s.path_gambar, "/tmp/a.jpg");
 }
 
 TEST(SetTextEditController, LivesInTheContext) {

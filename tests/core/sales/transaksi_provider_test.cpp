@@ -167,14 +167,15 @@ TEST(TransaksiProvider, ASearchChangedWhileALoadRunsShowsEveryRowOnce) {
 
 TEST(TransaksiProvider, EnumRelationAndDateFiltersCombineAndSemuaRemovesOnlyItsOwn) {
   ListFixture f;
-  f.ctx->db().exec("CREATE TABLE IF NOT EXISTS t_retail_suplier (id INTEGER, nama_suplier TEXT, aktif INTEGER)");
-  f.ctx->db().exec(
-      "INSERT INTO t_retail_suplier VALUES (1, 'PT Sumber', 1), (2, 'CV Makmur', 1), (3, 'Lama', 0)");
+  // The layout may already have made the suppliers' table with more columns.
+  f.ctx->db().exec("CREATE TABLE IF NOT EXISTS t_retail_suplier (id INTEGER, nama_suplier TEXT, kategori TEXT)");
+  f.ctx->db().exec("INSERT INTO t_retail_suplier (id, nama_suplier, kategori) "
+                   "VALUES (1, 'PT Sumber', 'GROSIR'), (2, 'CV Makmur', 'GROSIR'), (3, 'Lama', 'PABRIK')");
   f.ctx->db().exec("UPDATE t_retail_transaksi SET id_suplier = 2 WHERE total % 4000 = 0");
   f.setSearch(Json::parse(R"([
     {"field": "id_toko", "label": "Toko", "tipe_data": "relasi", "isi": {"tabel_relasi": "toko", "value": "id", "label": "nama_toko"}},
     {"field": "jenis_pembayaran", "label": "Pembayaran", "tipe_data": "enum", "isi": {"tabel_relasi": "\"TUNAI\",\"NON TUNAI\""}},
-    {"field": "id_suplier", "label": "Suplier", "tipe_data": "relasi", "where": "aktif = 1",
+    {"field": "id_suplier", "label": "Suplier", "tipe_data": "relasi", "where": "kategori = 'GROSIR'",
      "isi": {"tabel_relasi": "t_retail_suplier", "value": "id", "label": "nama_suplier"}},
     {"field": "nama_transaksi", "label": "Nama", "tipe_data": "varchar"}
   ])"));
@@ -206,7 +207,7 @@ TEST(TransaksiProvider, EnumRelationAndDateFiltersCombineAndSemuaRemovesOnlyItsO
   f.list.chooseFilter(*f.ctx, 1, "Semua Suplier");
   EXPECT_EQ(f.list.rows.size(), 18u);
   ASSERT_EQ(f.list.filters.size(), 1u);
-  EXPECT_EQ(f.list.filters[0].column, "dari_tanggal");
+  EXPECT_EQ(f.list.filters[0].class_, "dari_tanggal");
 }
 
 TEST(TransaksiProvider, AOneRowRefreshReplacesOnlyTheRowWithTheSameLocalKey) {

@@ -230,16 +230,18 @@ TEST(SyncDownload, TheScreensLinesAreTheDownloadableTables) {
     names.push_back(l.nama);
     tables.push_back(l.nama_tabel);
   }
-  // A table with a menu entry is named by it (the sales people and members have their master entries).
+  // A table with a menu entry is named by it (the sales people, members, suppliers, deliveries and
+  // product categories have their master entries).
   EXPECT_EQ(tables, (std::vector<std::string>{"t_checking", kProducts, kProducts, "t_retail_transaksi",
                                               "t_retail_transaksi_log", "t_retail_transaksi_teknisi",
                                               "t_retail_transaksi_detail", "t_retail_menu", "t_retail_service",
                                               "t_retail_teknisi", "t_retail_sales", "m_kategori_produk",
-                                              "t_retail_member"}));
+                                              "t_retail_member", "t_retail_suplier", "t_retail_pengiriman"}));
   EXPECT_EQ(names, (std::vector<std::string>{"t_checking", "Produk", "Stok Produk", "t_retail_transaksi",
                                              "t_retail_transaksi_log", "t_retail_transaksi_teknisi",
                                              "t_retail_transaksi_detail", "t_retail_menu", "t_retail_service",
-                                             "t_retail_teknisi", "Sales", "m_kategori_produk", "Member"}));
+                                             "t_retail_teknisi", "Sales", "Kategori Produk", "Member", "Suplier",
+                                             "Pengiriman"}));
   EXPECT_EQ(localRowCount(shop.ctx(), "no_such_table"), 0);
   EXPECT_EQ(localRowCount(shop.ctx(), "x; drop table m_resubmit"), 0);
 }

@@ -1,0 +1,150 @@
+#include "forms/crud_actions.h"
+
+#include "common/context.h"
+#include "common/json_values.h"
+#include "common/log.h"
+#include "db/db_helper.h"
+#include "net/send_api.h"
+#include "sync/row_download.h"
+
+namespace lumora::forms {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kTersimpan = "Berhasil Tersimpan";
+constexpr const char* kTerhapus = "Berhasil Terhapus";
+constexpr const char* kTersimpanServer = "Berhasil Tersimpan Di Server, Silahkan Sync Data";
+constexpr const char* kTerhapusServer = "Berhasil Terhapus Di Server, Silahkan Sync Data";
+constexpr const char* kTidakDitemukan = "Data Tidak Di Temukan";
+constexpr const char* kTidakTerkoneksi = "Tidak Terkoneksi Ke Internet";
+
+// The table's address for an operation; nothing (after closing the wait and a message) without one.
+std::optional<std::string> addressOf(Context& ctx, const std::string& table, const char* action) {
+  try {
+    std::string url = net::getUrl(ctx, table, action);
+    if (url != ctx.options().apiBase) return url;
+  } catch (const net::NoDefinitionError&) {
+  }
+  ctx.ui().closeWait();
+  ctx.ui().toast(kTidakDitemukan);
+  return std::nullopt;
+}
+
+// The table's address for an operation on row id: + "/" + Base64 of the row condition in the
+// logged-in shop. Nothing (after closing the wait and a message) without one.
+std::optional<std::string> rowAddressOf(Context& ctx, const std::string& table, const char* action, int64_t id) {
+  auto url = addressOf(ctx, table, action);
+  if (!url) return std::nullopt;
+  auto shop = rowIdOf(Json(ctx.akun.id_toko));
+  if (!shop) {
+    ctx.ui().closeWait();
+    ctx.ui().toast(kTidakDitemukan);
+    return std::nullopt;
+  }
+  return *url + "/" + net::base64Segment(rowCondition(id, *shop));
+}
+
+// After the server's 200 nothing may stop the operation from ending as done.
+void stepCounter(Context& ctx, const std::string& table, int step) {
+  try {
+    db::updateSqlite(ctx.db(), "m_mobile_sqlite", "total_data = ifnull(total_data, 0) + ?", "nama = ?",
+                     {static_cast<int64_t>(step), table});
+  } catch (const std::exception& e) {
+    logLine(std::string("row counter not stepped: ") + errorText(e));
+  }
+}
+
+// The row a save's answer holds under "data", when it is one with a whole-number id.
+std::optional<Json> answeredRow(const std::string& body) {
+  Json answer = Json::parse(body, nullptr, false);
+  if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object()) return std::nullopt;
+  const Json& row = answer["data"];
+  if (!row.contains("id") || !rowIdOf(row["id"])) return std::nullopt;
+  return row;
+}
+
+// Puts the server's row in the local table: the row with its id is updated, or inserted when there is none.
+bool mirrorRow(Context& ctx, const std::string& table, const Json& row) {
+  try {
+    auto mapper = sync::RowMapper::forTable(ctx, table);
+    const int64_t id = *rowIdOf(row["id"]);
+    ctx.db().transaction([&] {
+      auto found = db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(*) AS n", "where id = ?", "", {id});
+      if (found.at(0).at("n").get<int64_t>() > 0) mapper.update(ctx.db(), row, "id = ?", {id});
+      else mapper.insert(ctx.db(), row);
+    });
+    return true;
+  } catch (const std::exception& e) {
+    logLine(std::string("saved row not stored locally: ") + errorText(e));
+    return false;
+  }
+}
+
+CrudResult saved(Context& ctx, bool mirrored) {
+  ctx.formSlots.setResetdata();
+  ctx.ui().toast(mirrored ? kTersimpan : kTersimpanServer);
+  return mirrored ? CrudResult::done : CrudResult::doneNotMirrored;
+}
+
+}  // namespace
+
+std::string rowCondition(int64_t id, int64_t idToko) {
+  return "id=" + std::to_string(id) + " and id_toko=" + std::to_string(idToko);
+}
+
+std::optional<int64_t> rowIdOf(const Json& value) {
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (!value.is_string()) return std::nullopt;
+  const std::string& s = value.get_ref<const std::string&>();
+  if (s.empty() || s.size() > 18 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return std::stoll(s);
+}
+
+CrudResult kirimSimpan(Context& ctx, const std::string& table, const std::string& body) {
+  auto url = addressOf(ctx, table, "insert");
+  if (!url) return CrudResult::failed;
+  auto answer = net::sendApiPOst(ctx, body, *url, net::Caller::screen, true);
+  if (!answer) return CrudResult::failed;
+  // The server has the row from here on: whatever happens locally, a second tap must not send it again.
+  stepCounter(ctx, table, 1);
+  auto row = answeredRow(answer->body);
+  return saved(ctx, row && mirrorRow(ctx, table, *row));
+}
+
+CrudResult kirimUpdate(Context& ctx, const std::string& table, int64_t id, const std::string& body) {
+  auto url = rowAddressOf(ctx, table, "update", id);
+  if (!url) return CrudResult::failed;
+  auto answer = net::sendApiPOst(ctx, body, *url, net::Caller::screen, true);
+  if (!answer) return CrudResult::failed;
+  auto row = answeredRow(answer->body);
+  return saved(ctx, row && *rowIdOf((*row)["id"]) == id && mirrorRow(ctx, table, *row));
+}
+
+CrudResult kirimDelete(Context& ctx, const std::string& table, int64_t id) {
+  auto url = rowAddressOf(ctx, table, "delete", id);
+  if (!url) return CrudResult::failed;
+  ctx.connection.last_answered.reset();
+  auto answer = net::sendApiGet(ctx, *url);
+  ctx.ui().closeWait();
+  if (!answer) {
+    // A refusal has shown the server's message; silence would leave the user guessing.
+    if (!ctx.connection.last_answered.value_or(false)) ctx.ui().toast(kTidakTerkoneksi);
+    return CrudResult::failed;
+  }
+  stepCounter(ctx, table, -1);
+  bool mirrored = true;
+  try {
+    db::deleteSqlite(ctx.db(), db::checkIdentifier(table), "where id = ?", {id});
+  } catch (const std::exception& e) {
+    logLine(std::string("deleted row not removed locally: ") + errorText(e));
+    mirrored = false;
+  }
+  ctx.formSlots.setResetdata();
+  ctx.ui().toast(mirrored ? kTerhapus : kTerhapusServer);
+  auto& list = ctx.listSqliteProvider();
+  if (!list.menu.empty()) list.onSearchTextChanged(ctx);
+  return mirrored ? CrudResult::done : CrudResult::doneNotMirrored;
+}
+
+}  // namespace lumora::forms
