@@ -1,6 +1,7 @@
-// Login, the account, the token check, the password check, the shift stop and the shops' row reads.
+// Login, the account, the token check, the password check and the shops' row reads.
 // The shop of a request is always the one of its token, never a member of the body.
 #include "build_config.h"
+#include "common/json_parse.h"
 #include "common/password_hash.h"
 #include "devserver/codec.h"
 #include "devserver/server_impl.h"
@@ -13,9 +14,16 @@ constexpr const char* kPasswordRefused = "Password Yang Anda Masukkan Salah";
 constexpr const char* kNotFound = "Data Tidak Ditemukan";
 
 std::optional<Json> bodyObject(const httplib::Request& req) {
-  Json body = Json::parse(req.body, nullptr, false);
-  if (!body.is_object()) return std::nullopt;
+  auto body = tryParseJson(req.body);
+  if (!body || !body->is_object()) return std::nullopt;
   return body;
+}
+
+// A hash of the stored form that no password matches: an unknown e-mail costs what a wrong password
+// costs, so the answer's time tells nothing about which accounts exist.
+const std::string& unknownAccountHash() {
+  static const std::string hash = hashPassword("-");
+  return hash;
 }
 
 std::string textMember(const Json& body, const char* name) {
@@ -54,8 +62,11 @@ void addAccountRoutes(DevServer::Impl& impl) {
   impl.post("login-mobile", Access::prelogin, [&impl](const Session&, const httplib::Request& req, httplib::Response& res) {
     auto body = bodyObject(req);
     const Json* account = body ? impl.fixtures.accountByEmail(textMember(*body, "email")) : nullptr;
-    // One answer for an unknown e-mail and a wrong password, so neither can be told apart.
-    if (!account || !verifyPassword(textMember(*body, "password"), (*account)["password_hash"].get<std::string>())) {
+    const std::string password = body ? textMember(*body, "password") : std::string();
+    // One answer, and the same work, for an unknown e-mail and a wrong password.
+    const bool matches = verifyPassword(password, account ? (*account)["password_hash"].get<std::string>()
+                                                          : unknownAccountHash());
+    if (!account || !matches) {
       DevServer::Impl::answerJson(res, 400, {{"status", kLoginRefused}});
       return;
     }
@@ -114,22 +125,6 @@ void addAccountRoutes(DevServer::Impl& impl) {
     }
     DevServer::Impl::answerJson(res, 200, {{"status", "Password Benar"}});
   });
-
-  // The stop of a cashier shift (and of one left open a day).
-  impl.post("update-t_checking/([0-9]{1,18})", Access::shop,
-            [&impl](const Session& s, const httplib::Request& req, httplib::Response& res) {
-              auto body = bodyObject(req);
-              if (!body || !body->contains("data") || !(*body)["data"].is_object()) {
-                DevServer::Impl::answerJson(res, 400, {{"status", "Data Tidak Valid"}});
-                return;
-              }
-              auto row = impl.store->update(s.idToko, "t_checking", std::stoll(req.matches[1].str()), (*body)["data"]);
-              if (!row) {
-                DevServer::Impl::answerJson(res, 400, {{"status", kNotFound}});
-                return;
-              }
-              DevServer::Impl::answerJson(res, 200, {{"status", "Data Berhasil Diubah"}, {"data", *row}});
-            });
 
   // A table's read address with its placeholders resolved by the app ("tampil-t_x", "tampil-t_x//"), or
   // with "$where" as the Base64 of a condition: only the rows that meet it. The Base64 segment may hold

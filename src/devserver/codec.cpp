@@ -1,5 +1,7 @@
 #include "devserver/codec.h"
 
+#include <openssl/sha.h>
+
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -85,6 +87,18 @@ std::vector<std::string> targetSegments(std::string_view target) {
     out.push_back(percentDecode(target.substr(0, slash)));
     if (slash == std::string_view::npos) break;
     target.remove_prefix(slash + 1);
+  }
+  return out;
+}
+
+std::string sha256Hex(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+  std::string out;
+  for (unsigned char b : digest) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
   }
   return out;
 }

@@ -17,4 +17,7 @@ std::string percentDecode(std::string_view text);
 // percent-decoded after splitting so an encoded "/" stays inside its segment; "a//b" keeps its empty segment.
 std::vector<std::string> targetSegments(std::string_view target);
 
+// SHA-256 of the bytes, as 64 lower-case hex digits.
+std::string sha256Hex(std::string_view bytes);
+
 }  // namespace lumora::devserver

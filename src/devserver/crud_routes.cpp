@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/json_parse.h"
 #include "devserver/codec.h"
 #include "devserver/server_impl.h"
 
@@ -104,7 +105,9 @@ std::optional<std::string> keepPicture(DevServer::Impl& impl, const Session& s, 
 
 // The body of a save: an object whose "data" is an object; nothing otherwise.
 std::optional<Json> saveBody(const httplib::Request& req) {
-  Json body = Json::parse(req.body, nullptr, false);
+  auto parsed = tryParseJson(req.body);
+  if (!parsed) return std::nullopt;
+  Json body = std::move(*parsed);
   if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return std::nullopt;
   return body;
 }

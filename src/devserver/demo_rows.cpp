@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/dates.h"
 #include "devserver/row_store.h"
 
 namespace lumora::devserver {
@@ -121,9 +122,75 @@ bool sellsGoods(const std::string& word) {
   return word == "minimarket" || word == "retail" || word == "elektronik" || word == "otomotif";
 }
 
+struct Member {
+  const char* name;
+  double diskon;  // a fraction of the cart total
+};
+const std::array<Member, 3> kMembers = {Member{"Budi Santoso", 0.1}, Member{"Siti Rahmawati", 0.05},
+                                        Member{"Agus Setiawan", 0.15}};
+
+struct Shipping {
+  const char* name;
+  int64_t price;
+  const char* note;
+};
+const std::array<Shipping, 3> kShipping = {Shipping{"Kurir Toko", 10000, "Diantar hari ini, dalam kota"},
+                                           Shipping{"JNE Reguler", 18000, "Sampai dalam 2-3 hari"},
+                                           Shipping{"J&T Express", 20000, "Sampai dalam 1-2 hari"}};
+
+// One promo valid today, one that ended yesterday and one that starts tomorrow.
+struct Promo {
+  const char* name;
+  int fromDays, toDays;  // relative to today
+};
+const std::array<Promo, 3> kPromos = {Promo{"Paket Hemat Mingguan", -7, 7}, Promo{"Promo Lebaran", -40, -1},
+                                      Promo{"Promo Tahun Baru", 1, 30}};
+
+std::string dayFrom(const LocalTime& today, int days) { return formatDate(addCalendar(today, 0, 0, days, 0, 0, 0)); }
+
+// The promo packages of a shop: products for shops that sell goods, services for those that sell
+// services, menu items for a restaurant; each promo names items of its own.
+void addPromos(std::map<std::string, Json>& out, const std::string& t, int64_t idToko, int64_t base,
+               const LocalTime& today, bool goods, size_t services, bool menu) {
+  Json promo = Json::array(), detail = Json::array(), service = Json::array(), menuLines = Json::array();
+  for (size_t p = 0; p < kPromos.size(); ++p) {
+    const int64_t idPromo = base + static_cast<int64_t>(p + 1);
+    const auto n = static_cast<int64_t>(p);
+    promo.push_back({{"id", idPromo},
+                     {"id_toko", idToko},
+                     {"nama_promo", kPromos[p].name},
+                     {"tgl", dayFrom(today, kPromos[p].fromDays)},
+                     {"tgl_expired", dayFrom(today, kPromos[p].toDays)},
+                     {"keterangan", "Berlaku selama persediaan masih ada"}});
+    if (goods) {
+      detail.push_back({{"id", base + 2 * n + 1}, {"id_promo", idPromo}, {"id_produk", base + 3 * n + 1},
+                        {"jumlah", 2}, {"bonus", 1}, {"potongan", 1000}});
+      detail.push_back({{"id", base + 2 * n + 2}, {"id_promo", idPromo}, {"id_produk", base + 3 * n + 2},
+                        {"jumlah", 1}, {"bonus", 0}, {"potongan", 0}});
+    }
+    if (services > p)
+      service.push_back({{"id", base + n + 1}, {"id_promo", idPromo}, {"id_service", base + n + 1}, {"jumlah", 1},
+                         {"potongan", 10000}});
+    if (menu) {
+      menuLines.push_back({{"id", base + 2 * n + 1}, {"id_promo", idPromo}, {"id_produk", base + n + 1}, {"jumlah", 2},
+                           {"bonus", 1}, {"potongan", 5000}});
+      menuLines.push_back({{"id", base + 2 * n + 2}, {"id_promo", idPromo}, {"id_produk", base + n + 13},
+                           {"jumlah", 2}, {"bonus", 0}, {"potongan", 0}});
+    }
+  }
+  out[t + "_promo"] = std::move(promo);
+  if (!detail.empty()) out[t + "_promo_detail"] = std::move(detail);
+  if (!service.empty()) out[t + "_promo_service"] = std::move(service);
+  if (!menuLines.empty()) out[t + "_promo_menu"] = std::move(menuLines);
+}
+
 }  // namespace
 
 std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
+  return demoRows(idToko, word, SystemClock().now());
+}
+
+std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, const LocalTime& today) {
   std::map<std::string, Json> out;
   const std::string t = "t_" + word;
   const std::string kode = fmt::format("{:04}", idToko);
@@ -197,10 +264,6 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
                        {"logo", ""}});
   }
   out[t + "_suplier"] = std::move(suplier);
-  out[t + "_pengiriman"] = Json::array(
-      {{{"id", base + 1}, {"nama_pengiriman", "Kurir Toko"}, {"tarif", 10000}, {"keterangan", "Dalam kota"}},
-       {{"id", base + 2}, {"nama_pengiriman", "Ojek Online"}, {"tarif", 15000}, {"keterangan", "Sampai 10 km"}},
-       {{"id", base + 3}, {"nama_pengiriman", "Ekspedisi"}, {"tarif", 25000}, {"keterangan", "Luar kota"}}});
 
   const auto services = servicesOf(word);
   if (!services.empty()) {
@@ -230,6 +293,28 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word) {
   // Sales persons, whose commission the cashier's add dialogs ask for.
   out[t + "_sales"] = Json::array({{{"id", base + 1}, {"nama_sales", "Bima Prakoso"}, {"komisi", 0}, {"gaji", 2000000}},
                                    {{"id", base + 2}, {"nama_sales", "Sari Wulandari"}, {"komisi", 0}, {"gaji", 2000000}}});
+  // Members with the share of the cart total they get off.
+  Json members = Json::array();
+  for (size_t i = 0; i < kMembers.size(); ++i)
+    members.push_back({{"id", base + static_cast<int64_t>(i + 1)},
+                       {"id_toko", idToko},
+                       {"kode_member", fmt::format("MBR-{}-{:02}", kode, i + 1)},
+                       {"nama_member", kMembers[i].name},
+                       {"tlp", fmt::format("0812{}{:04}", kode, i + 1)},
+                       {"diskon", kMembers[i].diskon}});
+  out[t + "_member"] = std::move(members);
+  Json shipping = Json::array();
+  for (size_t i = 0; i < kShipping.size(); ++i)
+    shipping.push_back({{"id", base + static_cast<int64_t>(i + 1)},
+                        {"id_toko", idToko},
+                        {"nama_pengiriman", kShipping[i].name},
+                        {"harga", kShipping[i].price},
+                        {"keterangan", kShipping[i].note}});
+  out[t + "_pengiriman"] = std::move(shipping);
+  addPromos(out, t, idToko, base, today, out.count(t + "_produk") > 0, services.size(), word == "resto");
+  // Cashiers the shift start offers.
+  out[t + "_karyawan"] = Json::array({{{"id", base + 1}, {"nama_karyawan", "Dewi Lestari"}, {"tlp", "081234500001"}},
+                                      {{"id", base + 2}, {"nama_karyawan", "Agus Santoso"}, {"tlp", "081234500002"}}});
   return out;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Demo rows for every fixture shop, so trying the app shows a stocked shop rather than empty lists.
+#include "common/clock.h"
 #include "devserver/fixtures.h"
 
 namespace lumora::devserver {
 
 class RowStore;
 
-// Rows of one shop, by table name ("t_retail_produk" -> rows). Deterministic: the same every run.
+// Rows of one shop, by table name ("t_retail_produk" -> rows). Deterministic for one day: dated rows
+// (the promos) lie around today, so one promo is valid on any day, one has expired and one is to come.
+std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, const LocalTime& today);
 std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word);
 
 // Seeds every fixture shop's tables that its layout defines.

@@ -2,12 +2,14 @@
 
 #include "build_config.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
+#include "devserver/codec.h"
 #include "devserver/demo_rows.h"
 #include "devserver/server_impl.h"
 
@@ -43,18 +45,23 @@ void DevServer::Impl::answerJson(httplib::Response& res, int status, const Json&
   res.set_content(body.dump(), "application/json; charset=utf-8");  // named charset: sent uncompressed
 }
 
+std::optional<Session> DevServer::Impl::sessionOf(const std::string& token) {
+  if (token.empty()) return std::nullopt;
+  const std::string hash = sha256Hex(token);
+  std::lock_guard lock(mutex);
+  if (auto it = tokens.find(hash); it != tokens.end()) return it->second;
+  return std::nullopt;
+}
+
 httplib::Server::Handler DevServer::Impl::guard(Access access, RouteHandler handler) {
   return [this, access, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
     if (answerCanned(req, res)) return;
     const std::string token = req.get_header_value("token");
     Session session;
     bool known = false;
-    {
-      std::lock_guard lock(mutex);
-      if (auto it = tokens.find(token); it != tokens.end()) {
-        session = it->second;
-        known = true;
-      }
+    if (auto s = sessionOf(token)) {
+      session = *s;
+      known = true;
     }
     if (!known && !options.defaultToken.empty() && token == options.defaultToken) {
       session.prelogin = true;
@@ -106,13 +113,41 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   std::filesystem::create_directories(i.pictures);
   for (const auto& [word, layout] : i.fixtures.layouts) i.store->defineTables(layout);
   if (i.options.demoRows) seedDemoRows(*i.store, i.fixtures);
+  // Sessions outlive a restart: an app that logged in stays logged in.
+  for (const auto& t : i.store->tokens()) i.tokens[t.tokenHash] = Session{false, t.idToko, t.word, t.idAkun};
   auto& srv = i.server;
   srv.set_tcp_nodelay(true);  // headers and body go out in separate writes
+  // As a server on a network: bounded bodies, connections that stall are closed, and a few slow ones
+  // leave the others their own threads.
+  srv.set_payload_max_length(i.options.maxBodyBytes);
+  srv.set_read_timeout(i.options.readTimeoutSeconds, 0);
+  srv.set_keep_alive_timeout(i.options.readTimeoutSeconds);
+  const size_t threads = std::max<size_t>(8, i.options.maxConnections);
+  srv.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+
+  // Who asks is known from the headers alone: a request that no token admits is refused before its
+  // body is read. Paths a test gave an answer to take it, whoever asks.
+  srv.set_pre_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
+    using R = httplib::Server::HandlerResponse;
+    if (req.path.rfind("/api/", 0) != 0) return R::Unhandled;
+    const std::string path = relativePath(req.path);
+    {
+      std::lock_guard lock(i.mutex);
+      if (i.canned.count(path)) return R::Unhandled;
+    }
+    const std::string token = req.get_header_value("token");
+    if (i.sessionOf(token)) return R::Unhandled;
+    const bool prelogin = !i.options.defaultToken.empty() && token == i.options.defaultToken;
+    if (prelogin && (req.method != "POST" || path == "login-mobile")) return R::Unhandled;
+    Impl::answerJson(res, 401, {{"status", kTokenRefused}});
+    res.set_header("Connection", "close");  // the unread body must not be taken for the next request
+    return R::Handled;
+  });
 
   // Runs once the request was handled (its body read), before the answer is written.
   srv.set_post_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
     const std::string path = relativePath(req.path);
-    RecordedRequest rec{req.method, req.target, {}, req.body};
+    RecordedRequest rec{req.method, req.target, {}, i.options.keepRequestBodies ? req.body : std::string()};
     for (const auto& [name, value] : req.headers) rec.headers[lowerName(name)] = value;
     {
       std::lock_guard lock(i.mutex);
@@ -139,6 +174,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addAccountRoutes(i);
   addScreenRoutes(i);
   addQrisRoutes(i);
+  addShiftRoutes(i);  // before the generic writes: a shift is updated by its plain id
   addCrudRoutes(i);
 }
 
@@ -196,8 +232,10 @@ std::string DevServer::Impl::issue(int64_t idToko, int64_t idAkun) {
   std::string word = fixtures.wordOfShop(idToko);
   if (word.empty()) throw std::invalid_argument("devserver: no shop " + std::to_string(idToko));
   std::string token = newToken();
+  const std::string hash = sha256Hex(token);
+  store->saveToken({hash, idToko, word, idAkun});
   std::lock_guard lock(mutex);
-  tokens[token] = Session{false, idToko, word, idAkun};
+  tokens[hash] = Session{false, idToko, word, idAkun};
   ++tokensIssued;
   return token;
 }
@@ -208,6 +246,7 @@ std::string DevServer::issueToken(int64_t idToko) {
 }
 
 void DevServer::revokeTokens() {
+  impl_->store->clearTokens();
   std::lock_guard lock(impl_->mutex);
   impl_->tokens.clear();
 }

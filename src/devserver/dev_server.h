@@ -18,6 +18,11 @@ struct DevServerOptions {
   std::string databasePath = ":memory:";
   std::filesystem::path fixturesDir = LUMORA_FIXTURES_DIR;
   std::string defaultToken;        // the token the app sends before login
+  // Bodies of recorded requests are kept only when a test asks for them (lastRequest()->body).
+  bool keepRequestBodies = false;
+  size_t maxBodyBytes = 16 * 1024 * 1024;  // a larger request is refused (413) before it is stored
+  int readTimeoutSeconds = 5;              // a connection that sends nothing for this long is closed
+  size_t maxConnections = 64;              // connections served at once, each on its own thread
   // Where pictures the app uploads are kept and served from ("/images/..."); empty: a fresh folder of
   // the server's own, removed with it.
   std::filesystem::path picturesDir;

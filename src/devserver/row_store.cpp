@@ -26,6 +26,10 @@ bool isName(const std::string& s) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+bool isNumberKind(const std::string& tipe) {
+  return tipe == "number" || tipe == "relasi" || tipe == "relasi_berjenjang" || tipe == "bool";
+}
+
 // Kinds that make a column (label and the screen-only kinds make none).
 bool makesColumn(const std::string& tipe) {
   static const std::set<std::string> kinds = {"number", "relasi", "relasi_berjenjang", "bool", "date", "varchar",
@@ -132,6 +136,7 @@ RowStore::RowStore(const std::string& path) {
   exec("PRAGMA journal_mode=WAL");
   exec("CREATE TABLE IF NOT EXISTS resubmit_keys (id_toko INTEGER, tabel TEXT, kunci TEXT, id INTEGER, "
        "PRIMARY KEY (id_toko, tabel, kunci))");
+  exec("CREATE TABLE IF NOT EXISTS sesi (token_hash TEXT PRIMARY KEY, id_toko INTEGER, word TEXT, id_akun INTEGER)");
 }
 
 RowStore::~RowStore() {
@@ -232,7 +237,7 @@ void RowStore::defineTables(const Json& layout) {
   if (!layout.is_object() || !layout.contains("m_mobile_sqlite")) return;
   for (const auto& def : layout["m_mobile_sqlite"]) {
     std::string table = def.value("nama", "");
-    if (!isName(table) || tables_.count(table) || table == "resubmit_keys") continue;
+    if (!isName(table) || tables_.count(table) || table == "resubmit_keys" || table == "sesi") continue;
     Json fields = Json::parse(base64Decode(def.value("isi_tabel", "")), nullptr, false);
     std::vector<Column> columns = {{"id", ""}, {"id_toko", ""}};
     std::set<std::string> seen = {"id", "id_toko"};
@@ -247,7 +252,8 @@ void RowStore::defineTables(const Json& layout) {
     for (const char* b : kBookkeeping)
       if (seen.insert(b).second) columns.push_back({b, ""});
     std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (id INTEGER PRIMARY KEY AUTOINCREMENT, id_toko INTEGER";
-    for (size_t i = 2; i < columns.size(); ++i) sql += ", " + columns[i].name;
+    // Number columns hold numbers, also when the app sends them as text (key fields always are).
+    for (size_t i = 2; i < columns.size(); ++i) sql += ", " + columns[i].name + (isNumberKind(columns[i].tipe) ? " NUMERIC" : "");
     exec(sql + ")");
     exec("CREATE INDEX IF NOT EXISTS " + table + "_toko ON " + table + " (id_toko, id)");
     tables_[table] = std::move(columns);
@@ -367,6 +373,26 @@ std::optional<Json> RowStore::update(int64_t idToko, const std::string& table, i
   });
 }
 
+void RowStore::saveToken(const TokenRow& t) {
+  std::lock_guard lock(mutex_);
+  run("INSERT OR REPLACE INTO sesi (token_hash, id_toko, word, id_akun) VALUES (?, ?, ?, ?)",
+      {t.tokenHash, t.idToko, t.word, t.idAkun});
+}
+
+std::vector<RowStore::TokenRow> RowStore::tokens() {
+  std::lock_guard lock(mutex_);
+  std::vector<TokenRow> out;
+  for (const auto& r : query("select token_hash, id_toko, word, id_akun from sesi", {}))
+    out.push_back({r["token_hash"].get<std::string>(), r["id_toko"].get<int64_t>(), r["word"].get<std::string>(),
+                   r["id_akun"].is_null() ? 0 : r["id_akun"].get<int64_t>()});
+  return out;
+}
+
+void RowStore::clearTokens() {
+  std::lock_guard lock(mutex_);
+  exec("DELETE FROM sesi");
+}
+
 Json RowStore::insert(int64_t idToko, const std::string& table, const Json& fields) {
   if (!fields.is_object()) throw Refused(kChangeRefused);
   std::lock_guard lock(mutex_);
@@ -408,8 +434,9 @@ Json RowStore::insertChanges(int64_t idToko, const std::string& table, const Jso
         answer.push_back({{"id", *id}, {"where", named}});
         continue;
       }
-      // A retry after a lost answer carries the same local key and key fields.
-      const std::string kunci = std::to_string(key) + "|" + data[0].dump();
+      // A retry after a lost answer is the very same change; a different one is stored, whatever
+      // local key it carries (each till counts its own).
+      const std::string kunci = sha256Hex(change.dump());
       Json known = query("select id from resubmit_keys where id_toko = ? and tabel = ? and kunci = ?",
                          {idToko, table, kunci});
       int64_t id;

@@ -64,10 +64,22 @@ class RowStore {
   // Deletes the shop's row id; false when the shop has no such row.
   bool remove(int64_t idToko, const std::string& table, int64_t id);
 
+  // A session of an issued token, kept by the token's SHA-256 (the file never holds a token).
+  struct TokenRow {
+    std::string tokenHash;
+    int64_t idToko = 0;
+    std::string word;
+    int64_t idAkun = 0;
+  };
+  void saveToken(const TokenRow& row);
+  std::vector<TokenRow> tokens();
+  void clearTokens();
+
   // The changes of one request, all or nothing. Throws Refused for a malformed change.
-  // Inserts answer [{"id", "where"}] naming each local key; an insert whose local key and key
-  // fields the shop already sent is answered with the stored id and not stored again, and one that
-  // carries the server id of a row of the shop ("id") updates that row instead.
+  // Inserts answer [{"id", "where"}] naming each local key; an insert the shop already sent, the
+  // very same change to the byte, is answered with the stored id and not stored again (two tills may
+  // send different changes with one local key: both are stored); one that carries the server id of a
+  // row of the shop ("id") updates that row instead.
   Json insertChanges(int64_t idToko, const std::string& table, const Json& changes);
   int64_t updateChanges(int64_t idToko, const std::string& table, const Json& changes);
   int64_t deleteChanges(int64_t idToko, const std::string& table, const Json& changes);

@@ -46,7 +46,7 @@ struct DevServer::Impl {
   std::map<std::string, RecordedRequest> last;
   std::map<std::string, CannedAnswer> canned;
   std::set<std::string> drops;
-  std::map<std::string, Session> tokens;
+  std::map<std::string, Session> tokens;  // by the token's SHA-256, as the store keeps them
   int64_t tokensIssued = 0;
   bool countsAsText = false;
   std::string appVersion;  // the version the token check names as current (the build's by default)
@@ -56,8 +56,10 @@ struct DevServer::Impl {
   // The version the token check names (appVersion, or the build's).
   std::string currentVersion() const;
 
-  // A new token for an account (its shop decides what the token reads).
+  // A new token for an account (its shop decides what the token reads), kept in the store.
   std::string issue(int64_t idToko, int64_t idAkun);
+  // The session of an issued token.
+  std::optional<Session> sessionOf(const std::string& token);
 
   // Registers a route below "/api/"; pattern is a regular expression of the relative path.
   void get(const std::string& pattern, Access access, RouteHandler handler);
@@ -81,5 +83,6 @@ void addAccountRoutes(DevServer::Impl& impl);
 void addScreenRoutes(DevServer::Impl& impl);
 void addQrisRoutes(DevServer::Impl& impl);
 void addCrudRoutes(DevServer::Impl& impl);
+void addShiftRoutes(DevServer::Impl& impl);
 
 }  // namespace lumora::devserver

@@ -1,6 +1,9 @@
 // Row pages for the "Sync Data" download and the resend of queued changes.
+#include <charconv>
+#include <limits>
 #include <regex>
 
+#include "common/json_parse.h"
 #include "devserver/codec.h"
 #include "devserver/row_store.h"
 #include "devserver/server_impl.h"
@@ -68,12 +71,12 @@ void addSyncRoutes(DevServer::Impl& impl) {
       answer(res, 404, {{"status", "Tabel Tidak Ditemukan"}});
       return;
     }
+    // Digits only, and small enough that the page's offset stays a number.
+    const std::string text = req.get_param_value("page");
     int64_t page = 0;
-    try {
-      page = std::stoll(req.get_param_value("page"));
-    } catch (const std::exception&) {
-    }
-    if (page < 1) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), page);
+    if (ec != std::errc() || end != text.data() + text.size() || page < 1 ||
+        page > std::numeric_limits<int64_t>::max() / kPageSize) {
       answer(res, 400, {{"status", "Halaman Tidak Valid"}});
       return;
     }
@@ -87,7 +90,7 @@ void addSyncRoutes(DevServer::Impl& impl) {
       answer(res, 404, {{"status", "Tabel Tidak Ditemukan"}});
       return;
     }
-    Json changes = Json::parse(req.body, nullptr, false);
+    Json changes = tryParseJson(req.body).value_or(Json());
     if (!changes.is_array()) {
       answer(res, 400, {{"status", "Data Tidak Valid"}});
       return;

@@ -11,9 +11,9 @@ namespace lumora::testing {
 
 inline constexpr const char* kTestDefaultToken = "DEVLUMOtesttoken";
 
-inline std::unique_ptr<devserver::DevServer> startDevServer() {
-  devserver::DevServerOptions options;
+inline std::unique_ptr<devserver::DevServer> startDevServer(devserver::DevServerOptions options = {}) {
   options.defaultToken = kTestDefaultToken;
+  options.keepRequestBodies = true;  // tests read what the app sent
   auto server = std::make_unique<devserver::DevServer>(options);
   server->start();
   return server;

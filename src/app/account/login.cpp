@@ -273,8 +273,10 @@ void Login::masuk() {
 }
 
 void openNextScreen(Context& ctx, MyApp* app) {
-  auto target = startup::ModulLoading(ctx);
-  if (target) openStartScreen(app, QString::fromStdString(*target));
+  guarded(ctx, "next screen", [&] {
+    auto target = startup::ModulLoading(ctx);
+    if (target) openStartScreen(app, QString::fromStdString(*target));
+  });
 }
 
 }  // namespace lumora::app

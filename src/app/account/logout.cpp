@@ -13,6 +13,7 @@
 #include "app/account/login.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
+#include "app/common/guard.h"
 #include "app/common/navigator.h"
 #include "app/common/theme.h"
 #include "app/forms/set_edit_tex.h"
@@ -96,7 +97,7 @@ void Logout(Context& ctx, QWidget* context, const QString& message) {
         return;
       }
     } catch (const std::exception& e) {
-      logLine(std::string("change queue unreadable, logout refused: ") + e.what());
+      logLine(std::string("change queue unreadable, logout refused: ") + errorText(e));
       return;
     }
     onAlertWithCustomContentPressedLogout(ctx, where, true);
@@ -169,7 +170,9 @@ void showPasswordDialog(Context& ctx, QWidget* context, const QString& buttonLab
 void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool userLogout) {
   showPasswordDialog(ctx, context, "LOGOUT", "logoutButton", [&ctx, userLogout](QWidget* button) {
     // A failed check keeps the dialog open for another try; the client has shown why.
-    if (account::cekPassword(ctx, ctx.formSlots.EditTextku("10"))) setLogout(ctx, button, userLogout);
+    bool ok = false;
+    guarded(ctx, "password check", [&] { ok = account::cekPassword(ctx, ctx.formSlots.EditTextku("10")); });
+    if (ok) setLogout(ctx, button, userLogout);
   });
 }
 
@@ -177,7 +180,7 @@ void setLogout(Context& ctx, QWidget* context, bool userLogout) {
   QPointer<QWidget> where(context);
   QPointer<QWidget> window(context ? context->window() : nullptr);
   MyApp* app = MyApp::of(context);
-  account::setLogout(ctx);
+  guarded(ctx, "logout", [&] { account::setLogout(ctx); });
   if (!userLogout) {
     if (window) window->close();
     return;

@@ -40,62 +40,6 @@ QLabel* line(const QString& text, QColor color, double size, const QString& obje
   return boldLabel(text, color, size, objectName, true);
 }
 
-// A row: the white card with its content, and badges laid over its corners.
-class CartRow : public QWidget {
- public:
-  CartRow() {
-    setObjectName("cartRow");
-    card_ = new Card(20, Qt::white, true);
-    card_->setObjectName("cartRowCard");
-    card_->setPadding({12, 14, 10, 14});
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(5, 5, 5, 5);
-    outer->addWidget(card_);
-  }
-  QVBoxLayout* content() { return static_cast<QVBoxLayout*>(card_->layout()); }
-  enum class Corner { topLeft, topRight, bottomRight };
-  void addBadge(QWidget* w, Corner corner, QPoint inset = {}) {
-    w->setParent(this);
-    badges_.push_back({w, corner, inset});
-    w->raise();
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* e) override {
-    QWidget::resizeEvent(e);
-    for (auto& b : badges_) {
-      b.w->adjustSize();
-      QSize s = b.w->size();
-      if (s.width() > width() - 20) {
-        b.w->setFixedWidth(width() - 20);
-        s = b.w->size();
-      }
-      QPoint at;
-      switch (b.corner) {
-        case Corner::topLeft: at = QPoint(0, 0) + b.inset; break;
-        case Corner::topRight: at = QPoint(width() - s.width() - b.inset.x(), b.inset.y()); break;
-        case Corner::bottomRight: at = QPoint(width() - s.width() - b.inset.x(), height() - s.height() - b.inset.y()); break;
-      }
-      b.w->move(at);
-    }
-  }
-
- private:
-  struct Badge {
-    QWidget* w;
-    Corner corner;
-    QPoint inset;
-  };
-  Card* card_;
-  std::vector<Badge> badges_;
-};
-
-QString quantityLine(const sales::Row& main) {
-  return QString::fromStdString(asText(field(main, "jumlah"))) + " x " +
-         rupiahText(static_cast<double>(asInt(field(main, "harga")))) + " = " +
-         rupiahText(static_cast<double>(asInt(field(main, "total"))));
-}
-
 }  // namespace
 
 DataListKeranjang::DataListKeranjang(SetPOSProvider& screen, QWidget* parent)
@@ -169,6 +113,14 @@ void DataListKeranjang::rebuild() {
     col->insertWidget(col->count() - 1, row);
     rows_.push_back(row);
   }
+  // Rows are made after the catalogue's tiles: Tab goes from the list straight into its rows.
+  QWidget* before = this;
+  for (QWidget* row : rows_)
+    for (auto* b : row->findChildren<QToolButton*>()) {
+      if (b->focusPolicy() == Qt::NoFocus) continue;
+      QWidget::setTabOrder(before, b);
+      before = b;
+    }
 }
 
 QWidget* DataListKeranjang::emptyCart() {
@@ -213,7 +165,7 @@ QWidget* DataListKeranjang::productRow(const sales::ItemKeranjang& item) {
   const auto& main = item.data_keranjang;
   const bool promo = sales::cart::isPromoLine(main);
   const auto& s = ctx_.setting_size;
-  auto* row = new CartRow;
+  auto* row = new BadgedCard;
   row->setObjectName("cartProdukRow");
   auto* h = new QHBoxLayout;
   const int avatar = std::max(40, static_cast<int>(s.gambar_list));
@@ -269,12 +221,12 @@ QWidget* DataListKeranjang::productRow(const sales::ItemKeranjang& item) {
       guarded(ctx_, "hapus", [&] { screen_.cart().deleteKeranjangProvider(ctx_, idProduk, idTransaksi); });
     });
     connect(more, &QToolButton::clicked, more, [more, menu] { menu->popup(more->mapToGlobal(QPoint(0, more->height()))); });
-    row->addBadge(more, CartRow::Corner::topRight);
+    row->addBadge(more, BadgedCard::Corner::topRight);
   }
   row->content()->addLayout(h);
   if (!item.sales.empty())
     row->addBadge(badge(QString::fromStdString(item.sales), kBlue, Qt::white, std::max(10.0, s.font_mini), "rowSales"),
-                  CartRow::Corner::topLeft);
+                  BadgedCard::Corner::topLeft);
   return row;
 }
 
@@ -282,7 +234,7 @@ QWidget* DataListKeranjang::serviceRow(const sales::ItemKeranjang& item, bool re
   const auto& main = item.data_keranjang;
   const bool promo = sales::cart::isPromoLine(main);
   const auto& s = ctx_.setting_size;
-  auto* row = new CartRow;
+  auto* row = new BadgedCard;
   row->setObjectName(rental ? "cartRentalRow" : "cartServiceRow");
   auto* h = new QHBoxLayout;
   if (rental) {
@@ -330,17 +282,17 @@ QWidget* DataListKeranjang::serviceRow(const sales::ItemKeranjang& item, bool re
   if (!rental || !item.nama_produk.empty())
     row->addBadge(badge("Dikerjakan Oleh : " + QString::fromStdString(item.nama_produk), kBlue, Qt::white,
                         std::max(10.0, s.font_mini), "rowDikerjakan"),
-                  CartRow::Corner::bottomRight, QPoint(12, 6));
+                  BadgedCard::Corner::bottomRight, QPoint(12, 6));
   if (!item.sales.empty())
     row->addBadge(badge(QString::fromStdString(item.sales), kBlue, Qt::white, std::max(10.0, s.font_mini), "rowSales"),
-                  CartRow::Corner::topLeft);
+                  BadgedCard::Corner::topLeft);
   return row;
 }
 
 QWidget* DataListKeranjang::specialRow(const sales::ItemKeranjang& item) {
   const auto& main = item.data_keranjang;
   const auto& s = ctx_.setting_size;
-  auto* row = new CartRow;
+  auto* row = new BadgedCard;
   row->setObjectName("cartSpecialRow");
   row->content()->addWidget(line(QString::fromStdString(asText(field(main, "nama_transaksi"))), kDarkGrey,
                                  std::max(12.0, s.font_besar), "rowNama"));
@@ -351,7 +303,7 @@ QWidget* DataListKeranjang::specialRow(const sales::ItemKeranjang& item) {
   connect(del, &QToolButton::clicked, this, [this, idTransaksi] {
     guarded(ctx_, "hapus", [&] { screen_.cart().deletePotonganMemberProvider(ctx_, idTransaksi); });
   });
-  row->addBadge(del, CartRow::Corner::topRight, QPoint(20, 20));
+  row->addBadge(del, BadgedCard::Corner::topRight, QPoint(20, 20));
   return row;
 }
 

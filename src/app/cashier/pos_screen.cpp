@@ -9,12 +9,17 @@
 #include <QTimer>
 
 #include "app/cashier/data_list_keranjang.h"
+#include "app/cashier/paket_promo.h"
+#include "app/cashier/pos_biaya_pengiriman.h"
+#include "app/cashier/pos_edit_keranjang.h"
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_layanan.h"
+#include "app/cashier/pos_member.h"
 #include "app/cashier/pos_produk.h"
 #include "app/cashier/pos_widgets.h"
 #include "app/cashier/tampilan_kanan.h"
 #include "app/cashier/tampilan_kiri.h"
+#include "app/cashier/transaksi_draft.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -106,14 +111,14 @@ void SetPOSProvider::setTampilanAtas(bool narrow) {
   childrenAtas = {
       [this] { return static_cast<QWidget*>(new DataListKeranjang(*this)); },
       notYet("SetCalculator", "Pembayaran"),
-      notYet("POSEditKeranjang", "Edit Keranjang"),
-      notYet("POSMember", "Member"),
+      [this] { return static_cast<QWidget*>(new POSEditKeranjang(*this)); },
+      [this] { return static_cast<QWidget*>(new POSMember(*this)); },
       notYet("setPOSCheckOut", "Checkout"),
-      notYet("TransaksiDraft", "Draft Penjualan"),
+      [this] { return static_cast<QWidget*>(new TransaksiDraft(*this)); },
       [this] { return static_cast<QWidget*>(new PreviewNota(ctx_, [this] { payStep(); })); },
       [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
-      notYet("PaketPromo", "Paket Promo"),
-      notYet("POSBiayaPengiriman", "Biaya Pengiriman"),
+      [this] { return static_cast<QWidget*>(new PaketPromo(*this)); },
+      [this] { return static_cast<QWidget*>(new POSBiayaPengiriman(*this)); },
       notYet("StatusTransaksi", "Status Layanan Rental"),
   };
   childrenBawah = {

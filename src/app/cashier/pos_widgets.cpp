@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/cashier/pos_icons.h"
+#include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/images.h"
 #include "app/common/navigator.h"
@@ -38,6 +39,49 @@ void RoundedBar::paintEvent(QPaintEvent*) {
   path.lineTo(r.left(), r.top() + tl_);
   path.quadTo(r.left(), r.top(), r.left() + tl_, r.top());
   p.fillPath(path, color_);
+}
+
+BadgedCard::BadgedCard(QWidget* parent) : QWidget(parent) {
+  setObjectName("cartRow");
+  card_ = new Card(20, Qt::white, true);
+  card_->setObjectName("cartRowCard");
+  card_->setPadding({12, 14, 10, 14});
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(5, 5, 5, 5);
+  outer->addWidget(card_);
+}
+
+QVBoxLayout* BadgedCard::content() { return static_cast<QVBoxLayout*>(card_->layout()); }
+
+void BadgedCard::addBadge(QWidget* w, Corner corner, QPoint inset) {
+  w->setParent(this);
+  badges_.push_back({w, corner, inset});
+  w->raise();
+}
+
+void BadgedCard::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  for (auto& b : badges_) {
+    b.w->adjustSize();
+    QSize s = b.w->size();
+    if (s.width() > width() - 20) {
+      b.w->setFixedWidth(width() - 20);
+      s = b.w->size();
+    }
+    QPoint at;
+    switch (b.corner) {
+      case Corner::topLeft: at = QPoint(0, 0) + b.inset; break;
+      case Corner::topRight: at = QPoint(width() - s.width() - b.inset.x(), b.inset.y()); break;
+      case Corner::bottomRight: at = QPoint(width() - s.width() - b.inset.x(), height() - s.height() - b.inset.y()); break;
+    }
+    b.w->move(at);
+  }
+}
+
+QString quantityLine(const nlohmann::ordered_json& line) {
+  return QString::fromStdString(sales::asText(sales::field(line, "jumlah"))) + " x " +
+         rupiahText(static_cast<double>(sales::asInt(sales::field(line, "harga")))) + " = " +
+         rupiahText(static_cast<double>(sales::asInt(sales::field(line, "total"))));
 }
 
 QString rupiahText(double amount) { return QString::fromStdString(rupiah(amount)); }

@@ -10,12 +10,15 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
+class QVBoxLayout;
+
 namespace lumora {
 class Context;
 }
 
 namespace lumora::app {
 
+class Card;
 class PictureView;
 
 // A bar painted in one colour with its own radius per corner; its children lie on top.
@@ -33,10 +36,35 @@ class RoundedBar : public QWidget {
   double tl_, tr_, br_, bl_;
 };
 
+// A row of the cashier's lists: a white card with its content, and badges laid over its corners.
+class BadgedCard : public QWidget {
+  Q_OBJECT
+ public:
+  explicit BadgedCard(QWidget* parent = nullptr);
+  QVBoxLayout* content();
+  enum class Corner { topLeft, topRight, bottomRight };
+  void addBadge(QWidget* w, Corner corner, QPoint inset = {});
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  struct Badge {
+    QWidget* w;
+    Corner corner;
+    QPoint inset;
+  };
+  Card* card_;
+  std::vector<Badge> badges_;
+};
+
 // Money as every cashier row shows it: the currency text cut before the first ",".
 QString rupiahText(double amount);
 // A value of a row read as a whole number of rupiah (decimals rounded).
 double wholeAmount(const nlohmann::ordered_json& v);
+
+// A line's "jumlah x harga = total", the money whole and as currency text.
+QString quantityLine(const nlohmann::ordered_json& line);
 
 // Bold plain text in a colour, at a shared size.
 QLabel* boldLabel(const QString& text, QColor color, double size, const QString& objectName, bool wrap = false);

@@ -118,6 +118,8 @@ void TampilanKiri::refresh() {
   }
   page_ = screen_.childrenAtas[pos.left_page]();
   body_->layout()->addWidget(page_);
+  // Tab goes from the pane's buttons into its page, not past the whole catalogue first.
+  if (page_->focusPolicy() != Qt::NoFocus) QWidget::setTabOrder(list_, page_);
   totalBar_->setVisible(!hidesTotalBar(pos.left_page));
   updateTotal();
 }

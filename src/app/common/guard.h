@@ -5,14 +5,17 @@
 
 #include "common/context.h"
 #include "common/log.h"
+#include "common/ui.h"
 
 namespace lumora::app {
 
-// Every entry from Qt (a slot, a timer, an event) into the core goes through this: an error becomes a
-// message to the user and a log line that names only where it happened and the error's kind, never the
-// end of the process.
+// The message of every error that reaches a guard.
+inline constexpr const char* kTerjadiKesalahan = "Terjadi Kesalahan";
+
+// Runs fn; an error becomes the warning toast and a log line that names only where it happened and
+// the error's kind, never the end of the process. Answers whether fn finished.
 template <typename F>
-bool guarded(Context& ctx, const char* where, F&& fn) {
+bool guardedUi(Ui& ui, const char* where, F&& fn) {
   try {
     std::forward<F>(fn)();
     return true;
@@ -22,10 +25,16 @@ bool guarded(Context& ctx, const char* where, F&& fn) {
     logLine(std::string(where) + ": unknown error");
   }
   try {
-    ctx.ui().toastWarning("Terjadi Kesalahan");
+    ui.toastWarning(kTerjadiKesalahan);
   } catch (...) {
   }
   return false;
+}
+
+// Every entry from Qt (a slot, a timer, an event) into the core goes through this.
+template <typename F>
+bool guarded(Context& ctx, const char* where, F&& fn) {
+  return guardedUi(ctx.ui(), where, std::forward<F>(fn));
 }
 
 }  // namespace lumora::app

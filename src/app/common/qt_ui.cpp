@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "app/common/dialogs.h"
+#include "app/common/guard.h"
 #include "app/common/notifications.h"
 #include "app/common/toast.h"
 
@@ -37,11 +38,14 @@ void QtUi::closeWait() {
 void QtUi::startForcedLogout(const std::string& text) {
   QString t = QString::fromStdString(text);
   auto fn = forcedLogout_;
-  QTimer::singleShot(0, guard_.get(), [fn, t] {
-    if (fn) fn(t);
+  QTimer::singleShot(0, guard_.get(), [this, fn, t] {
+    if (fn) guardedUi(*this, "forced logout", [&] { fn(t); });
   });
 }
 
-void QtUi::later(int delayMs, std::function<void()> fn) { QTimer::singleShot(delayMs, guard_.get(), std::move(fn)); }
+void QtUi::later(int delayMs, std::function<void()> fn) {
+  // Work started without waiting runs from the event loop: an error there must not end the process.
+  QTimer::singleShot(delayMs, guard_.get(), [this, fn = std::move(fn)] { guardedUi(*this, "scheduled work", fn); });
+}
 
 }  // namespace lumora::app

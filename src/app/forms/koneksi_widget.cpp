@@ -22,6 +22,7 @@
 #include "app/router/set_action.h"
 #include "common/base64.h"
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "common/json_values.h"
 #include "db/db_helper.h"
 #include "forms/crud_form.h"
@@ -229,7 +230,7 @@ void SetPagenation::showTab(int index) {
 }
 
 void SetPagenation::onAdd() {
-  Json entry = Json::parse(addEntry_.toStdString(), nullptr, false);
+  Json entry = tryParseJson(addEntry_.toStdString()).value_or(Json());
   auto isi = decodedJson(textAt(entry, "isi_widget"));
   Json action = isi && isi->is_object() && isi->contains("action") ? (*isi)["action"] : Json();
   auto* page = new QWidget;

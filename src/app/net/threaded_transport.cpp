@@ -27,7 +27,12 @@ ThreadedTransport::ThreadedTransport(std::shared_ptr<net::Transport> inner, net:
 net::HttpResponse ThreadedTransport::send(const net::HttpRequest& request) {
   auto pending = std::make_shared<Pending>();
   std::thread worker([inner = inner_, request, pending] {
-    net::HttpResponse response = inner->send(request);
+    net::HttpResponse response;
+    try {
+      response = inner->send(request);
+    } catch (...) {
+      // An error on the worker would end the process: it is a request without an answer.
+    }
     std::lock_guard lock(pending->mutex);
     pending->response = std::move(response);
     pending->done = true;

@@ -18,6 +18,7 @@
 #include "app/shell/home_page.h"
 #include "app/shell/kunci_menu.h"
 #include "app/shell/master.h"
+#include "app/shift/get_view_maps.h"
 #include "common/context.h"
 #include "common/location.h"
 #include "common/log.h"
@@ -179,13 +180,13 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "Master") return new Master(ctx);
   if (screen == "KunciMenu") return new KunciMenu(ctx);
   if (screen == "PrinterBluetoth") return new PrinterBluetoth(ctx, true);
+  if (screen == "getViewMaps") return new GetViewMaps(ctx, titleFor(ctx, *r, isi));
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;
   if (hasHandedData(r->handed)) page->data = data;
   if (r->handed == Handed::embedded) page->setProperty("embedded", true);
   if (r->handed == Handed::compact) page->setProperty("compact", false);
-  if (r->prep == Prep::startwork) page->setProperty("screenAction", "startwork");
   return page;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/account/logout.h"
 #include "app/cashier/pos_screen.h"
+#include "app/shift/get_view_maps.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -402,8 +403,11 @@ void HalamanUtama::onPos() {
     ctx_.ui().toast(shell::kStartWorkDulu);
     return;
   }
-  ctx_.formSlots.setResetdata();
   QPointer<HalamanUtama> self(this);
+  bool passes = false;
+  guardedTap(ctx_, "getSisaDataAll", [&] { passes = sisaDataPasses(ctx_, this); });
+  if (!self || !passes) return;
+  ctx_.formSlots.setResetdata();
   POS::getPOSset(ctx_, this, [self] {
     if (self) self->paintBar();
   });

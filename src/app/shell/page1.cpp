@@ -19,6 +19,7 @@
 #include "app/shell/page_menu.h"
 #include "app/shell/shell_support.h"
 #include "app/shell/workspace_selection_card.h"
+#include "app/shift/get_view_maps.h"
 #include "build_config.h"
 #include "common/business.h"
 #include "common/context.h"
@@ -277,12 +278,23 @@ void Page1::tapMenuPOS() {
   }
   setStatusVersion(ctx_, this);
   if (ctx_.home.home_index == 1) return;
+  QPointer<Page1> self(this);
+  bool passes = false;
+  guardedTap(ctx_, "getSisaDataAll", [&] {
+    passes = sisaDataPasses(ctx_, this, [self] {
+      if (self) QTimer::singleShot(0, self, &Page1::rebuild);
+    });
+  });
+  if (!self) return;
+  if (!passes) {
+    QTimer::singleShot(0, this, &Page1::rebuild);  // the sidebar may now read "Start Work"
+    return;
+  }
   ctx_.formSlots.setResetdata();
   if (printing::printerReminder(ctx_) && !ctx_.printer.connected) {
     openPrinterSheet(ctx_, this);
     return;
   }
-  QPointer<Page1> self(this);
   getPOSset(ctx_, this, [self](int i, const QString& key) {
     if (self) self->switchTo(i, key);
   });

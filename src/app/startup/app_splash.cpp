@@ -82,7 +82,7 @@ void AppSplash::setLoading() {
     retry_->raise();
   }
   emit loadingFinished(t);
-  if (!t.isEmpty()) openStartScreen(MyApp::of(this), t);
+  if (!t.isEmpty()) guarded(ctx_, "start screen", [&] { openStartScreen(MyApp::of(this), t); });
 }
 
 }  // namespace lumora::app

@@ -1,11 +1,16 @@
 #include "app/sync/resubmit_data.h"
 
+#include <QLabel>
+#include <map>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/common/cards.h"
 #include "app/common/dialogs.h"
+#include "app/common/guard.h"
 #include "app/common/progress.h"
+#include "app/common/theme.h"
 #include "app/sync/sync_widgets.h"
 #include "common/business.h"
 #include "common/context.h"
@@ -23,7 +28,52 @@ struct Section {
 };
 const Section kSections[] = {{"Tambah Data", "insert"}, {"Edit Data", "update"}, {"Hapus Data", "delete"}};
 
+QString headingOf(const std::string& operation) {
+  for (const auto& s : kSections)
+    if (operation == s.operation) return s.heading;
+  return QString::fromStdString(operation);
+}
+
+QLabel* plainLabel(const QString& text, const QFont& font, const QColor& color) {
+  auto* l = new QLabel(text);
+  l->setTextFormat(Qt::PlainText);
+  l->setWordWrap(true);
+  l->setFont(font);
+  QPalette pal = l->palette();
+  pal.setColor(QPalette::WindowText, color);
+  l->setPalette(pal);
+  return l;
+}
+
 }  // namespace
+
+SetAsideList::SetAsideList(Context& ctx, QWidget* parent) : QWidget(parent) {
+  setObjectName("setAsideList");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(6);
+  std::vector<sync::SetAside> rows;
+  std::map<std::string, std::string> names;  // table -> the name its lines show
+  guarded(ctx, "refused changes", [&] {
+    rows = sync::setAsideChanges(ctx);
+    for (const auto& l : sync::resubmitLines(ctx, "insert")) names.emplace(l.nama_tabel, l.nama);
+  });
+  for (const auto& r : rows) {
+    const std::string shown = names.count(r.nama_tabel) ? names[r.nama_tabel] : r.nama_tabel;
+    auto* card = new Card(20, Qt::white, false);
+    card->setObjectName("setAsideLine");
+    card->setPadding({16, 10, 16, 10});
+    card->layout()->setSpacing(4);
+    card->layout()->addWidget(plainLabel(QString::fromStdString(shown) + " – " + headingOf(r.status),
+                                         sizedFont(ctx.setting_size.font_sedang, true), QColor(0x42, 0x42, 0x42)));
+    auto* reason = plainLabel(QString::fromStdString(r.ditolak), sizedFont(ctx.setting_size.font_kecil, false),
+                              QColor(0xC6, 0x28, 0x28));
+    reason->setObjectName("setAsideReason");
+    card->layout()->addWidget(reason);
+    col->addWidget(card);
+    ++count_;
+  }
+}
 
 ResubmitDataList::ResubmitDataList(Context& ctx, const QString& operation, QWidget* parent)
     : QWidget(parent), operation_(operation) {
@@ -35,7 +85,7 @@ ResubmitDataList::ResubmitDataList(Context& ctx, const QString& operation, QWidg
   try {
     lines = sync::resubmitLines(ctx, operation.toStdString());
   } catch (const std::exception& e) {
-    logLine(std::string("resubmit lines not read: ") + e.what());
+    logLine(std::string("resubmit lines not read: ") + errorText(e));
     col->addWidget(ErrorLoad(nullptr));
     return;
   }
@@ -78,6 +128,7 @@ ResubmitData::ResubmitData(Context& ctx, QWidget* parent)
 
 void ResubmitData::rebuild() {
   sections_.clear();
+  setAside_ = nullptr;
   while (QLayoutItem* item = list_->takeAt(0)) {
     if (QWidget* w = item->widget()) {
       w->hide();
@@ -92,6 +143,14 @@ void ResubmitData::rebuild() {
     if (std::string(s.operation) == "delete" && section->hasQueued()) hasDeletes_ = true;
     sections_.push_back(section);
     list_->addWidget(section);
+  }
+  setAside_ = new SetAsideList(ctx_);
+  if (setAside_->count() > 0) {
+    list_->addWidget(SectionHeading("Ditolak Server", window()));
+    list_->addWidget(setAside_);
+  } else {
+    delete setAside_;
+    setAside_ = nullptr;
   }
   list_->addStretch();
 }
@@ -121,10 +180,12 @@ void ResubmitData::onProses() {
     if (!self) return;
     popDialog(self);
     // The run may outlive the screen (the user may leave it): only the guarded pointer is used.
-    auto run = sync::simpandataresubmit(ctx, [self] {
-      if (self) self->rebuild();
+    guarded(ctx, "resubmit run", [&] {
+      auto run = sync::simpandataresubmit(ctx, [self] {
+        if (self) self->rebuild();
+      });
+      if (!run.started) ctx.ui().toast(kRunning);
     });
-    if (!run.started) ctx.ui().toast(kRunning);
     if (self) self->rebuild();
   });
 }
@@ -139,7 +200,9 @@ void ResubmitData::onHapus() {
   showAlertDialogProses(this, "Yakin Untuk Menghapus Data ?", [self, &ctx] {
     if (!self) return;
     popDialog(self);
-    if (!sync::hapusDataResubmit(ctx)) ctx.ui().toast(kRunning);
+    guarded(ctx, "resubmit discard", [&] {
+      if (!sync::hapusDataResubmit(ctx)) ctx.ui().toast(kRunning);
+    });
     self->rebuild();
   });
 }

@@ -29,6 +29,18 @@ class ResubmitDataList : public QWidget {
   bool hasQueued_ = false;
 };
 
+// The changes the server refused for their form, each with the server's reason. They stay queued
+// (tried again by each run) until the server takes them or "Hapus Data" discards them.
+class SetAsideList : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SetAsideList(Context& ctx, QWidget* parent = nullptr);
+  int count() const { return count_; }
+
+ private:
+  int count_ = 0;
+};
+
 // "Resubmit Data": the waiting changes per table, split into added, edited and deleted records,
 // re-sent in batches of 50 ("Proses Data") or discarded ("Hapus Data").
 class ResubmitData : public QWidget {
@@ -37,6 +49,8 @@ class ResubmitData : public QWidget {
   explicit ResubmitData(Context& ctx, QWidget* parent = nullptr);
   void rebuild();
   ResubmitDataList* section(const QString& operation) const;
+  // The refused changes; null when there are none.
+  SetAsideList* setAside() const { return setAside_; }
   // resubmit.has_deletes: the "Hapus Data" section counts queued changes.
   bool hasDeletes() const { return hasDeletes_; }
   QString tabelKode() const { return tabelKode_; }
@@ -52,6 +66,7 @@ class ResubmitData : public QWidget {
   QString tabelKode_;
   QVBoxLayout* list_;
   QList<ResubmitDataList*> sections_;
+  SetAsideList* setAside_ = nullptr;
   bool hasDeletes_ = false;
   bool scrolled_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/dialogs.h"
+#include "app/common/guard.h"
 #include "app/common/progress.h"
 #include "app/sync/sync_widgets.h"
 #include "common/context.h"
@@ -33,12 +34,16 @@ SyncDataDetail::SyncDataDetail(Context& ctx, const sync::SyncLine& line, QWidget
 }
 
 void SyncDataDetail::refresh() {
-  if (auto now = sync::syncLineOf(ctx_, line_.id)) {
-    line_.total_data = now->total_data;
-    line_.status_sync = now->status_sync;
-  }
-  const int64_t local = sync::localRowCount(ctx_, line_.nama_tabel);
-  const auto state = sync::downloadState(ctx_, line_.nama_tabel, line_.status_sync);
+  int64_t local = 0;
+  auto state = sync::DownloadState::idle;
+  guarded(ctx_, "sync line", [&] {
+    if (auto now = sync::syncLineOf(ctx_, line_.id)) {
+      line_.total_data = now->total_data;
+      line_.status_sync = now->status_sync;
+    }
+    local = sync::localRowCount(ctx_, line_.nama_tabel);
+    state = sync::downloadState(ctx_, line_.nama_tabel, line_.status_sync);
+  });
   const QString count = QString::number(local) + "/" + QString::number(line_.total_data) + " ";
   const QString name = QString::fromStdString(line_.nama), icon = QString::fromStdString(line_.icon);
   if (state == sync::DownloadState::failed)
@@ -60,8 +65,13 @@ void SyncDataDetail::check() {
 
 void SyncDataDetail::onTap() {
   // A failed table is taken up again from its last page; only a running one is waited for.
-  const int64_t pending = sync::statusSync(ctx_, line_.id);
-  if (sync::downloadState(ctx_, line_.nama_tabel, pending) == sync::DownloadState::running) {
+  bool running = false;
+  if (!guarded(ctx_, "sync line tap", [&] {
+        running = sync::downloadState(ctx_, line_.nama_tabel, sync::statusSync(ctx_, line_.id)) ==
+                  sync::DownloadState::running;
+      }))
+    return;
+  if (running) {
     ctx_.ui().toast("Mohon Tunggu Sedang Download Data");
     return;
   }
@@ -69,7 +79,10 @@ void SyncDataDetail::onTap() {
   showAlertDialogProses(this, QString::fromStdString("Yakin Untuk Sync Data " + line_.nama_tabel + " ?"), [self] {
     if (!self) return;
     popDialog(self);
-    if (sync::statusSync(self->ctx_, self->line_.id) <= 0) sync::markPending(self->ctx_, self->line_.id);
+    if (!guarded(self->ctx_, "sync line tap", [&] {
+          if (sync::statusSync(self->ctx_, self->line_.id) <= 0) sync::markPending(self->ctx_, self->line_.id);
+        }))
+      return;
     self->refresh();
     self->ctx_.syncdata.sync_running = false;
     self->start();
@@ -84,14 +97,18 @@ void SyncDataDetail::start() {
   Context& ctx = ctx_;
   const std::string id = line_.id;
   QPointer<SyncDataDetail> self(this);
-  sync::getDownloadData(ctx, id);
+  guarded(ctx, "table download", [&] { sync::getDownloadData(ctx, id); });
   if (self) self->refresh();
 }
 
 void SyncDataDetail::reading() {
   // A failed table is not watched: nothing runs that would change it.
-  const int64_t pending = sync::statusSync(ctx_, line_.id);
-  if (sync::downloadState(ctx_, line_.nama_tabel, pending) == sync::DownloadState::running) {
+  bool running = false;
+  guarded(ctx_, "sync line", [&] {
+    running = sync::downloadState(ctx_, line_.nama_tabel, sync::statusSync(ctx_, line_.id)) ==
+              sync::DownloadState::running;
+  });
+  if (running) {
     ctx_.syncdata.sync_running = true;
     start();
   }
@@ -130,7 +147,7 @@ void SyncData::rebuild() {
   try {
     lines = sync::syncDataLines(ctx_);
   } catch (const std::exception& e) {
-    logLine(std::string("sync lines not read: ") + e.what());
+    logLine(std::string("sync lines not read: ") + errorText(e));
     list_->addWidget(ErrorLoad(nullptr));
     return;
   }
@@ -158,8 +175,10 @@ void SyncData::onProses() {
     popDialog(self);
     ctx.syncdata.sync_running = false;
     // The run goes on if the screen closes; only the guarded pointer is used.
-    sync::simpandatasinkornisasi(ctx, [self] {
-      if (self) self->rebuild();
+    guarded(ctx, "sync run", [&] {
+      sync::simpandatasinkornisasi(ctx, [self] {
+        if (self) self->rebuild();
+      });
     });
     if (self) self->rebuild();
   });

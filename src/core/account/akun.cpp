@@ -7,11 +7,13 @@
 #include "account/login.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
 #include "layout/manajemen.h"
 #include "net/send_api.h"
+#include "shift/shift.h"
 #include "startup/startup.h"
 #include "sync/row_download.h"
 
@@ -51,21 +53,7 @@ void stopOverdueShift(Context& ctx, const std::string& waktuStart) {
   if (!shiftOverdue(waktuStart, ctx.clock().now())) return;
   // The stop is sent in the user's name; without a loaded user it waits for the next setToken.
   if (!isDigits(ctx.akun.id_users) || !isDigits(ctx.akun.id_checking)) return;
-  const std::string stamp = getDateTime(ctx.clock());
-  const Json latlng = ctx.setting.latlng ? Json(*ctx.setting.latlng) : Json(nullptr);
-  Json body = {{"data",
-                {{"waktu_stop", stamp},
-                 {"latlng", latlng},
-                 {"status", "Windows"},
-                 {"active", "1"},
-                 {"updated_by", std::stoll(ctx.akun.id_users)},
-                 {"updated_at", stamp}}}};
-  const std::string url = net::getUrl(ctx, "t_checking", "update") + "/" + ctx.akun.id_checking;
-  if (!net::sendApiPOst(ctx, body.dump(), url, net::Caller::screen, false)) return;
-  db::updateSqlite(ctx.db(), "t_checking", "waktu_stop = ?, latlng = ?", "id = ?",
-                   {stamp, latlng.is_null() ? db::sqlNull() : db::SqlValue(latlng.get<std::string>()),
-                    numberOrText(ctx.akun.id_checking)});
-  ctx.akun.status_work = "OFF";
+  shift::postShiftStop(ctx, false);
 }
 
 // Applies a 200 answer of the token check, all rows in one transaction.
@@ -203,13 +191,16 @@ TokenCheck cekToken(Context& ctx) {
     return TokenCheck::answered;
   }
   try {
-    Json answer = Json::parse(check->body);
+    Json answer = parseJson(check->body);
     if (!answer.is_object()) throw std::invalid_argument("the token check answer is not an object");
     applyTokenCheck(ctx, answer);
   } catch (const std::exception& e) {
-    // The server answered; what it sent cannot be stored, so the local rows stay as they were.
+    // What the server sent cannot be stored: the local rows stay as they were and the check failed.
     logLine(std::string("token check answer not applied: ") + errorText(e));
     ctx.ui().toast(kTerjadiKesalahan);
+    ctx.connection.token_unchecked = true;
+    loadMenus(ctx);
+    return TokenCheck::noAnswer;
   }
   loadMenus(ctx);
   return TokenCheck::answered;

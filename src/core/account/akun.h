@@ -14,8 +14,9 @@ namespace lumora::account {
 // user's name (without a user it is left for the next call). Throws when t_checking cannot be read.
 void setToken(Context& ctx);
 // What the server said of the token: it answered (200, or another status after its toast), it did
-// not answer at all (after the toast kTidakTerhubung), or it refused the token (401: the forced
-// logout is on its way).
+// not answer at all (after the toast kTidakTerhubung) or gave a 200 that cannot be applied (after
+// "Terjadi Kesalahan"; it is checked again later, as after no answer), or it refused the token (401:
+// the forced logout is on its way).
 enum class TokenCheck { answered, noAnswer, refused };
 // Refreshes account, shop, agent, menus, table counts and version from the server.
 TokenCheck cekToken(Context& ctx);

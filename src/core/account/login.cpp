@@ -4,6 +4,7 @@
 
 #include "account/akun.h"
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
@@ -58,7 +59,7 @@ bool login(Context& ctx, const std::string& email, const std::string& password) 
   auto answer = net::sendApiPOst(ctx, loginBody(email, password).dump(), net::getUrl(ctx, "m_akun", "insert"),
                                  net::Caller::screen, false);
   if (!answer) return false;
-  Json loginAnswer = Json::parse(answer->body);
+  Json loginAnswer = parseJson(answer->body);
   if (!loginAnswer.is_object() || !loginAnswer.contains("token") || !loginAnswer["token"].is_string())
     throw std::invalid_argument("the login answer has no token");
   ctx.akun.token = loginAnswer["token"].get<std::string>();

@@ -25,6 +25,7 @@
 #include "sales/provide_controller.h"
 #include "sales/transaksi_provider.h"
 #include "shell/home_state.h"
+#include "shift/print_stop_work.h"
 
 namespace lumora {
 
@@ -79,6 +80,7 @@ class Context {
   // Per kind of new id (sales::newIdTransaksi), the second whose stem last gave one: a burst of
   // ids goes on from there instead of walking again through every second it already filled.
   std::map<std::string, LocalTime> idSeconds;
+  shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

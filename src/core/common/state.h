@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 // Application-wide values the system's screens read; one copy lives in the Context.
 namespace lumora {
@@ -93,6 +95,11 @@ struct ConnectionState {
 // resubmit.*
 struct ResubmitState {
   bool run_active = false;
+  // Queue rows on their way to the server right now: nothing sends one of them a second time.
+  std::set<int64_t> sending;
+  // Queue rows written in the open transaction, sent once it commits ("Online & Offline").
+  uint64_t outgoingSerial = 0;
+  std::shared_ptr<std::vector<int64_t>> outgoing;
 };
 
 }  // namespace lumora

@@ -35,7 +35,7 @@ const FixedTable kFixedTables[] = {
      "gambar TEXT)"},
     {"m_resubmit",
      "CREATE TABLE m_resubmit (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_tabel TEXT, status TEXT, isi_data TEXT, "
-     "id_toko TEXT)"},
+     "id_toko TEXT, ditolak TEXT)"},
     {"m_warna_aplikasi",
      "CREATE TABLE m_warna_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_warna TEXT, color TEXT, "
      "color_background TEXT, ukuran_tulisan DOUBLE, ukuran_kertas TEXT)"},
@@ -127,7 +127,7 @@ void Database::open() {
       exec("PRAGMA user_version = 1");
       tx.commit();
     }
-    addQueueShopColumn();
+    addQueueColumns();
     addQueueIndexes();
   } catch (...) {
     close();
@@ -135,13 +135,24 @@ void Database::open() {
   }
 }
 
-void Database::addQueueShopColumn() {
-  // Each queued change records its shop; a file made before that gets the column (its rows stay NULL).
+void Database::addQueueColumns() {
+  // Each queued change records its shop and, once the server refused its form, the reason; a file
+  // made before that gets the columns (its rows stay NULL).
   auto cols = query("select name from pragma_table_info('m_resubmit')");
   if (cols.empty()) return;
-  for (const auto& c : cols)
-    if (c["name"] == "id_toko") return;
-  exec("ALTER TABLE m_resubmit ADD COLUMN id_toko TEXT");
+  for (const char* column : {"id_toko", "ditolak"}) {
+    bool has = false;
+    for (const auto& c : cols) has = has || c["name"] == column;
+    if (!has) exec(std::string("ALTER TABLE m_resubmit ADD COLUMN ") + column + " TEXT");
+  }
+}
+
+void Database::afterCommit(std::function<void()> fn) {
+  if (txDepth_ == 0) {
+    fn();
+    return;
+  }
+  afterCommit_.push_back(std::move(fn));
 }
 
 void Database::addQueueIndexes() {
@@ -298,6 +309,7 @@ Database::Transaction::Transaction(Database& db, Commit commit) : db_(db) {
       db_.endGroup();
       throw;
     }
+    ++db_.txSerial_;
   } else if (commit == Commit::durable && db_.relaxed_) {
     db_.syncOwed_ = true;
   }
@@ -312,15 +324,25 @@ void Database::Transaction::commit() {
   try {
     db_.run("COMMIT");
   } catch (...) {
+    // A commit that failed leaves the transaction open: end it, so the next one can begin.
+    db_.afterCommit_.clear();
+    try {
+      db_.run("ROLLBACK");
+    } catch (...) {
+    }
     db_.endGroup();
     throw;
   }
   db_.endGroup();
+  auto pending = std::move(db_.afterCommit_);
+  db_.afterCommit_.clear();
+  for (auto& fn : pending) fn();
 }
 
 Database::Transaction::~Transaction() {
   if (done_) return;
   --db_.txDepth_;
+  if (outer_) db_.afterCommit_.clear();
   if (outer_ && db_.db_) {
     try {
       db_.run("ROLLBACK");

@@ -68,6 +68,13 @@ class Database {
 
   bool inTransaction() const { return txDepth_ > 0; }
 
+  // Runs fn once the outermost open transaction has committed, or at once when none is open; a
+  // transaction that rolls back drops it. What is sent to the server waits for its rows this way.
+  // fn must not throw.
+  void afterCommit(std::function<void()> fn);
+  // A number that tells the outermost transactions apart (it grows with each one begun).
+  uint64_t transactionSerial() const { return txSerial_; }
+
   // Called before each statement runs (a test hook for crash-safety tests).
   void setStatementHook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
 
@@ -111,7 +118,7 @@ class Database {
   void bind(sqlite3_stmt* st, const SqlValues& values, const std::string& sql);
   void finalizeAll();
   void createFixedTables();
-  void addQueueShopColumn();
+  void addQueueColumns();
   void addQueueIndexes();
   // Pragmas of the connection itself, outside the statement hook.
   void pragma(const char* sql);
@@ -124,6 +131,8 @@ class Database {
   int txDepth_ = 0;
   bool relaxed_ = false;   // the open group began without waiting for the disk
   bool syncOwed_ = false;  // ... and a durable group joined it
+  uint64_t txSerial_ = 0;
+  std::vector<std::function<void()>> afterCommit_;
 };
 
 // The eight fixed tables, in creation order.

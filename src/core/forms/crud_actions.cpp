@@ -1,6 +1,7 @@
 #include "forms/crud_actions.h"
 
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "common/json_values.h"
 #include "common/log.h"
 #include "db/db_helper.h"
@@ -57,7 +58,9 @@ void stepCounter(Context& ctx, const std::string& table, int step) {
 
 // The row a save's answer holds under "data", when it is one with a whole-number id.
 std::optional<Json> answeredRow(const std::string& body) {
-  Json answer = Json::parse(body, nullptr, false);
+  auto parsed = tryParseJson(body);
+  if (!parsed) return std::nullopt;
+  const Json& answer = *parsed;
   if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object()) return std::nullopt;
   const Json& row = answer["data"];
   if (!row.contains("id") || !rowIdOf(row["id"])) return std::nullopt;

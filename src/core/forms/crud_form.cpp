@@ -6,6 +6,7 @@
 #include "common/codes.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/json_parse.h"
 #include "common/json_values.h"
 #include "common/log.h"
 #include "db/db_helper.h"
@@ -39,7 +40,7 @@ db::SqlValue idValue(const std::string& id) {
 // The choices of an enum column: its isi.tabel_relasi holds JSON texts separated by commas.
 std::string enumData(const layout::FieldTabel& c) {
   const std::string inner = c.isi.contains("tabel_relasi") ? layout::textOf(c.isi["tabel_relasi"]) : "";
-  Json list = Json::parse("[" + inner + "]", nullptr, false);
+  Json list = tryParseJson("[" + inner + "]").value_or(Json());
   std::vector<std::string> choices;
   if (list.is_array()) {
     for (const auto& v : list) choices.push_back(valueText(v));

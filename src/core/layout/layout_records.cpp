@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/base64.h"
+#include "common/json_parse.h"
 #include "common/json_values.h"
 
 namespace lumora::layout {
@@ -38,7 +39,7 @@ FieldTabel FieldTabel::fromJson(const Json& entry) {
   return f;
 }
 
-Json decodeBase64Json(const std::string& base64) { return Json::parse(base64decode(base64)); }
+Json decodeBase64Json(const std::string& base64) { return parseJson(base64decode(base64)); }
 
 std::vector<FieldTabel> decodeFieldTabel(const std::string& base64) {
   Json list = decodeBase64Json(base64);

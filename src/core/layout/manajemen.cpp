@@ -6,6 +6,7 @@
 
 #include "common/business.h"
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
@@ -82,20 +83,20 @@ bool httpSendjumlahmanajemen(Context& ctx) {
   if (!answer) return true;
   Json counts;
   try {
-    counts = Json::parse(answer->body);
+    counts = parseJson(answer->body);
   } catch (const std::exception& e) {
-    logLine(std::string("layout count answer unreadable: ") + e.what());
+    logLine(std::string("layout count answer unreadable: ") + errorText(e));
     return false;
   }
   try {
     for (const char* table : kLayoutTables)
       if (differs(ctx, counts, table)) httpSendmanajemen(ctx, counts);
   } catch (const std::exception& e) {
-    logLine(std::string("layout download failed, trying once more: ") + e.what());
+    logLine(std::string("layout download failed, trying once more: ") + errorText(e));
     try {
       httpSendmanajemen(ctx, counts);
     } catch (const std::exception& again) {
-      logLine(std::string("layout download failed: ") + again.what());
+      logLine(std::string("layout download failed: ") + errorText(again));
       return false;
     }
   }
@@ -105,7 +106,7 @@ bool httpSendjumlahmanajemen(Context& ctx) {
 void httpSendmanajemen(Context& ctx, const Json& counts) {
   auto answer = net::sendApiGet(ctx, ctx.options().apiBase + "manajemen-widget");
   if (!answer) return;
-  detectjumlah(ctx, counts, Json::parse(answer->body));
+  detectjumlah(ctx, counts, parseJson(answer->body));
 }
 
 void detectjumlah(Context& ctx, const Json& counts, const Json& layout) {
@@ -165,7 +166,7 @@ void createTabelSqlite(Context& ctx) {
           // A table made by an earlier layout gets the columns its definition has gained.
           addMissingColumns(db, name, fields);
         } catch (const std::exception& e) {
-          logLine("table " + name + " not created: " + e.what());
+          logLine("table " + name + " not created: " + errorText(e));
         }
       }
       // The cart and the totals filter the sale tables by these columns on every tap.
@@ -175,12 +176,12 @@ void createTabelSqlite(Context& ctx) {
           sales::createSaleIndexes(db, word);
           shell::createDashboardIndexes(db, word);
         } catch (const std::exception& e) {
-          logLine("sale indexes of " + word + " not created: " + e.what());
+          logLine("sale indexes of " + word + " not created: " + errorText(e));
         }
       }
     });
   } catch (const std::exception& e) {
-    logLine(std::string("table creation stopped: ") + e.what());
+    logLine(std::string("table creation stopped: ") + errorText(e));
   }
 }
 
@@ -194,7 +195,7 @@ void deleteTableLain(Context& ctx, const std::string& name) {
     sales::dropCatalogueSearch(ctx.db(), name);
     sales::dropItemTotals(ctx.db(), name);
   } catch (const std::exception& e) {
-    logLine("table " + name + " not dropped: " + e.what());
+    logLine("table " + name + " not dropped: " + errorText(e));
   }
 }
 

@@ -14,9 +14,19 @@ namespace {
 
 std::once_flag g_curlInit;
 
+// The answer's bytes as they arrive, decompressed, up to a limit: a compressed bomb or an endless
+// answer must not take the machine's memory.
+struct BodySink {
+  std::string* body;
+  size_t limit;
+};
+
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t n = size * count;
+  if (n > sink->limit - std::min(sink->limit, sink->body->size())) return 0;  // aborts the transfer
+  sink->body->append(data, n);
+  return n;
 }
 
 std::string trim(std::string s) {
@@ -71,7 +81,8 @@ struct CurlTransport::Pool {
 
 Timeouts Timeouts::fromBuild() { return {build::kConnectTimeoutMs, build::kRequestTimeoutMs}; }
 
-CurlTransport::CurlTransport(Timeouts timeouts) : pool_(std::make_unique<Pool>()), timeouts_(timeouts) {
+CurlTransport::CurlTransport(Timeouts timeouts)
+    : pool_(std::make_unique<Pool>()), timeouts_(timeouts), maxAnswerBytes_(build::kMaxAnswerBytes) {
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
@@ -99,8 +110,11 @@ HttpResponse CurlTransport::send(const HttpRequest& request) {
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeouts_.connectMs);
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeouts_.requestMs);
   curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+  BodySink sink{&response.body, maxAnswerBytes_};
+  // A declared length over the limit is refused before any byte is read.
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxAnswerBytes_));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.headers);
   if (request.method == "POST") {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 
 #include "net/transport.h"
@@ -17,10 +18,15 @@ class CurlTransport final : public Transport {
 
   HttpResponse send(const HttpRequest& request) override;
 
+  // Answers larger than this (counted after decompression) are dropped as no answer; the default
+  // is the build setting LUMORA_MAX_ANSWER_BYTES.
+  void setMaxAnswerBytes(size_t bytes) { maxAnswerBytes_ = bytes; }
+
  private:
   struct Pool;
   std::unique_ptr<Pool> pool_;
   Timeouts timeouts_;
+  size_t maxAnswerBytes_;
 };
 
 }  // namespace lumora::net

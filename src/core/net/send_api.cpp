@@ -9,6 +9,7 @@
 
 #include "common/base64.h"
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 
@@ -77,10 +78,10 @@ std::optional<std::string> convertToUtf8(const std::string& charset, const std::
 
 // The server's message for the user: the "status" text of a JSON object body.
 std::optional<std::string> serverErrorText(const std::string& body) {
-  auto parsed = nlohmann::json::parse(body, nullptr, false);
-  if (!parsed.is_object()) return std::nullopt;
-  auto it = parsed.find("status");
-  if (it == parsed.end() || !it->is_string()) return std::nullopt;
+  auto parsed = tryParseJson(body);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  auto it = parsed->find("status");
+  if (it == parsed->end() || !it->is_string()) return std::nullopt;
   return it->get<std::string>();
 }
 
@@ -151,35 +152,45 @@ std::optional<ApiAnswer> sendApiGetBearer(Context& ctx, const std::string& url, 
 
 std::optional<ApiAnswer> sendApiPOst(Context& ctx, const std::string& json, const std::string& url, Caller caller,
                                      bool closeLoader) {
-  std::string body = nlohmann::ordered_json::parse(json).dump();
+  return postOutcome(ctx, json, url, caller, closeLoader).answer;
+}
+
+PostOutcome postOutcome(Context& ctx, const std::string& json, const std::string& url, Caller caller,
+                        bool closeLoader, bool quiet) {
+  std::string body = parseJson(json).dump();
   HttpResponse res = request(ctx, "POST", url, std::move(body));
   if (closeLoader) ctx.ui().closeWait();
+  auto toast = [&](const std::string& text) {
+    if (!quiet) ctx.ui().toast(text);
+  };
+  PostOutcome out;
+  out.status = res.status;
   if (res.status == 0) {
-    ctx.ui().toast(kTidakTerkoneksi);
-    return std::nullopt;
+    toast(kTidakTerkoneksi);
+    return out;
   }
   ApiAnswer answer = answerOf(res);
   switch (answer.status) {
     case 200:
-      return answer;
-    case 400: {
-      auto text = serverErrorText(answer.body);
-      ctx.ui().toast(text ? *text : kTidakTerkoneksi);
-      return std::nullopt;
-    }
+      out.answer = std::move(answer);
+      return out;
+    case 400:
+      out.serverText = serverErrorText(answer.body);
+      toast(out.serverText ? *out.serverText : kTidakTerkoneksi);
+      return out;
     case 401: {
-      if (caller == Caller::none) return std::nullopt;
+      if (caller == Caller::none) return out;
       auto text = serverErrorText(answer.body);
       if (text) ctx.ui().startForcedLogout(*text);
-      else ctx.ui().toast(kTidakTerkoneksi);
-      return std::nullopt;
+      else toast(kTidakTerkoneksi);
+      return out;
     }
     case 500:
-      ctx.ui().toast(kBug);
-      return std::nullopt;
+      toast(kBug);
+      return out;
     default:
-      ctx.ui().toast(kTidakTerkoneksi);
-      return std::nullopt;
+      toast(kTidakTerkoneksi);
+      return out;
   }
 }
 

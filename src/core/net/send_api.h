@@ -35,6 +35,18 @@ std::optional<ApiAnswer> sendApiGetBearer(Context& ctx, const std::string& url, 
 std::optional<ApiAnswer> sendApiPOst(Context& ctx, const std::string& json, const std::string& url, Caller caller,
                                      bool closeLoader);
 
+// The whole outcome of a write, for callers that act on a refusal (the change queue).
+struct PostOutcome {
+  std::optional<ApiAnswer> answer;        // set for status 200 only
+  int status = 0;                         // 0: no answer
+  std::optional<std::string> serverText;  // the server's "status" text of a 400
+};
+
+// sendApiPOst with the status and the server's refusal text kept; quiet shows no toast (the queue
+// uses it when it sends a refused batch again in parts, so the user sees the refusal once).
+PostOutcome postOutcome(Context& ctx, const std::string& json, const std::string& url, Caller caller,
+                        bool closeLoader, bool quiet = false);
+
 // A table with no definition row.
 class NoDefinitionError : public std::runtime_error {
  public:

@@ -176,7 +176,7 @@ Bytes Generator::text(std::string_view utf8, const Style& style) const {
   return out;
 }
 
-Bytes Generator::row(const std::vector<Column>& columns) const {
+Bytes Generator::row(const std::vector<Column>& columns, bool bold) const {
   int sum = 0;
   for (const auto& c : columns) {
     if (c.width <= 0) throw std::invalid_argument("a column needs a width");
@@ -197,7 +197,7 @@ Bytes Generator::row(const std::vector<Column>& columns) const {
     pieces.push_back(wrap(encodeText(columns[i].text), widths[i]));
     lines = std::max(lines, pieces.back().size());
   }
-  Bytes out = styleBytes({});
+  Bytes out = styleBytes({.bold = bold});
   for (size_t l = 0; l < lines; ++l) {
     Bytes line;
     for (size_t i = 0; i < columns.size(); ++i)

@@ -62,8 +62,8 @@ class Generator {
   // The text in the style, word-wrapped to the line, each printed line ending in a line feed.
   Bytes text(std::string_view utf8, const Style& style = {}) const;
   // Columns whose widths add up to 12 (std::invalid_argument otherwise); a text longer than its
-  // column continues on the following line.
-  Bytes row(const std::vector<Column>& columns) const;
+  // column continues on the following line. bold prints the whole row bold.
+  Bytes row(const std::vector<Column>& columns, bool bold = false) const;
   // "-" over the whole line.
   Bytes hr() const;
   // ESC d n: prints what is buffered and feeds n lines.

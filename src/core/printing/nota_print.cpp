@@ -20,13 +20,18 @@ using sales::isEmptyId;
 
 bool isSet(const Row& v) { return !isEmptyId(v); }
 
-LineGroup classify(const Row& r, int group, bool cart) {
+// How lines are placed: a sale's receipt, a cart, or a shift's report (no VAT group, and every
+// service line of groups 4 and 5 goes with the shipping lines).
+enum class Rules { receipt, cart, shift };
+
+LineGroup classify(const Row& r, int group, Rules rules) {
+  const bool cart = rules == Rules::cart;
   if (cart && asDouble(field(r, "id_jasa")) == sales::kIdDeposit) return LineGroup::deposit;
   if (!cart && asText(field(r, "status_transaksi")) == sales::kTerbayar) return LineGroup::instalment;
   const Row& produk = field(r, "id_produk");
   if (!isEmptyId(produk)) {
     if (asDouble(produk) == sales::kIdPotonganKeseluruhan) return LineGroup::discount;
-    if (asDouble(produk) == sales::kIdPpn) return LineGroup::vat;
+    if (asDouble(produk) == sales::kIdPpn && rules != Rules::shift) return LineGroup::vat;
     return LineGroup::product;
   }
   const bool pengiriman = isSet(field(r, "id_pengiriman"));
@@ -44,6 +49,7 @@ LineGroup classify(const Row& r, int group, bool cart) {
       if (isEmptyId(jasa)) return LineGroup::other;
       const double id = asDouble(jasa);
       if (id == sales::kIdPotonganBpjs) return LineGroup::discount;
+      if (rules == Rules::shift) return LineGroup::plain;
       if (id > 0) return LineGroup::service;
       return asDouble(field(r, "id_teknisi")) > 0 ? LineGroup::service : LineGroup::plain;
     }
@@ -68,6 +74,33 @@ NotaItem itemOf(Context& ctx, const std::string& table, const Row& grouped, cons
     if (total < 0 && !discount) item.discount = -total, discount = true;
   }
   return item;
+}
+
+NotaLines readLines(Context& ctx, const std::string& where, const db::SqlValues& values, Rules rules) {
+  const std::string table = sales::shopTable(ctx, "_transaksi_log");
+  const int group = setStatusCode(ctx.pos.tabel_kode);
+  auto rows = db::selectSqlite(ctx.db(), table + " a", "count(id_transaksi) as cont, a.*", "where " + where,
+                               "group by id_transaksi order by id_transaksi", values);
+  NotaLines out;
+  for (const auto& r : rows) {
+    const int64_t cont = asInt(field(r, "cont"));
+    switch (classify(r, group, rules)) {
+      case LineGroup::product:
+        out.products.push_back(cont > 1 ? itemOf(ctx, table, r, where, values, true) : NotaItem{r});
+        break;
+      case LineGroup::menu:
+        out.menus.push_back(cont > 1 ? itemOf(ctx, table, r, where, values, true) : NotaItem{r});
+        break;
+      case LineGroup::service: out.services.push_back(itemOf(ctx, table, r, where, values, false)); break;
+      case LineGroup::plain: out.plain.push_back({r}); break;
+      case LineGroup::other: out.other.push_back({r}); break;
+      case LineGroup::discount: out.discounts.push_back({r}); break;
+      case LineGroup::vat: out.vat.push_back({r}); break;
+      case LineGroup::instalment: out.instalments.push_back({r}); break;
+      case LineGroup::deposit: out.deposits.push_back({r}); break;
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -107,30 +140,11 @@ double totalOf(const std::vector<NotaItem>& items) {
 }
 
 NotaLines readNotaLines(Context& ctx, const std::string& where, const db::SqlValues& values, bool cart) {
-  const std::string table = sales::shopTable(ctx, "_transaksi_log");
-  const int group = setStatusCode(ctx.pos.tabel_kode);
-  auto rows = db::selectSqlite(ctx.db(), table + " a", "count(id_transaksi) as cont, a.*", "where " + where,
-                               "group by id_transaksi order by id_transaksi", values);
-  NotaLines out;
-  for (const auto& r : rows) {
-    const int64_t cont = asInt(field(r, "cont"));
-    switch (classify(r, group, cart)) {
-      case LineGroup::product:
-        out.products.push_back(cont > 1 ? itemOf(ctx, table, r, where, values, true) : NotaItem{r});
-        break;
-      case LineGroup::menu:
-        out.menus.push_back(cont > 1 ? itemOf(ctx, table, r, where, values, true) : NotaItem{r});
-        break;
-      case LineGroup::service: out.services.push_back(itemOf(ctx, table, r, where, values, false)); break;
-      case LineGroup::plain: out.plain.push_back({r}); break;
-      case LineGroup::other: out.other.push_back({r}); break;
-      case LineGroup::discount: out.discounts.push_back({r}); break;
-      case LineGroup::vat: out.vat.push_back({r}); break;
-      case LineGroup::instalment: out.instalments.push_back({r}); break;
-      case LineGroup::deposit: out.deposits.push_back({r}); break;
-    }
-  }
-  return out;
+  return readLines(ctx, where, values, cart ? Rules::cart : Rules::receipt);
+}
+
+NotaLines readShiftLines(Context& ctx, const std::string& where, const db::SqlValues& values) {
+  return readLines(ctx, where, values, Rules::shift);
 }
 
 Bytes shopHeader(Context& ctx, const Generator& g, const NotaPictures& pictures) {

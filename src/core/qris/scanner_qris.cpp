@@ -5,6 +5,7 @@
 
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/json_parse.h"
 #include "common/utf8.h"
 #include "net/send_api.h"
 
@@ -133,9 +134,9 @@ std::optional<Json> loadTable(Context& ctx, const std::string& table) {
                           net::base64Segment("active=true order by id desc");
   auto answer = net::sendApiGet(ctx, url);
   if (!answer) return std::nullopt;
-  Json body = Json::parse(answer->body, nullptr, false);
-  if (body.is_discarded() || !body.is_object() || !body.contains("data") || !body["data"].is_array())
-    return std::nullopt;
+  // Nesting bounded first: the rows are walked recursively below.
+  Json body = tryParseJson(answer->body).value_or(Json());
+  if (!body.is_object() || !body.contains("data") || !body["data"].is_array()) return std::nullopt;
   Json rows = std::move(body["data"]);
   nullsToText(rows);
   return rows;

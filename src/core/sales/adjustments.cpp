@@ -72,13 +72,14 @@ void saveSpecial(Context& ctx, Special s) {
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("special line: ") + e.what());
+    logLine(std::string("special line: ") + errorText(e));
   }
   setJumlahData(ctx);
 }
 
-// diskon x total, read as the decimal fraction it is written as ("0.1"), halves away from zero.
-int64_t memberDiscount(const Json& diskon, int64_t total) {
+}  // namespace
+
+int64_t fractionOf(const Row& diskon, int64_t total) {
   std::string text = diskon.is_string() ? diskon.get<std::string>()
                      : diskon.is_number_float() ? fmt::format("{}", diskon.get<double>())
                      : diskon.is_number() ? diskon.dump()
@@ -93,6 +94,8 @@ int64_t memberDiscount(const Json& diskon, int64_t total) {
   for (size_t i = 0; i < fraction.size(); ++i) scale *= 10;
   return cart::roundedDiv((static_cast<__int128>(*w) * scale + *f) * total, scale);
 }
+
+namespace {
 
 bool zeroOrEmpty(const std::string& text) { return cart::parseDigits(text).value_or(0) == 0; }
 
@@ -140,7 +143,7 @@ void setSimpanDataMember(Context& ctx, const db::SqliteJson& memberLines, const 
       return;
     }
     const Json& m = members[0];
-    const int64_t discount = memberDiscount(field(m, "diskon"), ctx.pos.total);
+    const int64_t discount = fractionOf(field(m, "diskon"), ctx.pos.total);
     const cart::SpecialLine line{
         "Potongan Member " + asText(field(m, "kode_member")) + " / " + asText(field(m, "nama_member")), -discount, "",
         0, "", ""};
@@ -150,7 +153,7 @@ void setSimpanDataMember(Context& ctx, const db::SqliteJson& memberLines, const 
   } catch (const IdTransaksiError&) {
     ui.toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("setSimpanDataMember: ") + e.what());
+    logLine(std::string("setSimpanDataMember: ") + errorText(e));
   }
   setJumlahData(ctx);
   if (pageSwitch) pageSwitch(0);
@@ -233,7 +236,7 @@ void setSimpanDtaSales(Context& ctx, const std::string& idTransaksi, const Row& 
       SingkronProduk(ctx, toSqlValue(field(mainLine, "id_produk")));
     });
   } catch (const std::exception& e) {
-    logLine(std::string("setSimpanDtaSales: ") + e.what());
+    logLine(std::string("setSimpanDtaSales: ") + errorText(e));
   }
   setJumlahData(ctx);
   if (pageSwitch) pageSwitch(0);
@@ -243,7 +246,7 @@ std::string setBarcodeData(Context& ctx) {
   try {
     return ctx.barcodeScanner().scan(ScanRequest{});
   } catch (const std::exception& e) {
-    logLine(std::string("barcode scan: ") + e.what());
+    logLine(std::string("barcode scan: ") + errorText(e));
     return "-1";
   }
 }
@@ -282,7 +285,7 @@ void addSetProdukBarcode(Context& ctx, ProvideController& cart, const std::strin
     ctx.pos.edit_id_transaksi = asText(main[0]["id_transaksi"]);
     if (pageSwitch) pageSwitch(2);
   } catch (const std::exception& e) {
-    logLine(std::string("addSetProdukBarcode: ") + e.what());
+    logLine(std::string("addSetProdukBarcode: ") + errorText(e));
   }
 }
 

@@ -22,6 +22,10 @@ void setSimpanDataPotonganBPJS(Context& ctx);
 // Rental deposit from text slot 18 (at least 10000), paid as drop-down 19 says.
 void setSimpanDataDeposit(Context& ctx);
 
+// fraction x total, the fraction read as the decimal it is written as ("0.1", 0.15), to the nearest
+// whole rupiah with halves away from zero: the member discount and the line edit page's percentage.
+int64_t fractionOf(const Row& fraction, int64_t total);
+
 // Member discount of the member in drop-down 5 on the cart total as it stands. memberLines are the
 // member discount lines the member page found in the cart (the first one's item is replaced).
 void setSimpanDataMember(Context& ctx, const db::SqliteJson& memberLines, const std::function<void(int)>& pageSwitch);

@@ -65,6 +65,10 @@ struct SpecialLine {
 };
 void insertSpecialLine(Context& ctx, int64_t idTransaksi, const SpecialLine& line);
 
+// A rental or hire item whose quantity became jumlah (above 0): its booked period, its length and
+// total and its lines' names follow, so a lowered quantity shortens the period instead of freeing it.
+void followRentalQuantity(Context& ctx, const db::SqlValue& idTransaksi, int64_t jumlah);
+
 inline constexpr char kJumlahBelumDiMasukkan[] = "Jumlah Belum Di Masukkan";
 inline constexpr char kSudahPromo[] = "Data Sudah Di Tambahkan Sebagai Promo";
 

@@ -9,11 +9,13 @@
 #include "common/base64.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "sales/row_values.h"
 #include "sales/transaksi_tables.h"
 #include "sync/change_queue.h"
+#include "sync/where_condition.h"
 
 namespace lumora::sales {
 namespace {
@@ -118,7 +120,7 @@ std::vector<FieldDef> readFields(Context& ctx, const std::string& table) {
                                "order by id_mobile_sqlite limit 1", {table});
   std::vector<FieldDef> out;
   if (rows.empty() || !rows[0]["isi_tabel"].is_string()) return out;
-  Json list = Json::parse(base64decode(rows[0]["isi_tabel"].get<std::string>()));
+  Json list = parseJson(base64decode(rows[0]["isi_tabel"].get<std::string>()));
   for (const auto& e : list) {
     if (!e.is_object()) continue;
     out.push_back({asText(field(e, "field")), asText(field(e, "tipe_data"))});
@@ -252,19 +254,7 @@ std::string Condition::text() const {
   return out;
 }
 
-std::string sqlLiteral(const db::SqlValue& value) {
-  if (auto i = std::get_if<int64_t>(&value)) return std::to_string(*i);
-  if (auto d = std::get_if<double>(&value)) return fmt::format("{}", *d);
-  if (auto s = std::get_if<std::string>(&value)) {
-    std::string out = "'";
-    for (char c : *s) {
-      if (c == '\'') out += '\'';
-      out += c;
-    }
-    return out + "'";
-  }
-  return "null";
-}
+std::string sqlLiteral(const db::SqlValue& value) { return sync::sqlLiteral(value); }
 
 // ---- bodies and records -------------------------------------------------------------------------
 
@@ -367,20 +357,14 @@ std::vector<std::string> transaksiRecords(Context& ctx, const std::string& word,
 
 void InsertToResubmit(Context& ctx, const std::string& word, const std::string& operation,
                       const std::string& kode) {
-  for (const auto& r : transaksiRecords(ctx, word, operation, kode)) sync::setSimpanDataDraft(ctx, r);
+  saveThenQueue(ctx, [&] { return transaksiRecords(ctx, word, operation, kode); });
 }
 
 void saveThenQueue(Context& ctx, const std::function<std::vector<std::string>()>& write) {
-  // Online the queue posts at once; otherwise it only keeps the record.
-  const bool online = sync::isOnline(ctx);
-  std::vector<std::string> records;
+  // The records are queued with the rows they describe; "Online & Offline" sends them after the commit.
   ctx.db().transaction([&] {
-    records = write();
-    if (!online)
-      for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
+    for (const auto& r : write()) sync::setSimpanDataDraft(ctx, r);
   });
-  if (online)
-    for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
 }
 
 bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::string& kind,
@@ -390,30 +374,31 @@ bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::strin
   ui.showWait();
   const std::string header = shopTable(word, "_transaksi");
   const std::string log = shopTable(word, "_transaksi_log");
-  std::vector<std::string> records;
   db::SqliteJson lines;
   try {
-    Condition byKode;
-    byKode.eq("kode_transaksi", kode);
-    records.push_back(changeRecord(header, "delete", getdatajson(ctx, header, byKode, "delete", kKeyTransaksi)));
-    records.push_back(changeRecord(log, "delete", getdatajson(ctx, log, byKode, "delete", kKeyTransaksiLog)));
-    lines = ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " + localKey(log), {kode});
-    ctx.db().transaction([&] {
+    // The deletes are queued with the local delete, so neither is kept without the other.
+    saveThenQueue(ctx, [&] {
+      Condition byKode;
+      byKode.eq("kode_transaksi", kode);
+      std::vector<std::string> records{
+          changeRecord(header, "delete", getdatajson(ctx, header, byKode, "delete", kKeyTransaksi)),
+          changeRecord(log, "delete", getdatajson(ctx, log, byKode, "delete", kKeyTransaksiLog))};
+      lines = ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " + localKey(log), {kode});
       db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
       db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
+      return records;
     });
   } catch (const std::exception& e) {
-    logLine(std::string("deleteDataTransaksi: ") + e.what());
+    logLine(std::string("deleteDataTransaksi: ") + errorText(e));
     ui.closeWait();
     ui.toastWarning("Terjadi Kesalahan");
     return false;
   }
-  for (const auto& r : records) sync::setSimpanDataDraft(ctx, r);
   try {
     if (kind == "add_produk_masuk") backoffice::SingkronProduk(ctx, lines, word, params);
     else if (kind == "inventroy") backoffice::SingkronProdukInventory(ctx, lines, word, params);
   } catch (const std::exception& e) {
-    logLine(std::string("deleteDataTransaksi totals: ") + e.what());
+    logLine(std::string("deleteDataTransaksi totals: ") + errorText(e));
   }
   if (!kind.empty() && reloadList) reloadList();
   ui.closeWait();
@@ -425,17 +410,19 @@ void deleteDataTransaksiDetail(Context& ctx, const nlohmann::ordered_json& row, 
                                const std::string& word) {
   const std::string log = shopTable(word, "_transaksi_log");
   const std::string key = localKey(log);
-  std::string record;
-  if (mode == "update") {
-    const auto& id = field(row, "id_transaksi");
-    db::SqlValue idValue = toSqlValue(id);
-    if (id.is_string())
-      if (auto v = parseInt64(id.get<std::string>())) idValue = *v;
-    record = changeRecord(log, "delete",
-                          getdatajson(ctx, log, Condition().eq("id_transaksi", idValue), "delete", kKeyTransaksiLog));
-  }
-  db::deleteSqlite(ctx.db(), log, "where " + key + " = ?", {toSqlValue(field(row, key.c_str()))});
-  if (!record.empty()) sync::setSimpanDataDraft(ctx, record);
+  saveThenQueue(ctx, [&] {
+    std::vector<std::string> records;
+    if (mode == "update") {
+      const auto& id = field(row, "id_transaksi");
+      db::SqlValue idValue = toSqlValue(id);
+      if (id.is_string())
+        if (auto v = parseInt64(id.get<std::string>())) idValue = *v;
+      records.push_back(changeRecord(
+          log, "delete", getdatajson(ctx, log, Condition().eq("id_transaksi", idValue), "delete", kKeyTransaksiLog)));
+    }
+    db::deleteSqlite(ctx.db(), log, "where " + key + " = ?", {toSqlValue(field(row, key.c_str()))});
+    return records;
+  });
 }
 
 }  // namespace lumora::sales

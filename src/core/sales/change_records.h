@@ -78,9 +78,8 @@ std::vector<std::string> transaksiRecords(Context& ctx, const std::string& word,
 void InsertToResubmit(Context& ctx, const std::string& word, const std::string& operation,
                       const std::string& kode);
 
-// Runs write in one transaction and hands the change records it answers to the change queue. While
-// the queue only keeps records (mode "Offline") they go in inside the same transaction, so rows and
-// queue entries are saved together or not at all; when the queue sends them to the server at once,
+// Runs write in one transaction and queues the change records it answers in the same transaction,
+// so rows and queue entries are saved together or not at all; in "Online & Offline" they are sent
 // after the commit, so the server never gets a change that was rolled back. What write throws
 // leaves nothing saved and nothing queued, and reaches the caller.
 void saveThenQueue(Context& ctx, const std::function<std::vector<std::string>()>& write);
@@ -94,7 +93,8 @@ bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::strin
                          const nlohmann::ordered_json& params, const std::string& kode,
                          const std::function<void()>& reloadList = {});
 
-// Deletes one line row locally; in mode "update" also queues the delete of its line group.
+// Deletes one line row locally; in mode "update" also queues the delete of its line group, in the same
+// transaction.
 void deleteDataTransaksiDetail(Context& ctx, const nlohmann::ordered_json& row, const std::string& mode,
                                const std::string& word);
 

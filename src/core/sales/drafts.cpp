@@ -33,6 +33,23 @@ bool isHeldSale(Context& ctx, const std::string& kode) {
               .empty();
 }
 
+// Moves the cart back to the held sale kode: its lines (and booked periods) "Draft" under its code,
+// and its header's total their sum, as holding it made them.
+void putBack(Context& ctx, const std::string& kode) {
+  const std::string header = shopTable(ctx, "_transaksi");
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  auto rows = ctx.db().query("select jenis_pembayaran from " + header + " where kode_transaksi = ? limit 1", {kode});
+  const db::SqlValue jenis = rows.empty() ? db::SqlValue(std::string(kTunai)) : toSqlValue(rows[0]["jenis_pembayaran"]);
+  db::updateSqlite(ctx.db(), log, "jenis_pembayaran = ?, status_transaksi = ?, kode_transaksi = ?", cart::kCartWhere,
+                   {jenis, std::string(kDraft), kode, jenisTransaksi(ctx), std::string(kKeranjang)});
+  const std::string detail = shopTable(ctx, "_transaksi_detail");
+  if (!ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {detail}).empty())
+    db::updateSqlite(ctx.db(), detail, "status_transaksi = ?, kode_transaksi = ?", "status_transaksi = ?",
+                     {std::string(kDraft), kode, std::string(kKeranjang)});
+  auto sum = ctx.db().query("select ifnull(sum(total), 0) n from " + log + " where kode_transaksi = ?", {kode});
+  db::updateSqlite(ctx.db(), header, "total = ?", "kode_transaksi = ?", {asInt(sum[0]["n"]), kode});
+}
+
 void recomputeSale(Context& ctx, const std::string& kode) {
   SingkronProdukAll(ctx, kode);
   SingkronService(ctx, kode, false);
@@ -66,12 +83,12 @@ bool setSimpanDraft(Context& ctx) {
       db::updateSqlite(ctx.db(), log, "jenis_pembayaran = ?, status_transaksi = ?, kode_transaksi = ?",
                        cart::kCartWhere,
                        {std::string(kTunai), std::string(kDraft), kode, jenisTransaksi(ctx), std::string(kKeranjang)});
-      // Held goods stay reserved; their money no longer counts.
+      // Held goods stay reserved; their money no longer counts. Nothing is sent until it is finished.
       recomputeSale(ctx, kode);
-      return workerRecords(ctx, kode);
+      return Records{};
     });
   } catch (const std::exception& e) {
-    logLine(std::string("setSimpanDraft: ") + e.what());
+    logLine(std::string("setSimpanDraft: ") + errorText(e));
     ui.closeWait();
     ui.toastWarning(kTransaksiTidakTersimpan);
     return false;
@@ -102,7 +119,7 @@ bool simpandataDraft(Context& ctx, const std::string& kode, const std::function<
       return records;
     });
   } catch (const std::exception& e) {
-    logLine(std::string("simpandataDraft: ") + e.what());
+    logLine(std::string("simpandataDraft: ") + errorText(e));
     ui.closeWait();
     ui.toastWarning(kTransaksiTidakTersimpan);
     return false;
@@ -133,7 +150,13 @@ bool EditKeranjangDraft(Context& ctx, const std::string& kode, const std::functi
       found = true;
       const std::string log = shopTable(ctx, "_transaksi_log");
       const auto thrownAway = cartLines(ctx);
-      db::deleteSqlite(ctx.db(), log, std::string("where ") + cart::kCartWhere, cart::cartValues(ctx));
+      const std::string other = ctx.pos.draft_kode;
+      if (!other.empty() && other != kode && isHeldSale(ctx, other)) {
+        // The cart is another reopened held sale: it goes back to being held, never thrown away.
+        putBack(ctx, other);
+      } else {
+        db::deleteSqlite(ctx.db(), log, std::string("where ") + cart::kCartWhere, cart::cartValues(ctx));
+      }
       const auto reopened = ctx.db().query("select * from " + log + " where kode_transaksi = ?", {kode});
       db::updateSqlite(ctx.db(), log, "status_transaksi = ?", "kode_transaksi = ?", {std::string(kKeranjang), kode});
       // The thrown-away items leave the totals; the reopened ones count as cart lines again.
@@ -141,7 +164,7 @@ bool EditKeranjangDraft(Context& ctx, const std::string& kode, const std::functi
       recomputeItemsOf(ctx, reopened);
     });
   } catch (const std::exception& e) {
-    logLine(std::string("EditKeranjangDraft: ") + e.what());
+    logLine(std::string("EditKeranjangDraft: ") + errorText(e));
     ui.toastWarning("Terjadi Kesalahan");
     return false;
   }

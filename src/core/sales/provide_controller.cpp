@@ -32,7 +32,7 @@ Row lookupById(Context& ctx, const std::string& table, const db::SqlValue& id) {
     auto rows = ctx.db().query("select * from " + table + " where id = ? limit 1", {id});
     if (!rows.empty()) return rows[0];
   } catch (const db::SqlError& e) {
-    logLine("lookup " + table + ": " + e.what());
+    logLine("lookup " + table + ": " + errorText(e));
   }
   return Row::object();
 }
@@ -210,7 +210,7 @@ void ProvideController::loadPage(Context& ctx, Json& list, const std::string& su
     }
     for (const auto& r : rows) list.push_back(entry(r));
   } catch (const std::exception& e) {
-    logLine("catalogue " + suffix + ": " + e.what());
+    logLine("catalogue " + suffix + ": " + errorText(e));
     return;
   }
   notifyListeners();
@@ -245,7 +245,7 @@ void ProvideController::loadKategori(Context& ctx, Json& list, const std::string
             items + ") group by id) order by id_m_kategori_produk",
         {cart::idFromText(ctx.akun.kode_jenis_usaha)});
   } catch (const std::exception& e) {
-    logLine("categories " + suffix + ": " + e.what());
+    logLine("categories " + suffix + ": " + errorText(e));
   }
 }
 
@@ -288,7 +288,7 @@ void ProvideController::refreshEntry(Context& ctx, Json& list, const std::string
     for (auto& e : list)
       if (field(e, "id") == rows[0]["id"]) e = rows[0];
   } catch (const std::exception& e) {
-    logLine("refresh " + suffix + ": " + e.what());
+    logLine("refresh " + suffix + ": " + errorText(e));
   }
 }
 

@@ -78,9 +78,11 @@ class ProvideController : public Notifier {
   void deleteAlldataKeranjangProvider(Context& ctx);
   void setDataKeranjang(Context& ctx);
   void setJumlahdataProvider(Context& ctx);
-  // Deletes the held sale named namaDraft (drop-down slot 9), then calls back with page 0. The
-  // caller clears the form slots (setResetdata); the catalogue restarts with no search text.
-  void HapusDataDraftProvider(Context& ctx, const std::string& namaDraft, const std::function<void(int)>& callback);
+  // Deletes the held sale whose code is kode (as the other held-sale operations choose it: two held
+  // sales may share a name, never a code) with its lines and booked periods, clears the form slots,
+  // then calls back with page 0; the catalogue restarts with no search text. A code that is no held
+  // sale deletes nothing.
+  void HapusDataDraftProvider(Context& ctx, const std::string& kode, const std::function<void(int)>& callback);
 
   // Services, rental units and hired workers in the cart.
   void addServiceProvider(Context& ctx, const std::string& idService, const LayananInput& input);

@@ -100,7 +100,7 @@ std::string namesOfWorkers(Context& ctx, const Json& idTransaksi) {
                                {toSqlValue(idTransaksi)});
     for (const auto& r : rows) out += (out.empty() ? "" : ", ") + asText(r["nama_teknisi"]);
   } catch (const db::SqlError& e) {
-    logLine(std::string("cart workers: ") + e.what());
+    logLine(std::string("cart workers: ") + errorText(e));
   }
   return out;
 }
@@ -114,7 +114,7 @@ std::string periodOf(Context& ctx, const Json& idTransaksi) {
     if (rows.empty()) return "";
     return UbahDateTime3(asText(rows[0]["waktu_mulai"])) + " Sampai " + UbahDateTime3(asText(rows[0]["waktu_selesai"]));
   } catch (const db::SqlError& e) {
-    logLine(std::string("cart period: ") + e.what());
+    logLine(std::string("cart period: ") + errorText(e));
     return "";
   }
 }
@@ -159,7 +159,7 @@ void ProvideController::addProdukProvider(Context& ctx, const std::string& idPro
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("addProdukProvider: ") + e.what());
+    logLine(std::string("addProdukProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -174,7 +174,7 @@ void ProvideController::addProdukProviderMenu(Context& ctx, const std::string& i
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("addProdukProviderMenu: ") + e.what());
+    logLine(std::string("addProdukProviderMenu: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -191,8 +191,9 @@ void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::str
           main = l;
           break;
         }
+      const bool rental = setStatusCode(ctx.pos.tabel_kode) == 5;
+      const int64_t jumlah = main.is_null() ? 0 : asInt(main["jumlah"]);
       if (!main.is_null()) {
-        const int64_t jumlah = asInt(main["jumlah"]);
         if (jumlah <= 1) {
           db::deleteSqlite(ctx.db(), log, "where id_transaksi = ?", {id});
         } else {
@@ -200,12 +201,13 @@ void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::str
                        {jumlah - 1, times(jumlah - 1, main["harga"]), id});
         }
       }
-      if (setStatusCode(ctx.pos.tabel_kode) == 5)
-        db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where id_transaksi = ?", {id});
+      // A booked period goes with its item, and shrinks with its quantity.
+      if (rental && jumlah > 1) cart::followRentalQuantity(ctx, id, jumlah - 1);
+      else if (rental) db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where id_transaksi = ?", {id});
       recomputeItems(ctx, lines);
     });
   } catch (const std::exception& e) {
-    logLine(std::string("deleteItemKeranjangProvider: ") + e.what());
+    logLine(std::string("deleteItemKeranjangProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -225,7 +227,7 @@ void ProvideController::deleteKeranjangProvider(Context& ctx, const std::string&
     });
     setDataProdukWhere(ctx, idProduk);
   } catch (const std::exception& e) {
-    logLine(std::string("deleteKeranjangProvider: ") + e.what());
+    logLine(std::string("deleteKeranjangProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -240,7 +242,7 @@ void ProvideController::deletePotonganMemberProvider(Context& ctx, const std::st
       recomputeItems(ctx, lines);
     });
   } catch (const std::exception& e) {
-    logLine(std::string("deletePotonganMemberProvider: ") + e.what());
+    logLine(std::string("deletePotonganMemberProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -262,7 +264,7 @@ void ProvideController::deleteAlldataKeranjangProvider(Context& ctx) {
     });
     ctx.pos.draft_kode.clear();
   } catch (const std::exception& e) {
-    logLine(std::string("deleteAlldataKeranjangProvider: ") + e.what());
+    logLine(std::string("deleteAlldataKeranjangProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -277,7 +279,7 @@ void setJumlahData(Context& ctx) {
     ctx.pos.item_count = asInt(rows[0]["jumlah"]);
     ctx.pos.total = asInt(rows[0]["total"]);
   } catch (const std::exception& e) {
-    logLine(std::string("setJumlahData: ") + e.what());
+    logLine(std::string("setJumlahData: ") + errorText(e));
   }
 }
 
@@ -345,44 +347,39 @@ void ProvideController::setDataKeranjang(Context& ctx) {
     for (const auto* g : potongan) items.push_back(special(word, g->front()));
     listKeranjang = std::move(items);
   } catch (const std::exception& e) {
-    logLine(std::string("setDataKeranjang: ") + e.what());
+    logLine(std::string("setDataKeranjang: ") + errorText(e));
     return;
   }
   setJumlahdataProvider(ctx);
   RefreshData();
 }
 
-void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& namaDraft,
+void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& kode,
                                                const std::function<void(int)>& callback) {
   try {
     const std::string header = shopTable(ctx, "_transaksi");
     const std::string log = shopTable(ctx, "_transaksi_log");
-    auto drafts = ctx.db().query("select * from " + header +
-                                     " where nama_transaksi = ? and status_transaksi = ? order by " + localKey(header) +
-                                     " limit 1",
-                                 {namaDraft, std::string(kDraft)});
-    if (!drafts.empty()) {
-      const db::SqlValue kode = toSqlValue(drafts[0]["kode_transaksi"]);
-      const bool hasKode = !asText(drafts[0]["kode_transaksi"]).empty();
-      auto lines = hasKode ? ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " +
-                                                localKey(log),
-                                            {kode})
-                           : Json::array();
+    const bool held = !kode.empty() && !ctx.db()
+                                           .query("select 1 from " + header +
+                                                      " where kode_transaksi = ? and status_transaksi = ? limit 1",
+                                                  {kode, std::string(kDraft)})
+                                           .empty();
+    if (held) {
+      auto lines = ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " + localKey(log), {kode});
       ctx.db().transaction([&] {
-        if (hasKode) {
-          db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
-          // Cart lines have no code yet: an empty code must not reach them.
-          db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
-        } else {
-          db::deleteSqlite(ctx.db(), header, "where " + localKey(header) + " = ?",
-                           {toSqlValue(drafts[0][localKey(header)])});
-        }
+        db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
+        db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
+        // A deleted booking no longer holds its unit or worker.
+        const std::string detail = shopTable(ctx, "_transaksi_detail");
+        if (!ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {detail}).empty())
+          db::deleteSqlite(ctx.db(), detail, "where kode_transaksi = ?", {kode});
         recomputeItems(ctx, lines);
       });
     }
   } catch (const std::exception& e) {
-    logLine(std::string("HapusDataDraftProvider: ") + e.what());
+    logLine(std::string("HapusDataDraftProvider: ") + errorText(e));
   }
+  ctx.formSlots.setResetdata();
   ctx.pos.draft_kode.clear();
   setJumlahdataProvider(ctx);
   onSearchTextChanged(ctx, "");

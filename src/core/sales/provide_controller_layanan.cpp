@@ -103,7 +103,35 @@ LocalTime addPeriod(const LocalTime& t, const std::string& jenis, int64_t amount
   return addCalendar(start, 0, 0, 0, 0, 0, 0);
 }
 
+std::string rentalLineName(const std::string& nama, int64_t waktu, const std::string& jenis) {
+  return nama + " - " + std::to_string(waktu) + " " + jenis;
+}
+
 }  // namespace
+
+void cart::followRentalQuantity(Context& ctx, const db::SqlValue& idTransaksi, int64_t jumlah) {
+  const std::string detail = shopTable(ctx, "_transaksi_detail");
+  auto periods = ctx.db().query("select * from " + detail + " where id_transaksi = ? order by " + localKey(detail) +
+                                    " limit 1",
+                                {idTransaksi});
+  if (periods.empty()) return;
+  const Json& period = periods[0];
+  const bool hire = asDouble(field(period, "id_service")) == kIdPekerja;
+  const Json row = hire ? lookupById(ctx, shopTable(ctx, "_teknisi"), toSqlValue(field(period, "id_teknisi")))
+                        : lookupById(ctx, shopTable(ctx, "_service"), toSqlValue(field(period, "id_service")));
+  LocalTime start;
+  if (row.empty() || !parseDateTimeMinutes(asText(field(period, "waktu_mulai")), start)) return;
+  const std::string jenis = asText(field(row, "jenis_waktu"));
+  const int64_t waktu = jumlah * asInt(field(row, "jumlah_waktu"));
+  const Json& harga = field(row, hire ? "tunjangan" : "harga");
+  ctx.db().run("UPDATE " + detail + " SET waktu_selesai = ?, jumlah_waktu = ?, total = ? where id_transaksi = ?",
+               {formatDateTime1(addPeriod(start, jenis, waktu)) + ":00", waktu, times(jumlah, harga), idTransaksi});
+  const std::string nama = rentalLineName(asText(field(row, hire ? "nama_teknisi" : "nama")), waktu, jenis);
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  ctx.db().run("UPDATE " + log + " SET nama_transaksi = ? where id_transaksi = ? and total > 0", {nama, idTransaksi});
+  ctx.db().run("UPDATE " + log + " SET nama_transaksi = ? where id_transaksi = ? and total < 0",
+               {"Potongan Harga " + nama, idTransaksi});
+}
 
 void ProvideController::addServiceProvider(Context& ctx, const std::string& idService, const LayananInput& input) {
   try {
@@ -150,7 +178,7 @@ void ProvideController::addServiceProvider(Context& ctx, const std::string& idSe
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("addServiceProvider: ") + e.what());
+    logLine(std::string("addServiceProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -179,12 +207,13 @@ void ProvideController::deleteItemServiceProvider(Context& ctx, const std::strin
                        {jumlah - 1, times(jumlah - 1, main["harga"]), id});
           const Json service = cart::lookupById(ctx, shopTable(ctx, "_service"), toSqlValue(field(main, "id_jasa")));
           setShares(ctx, id, jumlah - 1, field(service, "komisi"));
+          if (setStatusCode(ctx.pos.tabel_kode) == 5) cart::followRentalQuantity(ctx, id, jumlah - 1);
         }
         recomputeItems(ctx, lines);
       });
     }
   } catch (const std::exception& e) {
-    logLine(std::string("deleteItemServiceProvider: ") + e.what());
+    logLine(std::string("deleteItemServiceProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }
@@ -247,7 +276,7 @@ void ProvideController::addRentalProvider(Context& ctx, const std::string& id, c
         insertWorker(ctx, item, teknisiId, "tunjangan_teknisi", total);
       }
       const auto sales = salesChoice(ctx, input);
-      const std::string namaLine = nama + " - " + std::to_string(waktu) + " " + jenis;
+      const std::string namaLine = rentalLineName(nama, waktu, jenis);
       insertLine(ctx, {item, unitId, teknisiId, sales.id, sales.persen, namaLine, *jumlah, priceValue(harga), total,
                        ctx.pos.draft_kode, true});
       if (auto potongan = cart::parsePotongan(input.potongan))
@@ -263,7 +292,7 @@ void ProvideController::addRentalProvider(Context& ctx, const std::string& id, c
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("addRentalProvider: ") + e.what());
+    logLine(std::string("addRentalProvider: ") + errorText(e));
   }
   afterCartChange(ctx);
 }

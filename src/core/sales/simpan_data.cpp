@@ -130,7 +130,8 @@ Records saleWrites(Context& ctx, const Checkout& c) {
   SingkronProdukAll(ctx, c.kode);
   SingkronService(ctx, c.kode, false);
   SingkronMenu(ctx, c.kode);
-  append(records, workerRecords(ctx, c.kode));
+  // A held sale's worker rows go with the save that finishes it: once per sale.
+  if (!draft) append(records, workerRecords(ctx, c.kode));
   return records;
 }
 
@@ -138,7 +139,7 @@ void guardedSave(Context& ctx, const char* what, const std::function<Records()>&
   try {
     saveThenQueue(ctx, write);
   } catch (const std::exception& e) {
-    logLine(std::string(what) + ": " + e.what());
+    logLine(std::string(what) + ": " + errorText(e));
   }
 }
 
@@ -183,7 +184,7 @@ bool setSimpanData(Context& ctx) {
   } catch (const IdTransaksiError&) {
     return fail(&Ui::toastWarning, kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
-    logLine(std::string("setSimpanData: ") + e.what());
+    logLine(std::string("setSimpanData: ") + errorText(e));
     return fail(&Ui::toastWarning, kTransaksiTidakTersimpan);
   }
   ctx.pos.pay_label = "Selesai";

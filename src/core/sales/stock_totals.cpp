@@ -39,7 +39,7 @@ void guarded(const char* what, const std::function<void()>& fn) {
   try {
     fn();
   } catch (const std::exception& e) {
-    logLine(std::string(what) + ": " + e.what());
+    logLine(std::string(what) + ": " + errorText(e));
   }
 }
 
@@ -135,7 +135,7 @@ bool CekStokProduk(Context& ctx, const std::string& idProduk, double quantity) {
         {idFromText(idProduk)});
     return quantity <= asDouble(rows[0]["stok"]);
   } catch (const std::exception& e) {
-    logLine(std::string("CekStokProduk: ") + e.what());
+    logLine(std::string("CekStokProduk: ") + errorText(e));
     return false;
   }
 }

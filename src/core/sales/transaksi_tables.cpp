@@ -69,9 +69,34 @@ db::SqlValue idTokoValue(const Context& ctx) {
   return ctx.akun.id_toko;
 }
 
-std::string kodePenjualan(const Context& ctx) { return "PJ-" + getnamafilefoto(ctx) + ctx.pos.id_jenis_transaksi; }
+namespace {
 
-std::string kodePromo(const Context& ctx) { return "PJP-" + getnamafilefoto(ctx); }
+bool kodeTaken(Context& ctx, const std::string& kode) {
+  for (const char* suffix : {"_transaksi", "_transaksi_log"}) {
+    const std::string t = shopTable(ctx, suffix);
+    if (tableExists(ctx.db(), t) &&
+        !ctx.db().query("select 1 from " + t + " where kode_transaksi = ? limit 1", {kode}).empty())
+      return true;
+  }
+  return false;
+}
+
+// prefix + the stem of the first second from now whose code is free.
+std::string freeKode(Context& ctx, const std::string& prefix, const std::string& suffix) {
+  LocalTime t = ctx.clock().now();
+  std::string kode = prefix + getnamafilefoto(ctx, t) + suffix;
+  for (int step = 0; step < 86400 && kodeTaken(ctx, kode); ++step) {
+    t = addSeconds(t, 1);
+    kode = prefix + getnamafilefoto(ctx, t) + suffix;
+  }
+  return kode;
+}
+
+}  // namespace
+
+std::string kodePenjualan(Context& ctx) { return freeKode(ctx, "PJ-", ctx.pos.id_jenis_transaksi); }
+
+std::string kodePromo(Context& ctx) { return freeKode(ctx, "PJP-", ""); }
 
 int64_t newIdTransaksi(Context& ctx, bool randomPart, const std::string& suffix) {
   const auto tables = itemTables(ctx);
@@ -116,8 +141,8 @@ int64_t newIdLayanan(Context& ctx) { return newIdTransaksi(ctx, false, ctx.pos.i
 void createSaleIndexes(db::Database& db, const std::string& word) {
   static const std::vector<std::pair<const char*, std::vector<const char*>>> kIndexes = {
       {"_transaksi_log",
-       {"id_produk", "id_menu", "id_jasa", "id_transaksi", "kode_transaksi", "status_transaksi"}},
-      {"_transaksi", {"kode_transaksi", "tgl"}},
+       {"id_produk", "id_menu", "id_jasa", "id_transaksi", "kode_transaksi", "status_transaksi", "id_checkin"}},
+      {"_transaksi", {"kode_transaksi", "tgl", "id_checkin"}},
       {"_transaksi_teknisi", {"id_transaksi"}},
       {"_transaksi_detail", {"id_transaksi", "id_service", "id_teknisi"}},
       {"_produk", {"id", "kode_produk", "id_kategori_produk"}},

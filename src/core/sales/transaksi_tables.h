@@ -67,10 +67,11 @@ int64_t jenisTransaksi(const Context& ctx);
 // akun.id_toko as it is stored: a number when it is one.
 db::SqlValue idTokoValue(const Context& ctx);
 
-// "PJ-" + getnamafilefoto() + the kind: the code of a sale, held sale or counter order.
-std::string kodePenjualan(const Context& ctx);
-// "PJP-" + getnamafilefoto(): the code of a promo sale.
-std::string kodePromo(const Context& ctx);
+// "PJ-" + getnamafilefoto() + the kind: the code of a sale, held sale or counter order. A code the
+// shop's headers or lines already carry is never handed out again: the next second's stem is taken.
+std::string kodePenjualan(Context& ctx);
+// "PJP-" + getnamafilefoto(): the code of a promo sale, as free as kodePenjualan's.
+std::string kodePromo(Context& ctx);
 
 // No id of the form can be made: the shop id is too long for a 64-bit number.
 class IdTransaksiError : public std::runtime_error {

@@ -45,14 +45,19 @@ std::optional<std::string> setLoading(Context& ctx) {
     ctx.db().open();
   } catch (const std::exception& e) {
     // A file that cannot be opened is moved aside and a new one started.
-    logLine(std::string("database cannot be opened: ") + e.what());
+    logLine(std::string("database cannot be opened: ") + errorText(e));
     account::repairDatabase(ctx);
   }
+  // A layout answer that cannot be read keeps the splash, and says so.
   try {
     ctx.db().open();
-    if (!layout::httpSendjumlahmanajemen(ctx)) return std::nullopt;
+    if (!layout::httpSendjumlahmanajemen(ctx)) {
+      ctx.ui().toast("Terjadi Kesalahan");
+      return std::nullopt;
+    }
   } catch (const std::exception& e) {
-    logLine(std::string("start-up stopped: ") + e.what());
+    logLine(std::string("start-up stopped: ") + errorText(e));
+    ctx.ui().toast("Terjadi Kesalahan");
     return std::nullopt;
   }
   return ModulLoading(ctx);
@@ -91,7 +96,7 @@ std::optional<std::string> ModulLoading(Context& ctx) {
       try {
         fn();
       } catch (const std::exception& e) {
-        logLine(std::string(what) + " not loaded: " + e.what());
+        logLine(std::string(what) + " not loaded: " + errorText(e));
       }
     };
     load("token and shift", [&] { account::setToken(ctx); });

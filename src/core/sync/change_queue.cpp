@@ -6,16 +6,18 @@
 #include "common/base64.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
-#include "net/send_api.h"
 #include "sync/where_condition.h"
 
 namespace lumora::sync {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr const char* kTidakTerkoneksi = "Tidak Terkoneksi Ke Internet";
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
   for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
@@ -27,42 +29,96 @@ std::set<std::string> tableColumns(db::Database& db, const std::string& table) {
   return out;
 }
 
-db::SqlValue idValue(const Json& v) {
-  if (v.is_number_integer()) return v.get<int64_t>();
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) return v.get<std::string>();
-  return db::sqlNull();
-}
-
-void enqueue(Context& ctx, const DataResubmit& r) {
-  std::string shop = queueShop(ctx);
-  db::insertSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data, id_toko", "?, ?, ?, ?",
-                   {r.nama_tabel, r.status, r.isi_data, shop.empty() ? db::sqlNull() : db::SqlValue(shop)});
-}
-
-// Sends the record at once; true when the server accepted it.
-bool sendNow(Context& ctx, const DataResubmit& r) {
-  Json body = changeObjects(r.isi_data);
-  std::string address = resubmitAddress(ctx, r.nama_tabel, r.status);
-  if (address.empty()) {
-    logLine("resubmit " + r.nama_tabel + " " + r.status + ": no server address, queued");
-    return false;
+// A server id as it may be stored: a whole number that fits 64 bits, given as a number or digits.
+std::optional<int64_t> serverId(const Json& v) {
+  if (v.is_number_unsigned()) {
+    if (v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
+    return static_cast<int64_t>(v.get<uint64_t>());
   }
-  auto answer = net::sendApiPOst(ctx, body.dump(), ctx.options().apiBase + "resubmit-" + address, net::Caller::none,
-                                 false);
-  // What and how many, never the body: it carries customers' and patients' data.
-  logLine("resubmit " + r.nama_tabel + " " + r.status + ": " + std::to_string(body.size()) + " records, " +
-          (answer ? "accepted" : "not accepted"));
-  if (!answer) return false;
-  if (r.status == "insert") {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     try {
-      applyInsertAnswer(ctx, r.nama_tabel, Json::parse(answer->body));
-    } catch (const std::exception& e) {
-      // The server holds the rows; only the local ids stay as they were.
-      logLine("resubmit " + r.nama_tabel + ": insert answer not applied: " + e.what());
+      return std::stoll(s);
+    } catch (const std::exception&) {
+      return std::nullopt;
     }
   }
-  return true;
+  return std::nullopt;
+}
+
+// Marks queue rows as on their way for as long as it lives.
+class Sending {
+ public:
+  Sending(Context& ctx, const std::vector<QueuedChange>& rows) : ctx_(ctx) {
+    for (const auto& r : rows)
+      if (ctx_.resubmit.sending.insert(r.id).second) ids_.push_back(r.id);
+  }
+  ~Sending() {
+    for (int64_t id : ids_) ctx_.resubmit.sending.erase(id);
+  }
+
+ private:
+  Context& ctx_;
+  std::vector<int64_t> ids_;
+};
+
+void setAside(Context& ctx, int64_t id, const std::string& reason) {
+  db::updateSqlite(ctx.db(), "m_resubmit", "ditolak = ?", "id = ?", {reason, id});
+}
+
+// A queue row made ready to send: its change objects, or why it cannot go now.
+struct Prepared {
+  enum Kind { ready, waiting, setAside } kind = ready;
+  Json objects = Json::array();
+  std::string reason;
+};
+
+// The server knows a row by its id, not by the local key a change may name when two rows share
+// every other field: such a comparison is sent as the row's server id, once it has one.
+Prepared prepare(Context& ctx, const std::string& table, const std::string& operation, const std::string& isiData) {
+  Prepared p;
+  try {
+    p.objects = changeObjects(isiData);
+  } catch (const std::exception&) {
+    return {Prepared::setAside, {}, kDataTidakTerbaca};
+  }
+  if (operation != "update" && operation != "delete") return p;
+  const std::string localKey = "id_" + table;
+  for (auto& object : p.objects) {
+    auto where = object.find("where");
+    if (where == object.end() || !where->is_string()) continue;
+    auto comparisons = parseWhere(where->get<std::string>());
+    if (!comparisons) continue;  // the server judges it
+    bool changed = false;
+    for (auto& c : *comparisons) {
+      if (c.column != localKey) continue;
+      db::SqliteJson rows;
+      try {
+        rows = ctx.db().query("select id from " + db::checkIdentifier(table) + " where " + localKey + " = ? limit 1",
+                              {c.value});
+      } catch (const std::exception&) {
+      }
+      if (rows.empty()) return {Prepared::setAside, {}, kDataLokalTidakDitemukan};
+      auto id = serverId(rows[0]["id"]);
+      if (!id || *id <= 0) return {Prepared::waiting, {}, ""};  // its insert has not been accepted yet
+      c = Comparison{"id", *id};
+      changed = true;
+    }
+    if (changed) *where = renderWhere(*comparisons);
+  }
+  return p;
+}
+
+// Whether a 200 answer is what the operation reads: an insert answer is {"data": [...]}; the
+// answers to updates and deletes are not read, but must be JSON (a captive portal's page is not).
+std::optional<Json> acceptedAnswer(const std::string& operation, const std::string& body) {
+  auto parsed = tryParseJson(body);
+  if (!parsed) return std::nullopt;
+  if (operation == "insert" && !(parsed->is_object() && parsed->contains("data") && (*parsed)["data"].is_array()))
+    return std::nullopt;
+  return parsed;
 }
 
 }  // namespace
@@ -104,7 +160,7 @@ Json changeObjects(const std::string& isiData) {
   std::string text = base64decode(isiData);
   size_t a = text.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return Json::array();
-  Json list = Json::parse("[" + text + "]");
+  Json list = parseJson("[" + text + "]");
   for (const auto& o : list)
     if (!o.is_object()) throw std::invalid_argument("a change is not an object");
   return list;
@@ -127,10 +183,12 @@ int applyInsertAnswer(Context& ctx, const std::string& table, const Json& answer
     for (const auto& entry : answer["data"]) {
       if (!entry.is_object() || !entry.contains("id") || !entry.contains("where") || !entry["where"].is_string())
         continue;
+      auto id = serverId(entry["id"]);
+      if (!id) continue;  // never stored as another number
       auto comparisons = parseWhere(entry["where"].get<std::string>());
       if (!comparisons) continue;
       std::string condition;
-      db::SqlValues values{idValue(entry["id"])};
+      db::SqlValues values{*id};
       bool known = true;
       for (const auto& c : *comparisons) {
         if (!columns.count(c.column)) {
@@ -158,15 +216,128 @@ int64_t jumlahResubmit(Context& ctx) {
   return rows[0]["n"].get<int64_t>();
 }
 
+int64_t queueRecord(Context& ctx, const DataResubmit& r) {
+  std::string shop = queueShop(ctx);
+  db::insertSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data, id_toko", "?, ?, ?, ?",
+                   {r.nama_tabel, r.status, r.isi_data, shop.empty() ? db::sqlNull() : db::SqlValue(shop)});
+  return ctx.db().lastInsertRowId();
+}
+
 void setSimpanDataDraft(Context& ctx, const std::string& record) {
-  DataResubmit r = parseDataResubmit(record);
-  bool accepted = false;
+  auto& db = ctx.db();
+  const int64_t id = queueRecord(ctx, parseDataResubmit(record));
+  bool online = false;
   try {
-    accepted = isOnline(ctx) && sendNow(ctx, r);
+    online = isOnline(ctx);
   } catch (const std::exception& e) {
-    logLine("resubmit " + r.nama_tabel + " " + r.status + ": not sent (" + e.what() + "), queued");
+    logLine(std::string("connection mode unreadable: ") + errorText(e));
   }
-  if (!accepted) enqueue(ctx, r);
+  if (!online) return;
+  if (!db.inTransaction()) {
+    sendQueued(ctx, {id});
+    return;
+  }
+  // One send after the commit for all the records of one transaction, in the order they were written.
+  auto& out = ctx.resubmit;
+  if (!out.outgoing || out.outgoingSerial != db.transactionSerial()) {
+    out.outgoingSerial = db.transactionSerial();
+    out.outgoing = std::make_shared<std::vector<int64_t>>();
+    db.afterCommit([&ctx, ids = out.outgoing] { sendQueued(ctx, *ids); });
+  }
+  out.outgoing->push_back(id);
+}
+
+void sendQueued(Context& ctx, const std::vector<int64_t>& ids) {
+  for (int64_t id : ids) {
+    try {
+      auto rows = db::selectSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data",
+                                   "where id = ? and ditolak is null", "", {id});
+      if (rows.empty()) continue;  // already sent by a resend, or discarded
+      const std::string table = layout::textOf(rows[0]["nama_tabel"]);
+      const std::string operation = layout::textOf(rows[0]["status"]);
+      Sent sent = sendChanges(ctx, table, operation, {{id, layout::textOf(rows[0]["isi_data"])}}, net::Caller::none);
+      if (sent == Sent::unreachable) return;
+    } catch (const std::exception& e) {
+      logLine("queued change " + std::to_string(id) + " not sent: " + errorText(e));
+    }
+  }
+}
+
+Sent sendChanges(Context& ctx, const std::string& table, const std::string& operation,
+                 const std::vector<QueuedChange>& rows, net::Caller caller, bool quiet) {
+  const std::string address = resubmitAddress(ctx, table, operation);
+  if (address.empty()) {
+    logLine("resubmit " + table + " " + operation + ": no server address, " + std::to_string(rows.size()) +
+            " records stay queued");
+    return Sent::failed;
+  }
+  Json body = Json::array();
+  std::vector<QueuedChange> ready;
+  bool anySetAside = false;
+  for (const auto& row : rows) {
+    if (ctx.resubmit.sending.count(row.id)) continue;  // on its way in another send
+    Prepared p = prepare(ctx, table, operation, row.isi_data);
+    if (p.kind == Prepared::setAside) {
+      logLine("resubmit " + table + " " + operation + ": queue row " + std::to_string(row.id) + " set aside");
+      setAside(ctx, row.id, p.reason);
+      anySetAside = true;
+      continue;
+    }
+    if (p.kind == Prepared::waiting) continue;
+    for (auto& o : p.objects) body.push_back(std::move(o));
+    ready.push_back(row);
+  }
+  if (ready.empty()) return anySetAside ? Sent::refused : Sent::failed;
+
+  // While the request is out the event loop turns: nothing else may send these rows meanwhile.
+  auto outcome = [&] {
+    Sending sending(ctx, ready);
+    return net::postOutcome(ctx, body.dump(), ctx.options().apiBase + "resubmit-" + address, caller, false, quiet);
+  }();
+  // What and how many, never the body: it carries customers' and patients' data.
+  const std::string what = "resubmit " + table + " " + operation + ": " + std::to_string(ready.size()) + " rows, ";
+  if (outcome.answer) {
+    auto answer = acceptedAnswer(operation, outcome.answer->body);
+    if (!answer) {
+      logLine(what + "an answer that is not the server's");
+      if (!quiet) ctx.ui().toast(kTidakTerkoneksi);
+      return Sent::unreachable;
+    }
+    logLine(what + "accepted");
+    try {
+      auto& db = ctx.db();
+      db.transaction([&] {
+        if (operation == "insert") applyInsertAnswer(ctx, table, *answer);
+        for (const auto& r : ready) db::deleteSqlite(db, "m_resubmit", "where id = ?", {r.id});
+        db::SqlValues values{table, operation};
+        for (auto& v : shopValues(ctx)) values.push_back(v);
+        db::deleteSqlite(db, "m_resubmit",
+                         "where nama_tabel = ? and status = ? and " + shopCondition() +
+                             " and (isi_data is null or isi_data = '')",
+                         values);
+      });
+    } catch (const std::exception& e) {
+      // Sent again later; the server does not store the very same change twice.
+      logLine("resubmit " + table + ": accepted rows not cleared: " + errorText(e));
+    }
+    return anySetAside ? Sent::refused : Sent::accepted;
+  }
+  if (outcome.status == 400 && outcome.serverText) {
+    logLine(what + "refused");
+    if (ready.size() == 1) {
+      setAside(ctx, ready.front().id, *outcome.serverText);
+      return Sent::refused;
+    }
+    // Only the rows the server refuses stay behind: the halves are sent on their own.
+    const auto middle = ready.begin() + static_cast<std::ptrdiff_t>(ready.size() / 2);
+    std::vector<QueuedChange> first(ready.begin(), middle), second(middle, ready.end());
+    for (const auto* half : {&first, &second})
+      if (sendChanges(ctx, table, operation, *half, caller, true) == Sent::unreachable) return Sent::unreachable;
+    return Sent::refused;
+  }
+  logLine(what + "not accepted");
+  if (outcome.status == 0 || outcome.status == 401) return Sent::unreachable;
+  return Sent::failed;
 }
 
 }  // namespace lumora::sync

@@ -1,14 +1,18 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "db/database.h"
+#include "net/send_api.h"
 
 namespace lumora {
 class Context;
 }
 
 // The change queue (library "resubmit"): every change the server must see passes through here.
+// It is an outbox: a change's record is written to m_resubmit together with the change itself and
+// leaves it only when the server has accepted it.
 namespace lumora::sync {
 
 // One change record: the table, the operation ("insert", "update", "delete") and the Base64 body.
@@ -21,9 +25,20 @@ struct DataResubmit {
 // "'table', 'operation', 'base64'" -> its three values (quotes and blanks removed, split at ",").
 DataResubmit parseDataResubmit(const std::string& record);
 
-// Hands one change record to the server ("Online & Offline") or to m_resubmit. Never reports a
-// failure to its caller.
+// Writes the record to m_resubmit, inside the caller's transaction when one is open, so the change
+// and its record are kept together or not at all; in "Online & Offline" the record is then sent once
+// that transaction has committed (at once when none is open). Send failures are never reported to
+// the caller (the API client shows its messages); a failure to write the queue row is thrown.
 void setSimpanDataDraft(Context& ctx, const std::string& record);
+
+// Writes one queue row for the logged-in shop; answers its id.
+int64_t queueRecord(Context& ctx, const DataResubmit& record);
+
+// Sends the given queue rows now, one request each, in the order given. A row the server accepts
+// leaves the queue, with the ids an insert answer gives, in one transaction; one it refuses for its
+// form is set aside with the server's reason. Stops at the first send that reaches no server (the
+// rest stay queued). Never throws.
+void sendQueued(Context& ctx, const std::vector<int64_t>& ids);
 
 // The table's server address for the operation, from its newest definition row; "" for another
 // operation or a table without one.
@@ -41,8 +56,9 @@ nlohmann::ordered_json changeObjects(const std::string& isiData);
 bool isOnline(Context& ctx);
 
 // Sets each local row that an insert answer's entry names to the server id it answers, in one
-// transaction. Entries whose "where" is not plain comparisons of the table's columns change
-// nothing. Answers the number of rows changed; throws when the answer has no "data" list.
+// transaction. Entries whose "where" is not plain comparisons of the table's columns, and entries
+// whose id is not a whole number that fits 64 bits, change nothing. Answers the number of rows
+// changed; throws when the answer has no "data" list.
 int applyInsertAnswer(Context& ctx, const std::string& table, const nlohmann::ordered_json& answer);
 
 // The shop a change queued now belongs to (the logged-in account's).
@@ -52,7 +68,32 @@ std::string queueShop(const Context& ctx);
 std::string shopCondition();
 db::SqlValues shopValues(const Context& ctx);
 
-// Queued changes of the logged-in account's shop (all tables and operations).
+// Queued changes of the logged-in account's shop (all tables and operations, set-aside ones too).
 int64_t jumlahResubmit(Context& ctx);
+
+// ---- sending queue rows: shared by the send after a save and the resend --------------------------
+
+struct QueuedChange {
+  int64_t id;
+  std::string isi_data;
+};
+
+enum class Sent {
+  accepted,     // the server took every row sent; they left the queue
+  refused,      // the server refused the form of some rows: those are set aside, the others went
+  failed,       // nothing was accepted; the rows stay queued
+  unreachable,  // no server answered (or not as one: a 200 that is not the JSON it must be)
+};
+
+// Sends queue rows of one table and operation in one request. A request the server refuses for its
+// form (a 400 with its reason) is sent again in halves, so only the rows it refuses are set aside and
+// the rest still go. Rows whose change names a local row the server has no id for yet wait in the
+// queue; rows whose change cannot be read are set aside. quiet: no toasts (the user has seen one).
+Sent sendChanges(Context& ctx, const std::string& table, const std::string& operation,
+                 const std::vector<QueuedChange>& rows, net::Caller caller, bool quiet = false);
+
+// Reasons of set-aside rows that are ours, not the server's.
+inline constexpr char kDataTidakTerbaca[] = "Data Tidak Terbaca";
+inline constexpr char kDataLokalTidakDitemukan[] = "Data Lokal Tidak Ditemukan";
 
 }  // namespace lumora::sync

@@ -76,56 +76,7 @@ std::vector<ResubmitLine> resubmitLines(Context& ctx, const std::string& operati
 
 bool ResubmitDataJson(Context& ctx, const std::string& table, const std::vector<QueuedChange>& rows,
                       const std::string& operation) {
-  std::string address = resubmitAddress(ctx, table, operation);
-  if (address.empty()) {
-    logLine("resubmit " + table + " " + operation + ": no server address, " + std::to_string(rows.size()) +
-            " records stay queued");
-    return false;
-  }
-  Json body = Json::array();
-  std::vector<int64_t> sent;
-  for (const auto& row : rows) {
-    try {
-      for (auto& o : changeObjects(row.isi_data)) body.push_back(std::move(o));
-      sent.push_back(row.id);
-    } catch (const std::exception&) {
-      // An unreadable change stays queued; it must not hold back the rest of the batch.
-      logLine("resubmit " + table + " " + operation + ": queue row " + std::to_string(row.id) + " is unreadable");
-    }
-  }
-  if (sent.empty()) return false;
-
-  auto answer = net::sendApiPOst(ctx, body.dump(), ctx.options().apiBase + "resubmit-" + address,
-                                 net::Caller::screen, false);
-  logLine("resubmit " + table + " " + operation + ": " + std::to_string(sent.size()) + " records, " +
-          (answer ? "accepted" : "not accepted"));
-  if (!answer) return false;
-
-  Json parsed;
-  if (operation == "insert") {
-    parsed = Json::parse(answer->body, nullptr, false);
-    if (!parsed.is_object() || !parsed.contains("data") || !parsed["data"].is_array()) {
-      logLine("resubmit " + table + ": the insert answer cannot be read; the batch stays queued");
-      return false;
-    }
-  }
-  try {
-    auto& db = ctx.db();
-    db.transaction([&] {
-      if (operation == "insert") applyInsertAnswer(ctx, table, parsed);
-      for (int64_t id : sent) db::deleteSqlite(db, "m_resubmit", "where id = ?", {id});
-      db::SqlValues values{table, operation};
-      for (auto& v : shopValues(ctx)) values.push_back(v);
-      db::deleteSqlite(db, "m_resubmit",
-                       "where nama_tabel = ? and status = ? and " + shopCondition() +
-                           " and (isi_data is null or isi_data = '')",
-                       values);
-    });
-  } catch (const std::exception& e) {
-    // Sent again by the next run; the server does not store a change twice.
-    logLine("resubmit " + table + ": accepted batch not cleared: " + e.what());
-  }
-  return true;
+  return sendChanges(ctx, table, operation, rows, net::Caller::screen) == Sent::accepted;
 }
 
 void simpandataresubmititem(Context& ctx, const std::string& table, const std::string& operation) {
@@ -136,7 +87,7 @@ void simpandataresubmititem(Context& ctx, const std::string& table, const std::s
     for (auto& v : shopValues(ctx)) values.push_back(v);
     auto rows = db::selectSqlite(ctx.db(), "m_resubmit", "id, isi_data",
                                  "where nama_tabel = ? and status = ? and id > ? and " + shopCondition() +
-                                     " and isi_data is not null and isi_data != ''",
+                                     " and isi_data is not null and isi_data != '' and ditolak is null",
                                  "order by id limit " + std::to_string(kResubmitBatch), values);
     if (rows.empty()) continue;
     std::vector<QueuedChange> batch;
@@ -145,6 +96,16 @@ void simpandataresubmititem(Context& ctx, const std::string& table, const std::s
     lastId = batch.back().id;
     ResubmitDataJson(ctx, table, batch, operation);
   }
+  // Rows refused before: once more each, quietly, in case the server takes them now.
+  db::SqlValues values{table, operation};
+  for (auto& v : shopValues(ctx)) values.push_back(v);
+  auto refused = db::selectSqlite(ctx.db(), "m_resubmit", "id, isi_data",
+                                  "where nama_tabel = ? and status = ? and " + shopCondition() +
+                                      " and ditolak is not null",
+                                  "order by id", values);
+  for (const auto& r : refused)
+    sendChanges(ctx, table, operation, {{r["id"].get<int64_t>(), layout::textOf(r["isi_data"])}}, net::Caller::screen,
+                true);
 }
 
 ResubmitRun simpandataresubmit(Context& ctx, const std::function<void()>& rebuild) {
@@ -167,13 +128,23 @@ ResubmitRun simpandataresubmit(Context& ctx, const std::function<void()>& rebuil
       try {
         simpandataresubmititem(ctx, table, operation);
       } catch (const std::exception& e) {
-        logLine("resubmit " + table + " " + operation + " stopped: " + e.what());
+        logLine("resubmit " + table + " " + operation + " stopped: " + errorText(e));
       }
       if (rebuild) rebuild();
     }
   }
   if (run.hadDeletes) ctx.ui().later(1000, [&ctx] { account::setgetDashboardupdate(ctx); });
   return run;
+}
+
+std::vector<SetAside> setAsideChanges(Context& ctx) {
+  std::vector<SetAside> out;
+  for (const auto& r : db::selectSqlite(ctx.db(), "m_resubmit", "id, nama_tabel, status, ditolak",
+                                        "where ditolak is not null and " + shopCondition(), "order by id",
+                                        shopValues(ctx)))
+    out.push_back({r["id"].get<int64_t>(), layout::textOf(r["nama_tabel"]), layout::textOf(r["status"]),
+                   layout::textOf(r["ditolak"])});
+  return out;
 }
 
 bool hapusDataResubmit(Context& ctx) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sync/change_queue.h"
 #include "sync/sync_download.h"
 
 namespace lumora {
@@ -39,21 +40,29 @@ struct ResubmitRun {
 // recounts). Refused while a run is under way, so no queued row is sent twice at once.
 ResubmitRun simpandataresubmit(Context& ctx, const std::function<void()>& rebuild = {});
 
-// One table and operation: (count / 50) + 1 passes of at most 50 rows in queue order.
+// One table and operation: (count / 50) + 1 passes of at most 50 rows in queue order; then each row
+// the server refused earlier is tried once more on its own.
 void simpandataresubmititem(Context& ctx, const std::string& table, const std::string& operation);
 
 // One batch of queue rows (ids and Base64 bodies, in queue order); true when the server accepted
-// it. Accepted rows leave the queue, with the table's empty rows of that operation, in one
-// transaction together with the ids an insert answer gives.
-struct QueuedChange {
-  int64_t id;
-  std::string isi_data;
-};
+// all of it. Accepted rows leave the queue, with the table's empty rows of that operation, in one
+// transaction together with the ids an insert answer gives; rows the server refuses for their form
+// are set aside with its reason and never hold back the others (sendChanges).
 bool ResubmitDataJson(Context& ctx, const std::string& table, const std::vector<QueuedChange>& rows,
                       const std::string& operation);
 
-// "Hapus Data": discards every queued change of the logged-in shop. False, discarding nothing,
-// while a run is under way.
+// "Hapus Data": discards every queued change of the logged-in shop, set-aside ones too. False,
+// discarding nothing, while a run is under way.
 bool hapusDataResubmit(Context& ctx);
+
+// A queued change the server refused for its form, with the server's reason.
+struct SetAside {
+  int64_t id = 0;
+  std::string nama_tabel;
+  std::string status;
+  std::string ditolak;
+};
+// The logged-in shop's set-aside changes, in queue order.
+std::vector<SetAside> setAsideChanges(Context& ctx);
 
 }  // namespace lumora::sync

@@ -2,13 +2,17 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "common/base64.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/json_parse.h"
+#include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "sync/change_queue.h"
 
 namespace lumora::sync {
 namespace {
@@ -37,6 +41,29 @@ db::SqlValue rawValue(const Json& v) {
   return compactJson(v);
 }
 
+bool hasColumn(db::Database& db, const std::string& table, const std::string& column) {
+  for (const auto& c : db.query("select name from pragma_table_info(?)", {table}))
+    if (c["name"] == column) return true;
+  return false;
+}
+
+// A value as text, so a number and its digits compare equal.
+std::string comparable(const db::SqlValue& v) {
+  if (auto i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+  if (auto d = std::get_if<double>(&v)) {
+    if (*d == static_cast<double>(static_cast<int64_t>(*d))) return std::to_string(static_cast<int64_t>(*d));
+    return std::to_string(*d);
+  }
+  if (auto s = std::get_if<std::string>(&v)) return *s;
+  return "";
+}
+
+// Whether an id fits a 64-bit whole number as the server meant it (a larger one is never stored).
+bool idFits(const db::SqlValue& id) {
+  if (auto d = std::get_if<double>(&id)) return *d > -9.2e18 && *d < 9.2e18;
+  return true;
+}
+
 const Json& member(const Json& row, const std::string& name) {
   static const Json kNull;
   auto it = row.find(name);
@@ -46,6 +73,7 @@ const Json& member(const Json& row, const std::string& name) {
 }  // namespace
 
 Json parseAnswer(const std::string& body) {
+  if (!jsonDepthWithin(body)) throw RowDownloadError("the answer is nested too deeply");
   try {
     return Json::parse(body);
   } catch (const Json::parse_error&) {
@@ -56,6 +84,63 @@ Json parseAnswer(const std::string& body) {
   } catch (const Json::parse_error&) {
     throw RowDownloadError("the answer is not JSON");
   }
+}
+
+LocalChanges localChanges(Context& ctx, const std::string& table) {
+  LocalChanges out;
+  auto& db = ctx.db();
+  db::checkIdentifier(table);
+  const std::string key = "id_" + table;
+  auto keepRows = [&](const std::string& where, const db::SqlValues& values) {
+    for (const auto& r : db.query("select " + key + " k, id from " + table + " where " + where, values)) {
+      out.keepKeys.insert(r["k"].get<int64_t>());
+      if (r["id"].is_number_integer() && r["id"].get<int64_t>() != 0) out.serverIds.insert(r["id"].get<int64_t>());
+    }
+  };
+  if (hasColumn(db, table, "status_transaksi"))
+    keepRows("status_transaksi in ('Keranjang', 'Draft')", {});
+
+  db::SqlValues values{table};
+  for (auto& v : shopValues(ctx)) values.push_back(v);
+  auto queued = db::selectSqlite(db, "m_resubmit", "status, isi_data",
+                                 "where nama_tabel = ? and status in ('insert', 'update', 'delete') and " + shopCondition(),
+                                 "order by id", values);
+  for (const auto& q : queued) {
+    Json objects;
+    try {
+      objects = changeObjects(layout::textOf(q["isi_data"]));
+    } catch (const std::exception&) {
+      continue;
+    }
+    const bool isDelete = q["status"] == "delete";
+    if (q["status"] == "insert") {
+      // An insert names its row by the local key: a row not yet on the server.
+      for (const auto& o : objects)
+        if (auto k = o.find(key); k != o.end() && k->is_number_integer()) keepRows(key + " = ?", {k->get<int64_t>()});
+      continue;
+    }
+    for (const auto& o : objects) {
+      if (!o.contains("where") || !o["where"].is_string()) continue;
+      auto comparisons = parseWhere(o["where"].get<std::string>());
+      if (!comparisons || comparisons->empty()) continue;
+      if (isDelete) {
+        out.deleted.push_back(*comparisons);
+        continue;
+      }
+      std::string where;
+      db::SqlValues bound;
+      for (const auto& c : *comparisons) {
+        where += (where.empty() ? "" : " and ") + c.column + " = ?";
+        bound.push_back(c.value);
+      }
+      try {
+        keepRows(where, bound);
+      } catch (const std::exception&) {
+        // A condition over columns this table lacks names none of its rows.
+      }
+    }
+  }
+  return out;
 }
 
 namespace {
@@ -71,9 +156,12 @@ bool download(Context& ctx, const std::string& table, const std::string& url, bo
   auto answer = net::sendApiGet(ctx, url);
   if (!answer) return false;
   RowMapper mapper = RowMapper::forTable(ctx, table);
-  mapper.write(ctx.db(), mapper.pageValues(answer->body), clear);
+  const LocalChanges keep = localChanges(ctx, table);
+  mapper.write(ctx.db(), mapper.pageValues(answer->body), clear, &keep);
   return true;
 }
+
+
 
 // A value of a page as the JSON value it stands for; nested lists and objects go through the same
 // encoder as everything else, so their stored text is the same whichever way they were read.
@@ -91,6 +179,8 @@ Json jsonOf(simdjson::dom::element e) {
 }
 
 simdjson::dom::element parsePage(simdjson::dom::parser& parser, const std::string& body) {
+  // Nested values of a row are turned into trees and encoded again: their depth is bounded first.
+  if (!jsonDepthWithin(body)) throw RowDownloadError("the row answer is nested too deeply");
   simdjson::dom::element doc;
   if (parser.parse(simdjson::padded_string(body)).get(doc) == simdjson::SUCCESS) return doc;
   // Some answers arrive without their closing brace.
@@ -204,14 +294,52 @@ std::vector<db::SqlValues> RowMapper::pageValues(const std::string& body) const 
   return out;
 }
 
-void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& rows, bool clear) const {
+bool RowMapper::keeps(const db::SqlValues& row, const LocalChanges& keep) const {
+  if (auto id = std::get_if<int64_t>(&row.front()); id && keep.serverIds.count(*id)) return true;
+  for (const auto& condition : keep.deleted) {
+    bool all = true;
+    for (const auto& c : condition) {
+      auto at = std::find(columns_.begin(), columns_.end(), c.column);
+      if (at == columns_.end() || comparable(row[static_cast<size_t>(at - columns_.begin())]) != comparable(c.value)) {
+        all = false;
+        break;
+      }
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given, bool clear,
+                      const LocalChanges* keep) const {
+  std::vector<db::SqlValues> kept;
+  const std::vector<db::SqlValues>* chosen = &given;
+  bool dropAny = false;
+  for (const auto& r : given) dropAny = dropAny || !idFits(r.front()) || (keep && keeps(r, *keep));
+  if (dropAny) {
+    for (const auto& r : given)
+      if (idFits(r.front()) && !(keep && keeps(r, *keep))) kept.push_back(r);
+    chosen = &kept;
+  }
+  const auto& rows = *chosen;
   db.transaction([&] {
     // Rows are matched by server id; without an index every match would read the whole table.
     // The same name as the sale tables' index on id, so a table never gets two of them; an older
     // file's second one goes.
     db.exec("DROP INDEX IF EXISTS ix_" + table_ + "_id; CREATE INDEX IF NOT EXISTS idx_" + table_ + "_id ON " +
             table_ + " (id)");
-    if (clear) db::deleteSqlite(db, table_);
+    if (clear) {
+      // The server's rows go; the rows that exist only here, or wait for the server, stay.
+      if (!keep || keep->keepKeys.empty()) {
+        db::deleteSqlite(db, table_);
+      } else {
+        db.exec("CREATE TEMP TABLE IF NOT EXISTS keep_local (k INTEGER PRIMARY KEY)");
+        db.run("DELETE FROM temp.keep_local");
+        for (int64_t k : keep->keepKeys) db.run("INSERT INTO temp.keep_local (k) VALUES (?)", {k});
+        db::deleteSqlite(db, table_, "where id_" + table_ + " not in (select k from temp.keep_local)");
+        db.run("DELETE FROM temp.keep_local");
+      }
+    }
     // The whole-number ids of the page that the table already holds, found in one query, so a new
     // row costs one statement instead of a missed update and an insert.
     std::unordered_set<int64_t> present;
@@ -277,7 +405,7 @@ void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string
   } catch (const RowDownloadError&) {
     throw;
   } catch (const std::exception& e) {
-    throw RowDownloadError(which + " not stored: " + e.what());
+    throw RowDownloadError(which + " not stored: " + errorText(e));
   }
 }
 

@@ -2,12 +2,14 @@
 // The one place where a server row becomes a local row: the column list and values of an insert or
 // update built from the table's column definitions, and the downloads that upsert rows by server id.
 #include <nlohmann/json.hpp>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "db/database.h"
 #include "layout/layout_records.h"
+#include "sync/where_condition.h"
 
 namespace lumora {
 class Context;
@@ -38,6 +40,17 @@ Json parseAnswer(const std::string& body);
 db::SqlValue ambilValue(const std::string& table, const std::string& field, const std::string& tipeData,
                         const Json& value);
 
+// What a download must not write over: the cart and held rows (status "Keranjang" or "Draft") and the
+// rows whose queued insert, update or delete has not reached the server yet. Downloaded rows replace the
+// server's rows only.
+struct LocalChanges {
+  std::set<int64_t> keepKeys;   // local keys of the rows that stay when the table is emptied
+  std::set<int64_t> serverIds;  // server rows that are not written over the local ones
+  std::vector<std::vector<Comparison>> deleted;  // conditions of queued deletes: those rows do not come back
+};
+// Reads them for one table from its rows and the logged-in shop's queue.
+LocalChanges localChanges(Context& ctx, const std::string& table);
+
 // How the server rows of one table become local rows, from one read of its definition.
 class RowMapper {
  public:
@@ -64,10 +77,14 @@ class RowMapper {
   // JSON or holds no list of row objects in "data".
   std::vector<db::SqlValues> pageValues(const std::string& body) const;
   // Writes rows made by values() or pageValues() in one transaction: each updates the local rows with
-  // its server id, or is inserted when there is none; clear empties the table first.
-  void write(db::Database& db, const std::vector<db::SqlValues>& rows, bool clear) const;
+  // its server id, or is inserted when there is none; clear empties the table first. With keep, what
+  // it names is neither emptied nor written over. Rows whose id does not fit 64 bits are left out.
+  void write(db::Database& db, const std::vector<db::SqlValues>& rows, bool clear,
+             const LocalChanges* keep = nullptr) const;
 
  private:
+  bool keeps(const db::SqlValues& row, const LocalChanges& keep) const;
+
   std::string table_;
   std::vector<std::string> columns_;  // "id" first
   std::vector<std::string> kinds_;    // the kind of each column after "id"

@@ -53,7 +53,7 @@ bool downloadPages(Context& ctx, const std::string& id) {
       AmbilDataJsonPage(ctx, table, std::to_string(page), page == 1);
     } catch (const std::exception& e) {
       // Stop at the missing page: the progress stays, so the next run or start fetches it again.
-      logLine("download of " + table + " stopped at page " + std::to_string(page) + ": " + e.what());
+      logLine("download of " + table + " stopped at page " + std::to_string(page) + ": " + errorText(e));
       ctx.syncdata.failed.insert(table);
       complete = false;
       break;
@@ -134,7 +134,7 @@ void getDownloadData(Context& ctx, const std::string& id) {
   try {
     if (!downloadPages(ctx, id)) return;
   } catch (const std::exception& e) {
-    logLine("download of table " + id + " stopped: " + std::string(e.what()));
+    logLine("download of table " + id + " stopped: " + std::string(errorText(e)));
   }
   ctx.syncdata.sync_running = false;
 }

@@ -2,6 +2,8 @@
 
 #include "db/sql_condition.h"
 
+#include <fmt/format.h>
+
 namespace lumora::sync {
 namespace {
 
@@ -27,6 +29,26 @@ std::optional<std::vector<Comparison>> parseWhere(std::string_view text) {
     if (!plainComparison(*part)) return std::nullopt;
     out.push_back({part->column, part->values.front()});
   }
+  return out;
+}
+
+std::string sqlLiteral(const db::SqlValue& value) {
+  if (auto i = std::get_if<int64_t>(&value)) return std::to_string(*i);
+  if (auto d = std::get_if<double>(&value)) return fmt::format("{}", *d);
+  if (auto s = std::get_if<std::string>(&value)) {
+    std::string out = "'";
+    for (char c : *s) {
+      if (c == '\'') out += '\'';
+      out += c;
+    }
+    return out + "'";
+  }
+  return "null";
+}
+
+std::string renderWhere(const std::vector<Comparison>& comparisons) {
+  std::string out;
+  for (const auto& c : comparisons) out += (out.empty() ? "" : " and ") + c.column + "=" + sqlLiteral(c.value);
   return out;
 }
 

@@ -19,4 +19,10 @@ struct Comparison {
 // Nothing for any other form (a sub-query, "or", a function, an unquoted word, an empty text).
 std::optional<std::vector<Comparison>> parseWhere(std::string_view text);
 
+// A value as a literal of a condition the server reads: a number as its digits, a text between
+// single quotes with each inner quote doubled.
+std::string sqlLiteral(const db::SqlValue& value);
+// Comparisons written back as the server's condition text ("a=1 and b='x'").
+std::string renderWhere(const std::vector<Comparison>& comparisons);
+
 }  // namespace lumora::sync

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "app/cashier/data_list_keranjang.h"
+#include "app/cashier/pos_edit_keranjang.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/tampilan_kiri.h"
 #include "app/common/barcode_listener.h"
@@ -99,9 +100,7 @@ TEST(CartList, RowsOfProductsPromosAndSpecialLines) {
   QTest::mouseClick(t.button(0, "cartMenu"), Qt::LeftButton);
   ASSERT_TRUE(chooseFromMenu(t.list()->row(0)->findChild<QMenu*>("cartRowMenu"), "Edit"));
   EXPECT_EQ(t.f.ctx->pos.edit_id_transaksi, "11");
-  auto* page = qobject_cast<PlaceholderPage*>(t.f.screen->tampilanKiri()->page());
-  ASSERT_TRUE(page);
-  EXPECT_EQ(page->actionWord(), "POSEditKeranjang");
+  EXPECT_TRUE(qobject_cast<POSEditKeranjang*>(t.f.screen->tampilanKiri()->page()));
 }
 
 TEST(CartList, ServiceAndRentalRows) {

@@ -131,9 +131,9 @@ TEST(CartPane, EveryListMenuEntryOpensItsDialogOrPage) {
           p.f.screen->onTabTappedAtas(0);
           continue;
         }
+        // The pages built so far carry their screen's name; the others are still placeholders.
         auto* page = qobject_cast<PlaceholderPage*>(p.kiri->page());
-        ASSERT_TRUE(page);
-        EXPECT_EQ(page->actionWord(), e.opens);
+        EXPECT_EQ(page ? page->actionWord() : p.kiri->page()->objectName(), e.opens);
         if (e.opens == "StatusTransaksi") {
           EXPECT_EQ(p.f.ctx->pos.rental_status, "Draft");
         }

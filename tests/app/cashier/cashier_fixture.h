@@ -32,10 +32,11 @@ inline const char* namaJenisUsaha(const std::string& kode) {
   return names.at(kode);
 }
 
-// Copies the devserver's demo rows of shop idToko into the local tables (the columns they have).
+// Copies the devserver's demo rows of shop idToko into the local tables (the columns they have), dated
+// around the context's today.
 inline void stockDemoRows(Context& ctx, int64_t idToko) {
   auto& db = ctx.db();
-  for (const auto& [table, rows] : devserver::demoRows(idToko, ctx.pos.tabel_kode)) {
+  for (const auto& [table, rows] : devserver::demoRows(idToko, ctx.pos.tabel_kode, ctx.clock().now())) {
     std::set<std::string> columns;
     for (const auto& c : db.query("select name from pragma_table_info(?)", {table}))
       columns.insert(c["name"].get<std::string>());

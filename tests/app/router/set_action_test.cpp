@@ -18,6 +18,7 @@
 #include "app/printing/printer_bluetoth.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
+#include "app/shift/get_view_maps.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
 #include "support/app_fixture.h"
@@ -51,7 +52,6 @@ const RouteCase kRoutes[] = {
     {"add_transaksi_lainnya", "PemasukanPengeluaran", Hands::isiData},
     {"penggajian", "Gaji", Hands::isiData},
     {"komisi", "Gaji", Hands::isiData},
-    {"startwork", "getViewMaps", Hands::nothing},
     {"laporan_keuangan", "LaporanKeuanganView", Hands::isi},
     {"laporan_keuangan_retail", "LaporanKeuanganView", Hands::isi},
     {"laporan_keuangan_elektronik", "LaporanKeuanganView", Hands::isi},
@@ -267,9 +267,9 @@ TEST(Router, StartWorkTitleFollowsTheShift) {
   for (const Case& c : {Case{"OFF", "Start Work"}, Case{"ON", "Stop Work"}}) {
     ctx.akun.status_work = c.status;
     std::unique_ptr<QWidget> w(setAction(ctx, "startwork", json(""), {}));
-    auto* page = qobject_cast<PlaceholderPage*>(w.get());
-    EXPECT_EQ(page->title(), c.title);
-    EXPECT_EQ(page->property("screenAction"), QVariant("startwork"));
+    auto* screen = qobject_cast<GetViewMaps*>(w.get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->judul(), c.title);
   }
 }
 

@@ -260,8 +260,9 @@ TEST(SyncDataScreen, TheWholeRunDownloadsEveryTableAndTheLinesShowIt) {
   for (auto* l : screen->lines()) names << l->line()->name();
   EXPECT_EQ(names, (QStringList{"t_checking", "Produk", "t_retail_transaksi", "t_retail_transaksi_log",
                                  "t_retail_transaksi_teknisi", "t_retail_transaksi_detail", "t_retail_menu",
-                                 "t_retail_service", "t_retail_teknisi", "Sales", "Kategori Produk", "Member",
-                                 "Suplier", "Pengiriman"}));
+                                 "t_retail_service", "t_retail_teknisi", "Sales", "t_retail_karyawan", "Kategori Produk", "Member",
+                                 "t_retail_promo", "t_retail_promo_detail", "t_retail_promo_service",
+                                 "t_retail_promo_menu", "Suplier", "Pengiriman"}));
   SyncDataDetail* produk = syncLine(screen, "Produk");
   EXPECT_EQ(produk->line()->count(), "0/1234 ");
   EXPECT_EQ(produk->line()->status(), "");
@@ -352,6 +353,68 @@ TEST(SyncDataScreen, AFailedDownloadShowsAsFailedAndATapRetriesIt) {
   EXPECT_EQ(produk->line()->status(), "Selesai");
   EXPECT_EQ(produk->line()->statusLook(), TableLine::StatusLook::done);
   EXPECT_EQ(w.server->requestCount("page-tampil-t_retail_produk"), 2);
+}
+
+}  // namespace
+}  // namespace lumora::app
+
+namespace lumora::app {
+namespace {
+
+// A change the server refuses for its form does not hold back the run; it is shown with the
+// server's reason under its own heading, and still counts until "Hapus Data".
+TEST(ResubmitDataScreen, ARefusedChangeIsShownWithItsReason) {
+  ShopWindow w;
+  w.manualMenuOnSales();
+  w.queueSales(3);
+  w.queue("insert", R"({"id_t_retail_transaksi": 99})");  // no "data": the devserver refuses it
+  auto* screen = w.open(new ResubmitData(*w.ctx));
+  EXPECT_EQ(screen->setAside(), nullptr);
+  ShopWindow::click(screen, "prosesData");
+  w.answer("alertYes");
+  EXPECT_EQ(w.server->tableRows(kShop, kSales).size(), 3u);
+  ASSERT_NE(screen->setAside(), nullptr);
+  EXPECT_EQ(screen->setAside()->count(), 1);
+  auto* reason = screen->setAside()->findChild<QLabel*>("setAsideReason");
+  ASSERT_NE(reason, nullptr);
+  EXPECT_EQ(reason->text(), "Data Tidak Valid");
+  EXPECT_EQ(lineOf(screen, "insert", kSales)->count(), "1 ");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the sections before the run
+  QStringList headings;
+  for (auto* h : screen->findChildren<QWidget*>("sectionHeading"))
+    for (auto* l : h->findChildren<QLabel*>()) headings << l->text();
+  EXPECT_EQ(headings, (QStringList{"Tambah Data", "Edit Data", "Hapus Data", "Ditolak Server"}));
+  QTest::qWait(20);
+  EXPECT_TRUE(saveGrab(w.root.get(), "resubmit_data_refused.png"));
+
+  ShopWindow::click(screen, "hapusData");
+  w.answer("alertYes");
+  EXPECT_EQ(w.count("m_resubmit"), 0);
+  EXPECT_EQ(screen->setAside(), nullptr);
+}
+
+// A layout without the shift table: the end of "Sync Data" reloads the shift and fails; the user
+// is told, and the window lives on.
+TEST(SyncDataScreen, ALayoutWithoutTheShiftTableIsAMessageNotACrash) {
+  ShopWindow w;
+  w.db().exec("DROP TABLE t_checking");
+  auto* screen = w.open(new SyncData(*w.ctx));
+  ShopWindow::click(screen, "prosesData");
+  w.answer("alertYes");
+  EXPECT_EQ(w.toast(), "Terjadi Kesalahan");
+  EXPECT_TRUE(w.root->isVisible());
+}
+
+// Work started without waiting (a timer) that fails is a message, never the end of the process.
+TEST(Guard, ScheduledWorkThatThrowsIsAMessage) {
+  ShopWindow w;
+  bool ran = false;
+  w.ui.later(0, [&] {
+    ran = true;
+    throw db::SqlError("no such table: t_checking");
+  });
+  QTRY_VERIFY_WITH_TIMEOUT(ran, 2000);
+  EXPECT_EQ(w.toast(), "Terjadi Kesalahan");
 }
 
 }  // namespace

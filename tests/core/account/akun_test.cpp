@@ -147,8 +147,14 @@ TEST(TokenCheck, OutcomesOfTheCheck) {
        {kTidakTerhubung}, 0},
       {"token no longer accepted", [](LoggedIn& t) { t.s.server->revokeTokens(); }, false,
        {"Waktu Login Sudah Habis. Anda Harus Login Kembali."}, 1},
+      // A 200 whose answer cannot be applied is a failed check, not a passed one.
       {"an answer that cannot be stored", [](LoggedIn& t) { t.s.server->setAnswer("deteksi-token-mobile/Windows", 200, "[1, 2]"); },
-       true, {"Terjadi Kesalahan"}, 0},
+       false, {"Terjadi Kesalahan"}, 0},
+      {"an answer nested too deeply",
+       [](LoggedIn& t) {
+         t.s.server->setAnswer("deteksi-token-mobile/Windows", 200, "{\"data\":" + std::string(90000, '[') + std::string(90000, ']') + "}");
+       },
+       false, {"Terjadi Kesalahan"}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -119,7 +119,7 @@ TEST(CreateTabelSqlite, BadNamesAndLocalTablesAreSkippedAndThePassGoesOn) {
   });
   setmanajemen(*t, "m_mobile_sqlite", layoutOf(defs));
   EXPECT_EQ(dataTables(db), (std::vector<std::string>{"t_first", "t_last"}));
-  EXPECT_EQ(columnsOf(db, "m_resubmit"), "id INTEGER,nama_tabel TEXT,status TEXT,isi_data TEXT,id_toko TEXT");
+  EXPECT_EQ(columnsOf(db, "m_resubmit"), "id INTEGER,nama_tabel TEXT,status TEXT,isi_data TEXT,id_toko TEXT,ditolak TEXT");
 
   // The drops pass over the same names: the queue and SQLite's own tables stay.
   deleteTableLayout(*t);

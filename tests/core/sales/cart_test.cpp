@@ -317,22 +317,27 @@ TEST(Cart, DeletingAHeldSale) {
   Cart t("10006");  // jasa
   t.insert("_produk", testing::produkRow(1, "Oli", 40000, 10));
   t.insert("_service", {{"id", 3}, {"nama", "Ganti Oli"}, {"harga", 20000}});
+  // Two held sales of one name: the code tells which one goes.
+  t.insert("_transaksi", {{"kode_transaksi", "PJ-6"}, {"nama_transaksi", "Pak Budi"}, {"status_transaksi", "Draft"}});
   t.insert("_transaksi", {{"kode_transaksi", "PJ-7"}, {"nama_transaksi", "Pak Budi"}, {"status_transaksi", "Draft"}});
-  const Json k = {{"kode_transaksi", "PJ-7"}};
+  t.insert("_transaksi_log", testing::saleLine(4, "PRD1 / Oli", 5, 40000, "Draft", {{"id_produk", 1}, {"kode_transaksi", "PJ-6"}}));
   t.insert("_transaksi_log", testing::saleLine(1, "PRD1 / Oli", 2, 40000, "Draft", {{"id_produk", 1}, {"kode_transaksi", "PJ-7"}}));
   t.insert("_transaksi_log", testing::saleLine(2, "Ganti Oli", 1, 20000, "Draft", {{"id_jasa", 3}, {"kode_transaksi", "PJ-7"}}));
   t.insert("_transaksi_log", testing::saleLine(3, "PRD1 / Oli", 1, 40000, "Keranjang", {{"id_produk", 1}}));
   t.insert("_transaksi_teknisi", {{"id_transaksi", 2}, {"id_teknisi", 1}});
   SingkronProduk(*t, int64_t{1});
-  EXPECT_EQ(t.keluar(1), 3);
+  EXPECT_EQ(t.keluar(1), 8);
   t->pos.draft_kode = "PJ-7";
+  t->formSlots.setSpinnertxt(9, "Pak Budi");
 
   std::vector<int> pages;
-  t.pc.HapusDataDraftProvider(*t, "Pak Budi", [&](int page) { pages.push_back(page); });
+  t.pc.HapusDataDraftProvider(*t, "PJ-7", [&](int page) { pages.push_back(page); });
   EXPECT_EQ(pages, std::vector<int>{0});
-  EXPECT_TRUE(t.rows("_transaksi").empty());
-  EXPECT_EQ(t.rows("_transaksi_log").size(), 1u);  // the cart line stays
-  EXPECT_EQ(t.keluar(1), 1);
+  ASSERT_EQ(t.rows("_transaksi").size(), 1u);
+  EXPECT_EQ(t.rows("_transaksi").at(0)["kode_transaksi"], "PJ-6");
+  EXPECT_EQ(t.rows("_transaksi_log").size(), 2u);  // the cart line and the other held sale's line stay
+  EXPECT_EQ(t.keluar(1), 6);
+  EXPECT_EQ(t->formSlots.getSpinnertxt(9), "");
   EXPECT_EQ(t.rows("_service").at(0)["total_keluar"], 0);
   EXPECT_EQ(t.rows("_transaksi_teknisi").size(), 1u);
   EXPECT_EQ(t->pos.draft_kode, "");

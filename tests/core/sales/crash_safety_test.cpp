@@ -1,9 +1,6 @@
 // A process that saves is killed (SIGKILL) before each statement of the save in turn; after every
 // kill the file holds the whole save with its queue rows, or none of it.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +9,7 @@
 #include "sales/provide_controller.h"
 #include "sales/simpan_data.h"
 #include "sales/stock_totals.h"
+#include "support/kill_points.h"
 #include "support/sale_rows.h"
 
 namespace lumora::sales {
@@ -35,27 +33,6 @@ struct Operation {
   std::function<bool(Context&)> act;
   std::function<Found(db::Database&)> inspect;
 };
-
-// Runs act in a child process that is killed before its n-th statement. True when it finished.
-bool runKilledBefore(ShopContext& t, int n, const std::function<bool(Context&)>& act) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int statements = 0;
-    t->db().setStatementHook([&](const std::string&) {
-      if (++statements == n) raise(SIGKILL);
-    });
-    const bool ok = act(*t);
-    _exit(ok ? 0 : 3);  // no destructors: the parent owns the files
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) {
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed instead of finishing";
-    return true;
-  }
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  return false;
-}
 
 TEST(CrashSafety, AKillBeforeAnyStatementLeavesTheWholeSaveOrNothing) {
   const std::vector<Operation> operations = {
@@ -125,7 +102,7 @@ TEST(CrashSafety, AKillBeforeAnyStatementLeavesTheWholeSaveOrNothing) {
     for (int n = 1; !finished && n < 500; ++n) {
       for (const char* extra : {"", "-wal", "-shm"}) fs::remove(file.string() + extra);
       fs::copy_file(saved, file);
-      finished = runKilledBefore(t, n, op.act);
+      finished = testing::runKilledBefore(*t, n, op.act);
       kills += !finished;
       db::Database after(file);
       after.open();

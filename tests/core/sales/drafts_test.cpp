@@ -207,3 +207,84 @@ TEST(HeldSales, RefusalsChangeNothing) {
 
 }  // namespace
 }  // namespace lumora::sales
+
+namespace lumora::sales {
+namespace {
+
+// Two holds within one second get two codes; reopening one brings back only its own lines.
+TEST(HeldSales, CodesAreNeverHandedOutTwiceWithinOneSecond) {
+  Held t;
+  t.add("1");
+  ASSERT_TRUE(setSimpanDraft(*t));
+  t.pc.deleteAlldataKeranjangProvider(*t);
+  t.add("2", 2);
+  ASSERT_TRUE(setSimpanDraft(*t));
+  t.pc.deleteAlldataKeranjangProvider(*t);
+  auto headers = t.rows("_transaksi");
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_EQ(headers[0]["kode_transaksi"], kKode);
+  EXPECT_EQ(headers[1]["kode_transaksi"], "PJ-122403070905047");  // the next second's stem, same form
+
+  ASSERT_TRUE(EditKeranjangDraft(*t, kKode, t.pageSwitch));
+  auto cart = t.cartLines();
+  ASSERT_EQ(cart.size(), 1u);
+  EXPECT_EQ(cart[0]["id_produk"], 1);
+  EXPECT_EQ(t->pos.total, 100);
+
+  // Promo codes too.
+  t.insert("_transaksi", {{"kode_transaksi", "PJP-12240307090503"}, {"status_transaksi", ""}});
+  EXPECT_EQ(kodePromo(*t), "PJP-12240307090504");
+  EXPECT_EQ(kodePenjualan(*t), "PJ-122403070905057");
+}
+
+// Reopening a held sale while another reopened one is in the cart puts the other back to "Draft"
+// with its lines, those added since included; nothing is thrown away.
+TEST(HeldSales, ReopeningAnotherPutsTheFirstBackAsHeld) {
+  Held t;
+  t.heldSale("PJ-A", "Meja 1", 1);
+  t.heldSale("PJ-B", "Meja 2", 2);
+  ASSERT_TRUE(EditKeranjangDraft(*t, "PJ-A", t.pageSwitch));
+  t.add("2");  // a line added to the reopened sale
+  ASSERT_EQ(t.cartLines().size(), 2u);
+
+  ASSERT_TRUE(EditKeranjangDraft(*t, "PJ-B", t.pageSwitch));
+  auto cart = t.cartLines();
+  ASSERT_EQ(cart.size(), 1u);
+  EXPECT_EQ(cart[0]["kode_transaksi"], "PJ-B");
+  EXPECT_EQ(t->pos.draft_kode, "PJ-B");
+  auto a = t.rows("_transaksi_log", "where kode_transaksi = 'PJ-A'");
+  ASSERT_EQ(a.size(), 2u);
+  for (const auto& l : a) EXPECT_EQ(l["status_transaksi"], "Draft");
+  auto header = t.rows("_transaksi", "where kode_transaksi = 'PJ-A'").at(0);
+  EXPECT_EQ(header["status_transaksi"], "Draft");
+  EXPECT_EQ(header["total"], 200);
+  EXPECT_EQ(t.keluar(2), 2);  // both held and cart quantities stay reserved
+  EXPECT_EQ(t.uangKeluar(2), 100);  // only the reopened sale's line counts as money in the cart
+
+  // Deleting a held sale chooses it by code: two held sales of one name stay apart.
+  t.heldSale("PJ-C", "Meja 1", 1);
+  t.pc.HapusDataDraftProvider(*t, "PJ-C", {});
+  EXPECT_TRUE(t.rows("_transaksi", "where kode_transaksi = 'PJ-C'").empty());
+  EXPECT_EQ(t.rows("_transaksi", "where kode_transaksi = 'PJ-A'").size(), 1u);
+  EXPECT_EQ(t.rows("_transaksi_log", "where kode_transaksi = 'PJ-A'").size(), 2u);
+}
+
+// A worker hire's rows go to the server once, with the save that finishes the sale.
+TEST(HeldSales, WorkerHireRowsAreQueuedOncePerSale) {
+  ShopContext t("10008");
+  t.insert("_teknisi", {{"id", 3}, {"nama_teknisi", "Budi"}, {"tunjangan", 80000}, {"jenis_waktu", "Jam"},
+                        {"jumlah_waktu", 8}});
+  ProvideController pc;
+  pc.addRentalProvider(*t, "3", "pekerja",
+                       {"", "1", "Pilih Sales", "Pilih Persen Komisi Sales", "", "2024-05-01 10:00"});
+  ASSERT_EQ(t.cartLines().size(), 1u);
+  ASSERT_TRUE(setSimpanDraft(*t));
+  EXPECT_TRUE(t.queued().empty());
+  ASSERT_TRUE(simpandataDraft(*t, kKode, {}));
+  int workerRecords = 0;
+  for (const auto& q : t.queued()) workerRecords += q[0] == "t_rental_transaksi_teknisi";
+  EXPECT_EQ(workerRecords, 1);
+}
+
+}  // namespace
+}  // namespace lumora::sales

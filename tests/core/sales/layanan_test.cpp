@@ -298,3 +298,64 @@ TEST(Layanan, RemovingARentalItemFreesItsPeriod) {
 
 }  // namespace
 }  // namespace lumora::sales
+
+namespace lumora::sales {
+namespace {
+
+// Lowering a rental's quantity shortens its booked period (and the line's text) instead of freeing
+// it; the period ends with the item.
+TEST(Layanan, ARentalsPeriodFollowsItsQuantity) {
+  Layanan t("10008");
+  t.insert("_service", {{"id", 5}, {"nama", "Tenda"}, {"harga", 50000}, {"jenis_waktu", "Hari"}, {"jumlah_waktu", 1}});
+  t.pc.addRentalProvider(*t, "5", "rental", input("3", "", "10000"));  // 1 May 10:00 until 4 May 10:00
+  const auto item = t.cartLines().at(0)["id_transaksi"].get<int64_t>();
+
+  t.pc.deleteItemKeranjangProvider(*t, std::to_string(item));
+  auto d = t.rows("_transaksi_detail");
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0]["waktu_mulai"], "2024-05-01 10:00:00");
+  EXPECT_EQ(d[0]["waktu_selesai"], "2024-05-03 10:00:00");
+  EXPECT_EQ(d[0]["jumlah_waktu"], 2);
+  EXPECT_EQ(d[0]["total"], 100000);
+  auto lines = t.cartLines();
+  EXPECT_EQ(lines.at(0)["jumlah"], 2);
+  EXPECT_EQ(lines.at(0)["nama_transaksi"], "Tenda - 2 Hari");
+  EXPECT_EQ(lines.at(1)["nama_transaksi"], "Potongan Harga Tenda - 2 Hari");
+  // The freed third day can be booked again; the second is still taken.
+  LayananInput later = input("1", "");
+  later.waktuMulai = "2024-05-03 12:00";
+  t.pc.addRentalProvider(*t, "5", "rental", later);
+  EXPECT_TRUE(t.ui.toasts().empty());
+  EXPECT_EQ(t.rows("_transaksi_detail").size(), 2u);
+
+  t.pc.deleteItemKeranjangProvider(*t, std::to_string(item));
+  EXPECT_EQ(t.rows("_transaksi_detail", "where id_transaksi = ?", {item}).at(0)["waktu_selesai"], "2024-05-02 10:00:00");
+  t.pc.deleteItemKeranjangProvider(*t, std::to_string(item));  // the last unit: the item and its period go
+  EXPECT_TRUE(t.rows("_transaksi_detail", "where id_transaksi = ?", {item}).empty());
+  EXPECT_TRUE(t.rows("_transaksi_log", "where id_transaksi = ?", {item}).empty());
+}
+
+// A held booking that is deleted no longer holds its unit.
+TEST(Layanan, ADeletedHeldBookingFreesItsUnit) {
+  Layanan t("10008");
+  t.insert("_service", {{"id", 5}, {"nama", "Tenda"}, {"harga", 50000}, {"jenis_waktu", "Hari"}, {"jumlah_waktu", 1}});
+  t.insert("_transaksi", {{"id", 0}, {"kode_transaksi", "PJ-8"}, {"nama_transaksi", "Layanan Rental Ani"},
+                          {"id_jenis_transaksi", 7}, {"total", 50000}, {"status_transaksi", "Draft"}});
+  t.insert("_transaksi_log", testing::saleLine(41, "Tenda - 1 Hari", 1, 50000, "Draft",
+                                               {{"id_jasa", 5}, {"id_teknisi", 0}, {"kode_transaksi", "PJ-8"}}));
+  t.insert("_transaksi_detail", {{"kode_transaksi", "PJ-8"}, {"id_transaksi", 41}, {"id_service", 5}, {"id_teknisi", 0},
+                                 {"waktu_mulai", "2024-05-01 10:00:00"}, {"waktu_selesai", "2024-05-02 10:00:00"},
+                                 {"status_transaksi", "Draft"}});
+  t.pc.addRentalProvider(*t, "5", "rental", input("1", ""));
+  ASSERT_EQ(t.ui.toasts().size(), 1u);  // taken by the held booking
+
+  t.pc.HapusDataDraftProvider(*t, "PJ-8", {});
+  EXPECT_TRUE(t.rows("_transaksi_detail").empty());
+  t.ui.clear();
+  t.pc.addRentalProvider(*t, "5", "rental", input("1", ""));
+  EXPECT_TRUE(t.ui.toasts().empty());
+  EXPECT_EQ(t.rows("_transaksi_detail").size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumora::sales

@@ -87,7 +87,7 @@ TEST(SetSimpanData, EdgeCases) {
       {"one-off credit with interest 0", "10001", {{1, 100}}, {"Kredit", "Sekali Bayar", "0"}, 100, 0, nullptr,
        100, "Kredit", 0, 0, 0, 0, {{"Bunga Kredit", 0}},
        {"_transaksi insert", "_transaksi_log insert", "_transaksi_log insert"}},
-      {"a held sale from the checkout: only worker rows go out", "10008", {{1, 100}}, {"Draft"}, 80146, 46,
+      {"a held sale from the checkout: nothing goes out, worker rows wait for the finish", "10008", {{1, 100}}, {"Draft"}, 80146, 46,
        [](ShopContext& t) {
          const Json hire = {{"id_jasa", -2}, {"id_teknisi", 3}};
          t.insert("_transaksi_log", testing::saleLine(777, "Budi - 8 Jam", 1, 80000, "Keranjang", hire));
@@ -95,7 +95,7 @@ TEST(SetSimpanData, EdgeCases) {
                                          {"tunjangan_teknisi", 80000}});
          t.insert("_transaksi_detail", {{"id_transaksi", 777}, {"id_service", -2}, {"status_transaksi", "Keranjang"}});
        },
-       80100, "Draft", 80146, 0, 0, 0, {}, {"_transaksi_teknisi insert"}},
+       80100, "Draft", 80146, 0, 0, 0, {}, {}},
       {"a reopened held sale updates its header and goes as an insert", "10001", {{2, 150}}, {}, 300, 0,
        [](ShopContext& t) {
          t.insert("_transaksi", {{"id", 0}, {"kode_transaksi", "PJ-1"}, {"nama_transaksi", "Transaksi Penjualan PJ-1"},
@@ -304,8 +304,8 @@ TEST(SetSimpanData, RefusalsAndFailuresSaveNothing) {
   }
 }
 
-// Offline, the queue rows are part of the sale's commit; online, the sends wait for it.
-TEST(SetSimpanData, ChangeRecordsAreQueuedInsideTheCommitOfflineAndAfterItOnline) {
+// In both modes the queue rows are part of the sale's commit; online, the sends wait for it.
+TEST(SetSimpanData, ChangeRecordsAreQueuedInsideTheCommitAndSentAfterIt) {
   for (const char* mode : {"Offline", "Online & Offline"}) {
     SCOPED_TRACE(mode);
     ShopContext t;
@@ -322,7 +322,11 @@ TEST(SetSimpanData, ChangeRecordsAreQueuedInsideTheCommitOfflineAndAfterItOnline
     };
     ASSERT_NE(at("COMMIT"), statements.end());
     ASSERT_NE(at("INSERT INTO m_resubmit"), statements.end());
-    EXPECT_EQ(at("INSERT INTO m_resubmit") < at("COMMIT"), std::string(mode) == "Offline");
+    EXPECT_LT(at("INSERT INTO m_resubmit"), at("COMMIT"));
+    // The send reads its queue row back once the sale is committed (here no server answers: it stays).
+    const auto send = at("select nama_tabel, status, isi_data from m_resubmit");
+    if (std::string(mode) == "Offline") EXPECT_EQ(send, statements.end());
+    else EXPECT_GT(send, at("COMMIT"));
     EXPECT_EQ(t.queued().size(), 2u);
   }
 }

@@ -24,6 +24,13 @@ TEST(TransaksiTables, NamesAndCodes) {
   EXPECT_EQ(kodePenjualan(*t), "PJ-122403070905037");
   EXPECT_EQ(kodePromo(*t), "PJP-12240307090503");
   EXPECT_EQ(newIdLayanan(*t), 122403070905037);
+
+  // A code of this second that a sale already holds (header or lines) steps to the next second.
+  t.insert("_transaksi", {{"kode_transaksi", "PJ-122403070905037"}});
+  t.insert("_transaksi_log", {{"kode_transaksi", "PJ-122403070905047"}});
+  t.insert("_transaksi", {{"kode_transaksi", "PJP-12240307090503"}});
+  EXPECT_EQ(kodePenjualan(*t), "PJ-122403070905057");
+  EXPECT_EQ(kodePromo(*t), "PJP-12240307090504");
 }
 
 TEST(TransaksiTables, ServiceIdsOfOneSecondStepToTheNextFreeSecond) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/db_helper.h"
+#include "sync/resubmit.h"
 #include "support/shop_session.h"
 
 namespace lumora::sync {
@@ -196,6 +197,110 @@ TEST(ApplyInsertAnswer, OnlyPlainComparisonsOfTheTablesColumnsSetTheId) {
   EXPECT_EQ(shop.count(kSales, "where id = 5 and id_t_retail_transaksi = ?", {a}), 1);
   EXPECT_EQ(shop.count(kSales, "where id = 7 and id_t_retail_transaksi = ?", {b}), 1);
   EXPECT_THROW(applyInsertAnswer(shop.ctx(), kSales, Json::parse(R"({"status": "ok"})")), std::invalid_argument);
+
+  // An id that does not fit 64 bits is refused, never stored as another number.
+  db::updateSqliteAll(shop.db(), kSales, "id = NULL");
+  answer = Json::parse(R"({"data": [{"id": 18446744073709551615, "where": "kode_transaksi = 'PJ-1'"},
+                                     {"id": "99999999999999999999", "where": "kode_transaksi = 'PJ-2'"}]})");
+  EXPECT_EQ(applyInsertAnswer(shop.ctx(), kSales, answer), 0);
+  EXPECT_EQ(shop.count(kSales, "where id is not null"), 0);
+}
+
+// A 200 whose body is not what the operation reads (a captive portal's page, an insert answer
+// without its list) is no acceptance: online changes stay queued, queued ones stay queued.
+TEST(ChangeQueue, AnAnswerThatIsNotTheServersAcceptsNothing) {
+  struct Case {
+    const char* operation;
+    const char* body;
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const Case cases[] = {
+      {"insert", "<html><body>Login WiFi</body></html>"},
+      {"insert", R"({"status": "ok"})"},
+      {"insert", deep.c_str()},
+      {"update", "<html><body>Login WiFi</body></html>"},
+      {"delete", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " " + std::string(c.body).substr(0, 30));
+    ShopSession shop;
+    const std::string path = std::string("resubmit-") + c.operation + "-t_retail_transaksi";
+    shop.server().setAnswer(path, 200, c.body, "text/html");
+    int64_t key = shop.addSale("PJ-1", 5000);
+    const std::string objects = std::string(c.operation) == "insert"
+                                    ? ShopSession::saleInsert(key, "PJ-1", 5000).dump()
+                                    : std::string(R"({"where": "kode_transaksi='PJ-1'", "data": {"total": 1}})");
+    shop.queue(kSales, c.operation, objects);  // queued by an earlier offline save
+    shop.setKoneksi("Online & Offline");
+    setSimpanDataDraft(shop.ctx(), ShopSession::record(kSales, c.operation, objects));
+    EXPECT_EQ(shop.count("m_resubmit"), 2);
+    EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Tidak Terkoneksi Ke Internet"});
+    simpandataresubmititem(shop.ctx(), kSales, c.operation);
+    EXPECT_EQ(shop.count("m_resubmit"), 2);
+    EXPECT_EQ(shop.count(kSales, "where id is not null"), 0);
+  }
+}
+
+// The records of one save are sent after its commit in queue order; the first send that reaches no
+// server ends the sending (one message, not one per record), and all of them stay queued.
+TEST(ChangeQueue, OneSaveOneMessageWhenNoServerAnswers) {
+  ShopSession shop;
+  shop.setKoneksi("Online & Offline");
+  int requests = 0;
+  struct Counting : net::Transport {
+    int* n;
+    net::HttpResponse send(const net::HttpRequest&) override {
+      ++*n;
+      return {};
+    }
+  };
+  auto counting = std::make_shared<Counting>();
+  counting->n = &requests;
+  shop.ctx().setTransport(counting);
+  shop.db().transaction([&] {
+    for (int i = 1; i <= 3; ++i) {
+      const std::string kode = "PJ-" + std::to_string(i);
+      setSimpanDataDraft(shop.ctx(), ShopSession::record(kSales, "insert",
+                                                         ShopSession::saleInsert(shop.addSale(kode, i), kode, i).dump()));
+    }
+    EXPECT_EQ(requests, 0);  // nothing leaves before the commit
+  });
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Tidak Terkoneksi Ke Internet"});
+  EXPECT_EQ(shop.count("m_resubmit"), 3);
+}
+
+// An update of one of two lines that share every key field names it by its local key; the server
+// knows the row by its id, so that is what it gets once the row has one: the change is accepted.
+TEST(ChangeQueue, AnUpdateNamingALocalKeyReachesTheServerByTheRowsId) {
+  ShopSession shop;
+  constexpr const char* kLines = "t_retail_transaksi_log";
+  auto line = [&](int64_t total) {
+    db::insertSqlite(shop.db(), kLines, "kode_transaksi, id_transaksi, nama_transaksi, total", "?, ?, ?, ?",
+                     {std::string("PJ-1"), int64_t{77}, std::string("Servis"), total});
+    return shop.db().lastInsertRowId();
+  };
+  const int64_t main = line(50000), discount = line(-5000);
+  for (int64_t key : {main, discount})
+    shop.queue(kLines, "insert",
+               Json{{"id_t_retail_transaksi_log", key},
+                    {"data", {{{"id_transaksi", "77"}, {"nama_transaksi", "Servis"}},
+                              {{"kode_transaksi", "PJ-1"}, {"total", key == main ? 50000 : -5000}}}}}
+                   .dump());
+  const std::string where = "kode_transaksi='PJ-1' and nama_transaksi='Servis' and id_transaksi=77 and "
+                            "id_t_retail_transaksi_log=" + std::to_string(discount);
+  shop.queue(kLines, "update", Json{{"where", where}, {"data", {{"total", -7000}}}}.dump());
+
+  simpandataresubmit(shop.ctx());
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  EXPECT_TRUE(shop.ui().toasts().empty());
+  Json server = shop.server().tableRows(ShopSession::kShop, kLines);
+  ASSERT_EQ(server.size(), 2u);
+  EXPECT_EQ(server[0]["total"], 50000);
+  EXPECT_EQ(server[1]["total"], -7000);
+  const std::string sent = shop.server().lastRequest("resubmit-update-t_retail_transaksi_log")->body;
+  EXPECT_NE(sent.find("id=" + server[1]["id"].dump()), std::string::npos);
+  EXPECT_EQ(sent.find("id_t_retail_transaksi_log"), std::string::npos);
 }
 
 }  // namespace

@@ -74,21 +74,33 @@ TEST(Resubmit, PassesAreCountOverFiftyPlusOne) {
   }
 }
 
-TEST(Resubmit, ARefusedBatchStaysWhileTheNextBatchesAreSent) {
+// A change the server refuses for its form is set aside with the server's reason; the rest of its
+// batch and the batches after it still go. It still counts as queued until "Hapus Data".
+TEST(Resubmit, ARefusedChangeIsSetAsideAndNeverHoldsBackItsBatch) {
   ShopSession shop;
-  queueSales(shop, 120);
-  shop.server().failNext(kInsertPath, 400, "Data Ditolak");
+  queueSales(shop, 30);
+  shop.queue(kSales, "insert", R"({"id_t_retail_transaksi": 999})");  // no "data": the server refuses it
+  queueSales(shop, 90, 31);
   simpandataresubmit(shop.ctx());
-  EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Data Ditolak"});
-  EXPECT_EQ(shop.server().tableRows(ShopSession::kShop, kSales).size(), 70u);
-  // The first fifty wait for the next run.
-  auto left = db::selectSqlite(shop.db(), "m_resubmit", "min(id) lo, max(id) hi, count(*) n");
-  EXPECT_EQ(left[0]["n"], 50);
-  EXPECT_EQ(left[0]["hi"].get<int64_t>() - left[0]["lo"].get<int64_t>(), 49);
-  EXPECT_EQ(shop.count(kSales, "where id is null"), 50);
-  simpandataresubmit(shop.ctx());
+  EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Data Tidak Valid"});  // once, not once per half
   EXPECT_EQ(shop.server().tableRows(ShopSession::kShop, kSales).size(), 120u);
-  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  auto aside = setAsideChanges(shop.ctx());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].nama_tabel, kSales);
+  EXPECT_EQ(aside[0].status, "insert");
+  EXPECT_EQ(aside[0].ditolak, "Data Tidak Valid");
+  EXPECT_EQ(jumlahResubmit(shop.ctx()), 1);
+  EXPECT_EQ(lineOf(resubmitLines(shop.ctx(), "insert"), kSales)->jumlah, 1);
+
+  // The next run tries it once more, alone and quietly; the server still refuses it.
+  shop.ui().clear();
+  shop.server().resetRequestCounts();
+  simpandataresubmit(shop.ctx());
+  EXPECT_EQ(shop.server().requestCount(kInsertPath), 1);
+  EXPECT_TRUE(shop.ui().toasts().empty());
+  EXPECT_EQ(jumlahResubmit(shop.ctx()), 1);
+  EXPECT_TRUE(hapusDataResubmit(shop.ctx()));
+  EXPECT_EQ(jumlahResubmit(shop.ctx()), 0);
 }
 
 TEST(Resubmit, ALostAnswerAfterTheServerStoredTheBatchCreatesNoDuplicate) {

@@ -235,15 +235,65 @@ TEST(SyncDownload, TheScreensLinesAreTheDownloadableTables) {
   EXPECT_EQ(tables, (std::vector<std::string>{"t_checking", kProducts, kProducts, "t_retail_transaksi",
                                               "t_retail_transaksi_log", "t_retail_transaksi_teknisi",
                                               "t_retail_transaksi_detail", "t_retail_menu", "t_retail_service",
-                                              "t_retail_teknisi", "t_retail_sales", "m_kategori_produk",
-                                              "t_retail_member", "t_retail_suplier", "t_retail_pengiriman"}));
+                                              "t_retail_teknisi", "t_retail_sales", "t_retail_karyawan", "m_kategori_produk",
+                                              "t_retail_member", "t_retail_promo", "t_retail_promo_detail",
+                                              "t_retail_promo_service", "t_retail_promo_menu", "t_retail_suplier",
+                                              "t_retail_pengiriman"}));
   EXPECT_EQ(names, (std::vector<std::string>{"t_checking", "Produk", "Stok Produk", "t_retail_transaksi",
                                              "t_retail_transaksi_log", "t_retail_transaksi_teknisi",
                                              "t_retail_transaksi_detail", "t_retail_menu", "t_retail_service",
-                                             "t_retail_teknisi", "Sales", "Kategori Produk", "Member", "Suplier",
+                                             "t_retail_teknisi", "Sales", "t_retail_karyawan", "Kategori Produk", "Member", "t_retail_promo",
+                                             "t_retail_promo_detail", "t_retail_promo_service", "t_retail_promo_menu",
+                                             "Suplier",
                                              "Pengiriman"}));
   EXPECT_EQ(localRowCount(shop.ctx(), "no_such_table"), 0);
   EXPECT_EQ(localRowCount(shop.ctx(), "x; drop table m_resubmit"), 0);
+}
+
+}  // namespace
+}  // namespace lumora::sync
+
+namespace lumora::sync {
+namespace {
+
+// A download replaces the server's rows only: rows that exist only here (the cart, held and unsent
+// sales), rows whose queued update has not reached the server, and rows whose queued delete has
+// not, stay as they are here.
+TEST(SyncDownload, RowsThatExistOnlyHereOrWaitForTheServerStay) {
+  constexpr const char* kSales = "t_retail_transaksi";
+  constexpr const char* kLines = "t_retail_transaksi_log";
+  SyncShop shop;
+  shop.server().seedRows(ShopSession::kShop, kSales, Json::parse(R"([
+      {"id": 700, "kode_transaksi": "PJ-S", "total": 100, "status_transaksi": "Tersimpan"},
+      {"id": 701, "kode_transaksi": "PJ-D", "total": 200, "status_transaksi": "Tersimpan"},
+      {"id": 702, "kode_transaksi": "PJ-N", "total": 300, "status_transaksi": "Tersimpan"}])"));
+  auto header = [&](const Json& id, const std::string& kode, int64_t total, const std::string& status) {
+    db::insertSqlite(shop.db(), kSales, "id, kode_transaksi, total, status_transaksi", "?, ?, ?, ?",
+                     {id.is_null() ? db::sqlNull() : db::SqlValue(id.get<int64_t>()), kode, total, status});
+  };
+  header(0, "PJ-L", 50, "Tersimpan");  // saved here, its insert still queued
+  shop.queue(kSales, "insert", R"({"id_t_retail_transaksi": 1, "data": [{"kode_transaksi": "PJ-L"}, {}]})");
+  header(0, "PJ-H", 60, "Draft");      // held
+  header(700, "PJ-S", 150, "Tersimpan");  // changed here, its update still queued
+  shop.queue(kSales, "update", R"({"where": "kode_transaksi='PJ-S'", "data": {"total": 150}})");
+  shop.queue(kSales, "delete", R"({"where": "kode_transaksi='PJ-D'"})");  // deleted here
+  header(703, "PJ-X", 400, "Tersimpan");  // gone from the server
+  db::insertSqlite(shop.db(), kLines, "kode_transaksi, nama_transaksi, status_transaksi", "?, ?, ?",
+                   {std::string(""), std::string("PRD / Teh"), std::string("Keranjang")});
+
+  for (const char* table : {kSales, kLines}) {
+    shop.setProgress(table, 3, 1, 0);
+    getDownloadData(shop.ctx(), shop.idOf(table));
+  }
+
+  auto rows = db::selectSqlite(shop.db(), kSales, "id, kode_transaksi, total", "", "order by kode_transaksi");
+  EXPECT_EQ(rows.dump(), Json::parse(R"([
+      {"id": 0, "kode_transaksi": "PJ-H", "total": 60},
+      {"id": 0, "kode_transaksi": "PJ-L", "total": 50},
+      {"id": 702, "kode_transaksi": "PJ-N", "total": 300},
+      {"id": 700, "kode_transaksi": "PJ-S", "total": 150}])").dump());
+  EXPECT_EQ(shop.count(kLines, "where status_transaksi = 'Keranjang'"), 1);
+  EXPECT_EQ(shop.count("m_resubmit"), 3);
 }
 
 }  // namespace

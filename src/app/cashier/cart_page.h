@@ -1,0 +1,95 @@
+#pragma once
+// The base of the cashier's form pages in the left pane (line edit, member, shipping, held sales,
+// promo packages): a scrolling white column whose body is built afresh on every redraw from what
+// the tables hold now. A read that fails leaves a progress indicator where the body would be.
+#include <QScrollArea>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "db/database.h"
+#include "forms/option_text.h"
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+class SetPOSProvider;
+
+// Choices without ids: the prompt first, then the values.
+std::vector<forms::OptionChoice> withPrompt(const char* prompt, const std::vector<std::string>& values);
+
+class CartPage : public QScrollArea {
+  Q_OBJECT
+ public:
+  CartPage(SetPOSProvider& screen, const QString& objectName, QWidget* parent = nullptr);
+
+  // Builds the body again now; redrawLater once the event that led here is over (a control of the
+  // body may be the one calling).
+  void redraw();
+  void redrawLater();
+  // Whether the last build stopped on a failed read.
+  bool showsProgress() const { return progress_; }
+
+ protected:
+  virtual void build(QVBoxLayout* body) = 0;
+  // The page is worked from the keyboard as well: it takes the focus when shown, and a redraw
+  // gives it back to the control of the same name.
+  void showEvent(QShowEvent* event) override;
+
+  // The left page switch for the core's saves: the cart holder reads the lines anew first, so the
+  // cart list shows what was written.
+  std::function<void(int)> pageSwitch();
+  // The "Sales" (drop-down 4) and "Persen Komisi Sales" (drop-down 6) choices, each after its prompt.
+  void addSalesFields(QVBoxLayout* body);
+  // Asks text; "Ya" closes the question and runs fn, if the page is still there.
+  void confirmThen(const QString& text, std::function<void()> fn);
+  // A button of the shared style ("edit" green, "hapus" red, else blue), found by its object name.
+  QWidget* button(const QString& status, const QString& label, const QString& objectName, std::function<void()> fn);
+
+  SetPOSProvider& screen_;
+  Context& ctx_;
+
+ private:
+  void focusControl(const QString& name, int ordinal);
+  QWidget* column_;
+  QWidget* body_ = nullptr;
+  bool progress_ = false;
+  bool shownOnce_ = false;
+};
+
+// A page that chooses one record in drop-down slot 5 and shows its details under the choice; the
+// cart's existing line chooses it when the page opens. The member and shipping pages.
+class PilihDetailPage : public CartPage {
+  Q_OBJECT
+ protected:
+  using Lines = db::SqliteJson;
+  struct Config {
+    QString title;         // the drop-down's title
+    QString belumDipilih;  // the grey text while nothing is chosen
+    QString judulDetail;   // the details' heading
+    const char* table;     // the table suffix of the records
+    bool dialog;           // the choices in a dialog (SpinnerDialog), else under the field (Spinner)
+    // The cart's lines of this kind, the choice they hold ("" for none), every choice, the record of a
+    // choice, and the save of the "Simpan" button.
+    std::function<Lines(Context&)> linesInCart;
+    std::function<std::string(Context&, const Lines&)> choiceOfLines;
+    std::function<std::vector<std::string>(Context&)> choices;
+    std::function<nlohmann::ordered_json(Context&, const std::string&)> recordOf;
+    std::function<void(Context&, const Lines&, const std::function<void(int)>&)> simpan;
+  };
+  PilihDetailPage(SetPOSProvider& screen, const QString& objectName, Config config);
+
+  void build(QVBoxLayout* body) override;
+
+ private:
+  Config config_;
+  bool opened_ = false;
+};
+
+}  // namespace lumora::app

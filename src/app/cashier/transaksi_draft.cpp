@@ -1,0 +1,118 @@
+#include "app/cashier/transaksi_draft.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "app/cashier/pos_screen.h"
+#include "app/common/dialogs.h"
+#include "app/common/guard.h"
+#include "app/common/text_view.h"
+#include "app/forms/spinner.h"
+#include "app/printing/nota_view.h"
+#include "app/printing/receipt_dialogs.h"
+#include "cashier/cart_pages.h"
+#include "common/context.h"
+#include "sales/drafts.h"
+
+namespace lumora::app {
+
+TransaksiDraft::TransaksiDraft(SetPOSProvider& screen) : CartPage(screen, "TransaksiDraft") {
+  ctx_.formSlots.setSpinnertxt(9, "");
+  ctx_.formSlots.setSpinnerId(9, "");
+  redraw();
+}
+
+void TransaksiDraft::build(QVBoxLayout* body) {
+  const auto held = cashier::heldSales(ctx_);
+  // The chosen held sale is known by its code; one that is gone (saved, deleted) is no choice.
+  bool chosen = false;
+  for (const auto& h : held)
+    if (!kode_.empty() && sales::asText(sales::field(h, "kode_transaksi")) == kode_) chosen = true;
+  if (!chosen) {
+    kode_.clear();
+    totalUang_ = 0;
+    ctx_.formSlots.setSpinnertxt(9, "");
+  }
+  body->addWidget(Margin(20));
+  QPointer<TransaksiDraft> self(this);
+  auto* drafts = new SpinnerDialog(ctx_, cashier::heldSaleChoices(held),
+                                   QString::fromStdString(ctx_.formSlots.getSpinnertxt(9)), "9", "* Transaksi Draft",
+                                   [self](const forms::OptionChoice& c) {
+                                     if (self) self->choose(c);
+                                   });
+  drafts->setObjectName("transaksiDraft");
+  body->addWidget(drafts);
+
+  if (!chosen) {
+    QWidget* grey = TextViewgrey(ctx_, sales::kDraftBelumDipilih, 13);
+    grey->setObjectName("belumDipilih");
+    body->addWidget(Margin(10));
+    body->addWidget(grey);
+    body->addWidget(Margin(20));
+    return;
+  }
+  QWidget* nota = setNota(ctx_, kode_);
+  nota->setObjectName("draftNota");
+  body->addWidget(nota);
+  body->addWidget(Margin(20));
+  body->addWidget(button("edit", "Edit Di Keranjang", "editDiKeranjang", [self] {
+    if (self) self->editDiKeranjang();
+  }));
+  if (totalUang_ != 0) {
+    body->addWidget(Margin(10));
+    body->addWidget(button("", "Cetak Bill", "cetakBill", [self] {
+      if (self) self->cetakBill();
+    }));
+    body->addWidget(Margin(10));
+    body->addWidget(button("", "Simpan Transaksi", "simpanTransaksi", [self] {
+      if (self) self->simpanTransaksi();
+    }));
+  }
+  body->addWidget(Margin(10));
+  body->addWidget(button("hapus", "Hapus Transaksi", "hapusTransaksi", [self] {
+    if (self) self->hapusTransaksi();
+  }));
+  body->addWidget(Margin(20));
+}
+
+void TransaksiDraft::choose(const forms::OptionChoice& choice) {
+  guarded(ctx_, "Transaksi Draft", [&] {
+    ctx_.formSlots.setSpinnertxt(9, choice.text);
+    ctx_.formSlots.setSpinnerId(9, choice.id);
+    kode_ = choice.id;
+    totalUang_ = 0;
+    for (const auto& h : cashier::heldSales(ctx_))
+      if (sales::asText(sales::field(h, "kode_transaksi")) == kode_) totalUang_ = sales::asInt(sales::field(h, "total_uang"));
+  });
+  redrawLater();
+}
+
+void TransaksiDraft::editDiKeranjang() {
+  const std::string kode = kode_;
+  confirmThen(sales::kTanyaEditDraft, [this, kode] { sales::EditKeranjangDraft(ctx_, kode, pageSwitch()); });
+}
+
+void TransaksiDraft::cetakBill() {
+  guarded(ctx_, "Cetak Bill", [&] { ShowAlertNota(ctx_, this, QString::fromStdString(kode_)); });
+}
+
+void TransaksiDraft::simpanTransaksi() {
+  const std::string kode = kode_;
+  confirmThen(sales::kTanyaSimpanDraft, [this, kode] { sales::simpandataDraft(ctx_, kode, pageSwitch()); });
+}
+
+void TransaksiDraft::hapusTransaksi() {
+  if (kode_.empty()) {
+    ctx_.ui().toast(sales::kDraftBelumDipilih);
+    return;
+  }
+  const std::string kode = kode_;
+  confirmThen("Yakin Untuk Menghapus Data ?", [this, kode] {
+    QPointer<QWidget> wait = openWaitDialog(this);
+    QWidget* window = this->window();
+    screen_.cart().HapusDataDraftProvider(ctx_, kode, pageSwitch());
+    closeWaitDialog(window, wait);
+  });
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,30 @@
+#pragma once
+#include "app/cashier/cart_page.h"
+#include "forms/option_text.h"
+
+namespace lumora::app {
+
+// Left page 5: the held sales of the shop, chosen by their code; the chosen one's receipt, and
+// "Edit Di Keranjang", "Cetak Bill", "Simpan Transaksi" and "Hapus Transaksi" on it.
+class TransaksiDraft : public CartPage {
+  Q_OBJECT
+ public:
+  explicit TransaksiDraft(SetPOSProvider& screen);
+
+  QString kodeTransaksi() const { return QString::fromStdString(kode_); }
+  void editDiKeranjang();
+  void cetakBill();
+  void simpanTransaksi();
+  void hapusTransaksi();
+
+ protected:
+  void build(QVBoxLayout* body) override;
+
+ private:
+  void choose(const forms::OptionChoice& choice);
+
+  std::string kode_;
+  int64_t totalUang_ = 0;
+};
+
+}  // namespace lumora::app

@@ -1,0 +1,60 @@
+#pragma once
+// getViewMaps: the screen that opens and closes cashier shifts. It shows the stored position on our
+// tile map; "Posisi Sekarang" centres the map on it again and "Proses Data" starts a shift, or takes
+// the counted cash and stops the open one (with the closing summary and, when asked, the closing
+// report on the printer).
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+class TileMap;
+
+class GetViewMaps : public QWidget {
+  Q_OBJECT
+ public:
+  // judul: "Stop Work" while a shift is open, else "Start Work"; fixed for the screen's life.
+  GetViewMaps(Context& ctx, const QString& judul, QWidget* parent = nullptr);
+  QString judul() const { return judul_; }
+  TileMap* map() const { return map_; }
+
+  void posisiSekarang();
+  void prosesData();
+  // The start step: a plain confirmation without staff, else the shift and cashier choice.
+  void startWork();
+  // The cash entry, over context's window.
+  void setupAlertTotalTunai(QWidget* context);
+  // The stop confirmation with the closing summary; closing it or stopping closes it and the window
+  // beneath (the cash entry, or this screen).
+  void stopWork(QWidget* context);
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void startOnServer(const QString& namaKasir, const QString& keterangan, const std::string& waktuStart);
+  void stopOnServer(QWidget* confirmation);
+  Context& ctx_;
+  QString judul_;
+  TileMap* map_ = nullptr;
+};
+
+// The tile address the shift map uses (the build's setting unless a test changes it).
+QString mapTilePattern();
+void setMapTilePattern(const QString& pattern);
+
+}  // namespace lumora::app
+
+namespace lumora::app {
+
+// The row-count check before the cashier (and before "Proses Data"): true when the caller may go on.
+// When the counts differ the open shift is stopped and "Sync Data" opens over context; closed runs
+// when it closes.
+bool sisaDataPasses(Context& ctx, QWidget* context, std::function<void()> closed = {});
+
+}  // namespace lumora::app
