@@ -4,13 +4,17 @@
 // first. Beside it the same statement through the raw SQLite C API on its own connection to the same
 // file, in the same run. The goal is a median under 10 ms.
 //
-// Searches: none; a product name fragment ("Barang 77", about 2 % of the lines); and the code of one
-// sale (4 lines among 1,000,000), which no index can narrow: both the list and raw SQLite read every
-// line of the status for it.
+// Searches: none; a product name fragment ("Barang 77", about 2 % of the lines, found soon in date
+// order); and the code of one sale (4 lines among 1,000,000), which the plain statement finds only
+// by reading every line of the status, and the list finds through its search index.
+//
+// Raw baselines: the plain statement ("BM_RawSqlitePage"), and for the sale code the statements the
+// list runs with its index ("BM_RawSqliteIndexedPage": the candidate count and the narrowed page).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -145,8 +149,57 @@ void BM_RawSqlitePage(benchmark::State& state) {
   state.SetLabel(search.empty() ? "no search" : "search '" + search + "'");
 }
 
+void BM_RawSqliteIndexedPage(benchmark::State& state) {
+  Ledger& l = ledger();
+  const std::string search = kSearches[2];
+  std::string terms;
+  for (size_t at = 0;; at += 3) {
+    const size_t start = std::min(at, search.size() - 3);
+    terms += (terms.empty() ? "\"" : " AND \"") + search.substr(start, 3) + "\"";
+    if (start == search.size() - 3) break;
+  }
+  const std::string fts = "t_minimarket_transaksi_log_cari";
+  const std::string countSql = "select count(*) n from (select rowid from " + fts + " where " + fts + " match ? limit 2001)";
+  const std::string sql =
+      "select id, id_t_minimarket_transaksi_log, kode_transaksi judul, nama_transaksi isi, total kanan, '' icon "
+      "from (select rowid cari_id from " + fts + " where " + fts + " match ?) cari cross join t_minimarket_transaksi_log "
+      "where (id_jenis_transaksi = ?) and (status_transaksi = ?) and (kode_transaksi like ? or nama_transaksi like ? "
+      "or total like ?) and (id_t_minimarket_transaksi_log = cari_id) order by tgl desc, id_t_minimarket_transaksi_log "
+      "desc LIMIT ?, ?";
+  sqlite3_stmt* count = nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(l.raw, countSql.c_str(), -1, &count, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(l.raw, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    state.SkipWithError(sqlite3_errmsg(l.raw));
+  int rows = 0;
+  const std::string like = "%" + search + "%";
+  for (auto _ : state) {
+    sqlite3_reset(count);
+    sqlite3_bind_text(count, 1, terms.c_str(), -1, SQLITE_STATIC);
+    while (sqlite3_step(count) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
+    sqlite3_reset(st);
+    int at = 1;
+    sqlite3_bind_text(st, at++, terms.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, at++, 7);
+    sqlite3_bind_text(st, at++, "Tersimpan", -1, SQLITE_STATIC);
+    for (int k = 0; k < 3; ++k) sqlite3_bind_text(st, at++, like.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, at++, 0);
+    sqlite3_bind_int64(st, at++, 18);
+    rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+      ++rows;
+    }
+  }
+  sqlite3_finalize(count);
+  sqlite3_finalize(st);
+  state.counters["rows"] = rows;
+  state.SetLabel("search '" + search + "' through the index");
+}
+
 BENCHMARK(BM_TransaksiListPage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RawSqlitePage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawSqliteIndexedPage)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,9 @@ class Context {
   qris::QrisCodes qris;                     // qris.merchant_codes, qris.bank_codes
   printing::PrinterState printer;           // printer.*: the selected printer, held in memory only
   shell::HomeState home;                    // home.*, menubawah.menu_icon
+  // Per kind of new id (sales::newIdTransaksi), the second whose stem last gave one: a burst of
+  // ids goes on from there instead of walking again through every second it already filled.
+  std::map<std::string, LocalTime> idSeconds;
   shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
 
   // The eight state holders, created on first read and kept for the life of the application.

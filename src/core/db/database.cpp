@@ -128,6 +128,7 @@ void Database::open() {
       tx.commit();
     }
     addQueueColumns();
+    addQueueIndexes();
   } catch (...) {
     close();
     throw;
@@ -154,6 +155,14 @@ void Database::afterCommit(std::function<void()> fn) {
   afterCommit_.push_back(std::move(fn));
 }
 
+void Database::addQueueIndexes() {
+  // A resend reads the queue a table and operation at a time, in id order, and after each batch
+  // clears that table's rows without a change: both find their rows without reading the queue.
+  exec("CREATE INDEX IF NOT EXISTS m_resubmit_antrian ON m_resubmit (nama_tabel, status, id);"
+       "CREATE INDEX IF NOT EXISTS m_resubmit_kosong ON m_resubmit (nama_tabel, status) "
+       "WHERE isi_data is null or isi_data = ''");
+}
+
 void Database::createFixedTables() {
   for (const auto& t : kFixedTables) exec(t.sql);
 }
@@ -169,6 +178,7 @@ void Database::close() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   txDepth_ = 0;
+  relaxed_ = syncOwed_ = false;
 }
 
 void Database::exec(const std::string& sql) {
@@ -269,12 +279,39 @@ int Database::userVersion() {
   return rows.empty() ? 0 : rows[0].begin()->get<int>();
 }
 
-Database::Transaction::Transaction(Database& db) : db_(db) {
+void Database::pragma(const char* sql) {
+  if (db_) sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+void Database::endGroup() {
+  if (!relaxed_) return;
+  relaxed_ = false;
+  pragma("PRAGMA synchronous=FULL");
+  if (syncOwed_) {
+    syncOwed_ = false;
+    // The group held durable writes: a checkpoint syncs the log that holds them.
+    pragma("PRAGMA wal_checkpoint(PASSIVE)");
+  }
+}
+
+Database::Transaction::Transaction(Database& db, Commit commit) : db_(db) {
   db_.open();
   outer_ = db_.txDepth_ == 0;
   if (outer_) {
-    db_.run("BEGIN IMMEDIATE");
+    // The safety level cannot change inside a transaction: it is set before it begins.
+    if (commit == Commit::relaxed) {
+      db_.pragma("PRAGMA synchronous=NORMAL");
+      db_.relaxed_ = true;
+    }
+    try {
+      db_.run("BEGIN IMMEDIATE");
+    } catch (...) {
+      db_.endGroup();
+      throw;
+    }
     ++db_.txSerial_;
+  } else if (commit == Commit::durable && db_.relaxed_) {
+    db_.syncOwed_ = true;
   }
   ++db_.txDepth_;
 }
@@ -293,8 +330,10 @@ void Database::Transaction::commit() {
       db_.run("ROLLBACK");
     } catch (...) {
     }
+    db_.endGroup();
     throw;
   }
+  db_.endGroup();
   auto pending = std::move(db_.afterCommit_);
   db_.afterCommit_.clear();
   for (auto& fn : pending) fn();
@@ -309,6 +348,8 @@ Database::Transaction::~Transaction() {
       db_.run("ROLLBACK");
     } catch (...) {
     }
+    db_.syncOwed_ = false;
+    db_.endGroup();
   }
 }
 

@@ -78,10 +78,16 @@ class Database {
   // Called before each statement runs (a test hook for crash-safety tests).
   void setStatementHook(std::function<void(const std::string&)> hook) { hook_ = std::move(hook); }
 
+  // How an outermost group commits: durable waits until the disk has it; relaxed (cart edits, work
+  // in progress) does not wait. In WAL a relaxed commit never corrupts the file; a power cut may
+  // lose the last relaxed commits, never a durable one. A durable group nested in a relaxed one
+  // makes the whole group durable.
+  enum class Commit { durable, relaxed };
+
   // All-or-nothing group of writes. Nested groups join the outer one.
   class Transaction {
    public:
-    explicit Transaction(Database& db);
+    explicit Transaction(Database& db, Commit commit = Commit::durable);
     ~Transaction();
     void commit();
     Transaction(const Transaction&) = delete;
@@ -95,8 +101,8 @@ class Database {
 
   // Runs fn inside one transaction; rolls back and rethrows when it throws.
   template <typename F>
-  auto transaction(F&& fn) {
-    Transaction tx(*this);
+  auto transaction(F&& fn, Commit commit = Commit::durable) {
+    Transaction tx(*this, commit);
     if constexpr (std::is_void_v<decltype(fn())>) {
       fn();
       tx.commit();
@@ -113,12 +119,18 @@ class Database {
   void finalizeAll();
   void createFixedTables();
   void addQueueColumns();
+  void addQueueIndexes();
+  // Pragmas of the connection itself, outside the statement hook.
+  void pragma(const char* sql);
+  void endGroup();
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   std::function<void(const std::string&)> hook_;
   int txDepth_ = 0;
+  bool relaxed_ = false;   // the open group began without waiting for the disk
+  bool syncOwed_ = false;  // ... and a durable group joined it
   uint64_t txSerial_ = 0;
   std::vector<std::function<void()>> afterCommit_;
 };

@@ -11,6 +11,7 @@
 #include "db/db_helper.h"
 #include "net/send_api.h"
 #include "sales/catalogue_search.h"
+#include "sales/item_totals.h"
 #include "sales/transaksi_tables.h"
 #include "shell/dashboard_totals.h"
 
@@ -192,6 +193,7 @@ void deleteTableLain(Context& ctx, const std::string& name) {
   try {
     ctx.db().exec("DROP TABLE IF EXISTS " + name);
     sales::dropCatalogueSearch(ctx.db(), name);
+    sales::dropItemTotals(ctx.db(), name);
   } catch (const std::exception& e) {
     logLine("table " + name + " not dropped: " + errorText(e));
   }

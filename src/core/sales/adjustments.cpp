@@ -62,7 +62,7 @@ void saveSpecial(Context& ctx, Special s) {
   s.line.amount = s.negative ? -*amount : *amount;
   try {
     const std::string log = shopTable(ctx, "_transaksi_log");
-    ctx.db().transaction([&] {
+    cart::cartEdit(ctx.db(), [&] {
       auto first = ctx.db().query("select id_transaksi from " + log + cartWhere() + " and " +
                                       db::checkIdentifier(s.line.markerColumn) + " = ? order by " + localKey(log) +
                                       " limit 1",
@@ -148,7 +148,7 @@ void setSimpanDataMember(Context& ctx, const db::SqliteJson& memberLines, const 
         "Potongan Member " + asText(field(m, "kode_member")) + " / " + asText(field(m, "nama_member")), -discount, "",
         0, "", ""};
     const bool replace = memberLines.is_array() && !memberLines.empty();
-    ctx.db().transaction(
+    cart::cartEdit(ctx.db(),
         [&] { replaceOrInsert(ctx, replace ? toSqlValue(field(memberLines[0], "id_transaksi")) : db::sqlNull(), line); });
   } catch (const IdTransaksiError&) {
     ui.toastWarning(kIdTransaksiTerlaluPanjang);
@@ -214,7 +214,7 @@ void setSimpanDtaSales(Context& ctx, const std::string& idTransaksi, const Row& 
                         std::string(kKeranjang)});
     };
 
-    ctx.db().transaction([&] {
+    cart::cartEdit(ctx.db(), [&] {
       ctx.db().run("UPDATE " + log +
                        " SET jumlah = ?, total = ?, id_sales = ?, persen_komisi = ? where id_transaksi = ? and total > 0",
                    {*qty, times(*qty, field(mainLine, "harga")), idSales, komisi, id});

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "db/database.h"
@@ -13,6 +14,13 @@ class Context;
 }
 
 namespace lumora::sales::cart {
+
+// One edit of the cart, all or nothing. The cart is work in progress: its commit does not wait for
+// the disk (a power cut may lose the last taps, never a finished or held sale, whose commits do).
+template <typename F>
+auto cartEdit(db::Database& db, F&& fn) {
+  return db.transaction(std::forward<F>(fn), db::Database::Commit::relaxed);
+}
 
 // " id_jenis_transaksi = ? and status_transaksi = ?" and its two values: the lines of the cart.
 inline constexpr char kCartWhere[] = "id_jenis_transaksi = ? and status_transaksi = ?";

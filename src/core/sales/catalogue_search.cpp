@@ -2,9 +2,24 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "sales/transaksi_tables.h"
 
 namespace lumora::sales {
+namespace {
+
+std::string joined(const std::vector<std::string>& items, const std::string& before, const std::string& sep) {
+  std::string out;
+  for (const auto& i : items) out += (out.empty() ? "" : sep) + before + i;
+  return out;
+}
+
+bool hasTrigger(db::Database& db, const std::string& name) {
+  return !db.query("select 1 from sqlite_master where type = 'trigger' and name = ?", {name}).empty();
+}
+
+}  // namespace
 
 std::string catalogueSearchTable(const std::string& table) { return db::checkIdentifier(table) + "_cari"; }
 
@@ -13,31 +28,50 @@ bool hasCatalogueSearch(db::Database& db, const std::string& table) {
               .empty();
 }
 
-void createCatalogueSearch(db::Database& db, const std::string& table) {
-  auto columns = db.query("select name from pragma_table_info(?)", {table});
-  bool kode = false, nama = false;
+bool searchCovers(db::Database& db, const std::string& table, const std::vector<std::string>& columns) {
+  const std::string fts = catalogueSearchTable(table);
+  if (!hasTrigger(db, fts + "_ai")) return false;
+  auto indexed = db.query("select name from pragma_table_info(?)", {fts});
   for (const auto& c : columns) {
-    kode = kode || c["name"] == "kode_produk";
-    nama = nama || c["name"] == "nama";
+    bool found = false;
+    for (const auto& i : indexed) found = found || i["name"] == c;
+    if (!found) return false;
   }
-  if (!kode || !nama) return;
+  return true;
+}
+
+void createTextSearch(db::Database& db, const std::string& table, const std::vector<std::string>& columns,
+                      bool compact) {
+  auto present = db.query("select name from pragma_table_info(?)", {table});
+  for (const auto& c : columns) {
+    db::checkIdentifier(c);
+    bool found = false;
+    for (const auto& p : present) found = found || p["name"] == c;
+    if (!found) return;
+  }
   const std::string fts = catalogueSearchTable(table);
   const std::string key = localKey(table);
+  const std::string names = joined(columns, "", ", ");
+  const std::string fresh = joined(columns, "new.", ", ");
+  const std::string stale = joined(columns, "old.", ", ");
   // Triggers go with their table: a table made anew has none, and its index is filled again.
-  const bool fresh =
-      db.query("select 1 from sqlite_master where type = 'trigger' and name = ?", {fts + "_ai"}).empty();
+  const bool rebuild = !hasTrigger(db, fts + "_ai");
   db.exec(fmt::format(
-      "CREATE VIRTUAL TABLE IF NOT EXISTS {0} USING fts5(kode_produk, nama, content='{1}', content_rowid='{2}', "
-      "tokenize='trigram');"
+      "CREATE VIRTUAL TABLE IF NOT EXISTS {0} USING fts5({3}, content='{1}', content_rowid='{2}', "
+      "tokenize='trigram'{6});"
       "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} BEGIN "
-      "INSERT INTO {0}(rowid, kode_produk, nama) VALUES (new.{2}, new.kode_produk, new.nama); END;"
+      "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
       "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} BEGIN "
-      "INSERT INTO {0}({0}, rowid, kode_produk, nama) VALUES ('delete', old.{2}, old.kode_produk, old.nama); END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF kode_produk, nama ON {1} BEGIN "
-      "INSERT INTO {0}({0}, rowid, kode_produk, nama) VALUES ('delete', old.{2}, old.kode_produk, old.nama); "
-      "INSERT INTO {0}(rowid, kode_produk, nama) VALUES (new.{2}, new.kode_produk, new.nama); END;",
-      fts, table, key));
-  if (fresh) db.exec(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild')", fts));
+      "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); END;"
+      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3} ON {1} BEGIN "
+      "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); "
+      "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;",
+      fts, table, key, names, fresh, stale, compact ? ", detail=none" : ""));
+  if (rebuild) db.exec(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild')", fts));
+}
+
+void createCatalogueSearch(db::Database& db, const std::string& table) {
+  createTextSearch(db, table, {"kode_produk", "nama"});
 }
 
 void dropCatalogueSearch(db::Database& db, const std::string& table) {
@@ -45,10 +79,10 @@ void dropCatalogueSearch(db::Database& db, const std::string& table) {
 }
 
 bool indexableSearch(const std::string& text) {
-  size_t characters = 0;
+  if (text.size() < 3) return false;
   for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++characters;
-  return characters >= 3;
+    if (c >= 0x80 || c == '%' || c == '_') return false;
+  return true;
 }
 
 std::string ftsPhrase(const std::string& text) {
@@ -58,6 +92,17 @@ std::string ftsPhrase(const std::string& text) {
     out += c;
   }
   return out + "\"";
+}
+
+std::string ftsTrigrams(const std::string& text) {
+  // Pieces every three letters and the last three cover the text; more would only slow the lookup.
+  std::string out;
+  for (size_t at = 0;; at += 3) {
+    const size_t start = std::min(at, text.size() - 3);
+    out += (out.empty() ? "" : " AND ") + ftsPhrase(text.substr(start, 3));
+    if (start == text.size() - 3) break;
+  }
+  return out;
 }
 
 }  // namespace lumora::sales

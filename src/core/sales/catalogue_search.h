@@ -1,8 +1,11 @@
 #pragma once
-// The catalogue's search index: an FTS5 trigram index over kode_produk and nama of the shop's
-// product and menu tables, kept in step with the table by triggers, so a search text finds its rows
-// without reading the whole table.
+// Search indexes: an FTS5 trigram index over the searched text columns of a table (the catalogue's
+// kode_produk and nama; the transaction lists' code, name and total), kept in step with the table
+// by triggers, so a search text finds its rows without reading the whole table. Callers keep their
+// `like '%…%'` condition beside the index: the index only narrows the rows, so what is found and
+// its order are exactly what the plain query gives.
 #include <string>
+#include <vector>
 
 #include "db/database.h"
 
@@ -11,16 +14,28 @@ namespace lumora::sales {
 // "<table>_cari".
 std::string catalogueSearchTable(const std::string& table);
 
-// Makes the index and its triggers for a table that has kode_produk and nama (nothing otherwise);
-// an index whose triggers were missing (a new table) is rebuilt from the table. Safe to run again.
+// Makes the index over columns, and its triggers, for a table that has them all (nothing
+// otherwise); an index whose triggers were missing (a new table) is rebuilt from the table. Safe to
+// run again.
+// A compact index keeps no positions (far smaller over a long ledger) and is searched with
+// ftsTrigrams instead of a phrase.
+void createTextSearch(db::Database& db, const std::string& table, const std::vector<std::string>& columns,
+                      bool compact = false);
+// The catalogue's: kode_produk and nama.
 void createCatalogueSearch(db::Database& db, const std::string& table);
 // Drops the index of a table (the table itself is dropped by its caller).
 void dropCatalogueSearch(db::Database& db, const std::string& table);
 bool hasCatalogueSearch(db::Database& db, const std::string& table);
+// True when the table's index is in step and covers every one of columns.
+bool searchCovers(db::Database& db, const std::string& table, const std::vector<std::string>& columns);
 
-// A search text the index can answer: three characters or more.
+// A search text the index can answer as `like` would: three characters or more, plain ASCII (like
+// folds the case of ASCII letters only) and no `%` or `_` (wildcards to like, letters to the index).
 bool indexableSearch(const std::string& text);
 // The text as one FTS5 phrase, matched as it stands: quotes doubled, operators and signs literal.
 std::string ftsPhrase(const std::string& text);
+// For a compact index: every row holding all the text's three-letter pieces (a wider set than the
+// phrase; the caller's like narrows it).
+std::string ftsTrigrams(const std::string& text);
 
 }  // namespace lumora::sales

@@ -171,22 +171,25 @@ void ProvideController::loadPage(Context& ctx, Json& list, const std::string& su
   if (pageOffset < 1) list = Json::array();
   try {
     const std::string table = shopTable(ctx, suffix);
+    // A text the catalogue's search index can answer narrows the rows through it; the like below
+    // still decides, so the page is the one the plain query gives. The index hands its rows in key
+    // order, so a page stops after its 72.
+    const bool indexed =
+        !searchText.empty() && indexableSearch(searchText) && searchCovers(ctx.db(), table, searchColumns);
+    const std::string t = indexed ? "t." : "";
     std::string where;
     db::SqlValues values;
     if (withCategory && ctx.pos.category != "Semua") {
       auto kategori = db::selectSqlite(ctx.db(), "m_kategori_produk", "id", "where nama_kategori_produk = ?",
                                        "order by id_m_kategori_produk limit 1", {ctx.pos.category});
       if (kategori.empty()) return;  // unknown category: the list stays as it is, unannounced
-      where = "id_kategori_produk = ?";
+      where = t + "id_kategori_produk = ?";
       values.push_back(toSqlValue(kategori[0]["id"]));
     }
-    // A text of three characters or more goes through the catalogue's search index when the table
-    // has one: the rows come in key order, so a page stops after its 72.
-    const bool indexed = !searchText.empty() && indexableSearch(searchText) && hasCatalogueSearch(ctx.db(), table);
-    if (!searchText.empty() && !indexed) {
+    if (!searchText.empty()) {
       std::string any;
       for (const auto& c : searchColumns) {
-        any += (any.empty() ? "" : " or ") + c + " like ?";
+        any += (any.empty() ? "" : " or ") + t + c + " like ?";
         values.emplace_back("%" + searchText + "%");
       }
       where += (where.empty() ? "(" : " and (") + any + ")";
@@ -198,8 +201,7 @@ void ProvideController::loadPage(Context& ctx, Json& list, const std::string& su
       const std::string fts = catalogueSearchTable(table);
       values.insert(values.begin(), ftsPhrase(searchText));
       rows = ctx.db().query("select t.* from " + fts + " f join " + table + " t on t." + localKey(table) +
-                                " = f.rowid where f." + fts + " match ?" + (where.empty() ? "" : " and t." + where) +
-                                " order by f.rowid limit ? offset ?",
+                                " = f.rowid where f." + fts + " match ? and " + where + " order by f.rowid limit ? offset ?",
                             values);
     } else {
       rows = ctx.db().query("select * from " + table + (where.empty() ? "" : " where " + where) + " order by " +

@@ -149,7 +149,7 @@ void ProvideController::addProdukProvider(Context& ctx, const std::string& idPro
     }
     const db::SqlValue id = idFromText(idProduk);
     const Json produk = cart::lookupById(ctx, shopTable(ctx, "_produk"), id);
-    bool added = ctx.db().transaction([&] {
+    bool added = cart::cartEdit(ctx.db(), [&] {
       bool ok = addOneUnit(ctx, "id_produk", produk, id);
       SingkronProduk(ctx, id);
       return ok;
@@ -168,7 +168,7 @@ void ProvideController::addProdukProviderMenu(Context& ctx, const std::string& i
   try {
     const db::SqlValue id = idFromText(idMenu);
     const Json menu = cart::lookupById(ctx, shopTable(ctx, "_menu"), id);
-    bool added = ctx.db().transaction([&] { return addOneUnit(ctx, "id_menu", menu, id); });
+    bool added = cart::cartEdit(ctx.db(), [&] { return addOneUnit(ctx, "id_menu", menu, id); });
     if (!added) ctx.ui().toast(cart::kSudahPromo);
     setDataProdukWhereMenu(ctx, idMenu);
   } catch (const IdTransaksiError&) {
@@ -184,7 +184,7 @@ void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::str
     const std::string log = shopTable(ctx, "_transaksi_log");
     const db::SqlValue id = idFromText(idTransaksi);
     auto lines = ctx.db().query("select * from " + log + " where id_transaksi = ? order by " + localKey(log), {id});
-    ctx.db().transaction([&] {
+    cart::cartEdit(ctx.db(), [&] {
       Json main;
       for (const auto& l : lines)
         if (asDouble(field(l, "total")) > 0) {
@@ -218,7 +218,7 @@ void ProvideController::deleteKeranjangProvider(Context& ctx, const std::string&
     const std::string log = shopTable(ctx, "_transaksi_log");
     const db::SqlValue id = idFromText(idTransaksi);
     auto lines = ctx.db().query("select * from " + log + " where id_transaksi = ? order by " + localKey(log), {id});
-    ctx.db().transaction([&] {
+    cart::cartEdit(ctx.db(), [&] {
       db::deleteSqlite(ctx.db(), log, "where id_transaksi = ?", {id});
       if (setStatusCode(ctx.pos.tabel_kode) == 5)
         db::deleteSqlite(ctx.db(), shopTable(ctx, "_transaksi_detail"), "where id_transaksi = ?", {id});
@@ -237,7 +237,7 @@ void ProvideController::deletePotonganMemberProvider(Context& ctx, const std::st
     const std::string log = shopTable(ctx, "_transaksi_log");
     const db::SqlValue id = idFromText(idTransaksi);
     auto lines = ctx.db().query("select * from " + log + " where id_transaksi = ? order by " + localKey(log), {id});
-    ctx.db().transaction([&] {
+    cart::cartEdit(ctx.db(), [&] {
       db::deleteSqlite(ctx.db(), log, "where id_transaksi = ?", {id});
       recomputeItems(ctx, lines);
     });
@@ -252,7 +252,7 @@ void ProvideController::deleteAlldataKeranjangProvider(Context& ctx) {
     const std::string log = shopTable(ctx, "_transaksi_log");
     auto lines = ctx.db().query("select * from " + log + cartWhere() + " order by " + localKey(log),
                                 cart::cartValues(ctx));
-    ctx.db().transaction([&] {
+    cart::cartEdit(ctx.db(), [&] {
       db::deleteSqlite(ctx.db(), log, cartWhere(), cart::cartValues(ctx));
       recomputeItems(ctx, lines);
       // An empty code names no loaded header; it must not match one.

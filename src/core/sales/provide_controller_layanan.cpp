@@ -149,7 +149,7 @@ void ProvideController::addServiceProvider(Context& ctx, const std::string& idSe
       } else {
         const int64_t jumlah = asInt(lines[0]["jumlah"]) + 1;
         const db::SqlValue item = toSqlValue(lines[0]["id_transaksi"]);
-        ctx.db().transaction([&] {
+        cart::cartEdit(ctx.db(), [&] {
           ctx.db().run("UPDATE " + log + " SET jumlah = ?, total = ? where id_transaksi = ? and total > 0",
                        {jumlah, times(jumlah, lines[0]["harga"]), item});
           setShares(ctx, item, jumlah, field(service, "komisi"));
@@ -160,7 +160,7 @@ void ProvideController::addServiceProvider(Context& ctx, const std::string& idSe
       if (!jumlah) {
         ctx.ui().toast(cart::kJumlahBelumDiMasukkan);
       } else {
-        ctx.db().transaction([&] {
+        cart::cartEdit(ctx.db(), [&] {
           const db::SqlValue item = newIdLayanan(ctx);
           const auto workers = cart::teknisiByNames(ctx, input.teknisi);
           const db::SqlValue each = cart::share(*jumlah, field(service, "komisi"), workers.size());
@@ -195,7 +195,7 @@ void ProvideController::deleteItemServiceProvider(Context& ctx, const std::strin
         break;
       }
     if (!main.is_null()) {
-      ctx.db().transaction([&] {
+      cart::cartEdit(ctx.db(), [&] {
         const int64_t jumlah = asInt(main["jumlah"]);
         if (jumlah <= 1) {
           db::deleteSqlite(ctx.db(), log, "where id_transaksi = ?", {id});
@@ -263,7 +263,7 @@ void ProvideController::addRentalProvider(Context& ctx, const std::string& id, c
       return;
     }
 
-    ctx.db().transaction([&] {
+    cart::cartEdit(ctx.db(), [&] {
       const db::SqlValue item = newIdLayanan(ctx);
       const db::SqlValue unitId = rental ? toSqlValue(row["id"]) : db::SqlValue(int64_t{kIdPekerja});
       const db::SqlValue teknisiId = rental ? db::SqlValue(int64_t{0}) : toSqlValue(row["id"]);

@@ -7,6 +7,7 @@
 #include "common/context.h"
 #include "common/log.h"
 #include "sales/change_records.h"
+#include "sales/item_totals.h"
 #include "sales/row_values.h"
 #include "sales/transaksi_tables.h"
 #include "sync/change_queue.h"
@@ -19,6 +20,13 @@ namespace {
 void recompute(Context& ctx, const std::string& itemTable, const std::string& idColumn, const db::SqlValue& id) {
   auto& db = ctx.db();
   const std::string log = shopTable(ctx, "_transaksi_log");
+  // The running sums answer without reading the item's sale history.
+  if (jenisTransaksi(ctx) == kPenjualan)
+    if (auto kept = keptItemSums(db, log, idColumn, id)) {
+      db.run("UPDATE " + itemTable + " SET total_keluar = ?, total_harga_keluar = ? where id = ?",
+             {kept->jumlah, kept->total, id});
+      return;
+    }
   const std::string where = " where " + idColumn + " = ? and id_jenis_transaksi = ? ";
   const db::SqlValues values{id, jenisTransaksi(ctx)};
   auto jumlah = db.query("select ifnull(sum(jumlah), 0) n from " + log + where + sql::status_jumlah, values);

@@ -10,6 +10,7 @@
 #include "db/sql_condition.h"
 #include "layout/layout_records.h"
 #include "net/send_api.h"
+#include "sales/catalogue_search.h"
 #include "sales/row_values.h"
 #include "sales/transaksi_tables.h"
 
@@ -69,6 +70,9 @@ db::BoundCondition boundCondition(const ListColumns& cols, const std::string& te
   if (!bound) throw ListParameterError("the list's condition names a column its table lacks");
   return *bound;
 }
+
+// Beyond this many candidate rows of the search index, the plain query finds a page sooner.
+constexpr int64_t kIndexedSearchRows = 2000;
 
 struct Where {
   std::string sql;
@@ -135,6 +139,7 @@ void TransaksiProvider::httpgetData(Context& ctx) {
       auto base = boundCondition(cols, param(isi, "where"));
       if (!base.sql.empty()) where.add(base.sql, base.values);
       where.add("status_transaksi = ?", {status});
+      std::vector<std::string> searched;
       if (!editetxt.empty()) {
         std::string any;
         db::SqlValues like;
@@ -143,14 +148,31 @@ void TransaksiProvider::httpgetData(Context& ctx) {
           if (column.empty()) continue;
           any += (any.empty() ? "" : " or ") + cols.expr(column) + " like ?";
           like.push_back("%" + editetxt + "%");
+          searched.push_back(column);
         }
         if (!any.empty()) where.add(any, like);
       }
       for (const auto& f : filters) where.add(f.data, f.values);
+      // A text the list's search index can answer, found in few enough rows, is looked up through it;
+      // the like above still decides, so the page is the one the plain query gives. A text found in
+      // very many rows reads faster straight down the date order, as the plain query does.
+      std::string from = table;
+      if (!searched.empty() && indexableSearch(editetxt) && searchCovers(ctx.db(), table, searched)) {
+        const std::string fts = catalogueSearchTable(table);
+        const std::string terms = ftsTrigrams(editetxt);
+        const auto found = ctx.db().query(
+            "select count(*) n from (select rowid from " + fts + " where " + fts + " match ? limit ?)",
+            {terms, int64_t{kIndexedSearchRows + 1}});
+        if (found[0]["n"].get<int64_t>() <= kIndexedSearchRows) {
+          from = "(select rowid cari_id from " + fts + " where " + fts + " match ?) cari cross join " + table;
+          where.add(cols.localKey + " = cari_id");
+          where.values.insert(where.values.begin(), terms);
+        }
+      }
       where.values.push_back(int64_t{offset});
       where.values.push_back(int64_t{kTransaksiPage});
       // Newest first; rows of one date in the order they were written, newest first, so pages never overlap.
-      page = ctx.db().query("select " + selectList(cols, isi) + " from " + table + " " + where.sql +
+      page = ctx.db().query("select " + selectList(cols, isi) + " from " + from + " " + where.sql +
                                 " order by tgl desc, " + cols.localKey + " desc LIMIT ?, ?",
                             where.values);
     }

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <ctime>
+#include <tuple>
 #include <vector>
 
 #include "common/codes.h"
@@ -11,6 +12,7 @@
 #include "common/dates.h"
 #include "db/db_helper.h"
 #include "sales/catalogue_search.h"
+#include "sales/item_totals.h"
 
 namespace lumora::sales {
 namespace {
@@ -33,6 +35,11 @@ bool idTaken(Context& ctx, const std::vector<std::string>& tables, int64_t id) {
   for (const auto& t : tables)
     if (!ctx.db().query("select 1 from " + t + " where id_transaksi = ? limit 1", {id}).empty()) return true;
   return false;
+}
+
+bool later(const LocalTime& a, const LocalTime& b) {
+  return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second) >
+         std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
 }
 
 }  // namespace
@@ -94,13 +101,19 @@ std::string kodePromo(Context& ctx) { return freeKode(ctx, "PJP-", ""); }
 int64_t newIdTransaksi(Context& ctx, bool randomPart, const std::string& suffix) {
   const auto tables = itemTables(ctx);
   LocalTime t = ctx.clock().now();
+  const std::string kind = (randomPart ? "r" : "s") + suffix + "/" + ctx.akun.id_toko;
+  if (auto hint = ctx.idSeconds.find(kind); hint != ctx.idSeconds.end() && later(hint->second, t)) t = hint->second;
+  auto found = [&](int64_t id) {
+    ctx.idSeconds[kind] = t;
+    return id;
+  };
   // A busy second has at most 99 ids; a day of steps is far beyond any real burst.
   for (int step = 0; step < 86400; ++step, t = addSeconds(t, 1)) {
     const std::string stem = getnamafilefoto(ctx, t) + suffix;
     if (!randomPart) {
       auto id = parseInt64(stem);
       if (!id) break;
-      if (!idTaken(ctx, tables, *id)) return *id;
+      if (!idTaken(ctx, tables, *id)) return found(*id);
       continue;
     }
     bool anyFits = false;
@@ -108,13 +121,13 @@ int64_t newIdTransaksi(Context& ctx, bool randomPart, const std::string& suffix)
       auto id = parseInt64(stem + std::to_string(ctx.random().uniform(1, 99)));
       if (!id) continue;
       anyFits = true;
-      if (!idTaken(ctx, tables, *id)) return *id;
+      if (!idTaken(ctx, tables, *id)) return found(*id);
     }
     for (int r = 1; r <= 99; ++r) {
       auto id = parseInt64(stem + std::to_string(r));
       if (!id) continue;
       anyFits = true;
-      if (!idTaken(ctx, tables, *id)) return *id;
+      if (!idTaken(ctx, tables, *id)) return found(*id);
     }
     if (!anyFits) break;
   }
@@ -150,12 +163,23 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
       if (!has(column)) continue;
       db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_{1} ON {0} ({1})", table, column));
     }
+    // The cart's lines (a status of one kind), counted and summed from the index alone: an index
+    // that matches only the kind would read every sale line ever written.
+    if (std::string(suffix) == "_transaksi_log" && has("status_transaksi") && has("id_jenis_transaksi") &&
+        has("jumlah") && has("total"))
+      db.exec(fmt::format(
+          "CREATE INDEX IF NOT EXISTS idx_{0}_keranjang ON {0} (status_transaksi, id_jenis_transaksi, jumlah, total)",
+          table));
     // The transaction list reads a status newest first, a page at a time.
     if ((std::string(suffix) == "_transaksi" || std::string(suffix) == "_transaksi_log") && has("status_transaksi") &&
         has("tgl"))
       db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_status_tgl ON {0} (status_transaksi, tgl)", table));
   }
   for (const char* suffix : {"_produk", "_menu"}) createCatalogueSearch(db, shopTable(word, suffix));
+  if (tableExists(db, shopTable(word, "_transaksi_log"))) createItemTotals(db, shopTable(word, "_transaksi_log"));
+  // The transaction lists search a sale's code, name and total.
+  for (const char* suffix : {"_transaksi", "_transaksi_log"})
+    createTextSearch(db, shopTable(word, suffix), {"kode_transaksi", "nama_transaksi", "total"}, true);
 }
 
 }  // namespace lumora::sales

@@ -324,7 +324,10 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
   const auto& rows = *chosen;
   db.transaction([&] {
     // Rows are matched by server id; without an index every match would read the whole table.
-    db.exec("CREATE INDEX IF NOT EXISTS ix_" + table_ + "_id ON " + table_ + " (id)");
+    // The same name as the sale tables' index on id, so a table never gets two of them; an older
+    // file's second one goes.
+    db.exec("DROP INDEX IF EXISTS ix_" + table_ + "_id; CREATE INDEX IF NOT EXISTS idx_" + table_ + "_id ON " +
+            table_ + " (id)");
     if (clear) {
       // The server's rows go; the rows that exist only here, or wait for the server, stay.
       if (!keep || keep->keepKeys.empty()) {

@@ -21,8 +21,9 @@ std::vector<std::string> dataTables(db::Database& db) {
   std::vector<std::string> out;
   for (const auto& r : db::selectSqlite(db, "sqlite_master", "name", "where type = 'table'", "order by name")) {
     const std::string name = r["name"].get<std::string>();
-    // The catalogue's search index and its own tables go with the product and menu tables.
-    if (!isProtectedTable(name) && name.find("_cari") == std::string::npos) out.push_back(name);
+    // Search indexes and their own tables, and the sale lines' running sums, go with their tables.
+    if (!isProtectedTable(name) && name.find("_cari") == std::string::npos && name.find("_rekap") == std::string::npos)
+      out.push_back(name);
   }
   return out;
 }

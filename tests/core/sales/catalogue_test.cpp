@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/manajemen.h"
+#include "sales/catalogue_search.h"
 #include "sales/provide_controller.h"
 #include "support/sale_rows.h"
 
@@ -126,6 +127,49 @@ TEST(Catalogue, SearchIndexFollowsTheTableAndPages) {
   testing::createShopTables(*t, t->pos.tabel_kode);
   t.insert("_produk", testing::produkRow(1, "Sabun Cuci", 1000, 5));
   EXPECT_EQ(ids("sabun"), std::vector<int>{1});
+}
+
+// The search index only narrows: for every text, the page is what the plain `like '%…%'` gives, in
+// the same order. Texts the index cannot answer as like does (under three characters, `%` or `_`,
+// letters beyond ASCII, whose case like does not fold) take the plain query.
+TEST(Catalogue, SearchFindsWhatThePlainMatchFinds) {
+  Catalogue t;
+  const char* names[] = {"Kopi Susu", "KOPI HITAM", "Café Latte", "CAFÉ MOKA", "Jus 100% Jeruk", "Gula_Pasir",
+                         "gula pasir", "Teh \"Manis\"", "Es  Teh", "kopikopi", "Ñame", "ñame goreng"};
+  t->db().transaction([&] {
+    int id = 0;
+    for (const char* n : names)
+      for (int64_t kategori : {1, 2}) t.insert("_produk", testing::produkRow(++id, n, 1000, 5, kategori));
+    Json odd = testing::produkRow(++id, "", 1000, 5);
+    odd["nama"] = nullptr;
+    odd["kode_produk"] = 777123;
+    t.insert("_produk", odd);
+  });
+  const std::string produk = t.table("_produk");
+  bool viaIndex = false;
+  t->db().setStatementHook([&](const std::string& sql) { viaIndex = viaIndex || sql.find(" match ") != std::string::npos; });
+  for (const char* category : {"Semua", "Makanan"})
+    for (const std::string text :
+         {"ko", "kop", "KOPI", "opi", "Kopi S", "café", "CAFÉ", "afé", "100%", "0% J", "a_p", "a_P", "_", "%", "\"Manis",
+          "s  t", "é", "Ñam", "ame", "PRD1", "rd1", "1", "777", "7123", "99999", "pikop", "kopikopik"}) {
+      SCOPED_TRACE(std::string(category) + " / " + text);
+      t->pos.category = category;
+      viaIndex = false;
+      t.pc.onSearchTextChanged(*t, text);
+      std::vector<int64_t> got, expected;
+      for (const auto& e : t.pc.listProduk) got.push_back(e["id"].get<int64_t>());
+      const bool all = std::string(category) == "Semua";
+      db::SqlValues values;
+      if (!all) values.emplace_back(int64_t{2});
+      values.emplace_back("%" + text + "%");
+      values.emplace_back("%" + text + "%");
+      for (const auto& r : t->db().query("select id from " + produk + " where " + (all ? "" : "id_kategori_produk = ? and ") +
+                                             "(kode_produk like ? or nama like ?) order by id_" + produk + " limit 72",
+                                         values))
+        expected.push_back(r["id"].get<int64_t>());
+      EXPECT_EQ(got, expected);
+      EXPECT_EQ(viaIndex, indexableSearch(text));
+    }
 }
 
 TEST(Catalogue, SearchRestartPicksTheListOfTheMode) {

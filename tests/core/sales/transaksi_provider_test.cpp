@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/base64.h"
+#include "sales/catalogue_search.h"
 #include "support/sale_rows.h"
 
 namespace lumora::sales {
@@ -111,6 +112,39 @@ TEST(TransaksiProvider, SearchTestsOnlyTheNamedColumnsAndStatusChoosesTheRows) {
   f.list.status = "Kredit";
   f.list.onSearchTextChanged(*f.ctx);
   EXPECT_EQ(f.list.rows.size(), 5u);
+}
+
+// The list's search index only narrows: for every text each page is what the plain
+// `like '%…%'` over the shown columns gives, in the same order; the texts the index cannot answer
+// as like does take the plain query.
+TEST(TransaksiProvider, SearchFindsWhatThePlainMatchFinds) {
+  ListFixture f;
+  const char* names[] = {"Café Bu Ani", "CAFÉ PAK", "100% Lunas", "a_b toko", "A-B Toko", "Ñoño", "budi budi"};
+  int n = 0;
+  for (const char* nama : names)
+    f.header("PX-" + std::to_string(++n), nama, 1500 + n, "Tersimpan", "2024-03-0" + std::to_string(n % 9 + 1), 7);
+  bool viaIndex = false;
+  f->db().setStatementHook([&](const std::string& sql) { viaIndex = viaIndex || sql.find(" match ") != std::string::npos; });
+  const std::string table = f.table("_transaksi");
+  for (const std::string text : {"bu", "bud", "BUDI", "udi b", "PJ-1", "PJ-13", "J-139", "PX-", "150", "1503", "39000",
+                                 "café", "CAFÉ", "afé", "100%", "a_b", "_", "%", "Ñoñ", "oño", "a-b", "zzz"}) {
+    SCOPED_TRACE(text);
+    viaIndex = false;
+    f.list.editetxt = text;
+    f.list.onSearchTextChanged(*f.ctx);
+    f.list.setPageCount(*f.ctx);
+    f.list.setPageCount(*f.ctx);
+    std::vector<std::string> expected;
+    const std::string like = "%" + text + "%";
+    for (const auto& r : f->db().query("select kode_transaksi from " + table +
+                                           " where id_jenis_transaksi = 7 and status_transaksi = 'Tersimpan' and "
+                                           "(kode_transaksi like ? or nama_transaksi like ? or total like ?) order by "
+                                           "tgl desc, id_" + table + " desc limit 54",
+                                       {like, like, like}))
+      expected.push_back(r["kode_transaksi"].get<std::string>());
+    EXPECT_EQ(f.judul(), expected);
+    EXPECT_EQ(viaIndex, indexableSearch(text));
+  }
 }
 
 TEST(TransaksiProvider, ASearchChangedWhileALoadRunsShowsEveryRowOnce) {

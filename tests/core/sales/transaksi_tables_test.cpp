@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "sales/provide_controller.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
+#include "sync/row_download.h"
 #include "support/sale_rows.h"
 
 namespace lumora::sales {
@@ -58,16 +61,66 @@ TEST(TransaksiTables, HotQueriesUseTheSaleIndexes) {
                  sql::status_jumlah)
                 .find("USING INDEX idx_t_minimarket_transaksi_log_id_produk"),
             std::string::npos);
-  EXPECT_NE(plan("select * from " + log + " where id_jenis_transaksi = 7 and status_transaksi = 'Keranjang'")
-                .find("USING INDEX idx_t_minimarket_transaksi_log_status"),  // status alone or with the date
-            std::string::npos);
+  // The cart's lines, read, counted and summed through the status and the kind, never through an
+  // index that matches only the kind (every sale line ever written).
+  for (const char* what : {"*", "count(*)", "ifnull(sum(total), 0)", "ifnull(sum(jumlah), 0), ifnull(sum(total), 0)"})
+    EXPECT_NE(plan(std::string("select ") + what + " from " + log +
+                   " where id_jenis_transaksi = 7 and status_transaksi = 'Keranjang'")
+                  .find("INDEX idx_t_minimarket_transaksi_log_keranjang (status_transaksi=? AND id_jenis_transaksi=?)"),
+              std::string::npos)
+        << what;
   EXPECT_NE(plan("select * from t_minimarket_produk where id = 1").find("USING INDEX idx_t_minimarket_produk_id"),
             std::string::npos);
   EXPECT_NE(plan("select 1 from " + log + " where id_transaksi = 1").find("id_transaksi"), std::string::npos);
+  // A catalogue page of one category, in key order: read from the category's index, never sorted.
+  const std::string page = plan("select * from t_minimarket_produk where id_kategori_produk = 3 order by "
+                                "id_t_minimarket_produk limit 72 offset 720");
+  EXPECT_NE(page.find("USING INDEX idx_t_minimarket_produk_id_kategori_produk"), std::string::npos) << page;
+  EXPECT_EQ(page.find("TEMP B-TREE"), std::string::npos) << page;
 
   // A kind without some of the tables gets the indexes of those it has.
   t->db().exec("DROP TABLE t_minimarket_teknisi");
   EXPECT_NO_THROW(createSaleIndexes(t->db(), "minimarket"));
+}
+
+// A burst of VAT ids (one per second) after a busy spell starts where the last one stopped.
+TEST(TransaksiTables, IdsOfABurstDoNotWalkBackOverFilledSeconds) {
+  ShopContext t("10001");
+  const std::string log = t.table("_transaksi_log");
+  int statements = 0;
+  for (int sale = 0; sale < 300; ++sale) {
+    statements = 0;
+    t->db().setStatementHook([&](const std::string&) { ++statements; });
+    const int64_t id = newIdTransaksi(*t, false, "7");
+    t->db().setStatementHook(nullptr);
+    t.insert("_transaksi_log", testing::saleLine(id, "PPN", 1, 100, "Tersimpan", {{"id_produk", -10}}));
+  }
+  EXPECT_LT(statements, 20);
+  EXPECT_EQ(t.rows("_transaksi_log").size(), 300u);
+}
+
+// Two indexes on one column set only slow every write: the layout, the sale indexes and a row
+// download together leave one per set, in every kind of shop.
+TEST(TransaksiTables, OneIndexPerColumnSet) {
+  for (int kode = 10001; kode <= 10008; ++kode) {
+    SCOPED_TRACE(kode);
+    ShopContext t(std::to_string(kode));
+    for (const char* suffix : {"_produk", "_menu", "_service", "_transaksi_log"}) {
+      const std::string table = t.table(suffix);
+      if (t->db().query("select 1 from sqlite_master where name = ?", {table}).empty()) continue;
+      sync::RowMapper::forTable(*t, table).upsertAll(t->db(), Json::array({{{"id", 1}}}), false);
+    }
+    std::set<std::string> sets;
+    for (const auto& ix : t->db().query(
+             "select m.tbl_name, m.name, ifnull(substr(m.sql, instr(upper(m.sql), ' WHERE ')), '') part from "
+             "sqlite_master m where m.type = 'index'")) {
+      std::string key = ix["tbl_name"].get<std::string>() + "(";
+      for (const auto& c : t->db().query("select name from pragma_index_info(?) order by seqno", {ix["name"].get<std::string>()}))
+        key += c["name"].get<std::string>() + ",";
+      key += ")" + ix["part"].get<std::string>();
+      EXPECT_TRUE(sets.insert(key).second) << key << " twice, e.g. " << ix["name"];
+    }
+  }
 }
 
 }  // namespace
