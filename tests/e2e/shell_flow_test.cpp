@@ -124,8 +124,9 @@ TEST(ShellFlow, EveryKindLandsOnTheHomeScreenAndOpensEveryEntry) {
       ASSERT_NE(screen, nullptr);
       EXPECT_NE(screen->objectName(), "pageContentEmpty");
       EXPECT_NE(screen->objectName(), "dataTidakDitemukan");
-      if (auto* p = qobject_cast<PlaceholderPage*>(screen))
+      if (auto* p = qobject_cast<PlaceholderPage*>(screen)) {
         EXPECT_EQ(p->findChild<QLabel*>("placeholderText")->text(), "Halaman ini belum tersedia di versi ini");
+      }
     }
     EXPECT_TRUE(w.ui.toasts.empty());
     if (std::string(kind) == "resto") lumora::testing::saveGrab(w.root.get(), "e2e_shell_resto_entry.png");

@@ -108,8 +108,11 @@ TEST(CrudForm, EditFormCarriesTheStoredRow) {
   EXPECT_EQ(body["file_upload_gambar_path"], "");
   EXPECT_EQ(body["file_upload_gambar"], "");
   EXPECT_EQ(body["file_upload_gambar_sebelumnya"], "dokumen-file/x/1.jpg");
-  for (const auto& [k, v] : body["data"].items())
-    if (k != "created_by") EXPECT_TRUE(v.is_string()) << k;
+  for (const auto& [k, v] : body["data"].items()) {
+    if (k != "created_by") {
+      EXPECT_TRUE(v.is_string()) << k;
+    }
+  }
 
   // Choosing the other "Minuman" saves that row's id.
   f.ctx.formSlots.setSpinnerId("4", "8");

@@ -52,6 +52,8 @@ TEST(PrinterTcp, EachJobConnectsSendsAndCloses) {
   EXPECT_EQ(jobs[0], "first");
   EXPECT_EQ(jobs[1], big);
   EXPECT_TRUE(probeTcp("127.0.0.1", sink.port()).ok);
+  // The sink runs in this process: its end of the probe is closed once it files the (empty) job.
+  EXPECT_EQ(sink.waitJobs(3).size(), 3u);
   EXPECT_EQ(openDescriptors(), before);  // every socket closed
 }
 

@@ -121,8 +121,10 @@ TEST(TransaksiProvider, SearchFindsWhatThePlainMatchFinds) {
   ListFixture f;
   const char* names[] = {"Café Bu Ani", "CAFÉ PAK", "100% Lunas", "a_b toko", "A-B Toko", "Ñoño", "budi budi"};
   int n = 0;
-  for (const char* nama : names)
-    f.header("PX-" + std::to_string(++n), nama, 1500 + n, "Tersimpan", "2024-03-0" + std::to_string(n % 9 + 1), 7);
+  for (const char* nama : names) {
+    ++n;
+    f.header("PX-" + std::to_string(n), nama, 1500 + n, "Tersimpan", "2024-03-0" + std::to_string(n % 9 + 1), 7);
+  }
   bool viaIndex = false;
   f->db().setStatementHook([&](const std::string& sql) { viaIndex = viaIndex || sql.find(" match ") != std::string::npos; });
   const std::string table = f.table("_transaksi");
