@@ -153,7 +153,8 @@ void setToken(Context& ctx) {
   auto rows = db::selectSqlite(db, "t_checking", "id, waktu_start, waktu_stop", "", "order by id desc limit 1");
   if (rows.empty()) return;
   ctx.akun.id_checking = textAt(rows[0], "id");
-  if (!textAt(rows[0], "waktu_stop").empty()) {
+  // A downloaded open shift holds the text "null" (downloads store a null text field so): still open.
+  if (const std::string stop = textAt(rows[0], "waktu_stop"); !stop.empty() && stop != "null") {
     ctx.akun.status_work = "OFF";
     return;
   }

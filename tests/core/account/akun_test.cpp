@@ -108,6 +108,15 @@ TEST_F(Shift, AShiftThatIsNotOverdueOrCannotBeStoppedStaysOpen) {
   }
 }
 
+TEST_F(Shift, AnOpenShiftBroughtBySyncDataStaysOpen) {
+  // "Sync Data" stores the server's null stop time as the text "null".
+  t.s.t.clock->set({2024, 3, 7, 9, 0, 0});
+  addShift(95, "2024-03-07 08:00:00", "null");
+  setToken(t.ctx());
+  EXPECT_EQ(t.ctx().akun.status_work, "ON");
+  EXPECT_EQ(t.ctx().akun.id_checking, "95");
+}
+
 TEST_F(Shift, AClosedNewestShiftMeansNoWork) {
   addShift(90, "2024-03-07 08:00:00", "2024-03-07 12:00:00");
   setToken(t.ctx());
