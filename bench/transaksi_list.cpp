@@ -117,6 +117,16 @@ void BM_TransaksiListPage(benchmark::State& state) {
 }
 
 // The statement the list runs, written out, on the raw C API.
+// Steps through one list page, reading its six shown columns; the rows read.
+int readPage(sqlite3_stmt* st) {
+  int rows = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+    ++rows;
+  }
+  return rows;
+}
+
 void BM_RawSqlitePage(benchmark::State& state) {
   Ledger& l = ledger();
   const std::string search = kSearches[state.range(0)];
@@ -138,11 +148,7 @@ void BM_RawSqlitePage(benchmark::State& state) {
       for (int k = 0; k < 3; ++k) sqlite3_bind_text(st, at++, like.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, at++, 0);
     sqlite3_bind_int64(st, at++, 18);
-    rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-      ++rows;
-    }
+    rows = readPage(st);
   }
   sqlite3_finalize(st);
   state.counters["rows"] = rows;
@@ -185,11 +191,7 @@ void BM_RawSqliteIndexedPage(benchmark::State& state) {
     for (int k = 0; k < 3; ++k) sqlite3_bind_text(st, at++, like.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_int64(st, at++, 0);
     sqlite3_bind_int64(st, at++, 18);
-    rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < 6; ++c) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-      ++rows;
-    }
+    rows = readPage(st);
   }
   sqlite3_finalize(count);
   sqlite3_finalize(st);
