@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <string>
 
 #include "common/context.h"
 #include "sales/provide_controller.h"
+#include "sales/transaksi_tables.h"
 #include "support/shop_tables.h"
 
 namespace bench {
@@ -17,6 +20,30 @@ using namespace lumora;
 
 constexpr int kProducts = 50'000;
 constexpr int kLines = 1'000'000;
+
+// Every trigger of the database, by name, with its statement.
+inline db::SqliteJson triggers(db::Database& db) {
+  return db.query("select name, sql from sqlite_master where type = 'trigger' order by name");
+}
+
+// Runs load, which writes products and sale lines in bulk, without the per-row triggers of those
+// tables: the running item totals and the text search index (FTS5 flushes its pending terms at every
+// statement), which make a million lines take many minutes. The core makes them again, recounting
+// the totals and rebuilding the index of a table whose triggers are missing, so the shop ends as the
+// app would have it; the triggers are compared to be sure.
+template <class Load>
+void bulkLoad(Context& ctx, Load&& load) {
+  auto& db = ctx.db();
+  const std::string word = ctx.pos.tabel_kode;
+  const auto before = triggers(db);
+  for (const char* suffix : {"_transaksi_log", "_produk"})
+    for (const char* kind : {"_rekap", "_cari"})
+      for (const char* on : {"_ai", "_ad", "_au"})
+        db.exec("DROP TRIGGER IF EXISTS " + sales::shopTable(word, suffix) + kind + on);
+  load();
+  sales::createSaleIndexes(db, word);
+  if (triggers(db) != before) throw std::runtime_error("the bulk load left the shop's triggers changed");
+}
 
 // A logged-in shop of the kind on a database file of its own in a temporary folder, with no server.
 struct LocalShop {
@@ -44,26 +71,30 @@ struct Shop : LocalShop {
     auto& db = ctx->db();
     db.exec("PRAGMA synchronous=OFF");  // only while the data is made
     std::mt19937 gen(11);
-    db.transaction([&] {
-      for (int id = 1; id <= kProducts; ++id)
-        db.run("INSERT INTO t_minimarket_produk (id, kode_produk, nama, harga_modal, harga_jual, stok_awal, "
-               "total_masuk, total_keluar, total_expired, gambar, id_kategori_produk) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-               {int64_t{id}, "BRG" + std::to_string(id), "Barang " + std::to_string(id), int64_t{8000},
-                int64_t{10000}, int64_t{1'000'000'000}, int64_t{0}, int64_t{0}, int64_t{0},
-                "produk/" + std::to_string(id) + ".jpg", int64_t{1 + id % 12}});
-      const char* statuses[] = {"Tersimpan", "Tersimpan", "Tersimpan", "Kredit", "Lunas", "Draft", "Return"};
-      for (int i = 0; i < kLines; ++i) {
-        const int64_t produk = 1 + static_cast<int64_t>(gen() % kProducts);
-        const int64_t jumlah = 1 + static_cast<int64_t>(gen() % 5);
-        const std::string kode = "PJ-12" + std::to_string(230000000000 + i / 4) + "7";
-        db.run("INSERT INTO t_minimarket_transaksi_log (id, id_toko, id_transaksi, kode_transaksi, id_produk, "
-               "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
-               "status_transaksi) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-               {int64_t{i + 1}, int64_t{12}, int64_t{1223000000000070} + i, kode, produk,
-                "BRG" + std::to_string(produk) + " / Barang " + std::to_string(produk), int64_t{7}, jumlah,
-                int64_t{10000}, jumlah * 10000, std::string("MASUK"), std::string("TUNAI"),
-                std::string("2023-06-01"), std::string(statuses[gen() % 7])});
-      }
+    bulkLoad(*ctx, [&] {
+      db.transaction([&] {
+        for (int id = 1; id <= kProducts; ++id)
+          db.run(
+              "INSERT INTO t_minimarket_produk (id, kode_produk, nama, harga_modal, harga_jual, stok_awal, "
+              "total_masuk, total_keluar, total_expired, gambar, id_kategori_produk) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+              {int64_t{id}, "BRG" + std::to_string(id), "Barang " + std::to_string(id), int64_t{8000}, int64_t{10000},
+               int64_t{1'000'000'000}, int64_t{0}, int64_t{0}, int64_t{0}, "produk/" + std::to_string(id) + ".jpg",
+               int64_t{1 + id % 12}});
+        const char* statuses[] = {"Tersimpan", "Tersimpan", "Tersimpan", "Kredit", "Lunas", "Draft", "Return"};
+        for (int i = 0; i < kLines; ++i) {
+          const int64_t produk = 1 + static_cast<int64_t>(gen() % kProducts);
+          const int64_t jumlah = 1 + static_cast<int64_t>(gen() % 5);
+          const std::string kode = "PJ-12" + std::to_string(230000000000 + i / 4) + "7";
+          db.run(
+              "INSERT INTO t_minimarket_transaksi_log (id, id_toko, id_transaksi, kode_transaksi, id_produk, "
+              "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
+              "status_transaksi) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              {int64_t{i + 1}, int64_t{12}, int64_t{1223000000000070} + i, kode, produk,
+               "BRG" + std::to_string(produk) + " / Barang " + std::to_string(produk), int64_t{7}, jumlah,
+               int64_t{10000}, jumlah * 10000, std::string("MASUK"), std::string("TUNAI"), std::string("2023-06-01"),
+               std::string(statuses[gen() % 7])});
+        }
+      });
     });
     db.exec("PRAGMA synchronous=FULL");
     ctx->pos.category = "Semua";
