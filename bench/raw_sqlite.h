@@ -12,7 +12,7 @@ namespace bench {
 
 class RawSqlite {
  public:
-  using Value = std::variant<int64_t, std::string>;
+  using Value = std::variant<int64_t, std::string, double, std::monostate>;
 
   explicit RawSqlite(const std::string& path) {
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
@@ -39,10 +39,10 @@ class RawSqlite {
     for (size_t i = 0; i < values.size(); ++i) {
       const int at = static_cast<int>(i + 1);
       if (auto* n = std::get_if<int64_t>(&values[i])) sqlite3_bind_int64(st, at, *n);
-      else {
-        const auto& s = std::get<std::string>(values[i]);
-        sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-      }
+      else if (auto* d = std::get_if<double>(&values[i])) sqlite3_bind_double(st, at, *d);
+      else if (auto* s = std::get_if<std::string>(&values[i]))
+        sqlite3_bind_text(st, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+      else sqlite3_bind_null(st, at);
     }
     int64_t first = 0, rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {

@@ -1,42 +1,106 @@
-// The "Sync Data" pipeline against the devserver on loopback: pages of 500 rows fetched and upserted,
-// rows per second.
+// "Sync Data" of one table against the devserver on loopback: pages of 500 rows fetched and stored,
+// rows per second. Beside it, raw SQLite writing the same rows into the same table on its own
+// connection: one durable commit per 500-row page holding the page and its progress.
 #include <benchmark/benchmark.h>
 
 #include "bench_shop.h"
 #include "db/db_helper.h"
+#include "raw_sqlite.h"
+#include "sync/row_download.h"
 #include "sync/sync_download.h"
 
 namespace {
 
 using lumora::bench::BenchShop;
 using Json = nlohmann::ordered_json;
+namespace db = lumora::db;
+namespace sync = lumora::sync;
 
-void BM_SyncDownload(benchmark::State& state) {
-  BenchShop shop;
-  const int64_t rows = state.range(0);
+constexpr const char* kTable = "t_retail_produk";
+
+Json productRows(int64_t rows) {
   Json seed = Json::array();
   for (int64_t i = 1; i <= rows; ++i)
     seed.push_back({{"id", i}, {"kode_produk", "P" + std::to_string(i)}, {"nama", "Produk nomor " + std::to_string(i)},
                     {"harga_modal", 1000 + i}, {"harga_jual", 1500 + i}, {"stok_awal", 10}, {"total_masuk", 0},
                     {"gambar", "dokumen-file/produk/" + std::to_string(i) + ".png"}, {"id_kategori_produk", 3}});
-  shop.server->seedRows(BenchShop::kShop, "t_retail_produk", seed);
+  return seed;
+}
+
+std::string definitionId(BenchShop& shop) {
+  return db::selectSqlite(shop.ctx->db(), "m_mobile_sqlite", "id", "where nama = ?", "", {std::string(kTable)})[0]["id"]
+      .dump();
+}
+
+void BM_SyncDownload(benchmark::State& state) {
+  BenchShop shop;
+  const int64_t rows = state.range(0);
+  shop.server->seedRows(BenchShop::kShop, kTable, productRows(rows));
   auto& db = shop.ctx->db();
-  const std::string id =
-      lumora::db::selectSqlite(db, "m_mobile_sqlite", "id", "where nama = 't_retail_produk'")[0]["id"].dump();
+  const std::string id = definitionId(shop);
   int64_t stored = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    lumora::db::updateSqlite(db, "m_mobile_sqlite", "total_data = ?, status_sync = ?, jum_sync = 0", "id = ?",
-                             {rows, lumora::sync::pageCount(rows), id});
+    db::updateSqlite(db, "m_mobile_sqlite", "total_data = ?, status_sync = ?, jum_sync = 0", "id = ?",
+                     {rows, sync::pageCount(rows), id});
     state.ResumeTiming();
-    lumora::sync::getDownloadData(*shop.ctx, id);
+    sync::getDownloadData(*shop.ctx, id);
     stored += rows;
   }
-  if (lumora::db::selectSqlite(db, "t_retail_produk", "count(*) n")[0]["n"] != rows)
+  if (db::selectSqlite(db, kTable, "count(*) n")[0]["n"] != rows) state.SkipWithError("the table does not hold every row");
+  state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SyncDownload)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same rows, converted as the download converts them, written straight into the same table.
+void BM_SyncDownload_RawSqlite(benchmark::State& state) {
+  BenchShop shop;
+  const int64_t rows = state.range(0);
+  const auto mapper = sync::RowMapper::forTable(*shop.ctx, kTable);
+  std::vector<std::vector<bench::RawSqlite::Value>> values;
+  for (const auto& row : productRows(rows)) {
+    auto& out = values.emplace_back();
+    for (const auto& v : mapper.values(row)) {
+      if (auto* n = std::get_if<int64_t>(&v)) out.emplace_back(*n);
+      else if (auto* d = std::get_if<double>(&v)) out.emplace_back(*d);
+      else if (auto* s = std::get_if<std::string>(&v)) out.emplace_back(*s);
+      else out.emplace_back(std::monostate{});
+    }
+  }
+  const std::string id = definitionId(shop);
+  const size_t page = sync::kRowsPerPage;
+  const std::string one = "(" + db::placeholders(mapper.columns().size()) + ")";
+  std::string insertPage = "INSERT INTO " + std::string(kTable) + "(" + mapper.columnList() + ") VALUES " + one;
+  for (size_t i = 1; i < page; ++i) insertPage += "," + one;
+  bench::RawSqlite raw(db::databasePath(shop.ctx->options().documentsDir).string());
+  sqlite3_stmt *begin = nullptr, *clear = nullptr, *insert = nullptr, *tail = nullptr, *progress = nullptr,
+               *commit = nullptr;
+  int64_t stored = 0;
+  for (auto _ : state) {
+    int64_t n = 1;
+    for (size_t at = 0; at < values.size(); at += page, ++n) {
+      raw.run(begin, "BEGIN IMMEDIATE", {});
+      if (at == 0) raw.run(clear, "DELETE FROM " + std::string(kTable), {});
+      const size_t count = std::min(page, values.size() - at);
+      std::vector<bench::RawSqlite::Value> bound;
+      for (size_t i = at; i < at + count; ++i) bound.insert(bound.end(), values[i].begin(), values[i].end());
+      if (count == page) raw.run(insert, insertPage, bound);
+      else {
+        std::string sql = "INSERT INTO " + std::string(kTable) + "(" + mapper.columnList() + ") VALUES " + one;
+        for (size_t i = 1; i < count; ++i) sql += "," + one;
+        tail = nullptr;  // its own length each time
+        raw.run(tail, sql, bound);
+      }
+      raw.run(progress, "UPDATE m_mobile_sqlite SET jum_sync = ? where id = ?", {n, id});
+      raw.run(commit, "COMMIT", {});
+    }
+    stored += rows;
+  }
+  if (db::selectSqlite(shop.ctx->db(), kTable, "count(*) n")[0]["n"] != rows)
     state.SkipWithError("the table does not hold every row");
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SyncDownload)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyncDownload_RawSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

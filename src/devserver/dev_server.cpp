@@ -122,6 +122,8 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   srv.set_payload_max_length(i.options.maxBodyBytes);
   srv.set_read_timeout(i.options.readTimeoutSeconds, 0);
   srv.set_keep_alive_timeout(i.options.readTimeoutSeconds);
+  // A download asks for page after page: one connection serves the whole run.
+  srv.set_keep_alive_max_count(1000);
   const size_t threads = std::max<size_t>(8, i.options.maxConnections);
   srv.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
 

@@ -24,45 +24,69 @@ ThreadedTransport::ThreadedTransport(std::shared_ptr<net::Transport> inner, net:
       deadlineMs_(static_cast<int>(
           std::clamp<long>(timeouts.connectMs + timeouts.requestMs + graceMs, 1, 24L * 3600 * 1000))) {}
 
-net::HttpResponse ThreadedTransport::send(const net::HttpRequest& request) {
-  auto pending = std::make_shared<Pending>();
-  std::thread worker([inner = inner_, request, pending] {
-    net::HttpResponse response;
-    try {
-      response = inner->send(request);
-    } catch (...) {
-      // An error on the worker would end the process: it is a request without an answer.
-    }
-    std::lock_guard lock(pending->mutex);
-    pending->response = std::move(response);
-    pending->done = true;
-    if (pending->loop) QMetaObject::invokeMethod(pending->loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
+namespace {
 
-  QEventLoop loop;
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-  bool wait = false;
-  {
-    std::lock_guard lock(pending->mutex);
-    wait = !pending->done;
-    if (wait) pending->loop = &loop;
+class ThreadedResponse final : public net::PendingResponse {
+ public:
+  ThreadedResponse(std::shared_ptr<net::Transport> inner, const net::HttpRequest& request, int deadlineMs)
+      : pending_(std::make_shared<Pending>()), deadlineMs_(deadlineMs) {
+    worker_ = std::thread([inner = std::move(inner), request, pending = pending_] {
+      net::HttpResponse response;
+      try {
+        response = inner->send(request);
+      } catch (...) {
+        // An error on the worker would end the process: it is a request without an answer.
+      }
+      std::lock_guard lock(pending->mutex);
+      pending->response = std::move(response);
+      pending->done = true;
+      if (pending->loop) QMetaObject::invokeMethod(pending->loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
   }
-  if (wait) {
-    deadline.start(deadlineMs_);
-    loop.exec();
+  ~ThreadedResponse() override {
+    // The worker holds all it uses.
+    if (worker_.joinable()) worker_.detach();
   }
-  std::lock_guard lock(pending->mutex);
-  pending->loop = nullptr;
-  if (pending->done) {
-    worker.join();
-    return std::move(pending->response);
+
+  net::HttpResponse wait() override {
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bool wait = false;
+    {
+      std::lock_guard lock(pending_->mutex);
+      wait = !pending_->done;
+      if (wait) pending_->loop = &loop;
+    }
+    if (wait) {
+      deadline.start(deadlineMs_);
+      loop.exec();
+    }
+    std::lock_guard lock(pending_->mutex);
+    pending_->loop = nullptr;
+    if (pending_->done) {
+      worker_.join();
+      return std::move(pending_->response);
+    }
+    // Past the deadline, or the application is quitting: the request ends here without an answer and
+    // the worker finishes on its own.
+    worker_.detach();
+    return {};
   }
-  // Past the deadline, or the application is quitting: the request ends here without an answer and
-  // the worker finishes on its own (it holds all it uses).
-  worker.detach();
-  return {};
+
+ private:
+  std::shared_ptr<Pending> pending_;
+  int deadlineMs_;
+  std::thread worker_;
+};
+
+}  // namespace
+
+net::HttpResponse ThreadedTransport::send(const net::HttpRequest& request) { return start(request)->wait(); }
+
+std::unique_ptr<net::PendingResponse> ThreadedTransport::start(const net::HttpRequest& request) {
+  return std::make_unique<ThreadedResponse>(inner_, request, deadlineMs_);
 }
 
 }  // namespace lumora::app

@@ -14,6 +14,9 @@ class ThreadedTransport final : public net::Transport {
   explicit ThreadedTransport(std::shared_ptr<net::Transport> inner, net::Timeouts timeouts = net::Timeouts::fromBuild(),
                              int graceMs = kGraceMs);
   net::HttpResponse send(const net::HttpRequest& request) override;
+  // The request runs on its worker at once; wait() keeps the window turning as send() does. Let go
+  // unanswered, the worker finishes alone.
+  std::unique_ptr<net::PendingResponse> start(const net::HttpRequest& request) override;
   int deadlineMs() const { return deadlineMs_; }
 
   static constexpr int kGraceMs = 2000;

@@ -215,23 +215,41 @@ void Database::bind(sqlite3_stmt* st, const SqlValues& values, const std::string
   if (expected != static_cast<int>(values.size()))
     throw SqlError("statement has " + std::to_string(expected) + " placeholders but " +
                    std::to_string(values.size()) + " values were given");
-  for (int i = 0; i < expected; ++i) {
-    const SqlValue& v = values[static_cast<size_t>(i)];
+  bindFrom(st, values, 1);
+}
+
+void Database::bindFrom(sqlite3_stmt* st, const SqlValues& values, int first) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const SqlValue& v = values[i];
+    const int at = first + static_cast<int>(i);
     int rc = SQLITE_OK;
-    if (std::holds_alternative<std::monostate>(v)) rc = sqlite3_bind_null(st, i + 1);
-    else if (auto p = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st, i + 1, *p);
-    else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, i + 1, *d);
+    if (std::holds_alternative<std::monostate>(v)) rc = sqlite3_bind_null(st, at);
+    else if (auto p = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st, at, *p);
+    else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, at, *d);
     else {
       const auto& s = std::get<std::string>(v);
-      rc = sqlite3_bind_text(st, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK) throw SqlError(sqlite3_errmsg(db_));
   }
 }
 
-int Database::run(const std::string& sql, const SqlValues& values) {
+int Database::runRows(const std::string& sql, const std::vector<const SqlValues*>& rows) {
   sqlite3_stmt* st = prepare(sql);
-  bind(st, values, sql);
+  int given = 0;
+  for (const auto* row : rows) given += static_cast<int>(row->size());
+  if (sqlite3_bind_parameter_count(st) != given)
+    throw SqlError("statement has " + std::to_string(sqlite3_bind_parameter_count(st)) + " placeholders but " +
+                   std::to_string(given) + " values were given");
+  int next = 1;
+  for (const auto* row : rows) {
+    bindFrom(st, *row, next);
+    next += static_cast<int>(row->size());
+  }
+  return step(st, sql);
+}
+
+int Database::step(sqlite3_stmt* st, const std::string& sql) {
   if (hook_) hook_(sql);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -239,6 +257,12 @@ int Database::run(const std::string& sql, const SqlValues& values) {
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) throw SqlError(sqlite3_errmsg(db_));
   return sqlite3_changes(db_);
+}
+
+int Database::run(const std::string& sql, const SqlValues& values) {
+  sqlite3_stmt* st = prepare(sql);
+  bind(st, values, sql);
+  return step(st, sql);
 }
 
 SqliteJson Database::query(const std::string& sql, const SqlValues& values) {

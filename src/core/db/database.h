@@ -61,6 +61,9 @@ class Database {
   void exec(const std::string& sql);
   // Runs one statement with bound values; answers the number of changed rows.
   int run(const std::string& sql, const SqlValues& values = {});
+  // Runs one statement whose placeholders take the values of several rows, one row after the other
+  // (an insert of many rows); answers the number of changed rows.
+  int runRows(const std::string& sql, const std::vector<const SqlValues*>& rows);
   // Runs one statement and answers its rows as a SqliteJson array.
   SqliteJson query(const std::string& sql, const SqlValues& values = {});
   int64_t lastInsertRowId() const;
@@ -116,6 +119,10 @@ class Database {
  private:
   sqlite3_stmt* prepare(const std::string& sql);
   void bind(sqlite3_stmt* st, const SqlValues& values, const std::string& sql);
+  // Binds values to the placeholders from number first on.
+  void bindFrom(sqlite3_stmt* st, const SqlValues& values, int first);
+  // Steps a bound statement to its end and resets it; answers the number of changed rows.
+  int step(sqlite3_stmt* st, const std::string& sql);
   void finalizeAll();
   void createFixedTables();
   void addQueueColumns();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "build_config.h"
@@ -126,8 +127,9 @@ HttpResponse CurlTransport::send(const HttpRequest& request) {
   }
 
   CURLcode rc = curl_easy_perform(h);
-  long status = 0;
+  long status = 0, opened = 0;
   if (rc == CURLE_OK) curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &opened) == CURLE_OK) connections_ += opened;
   curl_slist_free_all(headers);
 
   if (rc != CURLE_OK || status == 0) {
@@ -138,6 +140,37 @@ HttpResponse CurlTransport::send(const HttpRequest& request) {
   pool_->give(h);
   response.status = static_cast<int>(status);
   return response;
+}
+
+namespace {
+
+class ThreadResponse final : public PendingResponse {
+ public:
+  ThreadResponse(CurlTransport& transport, HttpRequest request)
+      : worker_([this, &transport, request = std::move(request)] {
+          try {
+            response_ = transport.send(request);
+          } catch (...) {
+            // A request that fails on its thread is a request without an answer.
+          }
+        }) {}
+  ~ThreadResponse() override {
+    if (worker_.joinable()) worker_.join();
+  }
+  HttpResponse wait() override {
+    if (worker_.joinable()) worker_.join();
+    return std::move(response_);
+  }
+
+ private:
+  HttpResponse response_;  // before the worker, which writes it
+  std::thread worker_;
+};
+
+}  // namespace
+
+std::unique_ptr<PendingResponse> CurlTransport::start(const HttpRequest& request) {
+  return std::make_unique<ThreadResponse>(*this, request);
 }
 
 }  // namespace lumora::net

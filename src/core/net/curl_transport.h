@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <memory>
 
@@ -17,6 +18,11 @@ class CurlTransport final : public Transport {
   CurlTransport& operator=(const CurlTransport&) = delete;
 
   HttpResponse send(const HttpRequest& request) override;
+  // Runs the request on a thread of its own; a request let go unanswered is waited for.
+  std::unique_ptr<PendingResponse> start(const HttpRequest& request) override;
+
+  // Connections opened so far (a connection kept alive serves the later requests to its host).
+  long connectionsOpened() const { return connections_; }
 
   // Answers larger than this (counted after decompression) are dropped as no answer; the default
   // is the build setting LUMORA_MAX_ANSWER_BYTES.
@@ -27,6 +33,7 @@ class CurlTransport final : public Transport {
   std::unique_ptr<Pool> pool_;
   Timeouts timeouts_;
   size_t maxAnswerBytes_;
+  std::atomic<long> connections_{0};
 };
 
 }  // namespace lumora::net

@@ -85,23 +85,31 @@ std::optional<std::string> serverErrorText(const std::string& body) {
   return it->get<std::string>();
 }
 
-HttpResponse request(Context& ctx, const std::string& method, const std::string& url, std::string body) {
+HttpRequest requestOf(Context& ctx, const std::string& method, const std::string& url, std::string body) {
   HttpRequest req;
   req.method = method;
   req.url = url;
   req.headers["Content-Type"] = method == "POST" ? "application/json; charset=utf-8" : "application/json";
   req.headers["token"] = ctx.akun.token;
   req.body = std::move(body);
+  return req;
+}
+
+void noteAnswer(Context& ctx, const std::string& method, const std::string& url, const HttpResponse& res) {
+  ctx.connection.last_answered = res.status != 0;
+  // Address and status only: never the token or a body.
+  logLine(method + " " + url + " -> " + (res.status ? std::to_string(res.status) : std::string("no answer")));
+}
+
+HttpResponse request(Context& ctx, const std::string& method, const std::string& url, std::string body) {
   // Counted while under way, so work started by a timer can wait for a quiet moment.
   struct InFlight {
     int& n;
     explicit InFlight(int& count) : n(count) { ++n; }
     ~InFlight() { --n; }
   } inFlight(ctx.connection.requests_in_flight);
-  HttpResponse res = ctx.transport().send(req);
-  ctx.connection.last_answered = res.status != 0;
-  // Address and status only: never the token or a body.
-  logLine(method + " " + url + " -> " + (res.status ? std::to_string(res.status) : std::string("no answer")));
+  HttpResponse res = ctx.transport().send(requestOf(ctx, method, url, std::move(body)));
+  noteAnswer(ctx, method, url, res);
   return res;
 }
 
@@ -119,8 +127,10 @@ std::string decodeBody(const std::string& contentType, const std::string& body) 
   return convertToUtf8(charset, body).value_or(body);
 }
 
-std::optional<ApiAnswer> sendApiGet(Context& ctx, const std::string& url) {
-  HttpResponse res = request(ctx, "GET", url, "");
+namespace {
+
+// A read's answer for 200; otherwise a toast by status and nothing. No answer: nothing, silently.
+std::optional<ApiAnswer> readAnswer(Context& ctx, const HttpResponse& res) {
   if (res.status == 0) return std::nullopt;
   ApiAnswer answer = answerOf(res);
   switch (answer.status) {
@@ -136,6 +146,38 @@ std::optional<ApiAnswer> sendApiGet(Context& ctx, const std::string& url) {
       ctx.ui().toast(kTerjadiKesalahan);
       return std::nullopt;
   }
+}
+
+}  // namespace
+
+std::optional<ApiAnswer> sendApiGet(Context& ctx, const std::string& url) {
+  return readAnswer(ctx, request(ctx, "GET", url, ""));
+}
+
+PendingGet startApiGet(Context& ctx, const std::string& url) {
+  auto pending = ctx.transport().start(requestOf(ctx, "GET", url, ""));
+  return PendingGet(ctx, url, std::move(pending));
+}
+
+PendingGet::PendingGet(Context& ctx, std::string url, std::unique_ptr<PendingResponse> pending)
+    : ctx_(&ctx), url_(std::move(url)), pending_(std::move(pending)) {
+  ++ctx_->connection.requests_in_flight;
+}
+
+PendingGet::PendingGet(PendingGet&& other) noexcept
+    : ctx_(other.ctx_), url_(std::move(other.url_)), pending_(std::move(other.pending_)) {}
+
+PendingGet::~PendingGet() {
+  if (pending_) --ctx_->connection.requests_in_flight;
+}
+
+std::optional<ApiAnswer> PendingGet::answer() {
+  if (!pending_) return std::nullopt;
+  HttpResponse res = pending_->wait();
+  pending_.reset();
+  --ctx_->connection.requests_in_flight;
+  noteAnswer(*ctx_, "GET", url_, res);
+  return readAnswer(*ctx_, res);
 }
 
 std::optional<ApiAnswer> sendApiGetBearer(Context& ctx, const std::string& url, Caller caller) {

@@ -1,6 +1,7 @@
 #pragma once
 // The one gate to the server's REST API: two request headers on every request, and each
 // operation's own handling of the answer's status (result, toast or forced logout).
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,30 @@ enum class Caller { screen, none };
 
 // Reads: the answer for 200; otherwise a toast by status and nothing. No answer: nothing, silently.
 std::optional<ApiAnswer> sendApiGet(Context& ctx, const std::string& url);
+
+class PendingResponse;
+class PendingGet;
+
+// sendApiGet started now and answered later: the request runs while the caller works on.
+PendingGet startApiGet(Context& ctx, const std::string& url);
+
+// A read under way: answer() waits for it and handles its status as sendApiGet does (once; later
+// calls answer nothing). Let go unanswered, its answer is dropped.
+class PendingGet {
+ public:
+  PendingGet(PendingGet&& other) noexcept;
+  PendingGet& operator=(PendingGet&&) = delete;
+  ~PendingGet();
+  std::optional<ApiAnswer> answer();
+
+ private:
+  friend PendingGet startApiGet(Context& ctx, const std::string& url);
+  PendingGet(Context& ctx, std::string url, std::unique_ptr<PendingResponse> pending);
+
+  Context* ctx_;
+  std::string url_;
+  std::unique_ptr<PendingResponse> pending_;
+};
 
 // A read that hands every status back; a 401 also starts the forced logout with the server's text.
 std::optional<ApiAnswer> sendApiGetBearer(Context& ctx, const std::string& url, Caller caller = Caller::screen);

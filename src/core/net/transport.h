@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <memory>
 #include <string>
 
 namespace lumora::net {
@@ -26,11 +27,21 @@ struct Timeouts {
   static Timeouts fromBuild();
 };
 
+// A request under way; wait() gives its answer, once. Let go unanswered, the request is dropped.
+class PendingResponse {
+ public:
+  virtual ~PendingResponse() = default;
+  virtual HttpResponse wait() = 0;
+};
+
 // Sends one request and waits for its answer. Implementations never log bodies or the token.
 class Transport {
  public:
   virtual ~Transport() = default;
   virtual HttpResponse send(const HttpRequest& request) = 0;
+  // Starts a request that runs while the caller does other work (the next page of a download is
+  // fetched while the current one is written). By default it is only sent at wait().
+  virtual std::unique_ptr<PendingResponse> start(const HttpRequest& request);
 };
 
 }  // namespace lumora::net

@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "common/base64.h"
@@ -178,28 +179,85 @@ Json jsonOf(simdjson::dom::element e) {
   }
 }
 
-simdjson::dom::element parsePage(simdjson::dom::parser& parser, const std::string& body) {
-  // Nested values of a row are turned into trees and encoded again: their depth is bounded first.
-  if (!jsonDepthWithin(body)) throw RowDownloadError("the row answer is nested too deeply");
-  simdjson::dom::element doc;
-  if (parser.parse(simdjson::padded_string(body)).get(doc) == simdjson::SUCCESS) return doc;
-  // Some answers arrive without their closing brace.
-  if (parser.parse(simdjson::padded_string(body + "}")).get(doc) == simdjson::SUCCESS) return doc;
-  throw RowDownloadError("the row answer is not JSON");
+// How ambilValue stores a column of a kind: as the value came, as Base64 JSON, or as text.
+enum class Stored { raw, json, text };
+
+Stored storedAs(const std::string& tipeData) {
+  if (tipeData == "number" || tipeData == "spinner" || tipeData == "bool") return Stored::raw;
+  return tipeData == "json" ? Stored::json : Stored::text;
+}
+
+bool stampColumn(const std::string& field) {
+  return field == "created_at" || field == "waktu_start" || field == "waktu_stop";
+}
+
+// The common values of a page straight from its text, exactly as ambilValue stores them; nothing
+// for the rest, which go through ambilValue.
+std::optional<db::SqlValue> directValue(const std::string& table, const std::string& field, Stored stored,
+                                        simdjson::dom::element e) {
+  using T = simdjson::dom::element_type;
+  if (stored == Stored::json) return std::nullopt;
+  switch (e.type()) {
+    case T::INT64: {
+      const int64_t n = int64_t(e);
+      if (stored == Stored::raw) return n;
+      return std::to_string(n);
+    }
+    case T::NULL_VALUE:
+      if (stored == Stored::raw) return db::sqlNull();
+      return std::string("null");
+    case T::BOOL:
+      if (stored == Stored::raw) return int64_t{bool(e) ? 1 : 0};
+      return std::nullopt;
+    case T::STRING: {
+      const std::string_view text(e);
+      if (stored == Stored::text && table != "m_po" &&
+          (text.find_first_of("\r\n") != std::string_view::npos ||
+           (stampColumn(field) && text.find("+00") != std::string_view::npos)))
+        return std::nullopt;
+      return std::string(text);
+    }
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
 
+class PageParser {
+ public:
+  // The answer's document; body gains padding (and once a "}") in place, so no copy is made.
+  simdjson::dom::element parse(std::string& body) {
+    // Nested values of a row are turned into trees and encoded again: their depth is bounded first.
+    if (!jsonDepthWithin(body)) throw RowDownloadError("the row answer is nested too deeply");
+    simdjson::dom::element doc;
+    if (read(body).get(doc) == simdjson::SUCCESS) return doc;
+    // Some answers arrive without their closing brace.
+    body += '}';
+    if (read(body).get(doc) == simdjson::SUCCESS) return doc;
+    throw RowDownloadError("the row answer is not JSON");
+  }
+
+ private:
+  simdjson::simdjson_result<simdjson::dom::element> read(std::string& body) {
+    body.reserve(body.size() + simdjson::SIMDJSON_PADDING);
+    return parser_.parse(body.data(), body.size(), false);
+  }
+
+  simdjson::dom::parser parser_;
+};
+
 db::SqlValue ambilValue(const std::string& table, const std::string& field, const std::string& tipeData,
                         const Json& value) {
-  if (tipeData == "number" || tipeData == "spinner" || tipeData == "bool") return rawValue(value);
-  if (tipeData == "json") return base64encode(compactJson(value));
+  const Stored stored = storedAs(tipeData);
+  if (stored == Stored::raw) return rawValue(value);
+  if (stored == Stored::json) return base64encode(compactJson(value));
   std::string text = textForm(value);
   if (table != "m_po") {
     text = replaceAll(std::move(text), "\r\n", ", ");
     text = replaceAll(std::move(text), "\n", ", ");
     text = replaceAll(std::move(text), "\r", ", ");
-    if (field == "created_at" || field == "waktu_start" || field == "waktu_stop") text = replaceAll(std::move(text), "+00", "");
+    if (stampColumn(field)) text = replaceAll(std::move(text), "+00", "");
   }
   // Quotes stay: every value is bound, and names such as O'Neil must reach the server unchanged.
   return text;
@@ -271,27 +329,40 @@ void RowMapper::upsertAll(db::Database& db, const Json& rows, bool clear) const 
 }
 
 std::vector<db::SqlValues> RowMapper::pageValues(const std::string& body) const {
-  simdjson::dom::parser parser;
-  simdjson::dom::element doc = parsePage(parser, body);
+  PageParser parser;
+  std::string text = body;
+  std::vector<db::SqlValues> out;
+  pageValues(parser, text, out);
+  return out;
+}
+
+void RowMapper::pageValues(PageParser& parser, std::string& body, std::vector<db::SqlValues>& out) const {
+  simdjson::dom::element doc = parser.parse(body);
   simdjson::dom::array rows;
   if (!doc.is_object() || doc["data"].get_array().get(rows) != simdjson::SUCCESS)
     throw RowDownloadError("the row answer of " + table_ + " has no list \"data\"");
-  std::vector<db::SqlValues> out;
-  out.reserve(rows.size());
+  std::vector<Stored> stored;
+  for (const auto& kind : kinds_) stored.push_back(storedAs(kind));
+  out.resize(rows.size());
+  size_t at = 0;
   for (simdjson::dom::element row : rows) {
     simdjson::dom::object fields;
     if (row.get_object().get(fields) != simdjson::SUCCESS) throw RowDownloadError("a row of " + table_ + " is not an object");
-    auto field = [&](const std::string& name) {
-      simdjson::dom::element v;
-      return fields[name].get(v) == simdjson::SUCCESS ? jsonOf(v) : Json();
-    };
-    db::SqlValues vals;
+    db::SqlValues& vals = out[at++];
+    vals.clear();
     vals.reserve(columns_.size());
-    vals.push_back(rawValue(field("id")));
-    for (size_t i = 1; i < columns_.size(); ++i) vals.push_back(ambilValue(table_, columns_[i], kinds_[i - 1], field(columns_[i])));
-    out.push_back(std::move(vals));
+    simdjson::dom::element v;
+    vals.push_back(rawValue(fields["id"].get(v) == simdjson::SUCCESS ? jsonOf(v) : Json()));
+    for (size_t i = 1; i < columns_.size(); ++i) {
+      if (fields[columns_[i]].get(v) != simdjson::SUCCESS) {
+        vals.push_back(ambilValue(table_, columns_[i], kinds_[i - 1], Json()));
+      } else if (auto direct = directValue(table_, columns_[i], stored[i - 1], v)) {
+        vals.push_back(std::move(*direct));
+      } else {
+        vals.push_back(ambilValue(table_, columns_[i], kinds_[i - 1], jsonOf(v)));
+      }
+    }
   }
-  return out;
 }
 
 bool RowMapper::keeps(const db::SqlValues& row, const LocalChanges& keep) const {
@@ -326,14 +397,19 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
     // Rows are matched by server id; without an index every match would read the whole table.
     // The same name as the sale tables' index on id, so a table never gets two of them; an older
     // file's second one goes.
-    db.exec("DROP INDEX IF EXISTS ix_" + table_ + "_id; CREATE INDEX IF NOT EXISTS idx_" + table_ + "_id ON " +
-            table_ + " (id)");
+    // Asked first: a schema statement would let go of every prepared statement, page after page.
+    auto indexes = db.query("select name from sqlite_master where type = 'index' and name in (?, ?)",
+                            {"ix_" + table_ + "_id", "idx_" + table_ + "_id"});
+    if (indexes.size() != 1 || indexes[0]["name"] != "idx_" + table_ + "_id")
+      db.exec("DROP INDEX IF EXISTS ix_" + table_ + "_id; CREATE INDEX IF NOT EXISTS idx_" + table_ + "_id ON " +
+              table_ + " (id)");
     if (clear) {
       // The server's rows go; the rows that exist only here, or wait for the server, stay.
       if (!keep || keep->keepKeys.empty()) {
         db::deleteSqlite(db, table_);
       } else {
-        db.exec("CREATE TEMP TABLE IF NOT EXISTS keep_local (k INTEGER PRIMARY KEY)");
+        if (db.query("select 1 from temp.sqlite_master where name = 'keep_local'").empty())
+          db.exec("CREATE TEMP TABLE IF NOT EXISTS keep_local (k INTEGER PRIMARY KEY)");
         db.run("DELETE FROM temp.keep_local");
         for (int64_t k : keep->keepKeys) db.run("INSERT INTO temp.keep_local (k) VALUES (?)", {k});
         db::deleteSqlite(db, table_, "where id_" + table_ + " not in (select k from temp.keep_local)");
@@ -350,17 +426,21 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
       for (const auto& found : db.query("select id from " + table_ + " where id in (" + db::placeholders(ids.size()) + ")", ids))
         present.insert(found["id"].get<int64_t>());
     db::SqlValues byId;
+    // New rows wait to go in together, in their order, until a row that may touch them comes.
+    std::vector<const db::SqlValues*> fresh;
     for (const auto& r : rows) {
       const auto* id = std::get_if<int64_t>(&r.front());
       if (id && !present.count(*id)) {
-        db.run(insertSql_, r);
+        fresh.push_back(&r);
         present.insert(*id);
         continue;
       }
       if (std::holds_alternative<std::monostate>(r.front())) {
-        db.run(insertSql_, r);  // no id: never matched
+        fresh.push_back(&r);  // no id: never matched
         continue;
       }
+      insertMany(db, fresh);
+      fresh.clear();
       // A known id, or one that is not a whole number: update, and insert when nothing matched.
       if (!updateSql_.empty()) {
         byId.assign(r.begin() + 1, r.end());
@@ -371,7 +451,29 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
       }
       db.run(insertSql_, r);
     }
+    insertMany(db, fresh);
   });
+}
+
+void RowMapper::insertMany(db::Database& db, const std::vector<const db::SqlValues*>& rows) const {
+  // One statement per many rows: a table with a text-search index writes its index once per
+  // statement, so row by row would cost a write of the index for every row.
+  constexpr size_t kMostRows = 500, kMostValues = 30000;  // well inside SQLite's bound variables
+  const size_t perStatement = std::max<size_t>(1, std::min(kMostRows, kMostValues / columns_.size()));
+  const std::string one = "(" + db::placeholders(columns_.size()) + ")";
+  std::vector<const db::SqlValues*> part;
+  for (size_t at = 0; at < rows.size(); at += perStatement) {
+    const size_t n = std::min(perStatement, rows.size() - at);
+    if (n == 1) {
+      db.run(insertSql_, *rows[at]);
+      continue;
+    }
+    std::string sql = "INSERT INTO " + table_ + "(" + columnList() + ") VALUES ";
+    sql.reserve(sql.size() + n * (one.size() + 1));
+    for (size_t i = 0; i < n; ++i) sql += (i ? "," : "") + one;
+    part.assign(rows.begin() + static_cast<std::ptrdiff_t>(at), rows.begin() + static_cast<std::ptrdiff_t>(at + n));
+    db.runRows(sql, part);
+  }
 }
 
 std::string getFild(Context& ctx, const std::string& table) { return RowMapper::forTable(ctx, table).columnList(); }
@@ -396,12 +498,29 @@ bool AmbilDataJson(Context& ctx, const std::string& table) {
   return download(ctx, table, ctx.options().apiBase + path, false);
 }
 
+PageDownload::PageDownload(Context& ctx, const std::string& table)
+    : ctx_(ctx),
+      mapper_(RowMapper::forTable(ctx, table)),
+      address_(ctx.options().apiBase + "page-" + resolveUrlGet(lowestUrlGet(ctx, table), getDate(ctx.clock()))),
+      parser_(std::make_unique<PageParser>()) {}
+
+PageDownload::~PageDownload() = default;
+
+std::string PageDownload::pageUrl(const std::string& page) const { return address_ + "?page=" + page; }
+
+void PageDownload::store(std::string body, bool clear) {
+  mapper_.pageValues(*parser_, body, rows_);
+  const LocalChanges keep = localChanges(ctx_, mapper_.table());
+  mapper_.write(ctx_.db(), rows_, clear, &keep);
+}
+
 void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string& page, bool clear) {
   const std::string which = "page " + page + " of " + table;
   try {
-    std::string path = resolveUrlGet(lowestUrlGet(ctx, table), getDate(ctx.clock()));
-    if (!download(ctx, table, ctx.options().apiBase + "page-" + path + "?page=" + page, clear))
-      throw RowDownloadError(which + " did not arrive");
+    PageDownload pages(ctx, table);
+    auto answer = net::sendApiGet(ctx, pages.pageUrl(page));
+    if (!answer) throw RowDownloadError(which + " did not arrive");
+    pages.store(std::move(answer->body), clear);
   } catch (const RowDownloadError&) {
     throw;
   } catch (const std::exception& e) {

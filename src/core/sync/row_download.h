@@ -1,6 +1,7 @@
 #pragma once
 // The one place where a server row becomes a local row: the column list and values of an insert or
 // update built from the table's column definitions, and the downloads that upsert rows by server id.
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -51,6 +52,9 @@ struct LocalChanges {
 // Reads them for one table from its rows and the logged-in shop's queue.
 LocalChanges localChanges(Context& ctx, const std::string& table);
 
+// The parser a download keeps for all its pages, with the memory it grew to.
+class PageParser;
+
 // How the server rows of one table become local rows, from one read of its definition.
 class RowMapper {
  public:
@@ -76,6 +80,8 @@ class RowMapper {
   // one "}" appended when it does not read as it is). Throws RowDownloadError when the answer is not
   // JSON or holds no list of row objects in "data".
   std::vector<db::SqlValues> pageValues(const std::string& body) const;
+  // The same into out, through a parser and rows kept from earlier pages (their memory is reused).
+  void pageValues(PageParser& parser, std::string& body, std::vector<db::SqlValues>& out) const;
   // Writes rows made by values() or pageValues() in one transaction: each updates the local rows with
   // its server id, or is inserted when there is none; clear empties the table first. With keep, what
   // it names is neither emptied nor written over. Rows whose id does not fit 64 bits are left out.
@@ -84,6 +90,8 @@ class RowMapper {
 
  private:
   bool keeps(const db::SqlValues& row, const LocalChanges& keep) const;
+  // Inserts rows by statements of many rows each.
+  void insertMany(db::Database& db, const std::vector<const db::SqlValues*>& rows) const;
 
   std::string table_;
   std::vector<std::string> columns_;  // "id" first
@@ -105,6 +113,30 @@ std::string resolveUrlGet(const std::string& urlGet, const std::string& today);
 // Downloads every row the table's read address gives and upserts them by server id. Answers false when
 // no answer came (the API client has shown what is due); throws when the answer cannot be stored.
 bool AmbilDataJson(Context& ctx, const std::string& table);
+// The pages of one table's download ("page-" + its read address + "?page=" + N), read with one
+// parser and one row buffer for every page.
+class PageDownload {
+ public:
+  // Reads the table's definition and read address once; throws net::NoDefinitionError without one.
+  PageDownload(Context& ctx, const std::string& table);
+  ~PageDownload();
+  PageDownload(const PageDownload&) = delete;
+  PageDownload& operator=(const PageDownload&) = delete;
+
+  std::string pageUrl(const std::string& page) const;
+  // Upserts a page's rows by server id in one transaction (or the one open around it), after
+  // emptying the table when clear is set; what waits for the server stays. Throws RowDownloadError
+  // when the answer cannot be stored; then nothing of it is written.
+  void store(std::string body, bool clear);
+
+ private:
+  Context& ctx_;
+  RowMapper mapper_;
+  std::string address_;
+  std::unique_ptr<PageParser> parser_;
+  std::vector<db::SqlValues> rows_;
+};
+
 // Downloads one page (500 rows) of the table from "page-" + its read address + "?page=" + page and
 // upserts its rows by server id in one transaction; with clear the table is emptied first, in the same
 // transaction. Throws RowDownloadError when the page did not arrive (no answer, or a status other than

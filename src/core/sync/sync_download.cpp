@@ -1,6 +1,8 @@
 #include "sync/sync_download.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "account/akun.h"
 #include "common/context.h"
@@ -8,6 +10,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
+#include "net/send_api.h"
 #include "sync/row_download.h"
 
 namespace lumora::sync {
@@ -44,21 +47,41 @@ bool downloadPages(Context& ctx, const std::string& id) {
   Running running(ctx, table);
   if (!running.started()) return false;
   ctx.syncdata.failed.erase(table);
-  const int64_t first = intOf(rows[0]["jum_sync"]);
+  const int64_t first = std::max<int64_t>(intOf(rows[0]["jum_sync"]), 1);
   const int64_t last = intOf(rows[0]["status_sync"]);
   bool complete = true;
-  for (int64_t page = first; page <= last; ++page) {
-    if (page == 0) continue;
-    try {
-      AmbilDataJsonPage(ctx, table, std::to_string(page), page == 1);
-    } catch (const std::exception& e) {
-      // Stop at the missing page: the progress stays, so the next run or start fetches it again.
-      logLine("download of " + table + " stopped at page " + std::to_string(page) + ": " + errorText(e));
-      ctx.syncdata.failed.insert(table);
-      complete = false;
+  auto stop = [&](int64_t page, const std::string& why) {
+    // Stop at the missing page: the progress stays, so the next run or start fetches it again.
+    logLine("download of " + table + " stopped at page " + std::to_string(page) + ": " + why);
+    ctx.syncdata.failed.insert(table);
+    complete = false;
+  };
+  std::unique_ptr<PageDownload> pages;
+  std::optional<net::PendingGet> next;
+  try {
+    pages = std::make_unique<PageDownload>(ctx, table);
+    if (first <= last) next.emplace(net::startApiGet(ctx, pages->pageUrl(std::to_string(first))));
+  } catch (const std::exception& e) {
+    if (first <= last) stop(first, errorText(e));
+  }
+  for (int64_t page = first; complete && page <= last; ++page) {
+    auto answer = next->answer();
+    next.reset();
+    if (!answer) {
+      stop(page, "page " + std::to_string(page) + " of " + table + " did not arrive");
       break;
     }
-    db::updateSqlite(ctx.db(), "m_mobile_sqlite", "jum_sync = ?", "id = ?", {page, id});
+    // The next page travels while this one is written.
+    if (page < last) next.emplace(net::startApiGet(ctx, pages->pageUrl(std::to_string(page + 1))));
+    try {
+      // The page and the progress that counts it commit together.
+      ctx.db().transaction([&] {
+        pages->store(std::move(answer->body), page == 1);
+        db::updateSqlite(ctx.db(), "m_mobile_sqlite", "jum_sync = ?", "id = ?", {page, id});
+      });
+    } catch (const std::exception& e) {
+      stop(page, errorText(e));
+    }
   }
   if (complete) db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = 0, jum_sync = 0", "id = ?", {id});
   return true;

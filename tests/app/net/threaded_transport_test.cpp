@@ -76,5 +76,38 @@ TEST(ThreadedTransport, AnInnerTransportThatNeverReturnsIsLeftAtTheDeadline) {
   release.set_value();  // the detached worker ends on its own
 }
 
+// A started request is under way before anyone waits for it; one let go unanswered holds nobody.
+TEST(ThreadedTransport, AStartedRequestRunsAtOnceAndCanBeLetGo) {
+  struct Held final : net::Transport {
+    std::promise<void> arrived;
+    std::shared_future<void> release;
+    net::HttpResponse send(const net::HttpRequest& request) override {
+      arrived.set_value();
+      release.wait();
+      return {200, {}, request.url};
+    }
+  };
+  for (const bool answered : {true, false}) {
+    SCOPED_TRACE(answered ? "answered" : "let go");
+    std::promise<void> release;
+    auto inner = std::make_shared<Held>();
+    inner->release = release.get_future().share();
+    auto arrived = inner->arrived.get_future();
+    ThreadedTransport transport(inner);
+    auto pending = transport.start({"GET", "http://127.0.0.1:1/api/page-x?page=2", {}, ""});
+    EXPECT_EQ(arrived.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    if (answered) {
+      release.set_value();
+      EXPECT_EQ(pending->wait().body, "http://127.0.0.1:1/api/page-x?page=2");
+    } else {
+      QElapsedTimer clock;
+      clock.start();
+      pending.reset();
+      EXPECT_LT(clock.elapsed(), 1000);
+      release.set_value();  // the worker ends on its own
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumora::app

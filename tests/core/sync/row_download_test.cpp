@@ -186,7 +186,7 @@ TEST_F(DownloadFixture, APageOf500RowsIsOneTransaction) {
   s.ctx().db().setStatementHook({});
   EXPECT_EQ(begins, 1);
   EXPECT_EQ(commits, 1);
-  EXPECT_EQ(writes, 500);  // one statement a row: row 1 is updated in place, the others inserted
+  EXPECT_EQ(writes, 2);  // row 1 is updated in place, the other 499 go in by one statement
   EXPECT_EQ(db::selectSqlite(s.ctx().db(), "t_x", "count(*) n")[0]["n"], 500);
 }
 
@@ -199,21 +199,35 @@ TEST_F(DownloadFixture, APageIsStoredAsTheSameRowsGivenOneByOne) {
      "aktif": true, "id_toko": "2", "created_at": "2024-03-07 09:05:03+00", "catatan": "baris\nkedua"},
     {"id": 5, "nama": 7, "isi": [], "harga": -5, "aktif": false, "id_toko": null, "catatan": 1.5e3},
     {"id": "abc", "isi": "teks", "harga": 9007199254740993},
+    {"id": 7, "nama": "tujuh"},
     {"nama": "tanpa id"},
+    {"id": 7, "nama": "tujuh lagi", "harga": 6},
+    {"nama": "tanpa id juga"},
     {"id": 18446744073709551615, "nama": "id terlalu besar"}
   ]})";
   s.server->setAnswer("tampil-t_y", 200, page);
   ASSERT_TRUE(AmbilDataJson(s.ctx(), "t_y"));
   Json viaPage = db::selectSqlite(s.ctx().db(), "t_y", "id, nama, isi, harga, aktif, id_toko, created_at, catatan", "", "order by id_t_y");
   db::deleteSqlite(s.ctx().db(), "t_y");
-  RowMapper::forTable(s.ctx(), "t_y").upsertAll(s.ctx().db(), Json::parse(page)["data"], false);
+  // Row by row: a known id is updated, anything else inserted.
+  const RowMapper mapper = RowMapper::forTable(s.ctx(), "t_y");
+  const Json given = Json::parse(page);
+  for (const auto& row : given["data"]) {
+    const db::SqlValue id = mapper.values(row).front();
+    if (std::holds_alternative<double>(id)) continue;  // does not fit 64 bits
+    if (!std::holds_alternative<std::monostate>(id) && !s.ctx().db().query("select 1 from t_y where id = ?", {id}).empty())
+      mapper.update(s.ctx().db(), row, "id = ?", {id});
+    else
+      mapper.insert(s.ctx().db(), row);
+  }
   Json oneByOne = db::selectSqlite(s.ctx().db(), "t_y", "id, nama, isi, harga, aktif, id_toko, created_at, catatan", "", "order by id_t_y");
   EXPECT_EQ(viaPage, oneByOne);
   EXPECT_EQ(viaPage[0]["nama"], "Kopi \"Aceh\" O'Neil");
   EXPECT_EQ(base64decode(viaPage[0]["isi"].get<std::string>()), R"({"b":[1,2.5,true,null],"a":"é/üé"})");
   EXPECT_EQ(viaPage[0]["catatan"], "baris, kedua");
   EXPECT_EQ(viaPage[1]["catatan"], "1500.0");
-  EXPECT_EQ(viaPage.size(), 4u);  // an id that does not fit 64 bits is never stored
+  EXPECT_EQ(viaPage[3]["nama"], "tujuh lagi");  // a row given twice ends as given last
+  EXPECT_EQ(viaPage.size(), 6u);  // an id that does not fit 64 bits is never stored
 }
 
 TEST_F(DownloadFixture, AnAnswerWithoutItsClosingBraceIsStillRead) {

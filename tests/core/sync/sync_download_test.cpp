@@ -24,10 +24,19 @@ struct WatchedTransport : net::Transport {
   std::shared_ptr<net::Transport> inner = std::make_shared<net::CurlTransport>();
   std::vector<std::string> pages;  // "table?page=n" of every page request
   std::function<void(const std::string&)> before;
+  bool concurrent = false;  // started requests run on their own thread, as the app's do
   net::HttpResponse send(const net::HttpRequest& r) override {
+    watched(r);
+    return inner->send(r);
+  }
+  std::unique_ptr<net::PendingResponse> start(const net::HttpRequest& r) override {
+    if (!concurrent) return net::Transport::start(r);
+    watched(r);
+    return inner->start(r);
+  }
+  void watched(const net::HttpRequest& r) {
     if (auto at = r.url.find("/api/page-"); at != std::string::npos) pages.push_back(r.url.substr(at + 10));
     if (before) before(r.url);
-    return inner->send(r);
   }
 };
 
@@ -98,6 +107,29 @@ TEST(SyncDownload, TheWholeRunDownloadsEveryTablePageByPage) {
   EXPECT_FALSE(shop.ctx().syncdata.sync_running);
   EXPECT_TRUE(shop.ctx().syncdata.downloading.empty());
   EXPECT_TRUE(shop.ui().toasts().empty());
+}
+
+TEST(SyncDownload, EachPageCommitsWithItsProgressWhileTheNextTravelsOnTheSameConnection) {
+  SyncShop shop;
+  shop.watch->concurrent = true;
+  shop.server().seedRows(ShopSession::kShop, kProducts, products(1234));
+  shop.setProgress(kProducts, 1234, 3, 0);
+  int commits = 0;
+  std::vector<bool> progressInPage;
+  std::vector<size_t> askedAtWrite;
+  shop.db().setStatementHook([&](const std::string& sql) {
+    commits += sql == "COMMIT";
+    if (sql.rfind("UPDATE m_mobile_sqlite SET jum_sync", 0) == 0) progressInPage.push_back(shop.db().inTransaction());
+    if (sql.rfind(std::string("INSERT INTO ") + kProducts + "(", 0) == 0) askedAtWrite.push_back(shop.watch->pages.size());
+  });
+  getDownloadData(shop.ctx(), shop.idOf(kProducts));
+  shop.db().setStatementHook({});
+  EXPECT_EQ(commits, 3);
+  EXPECT_EQ(progressInPage, std::vector<bool>(3, true));
+  EXPECT_EQ(askedAtWrite, (std::vector<size_t>{2, 3, 3}));  // the next page was asked for before this one is written
+  shop.expectEveryRowOnce(1234);
+  EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+  EXPECT_EQ(std::static_pointer_cast<net::CurlTransport>(shop.watch->inner)->connectionsOpened(), 1);
 }
 
 TEST(SyncDownload, WhichPagesAreFetched) {
