@@ -9,7 +9,8 @@
 // by reading every line of the status, and the list finds through its search index.
 //
 // Raw baselines: the plain statement ("BM_RawSqlitePage"), and for the sale code the statements the
-// list runs with its index ("BM_RawSqliteIndexedPage": the candidate count and the narrowed page).
+// list runs for a rare text ("BM_RawSqliteIndexedPage": the plain statement given up after the same
+// number of steps, then the page narrowed through the index).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -127,27 +128,35 @@ int readPage(sqlite3_stmt* st) {
   return rows;
 }
 
-void BM_RawSqlitePage(benchmark::State& state) {
-  Ledger& l = ledger();
-  const std::string search = kSearches[state.range(0)];
+// The plain statement of a search; its values are bound by bindPlain.
+std::string plainSql(bool search) {
   std::string sql =
       "select id, id_t_minimarket_transaksi_log, kode_transaksi judul, nama_transaksi isi, total kanan, '' icon "
       "from t_minimarket_transaksi_log where (id_jenis_transaksi = ?) and (status_transaksi = ?)";
-  if (!search.empty()) sql += " and (kode_transaksi like ? or nama_transaksi like ? or total like ?)";
-  sql += " order by tgl desc, id_t_minimarket_transaksi_log desc LIMIT ?, ?";
+  if (search) sql += " and (kode_transaksi like ? or nama_transaksi like ? or total like ?)";
+  return sql + " order by tgl desc, id_t_minimarket_transaksi_log desc LIMIT ?, ?";
+}
+
+void bindPlain(sqlite3_stmt* st, const std::string& search) {
+  sqlite3_reset(st);
+  int at = 1;
+  sqlite3_bind_int64(st, at++, 7);
+  sqlite3_bind_text(st, at++, "Tersimpan", -1, SQLITE_STATIC);
+  const std::string like = "%" + search + "%";
+  if (!search.empty())
+    for (int k = 0; k < 3; ++k) sqlite3_bind_text(st, at++, like.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(st, at++, 0);
+  sqlite3_bind_int64(st, at++, 18);
+}
+
+void BM_RawSqlitePage(benchmark::State& state) {
+  Ledger& l = ledger();
+  const std::string search = kSearches[state.range(0)];
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(l.raw, sql.c_str(), -1, &st, nullptr);
+  sqlite3_prepare_v2(l.raw, plainSql(!search.empty()).c_str(), -1, &st, nullptr);
   int rows = 0;
   for (auto _ : state) {
-    sqlite3_reset(st);
-    int at = 1;
-    sqlite3_bind_int64(st, at++, 7);
-    sqlite3_bind_text(st, at++, "Tersimpan", -1, SQLITE_STATIC);
-    const std::string like = "%" + search + "%";
-    if (!search.empty())
-      for (int k = 0; k < 3; ++k) sqlite3_bind_text(st, at++, like.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(st, at++, 0);
-    sqlite3_bind_int64(st, at++, 18);
+    bindPlain(st, search);
     rows = readPage(st);
   }
   sqlite3_finalize(st);
@@ -165,24 +174,27 @@ void BM_RawSqliteIndexedPage(benchmark::State& state) {
     if (start == search.size() - 3) break;
   }
   const std::string fts = "t_minimarket_transaksi_log_cari";
-  const std::string countSql = "select count(*) n from (select rowid from " + fts + " where " + fts + " match ? limit 2001)";
   const std::string sql =
       "select id, id_t_minimarket_transaksi_log, kode_transaksi judul, nama_transaksi isi, total kanan, '' icon "
       "from (select rowid cari_id from " + fts + " where " + fts + " match ?) cari cross join t_minimarket_transaksi_log "
       "where (id_jenis_transaksi = ?) and (status_transaksi = ?) and (kode_transaksi like ? or nama_transaksi like ? "
       "or total like ?) and (id_t_minimarket_transaksi_log = cari_id) order by tgl desc, id_t_minimarket_transaksi_log "
       "desc LIMIT ?, ?";
-  sqlite3_stmt* count = nullptr;
+  sqlite3_stmt* plain = nullptr;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(l.raw, countSql.c_str(), -1, &count, nullptr) != SQLITE_OK ||
+  if (sqlite3_prepare_v2(l.raw, plainSql(true).c_str(), -1, &plain, nullptr) != SQLITE_OK ||
       sqlite3_prepare_v2(l.raw, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     state.SkipWithError(sqlite3_errmsg(l.raw));
   int rows = 0;
   const std::string like = "%" + search + "%";
   for (auto _ : state) {
-    sqlite3_reset(count);
-    sqlite3_bind_text(count, 1, terms.c_str(), -1, SQLITE_STATIC);
-    while (sqlite3_step(count) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
+    // The list's budget: 300 calls of the progress handler, one every 1,000 steps.
+    int calls = 0;
+    sqlite3_progress_handler(l.raw, 1000, [](void* n) { return ++*static_cast<int*>(n) > 300 ? 1 : 0; }, &calls);
+    bindPlain(plain, search);
+    benchmark::DoNotOptimize(readPage(plain));
+    sqlite3_reset(plain);
+    sqlite3_progress_handler(l.raw, 0, nullptr, nullptr);
     sqlite3_reset(st);
     int at = 1;
     sqlite3_bind_text(st, at++, terms.c_str(), -1, SQLITE_STATIC);
@@ -193,7 +205,7 @@ void BM_RawSqliteIndexedPage(benchmark::State& state) {
     sqlite3_bind_int64(st, at++, 18);
     rows = readPage(st);
   }
-  sqlite3_finalize(count);
+  sqlite3_finalize(plain);
   sqlite3_finalize(st);
   state.counters["rows"] = rows;
   state.SetLabel("search '" + search + "' through the index");

@@ -109,7 +109,9 @@ void BM_SimpanToNextSale_10Lines(benchmark::State& state) {
 
     state.PauseTiming();
     if (ctx.pos.left_page != 0 || ctx.pos.pay_label != "Bayar") state.SkipWithError("the screen was not reset");
-    QApplication::processEvents();  // pages and dialogs let go
+    QApplication::processEvents();
+    // Pages and dialogs let go: without an event loop running, their deferred deletes wait here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();
   }
   state.counters["queued"] =

@@ -268,6 +268,40 @@ int Database::run(const std::string& sql, const SqlValues& values) {
 SqliteJson Database::query(const std::string& sql, const SqlValues& values) {
   sqlite3_stmt* st = prepare(sql);
   bind(st, values, sql);
+  return rowsOf(st, sql);
+}
+
+std::optional<SqliteJson> Database::queryWithin(const std::string& sql, const SqlValues& values, int64_t steps) {
+  if (steps <= 0) return std::nullopt;
+  sqlite3_stmt* st = prepare(sql);
+  bind(st, values, sql);
+  struct Budget {
+    int64_t left;
+    bool spent = false;
+  } budget{steps};
+  constexpr int kEvery = 1000;
+  sqlite3_progress_handler(
+      db_, kEvery,
+      [](void* p) {
+        auto* b = static_cast<Budget*>(p);
+        b->left -= kEvery;
+        b->spent = b->left < 0;
+        return b->spent ? 1 : 0;
+      },
+      &budget);
+  struct Off {
+    sqlite3* db;
+    ~Off() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+  } off{db_};
+  try {
+    return rowsOf(st, sql);
+  } catch (const SqlError&) {
+    if (budget.spent) return std::nullopt;
+    throw;
+  }
+}
+
+SqliteJson Database::rowsOf(sqlite3_stmt* st, const std::string& sql) {
   if (hook_) hook_(sql);
   SqliteJson rows = SqliteJson::array();
   int cols = sqlite3_column_count(st);

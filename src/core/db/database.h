@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -66,6 +67,9 @@ class Database {
   int runRows(const std::string& sql, const std::vector<const SqlValues*>& rows);
   // Runs one statement and answers its rows as a SqliteJson array.
   SqliteJson query(const std::string& sql, const SqlValues& values = {});
+  // query, given up once SQLite has run about steps steps of its program: nothing then, and nothing
+  // at once for 0 (a read that may take long, tried before a way that costs more up front).
+  std::optional<SqliteJson> queryWithin(const std::string& sql, const SqlValues& values, int64_t steps);
   int64_t lastInsertRowId() const;
   int userVersion();
 
@@ -123,6 +127,8 @@ class Database {
   void bindFrom(sqlite3_stmt* st, const SqlValues& values, int first);
   // Steps a bound statement to its end and resets it; answers the number of changed rows.
   int step(sqlite3_stmt* st, const std::string& sql);
+  // Steps a bound statement to its end and answers its rows.
+  SqliteJson rowsOf(sqlite3_stmt* st, const std::string& sql);
   void finalizeAll();
   void createFixedTables();
   void addQueueColumns();

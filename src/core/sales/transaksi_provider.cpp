@@ -71,9 +71,6 @@ db::BoundCondition boundCondition(const ListColumns& cols, const std::string& te
   return *bound;
 }
 
-// Beyond this many candidate rows of the search index, the plain query finds a page sooner.
-constexpr int64_t kIndexedSearchRows = 2000;
-
 struct Where {
   std::string sql;
   db::SqlValues values;
@@ -153,28 +150,30 @@ void TransaksiProvider::httpgetData(Context& ctx) {
         if (!any.empty()) where.add(any, like);
       }
       for (const auto& f : filters) where.add(f.data, f.values);
-      // A text the list's search index can answer, found in few enough rows, is looked up through it;
-      // the like above still decides, so the page is the one the plain query gives. A text found in
-      // very many rows reads faster straight down the date order, as the plain query does.
-      std::string from = table;
-      if (!searched.empty() && indexableSearch(editetxt) && searchCovers(ctx.db(), table, searched)) {
-        const std::string fts = catalogueSearchTable(table);
-        const std::string terms = ftsTrigrams(editetxt);
-        const auto found = ctx.db().query(
-            "select count(*) n from (select rowid from " + fts + " where " + fts + " match ? limit ?)",
-            {terms, int64_t{kIndexedSearchRows + 1}});
-        if (found[0]["n"].get<int64_t>() <= kIndexedSearchRows) {
-          from = "(select rowid cari_id from " + fts + " where " + fts + " match ?) cari cross join " + table;
-          where.add(cols.localKey + " = cari_id");
-          where.values.insert(where.values.begin(), terms);
-        }
-      }
       where.values.push_back(int64_t{offset});
       where.values.push_back(int64_t{kTransaksiPage});
       // Newest first; rows of one date in the order they were written, newest first, so pages never overlap.
-      page = ctx.db().query("select " + selectList(cols, isi) + " from " + from + " " + where.sql +
-                                " order by tgl desc, " + cols.localKey + " desc LIMIT ?, ?",
-                            where.values);
+      auto pageFrom = [&](const std::string& from) {
+        return "select " + selectList(cols, isi) + " from " + from + " " + where.sql + " order by tgl desc, " +
+               cols.localKey + " desc LIMIT ?, ?";
+      };
+      // A text met often fills the page soon down the date order; a rarer one, which that order would
+      // read to the end for, is looked up through the list's search index. The like above still
+      // decides either way, so the page is the one the plain query gives.
+      if (!searched.empty() && indexableSearch(editetxt) && searchCovers(ctx.db(), table, searched)) {
+        if (auto quick = ctx.db().queryWithin(pageFrom(table), where.values, plainSearchSteps)) {
+          page = std::move(*quick);
+        } else {
+          const std::string fts = catalogueSearchTable(table);
+          where.add(cols.localKey + " = cari_id");
+          where.values.insert(where.values.begin(), ftsTrigrams(editetxt));
+          page = ctx.db().query(
+              pageFrom("(select rowid cari_id from " + fts + " where " + fts + " match ?) cari cross join " + table),
+              where.values);
+        }
+      } else {
+        page = ctx.db().query(pageFrom(table), where.values);
+      }
     }
   } catch (const std::exception& e) {
     logLine(std::string("transaction list not read: ") + errorText(e));

@@ -56,6 +56,9 @@ class TransaksiProvider : public Notifier {
 
   // TransaksiString.editetxt: the search text of every transaction list; only the clear button empties it.
   std::string editetxt;
+  // How long (in SQLite program steps) a search reads down the date order before it turns to the
+  // search index; 0 goes to the index at once.
+  int64_t plainSearchSteps = 300000;
 
   // What the router does before it builds the list: form slots cleared, panel closed, first status of
   // isi's "menu" (false, and nothing changed, when it has none).

@@ -91,6 +91,19 @@ TEST(Database, ErrorsReachTheCallerAndTheConnectionStaysUsable) {
   EXPECT_TRUE(getGambar(db).empty());
 }
 
+// A bounded read answers what query answers, or nothing once its steps are spent; the bound goes
+// with it, and a later read runs to its end.
+TEST(Database, ABoundedReadIsGivenUpWhenItsStepsAreSpent) {
+  TestContext t;
+  auto& db = t->db();
+  const std::string counting =
+      "with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) select count(*) c from n";
+  EXPECT_EQ(db.queryWithin(counting, {int64_t{10}}, 100000), db.query(counting, {int64_t{10}}));
+  EXPECT_EQ(db.queryWithin(counting, {int64_t{1000000}}, 100000), std::nullopt);
+  EXPECT_EQ(db.queryWithin(counting, {int64_t{10}}, 0), std::nullopt);
+  EXPECT_EQ(db.query(counting, {int64_t{1000000}})[0]["c"], 1000000);
+}
+
 TEST(Database, IdentifierRule) {
   for (const char* ok : {"t_retail_produk", "_x", "A1"}) EXPECT_TRUE(isIdentifier(ok)) << ok;
   for (const char* bad : {"", "1abc", "a-b", "a b", "a;b", "é"}) EXPECT_FALSE(isIdentifier(bad)) << bad;

@@ -129,8 +129,11 @@ TEST(TransaksiProvider, SearchFindsWhatThePlainMatchFinds) {
   f->db().setStatementHook([&](const std::string& sql) { viaIndex = viaIndex || sql.find(" match ") != std::string::npos; });
   const std::string table = f.table("_transaksi");
   for (const std::string text : {"bu", "bud", "BUDI", "udi b", "PJ-1", "PJ-13", "J-139", "PX-", "150", "1503", "39000",
-                                 "café", "CAFÉ", "afé", "100%", "a_b", "_", "%", "Ñoñ", "oño", "a-b", "zzz"}) {
-    SCOPED_TRACE(text);
+                                 "café", "CAFÉ", "afé", "100%", "a_b", "_", "%", "Ñoñ", "oño", "a-b", "zzz"})
+  for (const bool rare : {false, true}) {
+    SCOPED_TRACE(text + (rare ? " as a rare text" : ""));
+    // A rare text is looked up through the index; a common one reads down the date order.
+    f.list.plainSearchSteps = rare ? 0 : 300000;
     viaIndex = false;
     f.list.editetxt = text;
     f.list.onSearchTextChanged(*f.ctx);
@@ -145,7 +148,7 @@ TEST(TransaksiProvider, SearchFindsWhatThePlainMatchFinds) {
                                        {like, like, like}))
       expected.push_back(r["kode_transaksi"].get<std::string>());
     EXPECT_EQ(f.judul(), expected);
-    EXPECT_EQ(viaIndex, indexableSearch(text));
+    EXPECT_EQ(viaIndex, rare && indexableSearch(text));
   }
 }
 
