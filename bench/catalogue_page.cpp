@@ -12,6 +12,7 @@
 #include "db/db_helper.h"
 #include "large_shop.h"
 #include "raw_sqlite.h"
+#include "sales/catalogue_search.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void BM_CataloguePage_RawSqlite(benchmark::State& state) {
   int64_t rows = 0;
   for (auto _ : state) {
     std::vector<RawSqlite::Value> values;
-    if (indexed) values.emplace_back("\"" + std::string(c.search) + "\"");
+    if (indexed) values.emplace_back(sales::ftsTrigrams(c.search));
     if (byCategory)
       values.emplace_back(raw.run(kategori, "select id from m_kategori_produk where nama_kategori_produk = ? limit 1",
                                   {std::string(c.category)}));

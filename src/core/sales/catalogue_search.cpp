@@ -54,6 +54,12 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
   const std::string names = joined(columns, "", ", ");
   const std::string fresh = joined(columns, "new.", ", ");
   const std::string stale = joined(columns, "old.", ", ");
+  // An index made with other settings by an earlier version is made again.
+  auto made = db.query("select sql from sqlite_master where type = 'table' and name = ?", {fts});
+  if (!made.empty() && (made[0]["sql"].get<std::string>().find("detail=none") != std::string::npos) != compact)
+    db.exec(fmt::format("DROP TRIGGER IF EXISTS {0}_ai; DROP TRIGGER IF EXISTS {0}_ad; DROP TRIGGER IF EXISTS {0}_au; "
+                        "DROP TABLE {0};",
+                        fts));
   // Triggers go with their table: a table made anew has none, and its index is filled again.
   const bool rebuild = !hasTrigger(db, fts + "_ai");
   db.exec(fmt::format(
@@ -71,7 +77,9 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
 }
 
 void createCatalogueSearch(db::Database& db, const std::string& table) {
-  createTextSearch(db, table, {"kode_produk", "nama"});
+  // Without positions: every downloaded or changed product writes less, and the pieces of a search
+  // are looked up together (the like still decides what matches).
+  createTextSearch(db, table, {"kode_produk", "nama"}, true);
 }
 
 void dropCatalogueSearch(db::Database& db, const std::string& table) {

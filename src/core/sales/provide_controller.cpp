@@ -199,7 +199,7 @@ void ProvideController::loadPage(Context& ctx, Json& list, const std::string& su
     db::SqliteJson rows;
     if (indexed) {
       const std::string fts = catalogueSearchTable(table);
-      values.insert(values.begin(), ftsPhrase(searchText));
+      values.insert(values.begin(), ftsTrigrams(searchText));
       rows = ctx.db().query("select t.* from " + fts + " f join " + table + " t on t." + localKey(table) +
                                 " = f.rowid where f." + fts + " match ? and " + where + " order by f.rowid limit ? offset ?",
                             values);

@@ -127,6 +127,16 @@ TEST(Catalogue, SearchIndexFollowsTheTableAndPages) {
   testing::createShopTables(*t, t->pos.tabel_kode);
   t.insert("_produk", testing::produkRow(1, "Sabun Cuci", 1000, 5));
   EXPECT_EQ(ids("sabun"), std::vector<int>{1});
+
+  // An index an earlier version made with positions is made again without them, whole.
+  createTextSearch(t->db(), produk, {"kode_produk", "nama"});
+  t.insert("_produk", testing::produkRow(2, "Sabun Mandi", 1000, 5));
+  createCatalogueSearch(t->db(), produk);
+  const auto made = t->db().query("select sql from sqlite_master where name = ?", {catalogueSearchTable(produk)});
+  EXPECT_NE(made[0]["sql"].get<std::string>().find("detail=none"), std::string::npos);
+  EXPECT_EQ(ids("sabun"), (std::vector<int>{1, 2}));
+  t.insert("_produk", testing::produkRow(3, "Sabun Batang", 1000, 5));
+  EXPECT_EQ(ids("sabun"), (std::vector<int>{1, 2, 3}));
 }
 
 // The search index only narrows: for every text, the page is what the plain `like '%…%'` gives, in
