@@ -38,11 +38,17 @@ void BM_SyncDownload(benchmark::State& state) {
   shop.server->seedRows(BenchShop::kShop, kTable, productRows(rows));
   auto& db = shop.ctx->db();
   const std::string id = definitionId(shop);
+  auto pending = [&] {
+    db::updateSqlite(db, "m_mobile_sqlite", "total_data = ?, status_sync = ?, jum_sync = 0", "id = ?",
+                     {rows, sync::pageCount(rows), id});
+  };
+  // Once untimed: the first run also opens the connection and warms the server's caches.
+  pending();
+  sync::getDownloadData(*shop.ctx, id);
   int64_t stored = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    db::updateSqlite(db, "m_mobile_sqlite", "total_data = ?, status_sync = ?, jum_sync = 0", "id = ?",
-                     {rows, sync::pageCount(rows), id});
+    pending();
     state.ResumeTiming();
     sync::getDownloadData(*shop.ctx, id);
     stored += rows;
@@ -50,7 +56,7 @@ void BM_SyncDownload(benchmark::State& state) {
   if (db::selectSqlite(db, kTable, "count(*) n")[0]["n"] != rows) state.SkipWithError("the table does not hold every row");
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SyncDownload)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyncDownload)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // The same rows, converted as the download converts them, written straight into the same table.
 void BM_SyncDownload_RawSqlite(benchmark::State& state) {
@@ -100,7 +106,7 @@ void BM_SyncDownload_RawSqlite(benchmark::State& state) {
     state.SkipWithError("the table does not hold every row");
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SyncDownload_RawSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyncDownload_RawSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 

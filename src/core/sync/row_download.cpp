@@ -420,11 +420,23 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
     // row costs one statement instead of a missed update and an insert.
     std::unordered_set<int64_t> present;
     db::SqlValues ids;
+    int64_t low = INT64_MAX, high = INT64_MIN;
     for (const auto& r : rows)
-      if (std::holds_alternative<int64_t>(r.front())) ids.push_back(r.front());
-    if (!clear && !ids.empty())
-      for (const auto& found : db.query("select id from " + table_ + " where id in (" + db::placeholders(ids.size()) + ")", ids))
-        present.insert(found["id"].get<int64_t>());
+      if (const auto* id = std::get_if<int64_t>(&r.front())) {
+        ids.push_back(*id);
+        low = std::min(low, *id);
+        high = std::max(high, *id);
+      }
+    if (!clear && !ids.empty()) {
+      // A page's ids mostly follow one another: one look at their range, not one per id.
+      const bool near = static_cast<uint64_t>(high) - static_cast<uint64_t>(low) < 4 * ids.size();
+      const auto found = near ? db.query("select id from " + table_ + " where id between ? and ?", {low, high})
+                              : db.query("select id from " + table_ + " where id in (" +
+                                             db::placeholders(ids.size()) + ")",
+                                         ids);
+      for (const auto& f : found)
+        if (f["id"].is_number_integer()) present.insert(f["id"].get<int64_t>());
+    }
     db::SqlValues byId;
     // New rows wait to go in together, in their order, until a row that may touch them comes.
     std::vector<const db::SqlValues*> fresh;
