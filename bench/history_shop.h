@@ -25,29 +25,11 @@ struct HistoryShop : LocalShop {
     std::mt19937 gen(11);
     int64_t line = 0;
     auto addLines = [&](int64_t produk, int count) {
-      const char* statuses[] = {"Tersimpan", "Tersimpan", "Tersimpan", "Kredit", "Lunas", "Draft", "Return"};
-      for (int i = 0; i < count; ++i, ++line) {
-        const int64_t jumlah = 1 + static_cast<int64_t>(gen() % 5);
-        db.run(
-            "INSERT INTO t_minimarket_transaksi_log (id, id_toko, id_transaksi, kode_transaksi, id_produk, "
-            "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
-            "status_transaksi) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-            {line + 1, int64_t{12}, int64_t{1223000000000070} + line,
-             "PJ-12" + std::to_string(230000000000 + line / 4) + "7", produk,
-             "BRG" + std::to_string(produk) + " / Barang " + std::to_string(produk), int64_t{7}, jumlah, int64_t{10000},
-             jumlah * 10000, std::string("MASUK"), std::string("TUNAI"), std::string("2023-06-01"),
-             std::string(statuses[gen() % 7])});
-      }
+      for (int i = 0; i < count; ++i, ++line) insertSaleLine(db, line, produk, 1 + static_cast<int64_t>(gen() % 5), gen);
     };
     bulkLoad(*ctx, [&] {
       db.transaction([&] {
-        for (int id = 1; id <= kProducts; ++id)
-          db.run(
-              "INSERT INTO t_minimarket_produk (id, kode_produk, nama, harga_modal, harga_jual, stok_awal, "
-              "total_masuk, total_keluar, total_expired, gambar, id_kategori_produk) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-              {int64_t{id}, "BRG" + std::to_string(id), "Barang " + std::to_string(id), int64_t{8000}, int64_t{10000},
-               int64_t{1'000'000'000}, int64_t{0}, int64_t{0}, int64_t{0}, "produk/" + std::to_string(id) + ".jpg",
-               int64_t{1 + id % 12}});
+        insertProducts(db);
         for (int id = 1; id <= kProducts; ++id) {
           const int group = id <= 3 * kGroupSize ? (id - 1) / kGroupSize : 0;
           addLines(id, kHistories[group]);

@@ -45,6 +45,30 @@ void bulkLoad(Context& ctx, Load&& load) {
   if (triggers(db) != before) throw std::runtime_error("the bulk load left the shop's triggers changed");
 }
 
+// Products 1 to kProducts in twelve categories, each with a stock that never runs out.
+inline void insertProducts(db::Database& db) {
+  for (int id = 1; id <= kProducts; ++id)
+    db.run(
+        "INSERT INTO t_minimarket_produk (id, kode_produk, nama, harga_modal, harga_jual, stok_awal, "
+        "total_masuk, total_keluar, total_expired, gambar, id_kategori_produk) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
+        {int64_t{id}, "BRG" + std::to_string(id), "Barang " + std::to_string(id), int64_t{8000}, int64_t{10000},
+         int64_t{1'000'000'000}, int64_t{0}, int64_t{0}, int64_t{0}, "produk/" + std::to_string(id) + ".jpg",
+         int64_t{1 + id % 12}});
+}
+
+// Sale line number line (from 0) of the ledger, four to a sale, its status drawn from gen.
+inline void insertSaleLine(db::Database& db, int64_t line, int64_t produk, int64_t jumlah, std::mt19937& gen) {
+  const char* statuses[] = {"Tersimpan", "Tersimpan", "Tersimpan", "Kredit", "Lunas", "Draft", "Return"};
+  db.run(
+      "INSERT INTO t_minimarket_transaksi_log (id, id_toko, id_transaksi, kode_transaksi, id_produk, "
+      "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
+      "status_transaksi) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+      {line + 1, int64_t{12}, int64_t{1223000000000070} + line, "PJ-12" + std::to_string(230000000000 + line / 4) + "7",
+       produk, "BRG" + std::to_string(produk) + " / Barang " + std::to_string(produk), int64_t{7}, jumlah,
+       int64_t{10000}, jumlah * 10000, std::string("MASUK"), std::string("TUNAI"), std::string("2023-06-01"),
+       std::string(statuses[gen() % 7])});
+}
+
 // A logged-in shop of the kind on a database file of its own in a temporary folder, with no server.
 struct LocalShop {
   std::filesystem::path dir;
@@ -73,26 +97,11 @@ struct Shop : LocalShop {
     std::mt19937 gen(11);
     bulkLoad(*ctx, [&] {
       db.transaction([&] {
-        for (int id = 1; id <= kProducts; ++id)
-          db.run(
-              "INSERT INTO t_minimarket_produk (id, kode_produk, nama, harga_modal, harga_jual, stok_awal, "
-              "total_masuk, total_keluar, total_expired, gambar, id_kategori_produk) VALUES (?,?,?,?,?,?,?,?,?,?,?)",
-              {int64_t{id}, "BRG" + std::to_string(id), "Barang " + std::to_string(id), int64_t{8000}, int64_t{10000},
-               int64_t{1'000'000'000}, int64_t{0}, int64_t{0}, int64_t{0}, "produk/" + std::to_string(id) + ".jpg",
-               int64_t{1 + id % 12}});
-        const char* statuses[] = {"Tersimpan", "Tersimpan", "Tersimpan", "Kredit", "Lunas", "Draft", "Return"};
+        insertProducts(db);
         for (int i = 0; i < kLines; ++i) {
           const int64_t produk = 1 + static_cast<int64_t>(gen() % kProducts);
           const int64_t jumlah = 1 + static_cast<int64_t>(gen() % 5);
-          const std::string kode = "PJ-12" + std::to_string(230000000000 + i / 4) + "7";
-          db.run(
-              "INSERT INTO t_minimarket_transaksi_log (id, id_toko, id_transaksi, kode_transaksi, id_produk, "
-              "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
-              "status_transaksi) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-              {int64_t{i + 1}, int64_t{12}, int64_t{1223000000000070} + i, kode, produk,
-               "BRG" + std::to_string(produk) + " / Barang " + std::to_string(produk), int64_t{7}, jumlah,
-               int64_t{10000}, jumlah * 10000, std::string("MASUK"), std::string("TUNAI"), std::string("2023-06-01"),
-               std::string(statuses[gen() % 7])});
+          insertSaleLine(db, i, produk, jumlah, gen);
         }
       });
     });
