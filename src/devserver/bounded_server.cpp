@@ -29,10 +29,12 @@ using std::chrono::milliseconds;
 constexpr int kWriteTimeoutMs = 5000;
 // Room for the chunk framing of a body sent in chunks.
 constexpr size_t kFramingBytes = 64 * 1024;
-// What is read and thrown away of a request the server stopped reading, so the client still gets
-// its answer before the connection goes (a close with unread bytes resets it).
-constexpr size_t kDrainBytes = 256 * 1024;
-constexpr int kDrainMs = 200;
+// After an answer that ends the connection, what the client still sends (a refused request's body)
+// is read and thrown away for a short while, up to the body limit, so that a client still sending
+// gets its answer: a close with unread bytes resets the connection and the answer may be lost.
+// Nothing of it is kept.
+constexpr int kLingerMs = 2000;
+constexpr int kLingerSilenceMs = 500;
 // While a connection waits for bytes, how often it looks whether the server is stopping.
 constexpr int kSliceMs = 50;
 
@@ -77,13 +79,13 @@ class Connection final : public httplib::Stream {
   // Whether the answer written for the request said "Connection: close".
   bool closeAfterAnswer() const { return closeAfterAnswer_; }
 
-  // Ends the connection; with drain, first reads away (within bounds) what the client still sends.
+  // Ends the connection; with drain, first throws away (within bounds) what the client still sends.
   void finish(bool drain) {
     ::shutdown(sock_, SHUT_WR);
     if (drain) {
-      const auto until = Clock::now() + milliseconds(kDrainMs);
-      for (size_t thrown = 0; thrown < kDrainBytes;) {
-        if (pollFor(sock_, POLLIN, msUntil(until)) <= 0) break;
+      const auto until = Clock::now() + milliseconds(kLingerMs);
+      for (size_t thrown = 0; thrown < limits_.maxBodyBytes;) {
+        if (pollFor(sock_, POLLIN, std::min(kLingerSilenceMs, msUntil(until))) <= 0) break;
         const ssize_t n = ::recv(sock_, buf_, sizeof buf_, 0);
         if (n <= 0) break;
         thrown += static_cast<size_t>(n);

@@ -3,8 +3,8 @@
 // connection. A whole request must arrive within a time bound (a client that trickles its head a
 // line at a time is cut off however often it sends), its head and its size are bounded, a
 // connection ends after an answer that says "Connection: close" (a refused request's body is never
-// read), and every connection gets a thread of its own up to a bound, so slow clients do not hold
-// the threads that others are served by.
+// taken for a request or kept), and every connection gets a thread of its own up to a bound, so slow
+// clients do not hold the threads that others are served by.
 #include <httplib.h>
 
 #include <cstddef>

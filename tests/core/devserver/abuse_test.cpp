@@ -151,6 +151,8 @@ TEST(DevServerAbuse, ARefusedRequestCostsNoMemory) {
   }
   EXPECT_TRUE(h.alive());
   EXPECT_LT(residentBytes(), before + (8 << 20));
+  // A client that sends its whole body anyway (the app asks for no "100 Continue") still gets the 401.
+  EXPECT_EQ(h.post("resubmit-insert-t_retail_transaksi", std::string(4 << 20, ' '), "bukan-token").status, 401);
 
   // Strangers' made-up paths: recorded up to a bound, then no more.
   for (int i = 0; i < 600; ++i) EXPECT_EQ(h.get("acak-" + std::to_string(i), "bukan-token").status, 401);
