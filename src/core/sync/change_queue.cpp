@@ -136,20 +136,23 @@ std::optional<TakenChanges> takenChanges(const std::string& operation, const Jso
   }
   if (!data.is_array()) return std::nullopt;
   out.taken.assign(objects.size(), false);
+  size_t next = 0;  // where the previous entry's change was: the next one is most likely right after it
   for (const auto& entry : data) {
     if (!entry.is_object() || !entry.contains("id") || !net::serverIdOf(entry["id"]) || !entry.contains("where") ||
         !entry["where"].is_string())
       continue;
     auto comparisons = parseWhere(entry["where"].get<std::string>());
     if (!comparisons || comparisons->empty()) continue;
-    // Entries come in the order of the changes: each names the first change not named yet that it holds for.
-    for (size_t i = 0; i < objects.size(); ++i) {
+    // Entries come in the order of the changes: each names the next change not named yet that it holds for.
+    for (size_t k = 0; k < objects.size(); ++k) {
+      const size_t i = (next + k) % objects.size();
       if (out.taken[i]) continue;
       bool all = true;
       for (const auto& c : *comparisons) all = all && holds(objects[i], c);
       if (!all) continue;
       out.taken[i] = true;
       out.insertAnswer["data"].push_back(entry);
+      next = i + 1;
       break;
     }
   }

@@ -58,7 +58,7 @@ bool isOnline(Context& ctx);
 
 // What the server's answer to sent change objects (a JSON array) shows it took, one flag per object.
 // An insert's answer names each row it stored ({"data": [{"id", "where"}, ...]}): an entry with a
-// server id names the first change not named yet whose own values its "where" holds; insertAnswer
+// server id names the next change not named yet whose own values its "where" holds; insertAnswer
 // keeps those entries alone. An update's or delete's answer has the server's success form
 // ({"data": {"changed": n}}) and covers every change. Nothing when the answer is of neither form.
 struct TakenChanges {
