@@ -161,8 +161,8 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
 
   // Runs before every answer is written (a handled request's body has been read).
   srv.set_post_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
-    // A refused request's body may be unread: it must not be taken for the next request, and the
-    // server does not read it to find out.
+    // A refused request's body may be unread: the connection ends with the answer, so the body is
+    // never taken for the next request.
     if (res.status >= 400) res.set_header("Connection", "close");
     const std::string path = relativePath(req.path);
     RecordedRequest rec{req.method, req.target, {}, i.options.keepRequestBodies ? req.body : std::string()};
