@@ -1,7 +1,6 @@
 // Login, the account, the token check, the password check and the shops' row reads.
 // The shop of a request is always the one of its token, never a member of the body.
 #include "build_config.h"
-#include "common/json_parse.h"
 #include "common/password_hash.h"
 #include "devserver/codec.h"
 #include "devserver/server_impl.h"
@@ -14,7 +13,7 @@ constexpr const char* kPasswordRefused = "Password Yang Anda Masukkan Salah";
 constexpr const char* kNotFound = "Data Tidak Ditemukan";
 
 std::optional<Json> bodyObject(const httplib::Request& req) {
-  auto body = tryParseJson(req.body);
+  auto body = DevServer::Impl::requestJson(req);
   if (!body || !body->is_object()) return std::nullopt;
   return body;
 }

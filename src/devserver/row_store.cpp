@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/json_parse.h"
 #include "devserver/codec.h"
 
 namespace lumora::devserver {
@@ -238,7 +239,7 @@ void RowStore::defineTables(const Json& layout) {
   for (const auto& def : layout["m_mobile_sqlite"]) {
     std::string table = def.value("nama", "");
     if (!isName(table) || tables_.count(table) || table == "resubmit_keys" || table == "sesi") continue;
-    Json fields = Json::parse(base64Decode(def.value("isi_tabel", "")), nullptr, false);
+    Json fields = tryParseJson(base64Decode(def.value("isi_tabel", ""))).value_or(Json());
     std::vector<Column> columns = {{"id", ""}, {"id_toko", ""}};
     std::set<std::string> seen = {"id", "id_toko"};
     if (fields.is_array())
@@ -278,8 +279,8 @@ void RowStore::parseJsonColumns(const std::string& table, Json& rows) const {
   for (auto& row : rows)
     for (const auto& c : columnsOf(table))
       if (c.tipe == "json" && row.contains(c.name) && row[c.name].is_string()) {
-        Json parsed = Json::parse(row[c.name].get<std::string>(), nullptr, false);
-        if (!parsed.is_discarded()) row[c.name] = std::move(parsed);
+        // Stored as the shop sent it: read with the bound like every outside text.
+        if (auto parsed = tryParseJson(row[c.name].get<std::string>())) row[c.name] = std::move(*parsed);
       }
 }
 
@@ -469,8 +470,13 @@ std::optional<int64_t> RowStore::storedId(int64_t idToko, const std::string& tab
     return id;
   }
   // Gone from the shop's rows (a replacing push deleted it first): stored again under its id while no
-  // other row holds it, so the app's copy stays linked.
-  if (query("select 1 from " + table + " where id = ?", {id}).empty()) return insertRow(idToko, table, fields, true);
+  // row holds it and this server gave it out before, so the copies of every till stay linked. Any other
+  // id is the server's to choose: the tables are shared by every shop, and an id past the last one
+  // given would become the next id of all of them (a huge one leaves none).
+  Json given = query("select seq from sqlite_sequence where name = ?", {table});
+  if (!given.empty() && given[0]["seq"].is_number_integer() && id <= given[0]["seq"].get<int64_t>() &&
+      query("select 1 from " + table + " where id = ?", {id}).empty())
+    return insertRow(idToko, table, fields, true);
   return std::nullopt;
 }
 

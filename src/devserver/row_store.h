@@ -97,7 +97,8 @@ class RowStore {
                       std::vector<Json>& values) const;
   int64_t insertRow(int64_t idToko, const std::string& table, const Json& fields, bool keepId);
   // For an insert change that names the server id of a row: the shop's row of that id updated with the
-  // change's fields, or stored again under that id when it is gone and free. Nothing otherwise.
+  // change's fields, or stored again under that id when it is free and was given out by this server
+  // before. Nothing otherwise (the change is then stored under an id the server chooses).
   std::optional<int64_t> storedId(int64_t idToko, const std::string& table, const Json& fields);
   // json-kind columns stored as text read back as the JSON they hold.
   void parseJsonColumns(const std::string& table, Json& rows) const;

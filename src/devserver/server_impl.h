@@ -7,6 +7,7 @@
 #include <set>
 #include <thread>
 
+#include "devserver/bounded_server.h"
 #include "devserver/dev_server.h"
 #include "devserver/fixtures.h"
 #include "devserver/row_store.h"
@@ -37,7 +38,7 @@ struct DevServer::Impl {
   DevServerOptions options;
   Fixtures fixtures;
   std::unique_ptr<RowStore> store;  // the shops' tables; locks itself
-  httplib::Server server;
+  BoundedServer server;
   std::thread thread;
   int port = 0;
 
@@ -69,6 +70,9 @@ struct DevServer::Impl {
   const Json& layoutFor(const Session& session) const;
 
   static void answerJson(httplib::Response& res, int status, const Json& body);
+  // The JSON a request's body holds, read through the one bounded parser; nothing when it is not JSON
+  // or nests too deeply.
+  static std::optional<Json> requestJson(const httplib::Request& req);
   // Answers with the canned answer a test set for the request's path; false when there is none.
   bool answerCanned(const httplib::Request& req, httplib::Response& res);
 

@@ -1,5 +1,6 @@
 #include "sales/transaksi_controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "backoffice/produk_controller.h"
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
@@ -79,7 +81,7 @@ bool queued(Context& ctx, const std::string& word) {
 // instead of storing the row a second time.
 std::string withServerIds(Context& ctx, const std::string& table, const std::string& body) {
   if (body.empty()) return body;
-  Json objects = Json::parse("[" + body + "]");
+  Json objects = parseJson("[" + body + "]");
   const std::string key = localKey(table);
   std::string out;
   for (auto& o : objects) {
@@ -334,9 +336,13 @@ bool setSimpanDataResubmit(Context& ctx, const std::string& record) {
                                  ctx.options().apiBase + "resubmit-" + address, net::Caller::screen, false);
   if (!answer) return false;
   try {
-    Json parsed = sync::parseAnswer(answer->body);
-    if (r.status == "insert") sync::applyInsertAnswer(ctx, r.nama_tabel, parsed);
-    else if (!parsed.is_object()) return false;
+    // Pushed only when the answer shows the server took every change.
+    auto taken = sync::takenChanges(r.status, sync::parseAnswer(answer->body), body);
+    if (!taken || std::find(taken->taken.begin(), taken->taken.end(), false) != taken->taken.end()) {
+      logLine("push " + r.nama_tabel + " " + r.status + ": not every change taken");
+      return false;
+    }
+    if (r.status == "insert") sync::applyInsertAnswer(ctx, r.nama_tabel, taken->insertAnswer);
   } catch (const std::exception& e) {
     logLine("push " + r.nama_tabel + " " + r.status + ": answer not usable (" + errorText(e) + ")");
     return false;
