@@ -44,7 +44,7 @@ std::optional<int64_t> conditionRow(const Session& s, const std::string& base64)
   if (!conditions) return std::nullopt;
   std::optional<int64_t> id;
   for (const auto& c : *conditions) {
-    if (!c.value.is_number_integer()) return std::nullopt;
+    if (!c.value.is_number_integer() || c.op != "=") return std::nullopt;
     if (c.column == "id") id = c.value.get<int64_t>();
     else if (c.column != "id_toko" || c.value.get<int64_t>() != s.idToko) return std::nullopt;
   }

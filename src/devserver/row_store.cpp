@@ -105,6 +105,13 @@ std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
       auto v = value();
       if (!v) return std::nullopt;
       c.value = std::move(*v);
+    } else if (p < t.size() && (t[p] == '<' || t[p] == '>')) {
+      // Only against a number: "total<0" picks a line's discount rows.
+      c.op = std::string(1, t[p]);
+      ++p;
+      auto v = value();
+      if (!v || !v->is_number()) return std::nullopt;
+      c.value = std::move(*v);
     } else if (p > start && isSpace(t[p - 1]) && word("between")) {
       auto low = value();
       if (!low) return std::nullopt;
@@ -497,7 +504,7 @@ std::string RowStore::whereOf(const std::string& table, const std::vector<Condit
       where += c.column + " between ? and ? and ";
       values.push_back(*c.upTo);
     } else {
-      where += c.column + " = ? and ";
+      where += c.column + " " + c.op + " ? and ";
     }
   }
   return where;

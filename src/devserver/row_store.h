@@ -21,12 +21,13 @@ class Refused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// column = value or column between value and value, joined by " and "; a value is a number or
-// 'text' ('' is one quote). Nothing for anything else.
+// column = value, column < number, column > number or column between value and value, joined by
+// " and "; a value is a number or 'text' ('' is one quote). Nothing for anything else.
 struct Condition {
   std::string column;
   Json value;  // a number or a text
   std::optional<Json> upTo;  // the upper bound of a "between" (inclusive)
+  std::string op = "=";      // "=", "<" or ">"
 };
 std::optional<std::vector<Condition>> parseCondition(const std::string& text);
 

@@ -168,7 +168,9 @@ struct CounterDay {
   }
   Json serverSales() {
     Json out = Json::array();
-    for (const auto& h : server->tableRows(kRetail, "t_retail_transaksi")) out.push_back(h);
+    // Sales only: the demo shop also holds back-office transactions.
+    for (const auto& h : server->tableRows(kRetail, "t_retail_transaksi"))
+      if (h["id_jenis_transaksi"] == 7) out.push_back(h);
     return out;
   }
   size_t serverLines(const std::string& kode) {

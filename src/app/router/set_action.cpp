@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/account/login.h"
+#include "app/backoffice/backoffice_routes.h"
 #include "app/common/guard.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
@@ -181,6 +182,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "KunciMenu") return new KunciMenu(ctx);
   if (screen == "PrinterBluetoth") return new PrinterBluetoth(ctx, true);
   if (screen == "getViewMaps") return new GetViewMaps(ctx, titleFor(ctx, *r, isi));
+  if (QWidget* backoffice = backofficeScreen(ctx, screen, action, isi, data)) return backoffice;
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;

@@ -120,21 +120,7 @@ Json itemsOf(const Json& lines) {
 // for each direction the lines carry.
 void recomputeProducts(Context& ctx, const std::string& word, const Json& lines) {
   recomputeItemsOf(ctx, itemsOf(lines));
-  std::map<std::pair<int64_t, std::string>, Json> groups;
-  for (const auto& l : lines) {
-    const int64_t kind = asInt(field(l, "id_jenis_transaksi"));
-    if ((kind != kPembelianProduk && kind != kBarangKeluar) || isEmptyId(field(l, "id_produk"))) continue;
-    auto& rows = groups[{kind, asText(field(l, "status"))}];
-    if (rows.is_null()) rows = Json::array();
-    const std::string id = asText(l["id_produk"]);
-    auto number = parseInt64(id);
-    rows.push_back({{"id_produk", number ? Json(*number) : Json(id)}});
-  }
-  for (const auto& [group, rows] : groups) {
-    const Json params = {{"id_jenis_pembayaran", group.first}, {"status", group.second}, {"tabel", "t_minimarket_produk"}};
-    if (group.first == kPembelianProduk) backoffice::SingkronProduk(ctx, rows, word, params);
-    else backoffice::SingkronProdukInventory(ctx, rows, word, params);
-  }
+  backoffice::singkronStockLines(ctx, word, lines);
 }
 
 bool pull(Context& ctx, const TarikRange& range, const std::string& word, const std::string& choice,

@@ -11,6 +11,9 @@
 #include <QTest>
 
 #include "app/account/login.h"
+#include "app/backoffice/produk_masuk_add.h"
+#include "app/backoffice/transaksi_lainnya.h"
+#include "app/forms/set_edit_tex.h"
 #include "app/common/navigator.h"
 #include "app/common/header.h"
 #include "app/common/placeholder_page.h"
@@ -40,15 +43,9 @@ struct RouteCase {
 // Every action word of the table with the screen it names and what that screen is handed ("login"
 // opens the login screen itself, see StartScreensWithEmptyParameters).
 const RouteCase kRoutes[] = {
-    {"transaksi_lainnya", "TransaksiLainnya", Hands::isi},
     {"gaji_karyawan", "setGaji", Hands::isi},
     {"gaji_sales", "setGaji", Hands::isi},
     {"gaji_teknisi", "setGaji", Hands::isi},
-    {"add_produk_masuk", "ProdukMasukAdd", Hands::isiData},
-    {"add_bahan_masuk", "ProdukMasukAdd", Hands::isiData},
-    {"inventroy", "ProdukMasukAdd", Hands::isiData},
-    {"return", "ProdukMasukAdd", Hands::isiData},
-    {"kredit", "ProdukMasukAdd", Hands::isiData},
     {"add_transaksi_lainnya", "PemasukanPengeluaran", Hands::isiData},
     {"penggajian", "Gaji", Hands::isiData},
     {"komisi", "Gaji", Hands::isiData},
@@ -223,9 +220,33 @@ TEST(Router, InventoriAndInventroyAreTwoScreens) {
   std::unique_ptr<QWidget> list(setAction(f.context(), "inventori", isi, {}));
   std::unique_ptr<QWidget> form(setAction(f.context(), "inventroy", isi, {}));
   EXPECT_NE(qobject_cast<Transaksi*>(list.get()), nullptr);
-  auto* formPage = qobject_cast<PlaceholderPage*>(form.get());
-  EXPECT_EQ(formPage->screen(), "ProdukMasukAdd");
-  EXPECT_EQ(formPage->actionWord(), "inventroy");
+  auto* stockForm = qobject_cast<ProdukMasukAdd*>(form.get());
+  ASSERT_NE(stockForm, nullptr);
+  EXPECT_EQ(stockForm->form().add, "inventroy");
+}
+
+TEST(Router, BackOfficeWordsOpenTheHubAndTheStockForm) {
+  AppFixture f;
+  const json entries = json::array({{{"label", "Pembelian Produk"}, {"isi", "Stok"}, {"action", "produk_masuk"}}});
+  std::unique_ptr<QWidget> hub(setAction(f.context(), "transaksi_lainnya", entries, {}));
+  auto* transaksiLainnya = qobject_cast<TransaksiLainnya*>(hub.get());
+  ASSERT_NE(transaksiLainnya, nullptr);
+  EXPECT_EQ(transaksiLainnya->rows().size(), 1u);
+  const json isi = {{"label", "Pembelian Produk"}, {"menu", {"Tersimpan"}}};
+  const json row = {{"kode_transaksi", "PB-1"}, {"status_transaksi", "Tersimpan"}};
+  for (const char* word : {"add_produk_masuk", "add_bahan_masuk", "inventroy", "return", "kredit"}) {
+    SCOPED_TRACE(word);
+    std::unique_ptr<QWidget> fresh(setAction(f.context(), word, isi, {}));
+    auto* form = qobject_cast<ProdukMasukAdd*>(fresh.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->form().add, word);
+    EXPECT_EQ(form->form().mode, "insert");
+    std::unique_ptr<QWidget> stored(setAction(f.context(), word, isi, ActionData(row)));
+    auto* opened = qobject_cast<ProdukMasukAdd*>(stored.get());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->form().mode, "update");
+    EXPECT_EQ(opened->kodeField()->text(), "PB-1");
+  }
 }
 
 TEST(Router, RentalBoardAndHelpPreparations) {
