@@ -255,6 +255,12 @@ void RowStore::defineTables(const Json& layout) {
     // Number columns hold numbers, also when the app sends them as text (key fields always are).
     for (size_t i = 2; i < columns.size(); ++i) sql += ", " + columns[i].name + (isNumberKind(columns[i].tipe) ? " NUMERIC" : "");
     exec(sql + ")");
+    // A store file made before a definition gained a column gets the column.
+    std::set<std::string> stored;
+    for (const auto& c : query("PRAGMA table_info(" + table + ")", {})) stored.insert(c["name"].get<std::string>());
+    for (size_t i = 2; i < columns.size(); ++i)
+      if (!stored.count(columns[i].name))
+        exec("ALTER TABLE " + table + " ADD COLUMN " + columns[i].name + (isNumberKind(columns[i].tipe) ? " NUMERIC" : ""));
     exec("CREATE INDEX IF NOT EXISTS " + table + "_toko ON " + table + " (id_toko, id)");
     tables_[table] = std::move(columns);
   }

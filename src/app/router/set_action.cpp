@@ -157,7 +157,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
       }
       break;
     case Prep::bantuan:
-      ctx.ui().later(0, [&ctx] { ctx.bantuanProvider().onSearchTextChanged(""); });
+      ctx.ui().later(0, [&ctx] { ctx.bantuanProvider().onSearchTextChanged(ctx); });
       break;
     case Prep::statusRental:
       ctx.formSlots.setResetdata();

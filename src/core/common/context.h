@@ -18,6 +18,7 @@
 #include "net/transport.h"
 #include "printing/printer_controller.h"
 #include "profile/bantuan_provider.h"
+#include "profile/region_lists.h"
 #include "qris/scanner_qris.h"
 #include "reports/laporan_kasir_provider.h"
 #include "reports/laporan_pelanggan_provider.h"
@@ -81,6 +82,7 @@ class Context {
   // ids goes on from there instead of walking again through every second it already filled.
   std::map<std::string, LocalTime> idSeconds;
   shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
+  profile::RegionLists regions;             // the profile form's region lists, kept for the run
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

@@ -234,7 +234,7 @@ TEST(Router, RentalBoardAndHelpPreparations) {
   int board = 0, help = 0;
   ctx.statusRentalProvider().offset = 18;
   ctx.statusRentalProvider().addListener([&] { ++board; });
-  ctx.bantuanProvider().offset = 18;
+  ctx.bantuanProvider().page = 3;
   ctx.bantuanProvider().addListener([&] { ++help; });
   ctx.formSlots.setDate("2", "2024-03-07");
   ctx.pos.rental_status = "Selesai";
@@ -248,8 +248,10 @@ TEST(Router, RentalBoardAndHelpPreparations) {
 
   std::unique_ptr<QWidget> h(setAction(ctx, "bantuan", json(""), {}));
   EXPECT_EQ(help, 0);  // started without waiting
-  ASSERT_TRUE(QTest::qWaitFor([&] { return help == 1; }, 1000));
-  EXPECT_EQ(ctx.bantuanProvider().offset, 0);
+  // The search from page 1: the loading mark on, then off again (no server answers here).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return help == 2; }, 5000));
+  EXPECT_EQ(ctx.bantuanProvider().page, 1);
+  EXPECT_FALSE(ctx.bantuanProvider().loading);
 
   std::unique_ptr<QWidget> printer(setAction(ctx, "koneksi_printer", json(""), {}));
   ASSERT_NE(qobject_cast<PrinterBluetoth*>(printer.get()), nullptr);

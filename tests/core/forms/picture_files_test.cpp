@@ -43,6 +43,8 @@ TEST(PictureFiles, TooLargeTextCutsTheSizeToWholeMebibytes) {
             "Size File 12.0 Mb. File Terlalu Besar Batas File 5.0 Mb");
   EXPECT_EQ(pictureTooLargeText(kMaxPictureBytes + 1), "Size File 5.0 Mb. File Terlalu Besar Batas File 5.0 Mb");
   EXPECT_EQ(kMaxPictureBytes, 5242880u);
+  EXPECT_EQ(pictureTooLargeText(10 * 1024 * 1024 + 1, 10 * 1024 * 1024),
+            "Size File 10.0 Mb. File Terlalu Besar Batas File 10.0 Mb");
 }
 
 TEST(PictureFiles, ANewFileNeverTakesATakenName) {
