@@ -217,7 +217,9 @@ void Bantuan::onAddData(Context& ctx, QWidget* context, const Json& entry) {
     scroll->setObjectName("bantuanDetailScroll");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet("QScrollArea, #bantuanDetailBody { background: white; }");
     auto* body = new QWidget;
+    body->setObjectName("bantuanDetailBody");
     auto* v = new QVBoxLayout(body);
     v->setContentsMargins(10, 10, 10, 10);
     QWidget* htmlCard = setHtml(QString::fromStdString(html), "");

@@ -85,7 +85,12 @@ Profil::Profil(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), crop
   scroll->setObjectName("profilScroll");
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setStyleSheet("QScrollArea, #profilBody { background: transparent; }");
+  scroll->setStyleSheet("QScrollArea, #profilBody { background: transparent; }"
+                        "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
+                        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 140); border-radius: 4px;"
+                        " min-height: 30px; }"
+                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }");
   auto* body = new QWidget;
   body->setObjectName("profilBody");
   auto* list = new QVBoxLayout(body);
@@ -95,7 +100,8 @@ Profil::Profil(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), crop
   // The logo area: the picture fills it; the camera button floats over its lower right corner.
   logoBox_ = new QWidget;
   logoBox_->setObjectName("profilLogoArea");
-  logo_ = new FillPicture(FillPicture::Shape::roundedLowerRight, themeColor(ctx), logoBox_);
+  // A shade deeper than the page, so the area shows also while it holds no picture.
+  logo_ = new FillPicture(FillPicture::Shape::roundedLowerRight, themeColor(ctx).darker(118), logoBox_);
   logo_->setObjectName("profilLogo");
   camera_ = roundIconButton(FormIcon::camera, themeBackgroundColor(ctx), kCameraButton, "Edit Gambar", "editGambar");
   camera_->setParent(logoBox_);

@@ -142,6 +142,14 @@ TEST(HelpScreen, OfTwoQuickSearchesOnlyTheSecondsRowsShow) {
 
 TEST(ContactScreen, EachActionOpensItsLinkAndAMissingIconShowsThePicture) {
   ProfileWindow w;
+  // The icons of the contacts on the image host.
+  QImage icon(48, 48, QImage::Format_RGB32);
+  icon.fill(QColor(0x25, 0xd3, 0x66));
+  for (const char* name : {"telepon", "whatsapp", "lokasi", "web"}) {
+    const auto file = w.server->picturesDir() / "dokumen-file" / "kontak" / (std::string(name) + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(icon.save(QString::fromStdString(file.string()), "PNG"));
+  }
   RecordingUrlLauncher launcher({"tel", "whatsapp", "https", "http"});
   setUrlLauncher(&launcher);
   auto* page = qobject_cast<Kontak*>(setAction(w.context(), "kontak", nlohmann::ordered_json(""), {}));
@@ -153,8 +161,10 @@ TEST(ContactScreen, EachActionOpensItsLinkAndAMissingIconShowsThePicture) {
                                           "https://www.google.com/maps/search/?api=1&query=Jl.%20Jend.%20Sudirman%20No.%201%2C%20Jakarta",
                                           "https://lumora.example/bantuan", "https://wa.me/6281298765432",
                                           "https://lumora.example/kontak"}));
+  auto* shownIcon = page->findChild<QWidget*>("kontakRow_0")->findChild<PictureView*>();
   auto* missing = page->findChild<QWidget*>("kontakRow_5")->findChild<PictureView*>();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return missing->state() == PictureView::State::failed; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return missing->state() == PictureView::State::failed &&
+                                           shownIcon->state() == PictureView::State::loaded; }, 5000));
   EXPECT_EQ(missing->property("address").toString(), QString::fromStdString(w.server->imageHost()) + "null");
   EXPECT_TRUE(w.grab("profile_kontak_page_1366.png"));
   setUrlLauncher(nullptr);

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QNetworkAccessManager>
 #include <QTest>
 #include <fstream>
@@ -84,9 +86,16 @@ struct ProfileWindow {
     ASSERT_NE(dialog(), nullptr);
     tap(dialog()->findChild<QAbstractButton*>(name));
   }
+  // The window as it shows, with the drop-down list open over it when there is one.
   bool grab(const QString& name) {
-    QTest::qWait(40);
-    return saveGrab(root.get(), name);
+    QTest::qWait(200);
+    QPixmap shot = root->grab();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != root.get() && top->isVisible() && (top->windowFlags() & Qt::Popup) == Qt::Popup) {
+        QPainter p(&shot);
+        p.drawPixmap(top->mapToGlobal(QPoint(0, 0)) - root->mapToGlobal(QPoint(0, 0)), top->grab());
+      }
+    return shot.save(testOutput(name));
   }
 };
 
