@@ -109,22 +109,9 @@ std::optional<std::vector<Token>> tokenize(const std::string& t) {
       while (p < t.size() && (std::isalnum(static_cast<unsigned char>(t[p])) || t[p] == '_')) ++p;
       out.push_back({Token::Kind::word, t.substr(start, p - start)});
     } else if (c == '\'') {
-      std::string text;
-      bool closed = false;
-      for (++p; p < t.size(); ++p) {
-        if (t[p] != '\'') {
-          text += t[p];
-        } else if (p + 1 < t.size() && t[p + 1] == '\'') {
-          text += '\'';
-          ++p;
-        } else {
-          ++p;
-          closed = true;
-          break;
-        }
-      }
-      if (!closed) return std::nullopt;
-      out.push_back({Token::Kind::text, std::move(text)});
+      auto text = quotedText(t, p);
+      if (!text) return std::nullopt;
+      out.push_back({Token::Kind::text, std::move(*text)});
     } else if (c == '!' && p + 1 < t.size() && t[p + 1] == '=') {
       out.push_back({Token::Kind::symbol, "!="});
       p += 2;

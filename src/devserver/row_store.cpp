@@ -39,6 +39,22 @@ bool makesColumn(const std::string& tipe) {
 
 }  // namespace
 
+std::optional<std::string> quotedText(const std::string& t, size_t& p) {
+  std::string text;
+  for (++p; p < t.size(); ++p) {
+    if (t[p] != '\'') {
+      text += t[p];
+    } else if (p + 1 < t.size() && t[p + 1] == '\'') {
+      text += '\'';
+      ++p;
+    } else {
+      ++p;
+      return text;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
   std::vector<Condition> out;
   size_t p = 0;
@@ -59,19 +75,9 @@ std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
     skip();
     if (p >= t.size()) return std::nullopt;
     if (t[p] == '\'') {
-      std::string text;
-      for (++p; p < t.size(); ++p) {
-        if (t[p] != '\'') {
-          text += t[p];
-        } else if (p + 1 < t.size() && t[p + 1] == '\'') {
-          text += '\'';
-          ++p;
-        } else {
-          ++p;
-          return Json(text);
-        }
-      }
-      return std::nullopt;
+      auto text = quotedText(t, p);
+      if (!text) return std::nullopt;
+      return Json(std::move(*text));
     }
     size_t n = p;
     if (t[p] == '-') ++p;

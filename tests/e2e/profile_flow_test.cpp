@@ -32,6 +32,7 @@
 #include "support/app_fixture.h"
 #include "support/dev_server_context.h"
 #include "support/recording_qt_ui.h"
+#include "support/started_app.h"
 
 namespace lumora::app {
 namespace {
@@ -57,26 +58,15 @@ struct Window {
     installPlatform(*ctx);
     root = std::make_unique<MyApp>(*ctx, ui);
     root->resize(1366, 768);
-    auto* splash = new AppSplash(*ctx);
-    root->navigator()->push(splash);
-    QSignalSpy finished(splash, &AppSplash::loadingFinished);
-    root->show();
+    lumora::testing::startWithSplash(*ctx, *root);
     root->activateWindow();
     (void)QTest::qWaitForWindowActive(root.get());
-    finished.wait(15000);
   }
   ~Window() { ImageService::instance().network()->clearConnectionCache(); }
   HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
   QWidget* dialog() { return root->dialogs()->topCard(); }
   std::string lastToast() { return ui.toasts.empty() ? "" : ui.toasts.back(); }
-  bool login() {
-    auto* l = qobject_cast<Login*>(root->navigator()->top());
-    if (!l) return false;
-    QTest::keyClicks(l->emailField()->lineEdit(), "retail@lumora.test");
-    QTest::keyClicks(l->passwordField()->lineEdit(), "demo12345");
-    QTest::mouseClick(l->masukButton(), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return home() != nullptr; }, 15000);
-  }
+  bool login() { return lumora::testing::loginThroughScreen(*root, "retail@lumora.test"); }
   // "Pengaturan" on the sidebar: the settings pane, which opens on the shop's profile.
   Profil* openProfil(bool keyboard) {
     WorkSpaceSelectionCard* card = nullptr;

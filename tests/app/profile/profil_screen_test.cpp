@@ -22,6 +22,7 @@
 #include "devserver/codec.h"
 #include "profile_window.h"
 #include "support/file_dialog.h"
+#include "support/listed_random.h"
 
 namespace lumora::app {
 namespace {
@@ -190,15 +191,7 @@ void pickAndCrop(ProfileWindow& w, Profil* view, const std::filesystem::path& fi
   w.press("cropSelesai");
 }
 
-class ListedRandom final : public Random {
- public:
-  explicit ListedRandom(std::vector<int> n) : n_(std::move(n)) {}
-  int uniform(int, int) override { return n_[i_++ % n_.size()]; }
-
- private:
-  std::vector<int> n_;
-  size_t i_ = 0;
-};
+using lumora::testing::ListedRandom;
 
 TEST(ProfilScreen, ANewLogoIsCroppedStoredAsJpegAndShown) {
   ProfileWindow w;
