@@ -80,12 +80,12 @@ void addAccountRoutes(DevServer::Impl& impl) {
 
   impl.get("akun-mobile", Access::shop, [&impl](const Session& s, const httplib::Request&, httplib::Response& res) {
     const Json* account = impl.fixtures.account(s.idAkun);
-    const Json* shop = impl.fixtures.shop(s.idToko);
-    if (!account || !shop) {
+    const Json shop = shopRecord(impl, s.idToko);
+    if (!account || shop.is_null()) {
       DevServer::Impl::answerJson(res, 400, {{"status", kNotFound}});
       return;
     }
-    Json answer = {{"data", publicAccount(*account)}, {"toko", *shop}};
+    Json answer = {{"data", publicAccount(*account)}, {"toko", shop}};
     if (account->contains("agen")) answer["agen"] = (*account)["agen"];
     answer["menus"] = menusOf(impl.layoutFor(s));
     DevServer::Impl::answerJson(res, 200, answer);

@@ -59,6 +59,8 @@ bool plainSegment(const std::string& p) {
   return true;
 }
 
+}  // namespace
+
 // The file of a picture path relative to the picture folder, when every segment is plain (so it
 // cannot leave the folder).
 std::optional<fs::path> pictureFile(const fs::path& root, const std::string& relative) {
@@ -72,6 +74,8 @@ std::optional<fs::path> pictureFile(const fs::path& root, const std::string& rel
   if (relative.back() == '/') return std::nullopt;
   return out;
 }
+
+namespace {
 
 std::string textMember(const Json& body, const char* name) {
   auto it = body.find(name);
@@ -162,14 +166,14 @@ std::optional<Json> saveBody(const httplib::Request& req) {
   return body;
 }
 
+}  // namespace
+
 std::string contentTypeOf(const std::string& bytes) {
   if (bytes.rfind("\x89PNG", 0) == 0) return "image/png";
   if (bytes.rfind("\xff\xd8", 0) == 0) return "image/jpeg";
   if (bytes.rfind("GIF8", 0) == 0) return "image/gif";
   return "application/octet-stream";
 }
-
-}  // namespace
 
 void addCrudRoutes(DevServer::Impl& impl) {
   impl.post("insert-([A-Za-z_][A-Za-z0-9_]*)", Access::shop,

@@ -168,12 +168,13 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
     RecordedRequest rec{req.method, req.target, {}, i.options.keepRequestBodies ? req.body : std::string()};
     for (const auto& [name, value] : req.headers) rec.headers[lowerName(name)] = value;
     {
-      std::lock_guard lock(i.mutex);
+      std::unique_lock lock(i.mutex);
       // What is kept of requests is bounded: paths past the bound (a stranger's made-up ones) go unrecorded.
       if (i.last.size() < kMaxRecordedPaths || i.last.count(path)) {
         ++i.counts[path];
         i.last[path] = std::move(rec);
       }
+      i.heldReleased.wait(lock, [&] { return !i.held.count(path); });
       if (!i.drops.count(path)) return;
     }
     // The request was handled in full; the client only sees the connection close.
@@ -196,6 +197,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addScreenRoutes(i);
   addQrisRoutes(i);
   addShiftRoutes(i);  // before the generic writes: a shift is updated by its plain id
+  addProfileRoutes(i);
   addCrudRoutes(i);
 }
 
@@ -234,6 +236,7 @@ void DevServer::start() {
 void DevServer::stop() {
   auto& i = *impl_;
   if (!i.thread.joinable()) return;
+  releaseAnswers();
   i.server.stop();
   i.thread.join();
 }
@@ -322,6 +325,19 @@ void DevServer::dropAfterCommit(const std::string& path, bool on) {
   std::lock_guard lock(impl_->mutex);
   if (on) impl_->drops.insert(path);
   else impl_->drops.erase(path);
+}
+
+void DevServer::holdAnswers(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->held.insert(path);
+}
+
+void DevServer::releaseAnswers() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->held.clear();
+  }
+  impl_->heldReleased.notify_all();
 }
 
 void DevServer::setCountsAsText(bool on) {

@@ -80,6 +80,9 @@ class DevServer {
   void clearAnswers();
   // Requests to path are handled in full, then the connection is closed before the answer is complete.
   void dropAfterCommit(const std::string& path, bool on = true);
+  // Answers to path wait, each request handled in full, until releaseAnswers(); stop() releases them.
+  void holdAnswers(const std::string& path);
+  void releaseAnswers();
   // Layout counts sent as digit texts ("12") instead of numbers.
   void setCountsAsText(bool on);
   // The app version the token check names as current, with its download page at "/unduh/lumora"

@@ -40,6 +40,22 @@ bool makesColumn(const std::string& tipe) {
 
 }  // namespace
 
+std::optional<std::string> quotedText(const std::string& t, size_t& p) {
+  std::string text;
+  for (++p; p < t.size(); ++p) {
+    if (t[p] != '\'') {
+      text += t[p];
+    } else if (p + 1 < t.size() && t[p + 1] == '\'') {
+      text += '\'';
+      ++p;
+    } else {
+      ++p;
+      return text;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
   std::vector<Condition> out;
   size_t p = 0;
@@ -60,19 +76,9 @@ std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
     skip();
     if (p >= t.size()) return std::nullopt;
     if (t[p] == '\'') {
-      std::string text;
-      for (++p; p < t.size(); ++p) {
-        if (t[p] != '\'') {
-          text += t[p];
-        } else if (p + 1 < t.size() && t[p + 1] == '\'') {
-          text += '\'';
-          ++p;
-        } else {
-          ++p;
-          return Json(text);
-        }
-      }
-      return std::nullopt;
+      auto text = quotedText(t, p);
+      if (!text) return std::nullopt;
+      return Json(std::move(*text));
     }
     size_t n = p;
     if (t[p] == '-') ++p;
@@ -263,6 +269,12 @@ void RowStore::defineTables(const Json& layout) {
     // Number columns hold numbers, also when the app sends them as text (key fields always are).
     for (size_t i = 2; i < columns.size(); ++i) sql += ", " + columns[i].name + (isNumberKind(columns[i].tipe) ? " NUMERIC" : "");
     exec(sql + ")");
+    // A store file made before a definition gained a column gets the column.
+    std::set<std::string> stored;
+    for (const auto& c : query("PRAGMA table_info(" + table + ")", {})) stored.insert(c["name"].get<std::string>());
+    for (size_t i = 2; i < columns.size(); ++i)
+      if (!stored.count(columns[i].name))
+        exec("ALTER TABLE " + table + " ADD COLUMN " + columns[i].name + (isNumberKind(columns[i].tipe) ? " NUMERIC" : ""));
     exec("CREATE INDEX IF NOT EXISTS " + table + "_toko ON " + table + " (id_toko, id)");
     tables_[table] = std::move(columns);
   }

@@ -30,6 +30,9 @@ struct Condition {
   std::string op = "=";      // "=", "<" or ">"
 };
 std::optional<std::vector<Condition>> parseCondition(const std::string& text);
+// The quoted text that starts at t[p] ("'" ... "'", '' standing for one quote); p moves past its closing
+// quote. Nothing when it is not closed.
+std::optional<std::string> quotedText(const std::string& t, size_t& p);
 
 class RowStore {
  public:

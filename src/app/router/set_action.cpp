@@ -11,6 +11,9 @@
 #include "app/common/text_view.h"
 #include "app/forms/crud.h"
 #include "app/printing/printer_bluetoth.h"
+#include "app/profile/bantuan.h"
+#include "app/profile/kontak.h"
+#include "app/profile/profil.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
 #include "app/sync/resubmit_data.h"
@@ -158,7 +161,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
       }
       break;
     case Prep::bantuan:
-      ctx.ui().later(0, [&ctx] { ctx.bantuanProvider().onSearchTextChanged(""); });
+      ctx.ui().later(0, [&ctx] { ctx.bantuanProvider().onSearchTextChanged(ctx); });
       break;
     case Prep::statusRental:
       ctx.formSlots.setResetdata();
@@ -183,6 +186,9 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "PrinterBluetoth") return new PrinterBluetoth(ctx, true);
   if (screen == "getViewMaps") return new GetViewMaps(ctx, titleFor(ctx, *r, isi));
   if (QWidget* backoffice = backofficeScreen(ctx, screen, action, isi, data)) return backoffice;
+  if (screen == "Profil") return new Profil(ctx);
+  if (screen == "Kontak") return new Kontak(ctx);
+  if (screen == "Bantuan") return new Bantuan(ctx);
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;

@@ -19,6 +19,9 @@
 #include "app/common/placeholder_page.h"
 #include "app/forms/koneksi_widget.h"
 #include "app/printing/printer_bluetoth.h"
+#include "app/profile/bantuan.h"
+#include "app/profile/kontak.h"
+#include "app/profile/profil.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
 #include "app/shift/get_view_maps.h"
@@ -78,14 +81,11 @@ const RouteCase kRoutes[] = {
     {"layanan_jasa", "LaporanJasaView", Hands::isi},
     {"layanan_pemeriksaan", "LaporanJasaView", Hands::isi},
     {"layanan_rental", "LaporanJasaView", Hands::isi},
-    {"kontak", "Kontak", Hands::nothing},
     {"password", "SettingPassword", Hands::nothing},
     {"warna_aplikasi", "TemaAplikasi", Hands::nothing},
     {"reset_transaksi", "ResetSetting", Hands::nothing},
     {"ukuran_tulisan", "UkuranTulisan", Hands::nothing},
     {"qris_setting", "QrisSetting", Hands::nothing},
-    {"bantuan", "Bantuan", Hands::nothing},
-    {"profil", "Profil", Hands::nothing},
     {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
     {"setting_nota", "SettingNota", Hands::nothing},
     {"setting_koneksi", "SettingKoneksi", Hands::nothing},
@@ -255,7 +255,7 @@ TEST(Router, RentalBoardAndHelpPreparations) {
   int board = 0, help = 0;
   ctx.statusRentalProvider().offset = 18;
   ctx.statusRentalProvider().addListener([&] { ++board; });
-  ctx.bantuanProvider().offset = 18;
+  ctx.bantuanProvider().page = 3;
   ctx.bantuanProvider().addListener([&] { ++help; });
   ctx.formSlots.setDate("2", "2024-03-07");
   ctx.pos.rental_status = "Selesai";
@@ -269,13 +269,25 @@ TEST(Router, RentalBoardAndHelpPreparations) {
 
   std::unique_ptr<QWidget> h(setAction(ctx, "bantuan", json(""), {}));
   EXPECT_EQ(help, 0);  // started without waiting
-  ASSERT_TRUE(QTest::qWaitFor([&] { return help == 1; }, 1000));
-  EXPECT_EQ(ctx.bantuanProvider().offset, 0);
+  // The search from page 1: the loading mark on, then off again (no server answers here).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return help == 2; }, 5000));
+  EXPECT_EQ(ctx.bantuanProvider().page, 1);
+  EXPECT_FALSE(ctx.bantuanProvider().loading);
 
   std::unique_ptr<QWidget> printer(setAction(ctx, "koneksi_printer", json(""), {}));
   ASSERT_NE(qobject_cast<PrinterBluetoth*>(printer.get()), nullptr);
   EXPECT_NE(printer->findChild<TitleBar*>(), nullptr);
   EXPECT_EQ(printer->findChild<TitleBar*>()->style().button, TitleBar::Button::none);  // in the settings pane
+}
+
+TEST(Router, ProfileWordsOpenTheProfileScreens) {
+  AppFixture f;
+  std::unique_ptr<QWidget> profil(setAction(f.context(), "profil", json(""), {}));
+  EXPECT_NE(qobject_cast<Profil*>(profil.get()), nullptr);
+  std::unique_ptr<QWidget> kontak(setAction(f.context(), "kontak", json(""), {}));
+  EXPECT_NE(qobject_cast<Kontak*>(kontak.get()), nullptr);
+  std::unique_ptr<QWidget> bantuan(setAction(f.context(), "bantuan", json(""), {}));
+  EXPECT_NE(qobject_cast<Bantuan*>(bantuan.get()), nullptr);
 }
 
 TEST(Router, StartWorkTitleFollowsTheShift) {
