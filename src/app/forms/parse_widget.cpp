@@ -16,6 +16,7 @@
 #include "app/common/header.h"
 #include "app/common/html.h"
 #include "app/common/images.h"
+#include "app/common/modules.h"
 #include "app/common/text_view.h"
 #include "app/forms/add_image.h"
 #include "app/forms/check_box.h"
@@ -26,7 +27,6 @@
 #include "app/forms/spinner.h"
 #include "app/forms/spinner_jenjang.h"
 #include "app/router/set_action.h"
-#include "app/web/my_web_view.h"
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/json_parse.h"
@@ -332,7 +332,7 @@ class Builder {
       return new Datetime(ctx_, "date", text(node, "value"), text(node, "no"), judul, QDate(2020, 1, 1),
                           setDateTime(ctx_, judul), optional);
     }
-    if (c == "WebView") return new MyWebView(text(node, "url"));
+    if (c == "WebView") return modules::webView(text(node, "url"));
     if (c == "Time")
       return new Datetime(ctx_, "time", text(node, "value"), text(node, "no"), text(node, "label"), QDate(2020, 1, 1),
                           std::nullopt);
