@@ -29,7 +29,7 @@
 #include "app/router/set_action.h"
 #include "common/context.h"
 #include "common/dates.h"
-#include "common/json_values.h"
+#include "common/json_parse.h"
 #include "forms/option_query.h"
 
 namespace lumora::app {
@@ -376,9 +376,9 @@ Json parseDescription(const QString& text) {
   const std::string utf8 = text.toStdString();
   // Each node level takes an object and its child list.
   if (!jsonDepthWithin(utf8, 2 * kMaxNesting + 4)) throw LayoutError("the description nests too deep");
-  Json parsed = Json::parse(utf8, nullptr, false);
-  if (parsed.is_discarded()) throw LayoutError("the description is not JSON");
-  return parsed;
+  auto parsed = tryParseJson(utf8, 2 * kMaxNesting + 4);
+  if (!parsed) throw LayoutError("the description is not JSON");
+  return std::move(*parsed);
 }
 
 }  // namespace

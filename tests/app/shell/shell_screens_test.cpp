@@ -191,7 +191,7 @@ TEST(SettingsList, ProtectedEntriesAskThePasswordAndActionsNeverSelect) {
   Context& ctx = w.context();
   auto* page = w.show(new PageProfile(ctx));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->content()->screen() &&
-                                           page->content()->screen()->objectName() == "placeholder_profil"; }, 2000));
+                                           page->content()->screen()->objectName() == "Profil"; }, 2000));
   ShellWindow::tap(tile(page, "Kontak"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->selectedIndex() == 1; }, 2000));
 
