@@ -341,8 +341,7 @@ std::variant<Json, std::string> profileChanges(DevServer::Impl& impl, const Json
     } catch (const std::invalid_argument&) {
       return std::string(kGambarTidakValid);
     }
-    const std::string kind = contentTypeOf(bytes);
-    if (bytes.empty() || bytes.size() > kMaxLogoBytes || (kind != "image/jpeg" && kind != "image/png"))
+    if (bytes.size() > kMaxLogoBytes || !isPicture(bytes))
       return std::string(kGambarTidakValid);
     std::error_code ec;
     fs::create_directories(file->parent_path(), ec);

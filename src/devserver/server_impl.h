@@ -100,6 +100,8 @@ std::optional<std::filesystem::path> pictureFile(const std::filesystem::path& ro
 // The picture kind its bytes begin with ("image/png", "image/jpeg", "image/gif"), else
 // "application/octet-stream".
 std::string contentTypeOf(const std::string& bytes);
+// Whether bytes are a picture the server keeps: a PNG or a JPEG, judged by their content.
+bool isPicture(const std::string& bytes);
 // The shop's record as the server keeps it now (its changes kept in the store); null for no shop.
 Json shopRecord(DevServer::Impl& impl, int64_t idToko);
 // "get-tampil-" of a table only the profile screens read; false, answering nothing, for any other table.
