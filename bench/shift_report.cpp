@@ -93,7 +93,8 @@ Ledger& ledger() {
 }
 
 // The summary's statements, then the report's: the shift row, its sales counted in one read, one pass
-// over its lines, and the names of the items sold (looked up by the ids the pass found).
+// over its lines (the columns the report reads, after the table's column list), and the names of the
+// items sold (looked up by the ids the pass found).
 // The statements straight through the SQLite C API on a connection of its own, prepared once and kept,
 // as the app keeps its own.
 struct RawReport {
@@ -101,7 +102,7 @@ struct RawReport {
   sqlite3* db = nullptr;
   std::vector<std::string> statements;
   std::vector<sqlite3_stmt*> st;
-  sqlite3_stmt *shift = nullptr, *counts = nullptr, *pass = nullptr;
+  sqlite3_stmt *columns = nullptr, *shift = nullptr, *counts = nullptr, *pass = nullptr;
   std::vector<sqlite3_stmt*> names;
 
   explicit RawReport(const std::filesystem::path& file) : raw(file.string()) {
@@ -128,7 +129,7 @@ struct RawReport {
     st.assign(statements.size(), nullptr);
   }
   ~RawReport() {
-    for (auto* s : {shift, counts, pass}) sqlite3_finalize(s);
+    for (auto* s : {columns, shift, counts, pass}) sqlite3_finalize(s);
     for (auto* s : names) sqlite3_finalize(s);
     sqlite3_close(db);
   }
@@ -154,6 +155,8 @@ struct RawReport {
   // The report's statements once; milliseconds.
   double reportMs(int64_t id) {
     auto start = std::chrono::steady_clock::now();
+    prepare(db, columns, "select name from pragma_table_info('t_retail_transaksi_log')");
+    readAll(columns);
     prepare(db, shift, statements[0]);
     sqlite3_bind_int64(shift, 1, id);
     readAll(shift);
@@ -166,8 +169,9 @@ struct RawReport {
     sqlite3_bind_int64(counts, 1, id);
     readAll(counts);
     prepare(db, pass,
-            "select * from t_retail_transaksi_log where id_checkin = ? and id_jenis_transaksi = 7 order by "
-            "id_transaksi, id_t_retail_transaksi_log");
+            "select id_transaksi, id_produk, id_menu, id_jasa, id_teknisi, id_pengiriman, nama_transaksi, jumlah, "
+            "harga, total, status_transaksi, jenis_pembayaran from t_retail_transaksi_log where id_checkin = ? and "
+            "id_jenis_transaksi = 7 order by id_transaksi, id_t_retail_transaksi_log");
     sqlite3_bind_int64(pass, 1, id);
     std::vector<int64_t> ids;
     const int produk = [&] {

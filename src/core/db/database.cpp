@@ -304,13 +304,26 @@ std::optional<SqliteJson> Database::queryWithin(const std::string& sql, const Sq
 SqliteJson Database::rowsOf(sqlite3_stmt* st, const std::string& sql) {
   if (hook_) hook_(sql);
   SqliteJson rows = SqliteJson::array();
-  int cols = sqlite3_column_count(st);
+  const int cols = sqlite3_column_count(st);
+  // Every row has the same members: they are placed once, and each column's value goes to its
+  // member's place. A repeated name keeps the place of its first occurrence and the value of its last.
+  SqliteJson blank = SqliteJson::object();
+  auto& members = blank.get_ref<SqliteJson::object_t&>();
+  std::vector<size_t> place(static_cast<size_t>(cols));
+  for (int i = 0; i < cols; ++i) {
+    const char* text = sqlite3_column_name(st, i);
+    if (!text) throw SqlError("column name unreadable");
+    std::string name(text);
+    auto it = members.find(name);
+    place[static_cast<size_t>(i)] = it == members.end() ? members.size() : static_cast<size_t>(it - members.begin());
+    if (it == members.end()) members.emplace(std::move(name), nullptr);
+  }
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    SqliteJson row = SqliteJson::object();
+    SqliteJson row = blank;
+    auto at = row.get_ref<SqliteJson::object_t&>().begin();
     for (int i = 0; i < cols; ++i) {
-      const char* name = sqlite3_column_name(st, i);
-      SqliteJson value;
+      SqliteJson& value = (at + static_cast<std::ptrdiff_t>(place[static_cast<size_t>(i)]))->second;
       switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(st, i)); break;
         case SQLITE_FLOAT: value = sqlite3_column_double(st, i); break;
@@ -320,8 +333,6 @@ SqliteJson Database::rowsOf(sqlite3_stmt* st, const std::string& sql) {
           value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
         }
       }
-      // A repeated name keeps the place of its first occurrence and the value of its last.
-      row[name] = std::move(value);
     }
     rows.push_back(std::move(row));
   }
