@@ -300,8 +300,11 @@ void seedDemoHistory(RowStore& store, const Fixtures& fixtures) {
   for (const auto& shop : fixtures.shops) {
     const int64_t idToko = shop["id"].get<int64_t>();
     const std::string word = fixtures.wordOfShop(idToko);
+    // A shop without shifts has no history yet: its transactions join the other demo rows (the retail
+    // shop's back-office stock-ins) rather than wait for empty tables; a restarted store keeps its own.
+    if (!store.hasTable("t_checking") || !store.rows(idToko, "t_checking").empty()) continue;
     for (const auto& [table, rows] : demoHistory(idToko, word, today, demoRows(idToko, word, today)))
-      if (store.hasTable(table) && store.rows(idToko, table).empty()) store.seedQuietly(idToko, table, rows);
+      if (store.hasTable(table)) store.seedQuietly(idToko, table, rows);
   }
 }
 

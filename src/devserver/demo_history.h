@@ -21,7 +21,7 @@ void addDemoStaffPay(std::map<std::string, Json>& out, int64_t idToko, const std
 std::map<std::string, Json> demoHistory(int64_t idToko, const std::string& word, const LocalTime& today,
                                         const std::map<std::string, Json>& rows);
 
-// Seeds every fixture shop's history into the tables its layout defines that are still empty.
+// Seeds the history of every fixture shop that has no shifts yet into the tables its layout defines.
 void seedDemoHistory(RowStore& store, const Fixtures& fixtures);
 
 }  // namespace lumora::devserver

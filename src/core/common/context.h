@@ -15,9 +15,11 @@
 #include "db/database.h"
 #include "forms/list_sqlite_provider.h"
 #include "forms/set_text_edit_controller.h"
+#include "layout/table_fields.h"
 #include "net/transport.h"
 #include "printing/printer_controller.h"
 #include "profile/bantuan_provider.h"
+#include "profile/region_lists.h"
 #include "qris/scanner_qris.h"
 #include "reports/laporan_kasir_provider.h"
 #include "reports/laporan_pelanggan_provider.h"
@@ -81,6 +83,8 @@ class Context {
   // ids goes on from there instead of walking again through every second it already filled.
   std::map<std::string, LocalTime> idSeconds;
   shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
+  layout::TableFields tableFields;          // decoded column definitions, renewed with the layout
+  profile::RegionLists regions;             // the profile form's region lists, kept for the run
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "backoffice/produk_controller.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/json_parse.h"
@@ -150,7 +151,10 @@ void setmanajemen(Context& ctx, const std::string& table, const Json& layout) {
       db::insertSqlite(ctx.db(), table, columns, valueList, values);
     }
   });
-  if (definitions) createTabelSqlite(ctx);
+  if (definitions) {
+    ctx.tableFields.clear();
+    createTabelSqlite(ctx);
+  }
 }
 
 void createTabelSqlite(Context& ctx) {
@@ -176,6 +180,7 @@ void createTabelSqlite(Context& ctx) {
         try {
           sales::createSaleIndexes(db, word);
           shell::createDashboardIndexes(db, word);
+          backoffice::createBackofficeIndexes(db, word);
         } catch (const std::exception& e) {
           logLine("sale indexes of " + word + " not created: " + errorText(e));
         }
@@ -211,6 +216,7 @@ void deleteTableLayout(Context& ctx) {
     db::deleteSqlite(db, "m_mobile_menu");
     db::deleteSqlite(db, "m_mobile_sqlite");
   });
+  ctx.tableFields.clear();
 }
 
 }  // namespace lumora::layout

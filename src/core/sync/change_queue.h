@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,18 @@ nlohmann::ordered_json changeObjects(const std::string& isiData);
 // Whether the chosen connection mode is "Online & Offline".
 bool isOnline(Context& ctx);
 
+// What the server's answer to sent change objects (a JSON array) shows it took, one flag per object.
+// An insert's answer names each row it stored ({"data": [{"id", "where"}, ...]}): an entry with a
+// server id names the next change not named yet whose own values its "where" holds; insertAnswer
+// keeps those entries alone. An update's or delete's answer has the server's success form
+// ({"data": {"changed": n}}) and covers every change. Nothing when the answer is of neither form.
+struct TakenChanges {
+  std::vector<bool> taken;
+  nlohmann::ordered_json insertAnswer = {{"data", nlohmann::ordered_json::array()}};
+};
+std::optional<TakenChanges> takenChanges(const std::string& operation, const nlohmann::ordered_json& answer,
+                                         const nlohmann::ordered_json& objects);
+
 // Sets each local row that an insert answer's entry names to the server id it answers, in one
 // transaction. Entries whose "where" is not plain comparisons of the table's columns, and entries
 // whose id is not a whole number that fits 64 bits, change nothing. Answers the number of rows
@@ -81,8 +95,41 @@ struct QueuedChange {
 enum class Sent {
   accepted,     // the server took every row sent; they left the queue
   refused,      // the server refused the form of some rows: those are set aside, the others went
-  failed,       // nothing was accepted; the rows stay queued
-  unreachable,  // no server answered (or not as one: a 200 that is not the JSON it must be)
+  failed,       // not every row was taken; those the server's answer does not show taken stay queued
+  unreachable,  // no server answered (or not as one: a 200 that is not the server's answer)
+};
+
+// One request of queue rows of one table and operation, in steps: made (the rows prepared, those that
+// cannot go set aside, the others marked as on their way), posted, then finished (its answer awaited
+// and applied). The resend posts the next batch before it applies this one's answer.
+class ChangeBatch {
+ public:
+  ChangeBatch(Context& ctx, std::string table, std::string operation, const std::vector<QueuedChange>& rows,
+              net::Caller caller, bool quiet = false);
+  ~ChangeBatch();
+  ChangeBatch(const ChangeBatch&) = delete;
+  ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+  // Nothing of the rows can go now.
+  bool empty() const { return ready_.empty(); }
+  // Starts the request (once; finish posts it when nobody did).
+  void post();
+  // Waits for the answer and acts on it as sendChanges does; onAccepted runs as soon as the server's
+  // acceptance is known, before the rows leave the queue.
+  Sent finish(const std::function<void()>& onAccepted = {});
+
+ private:
+  void release();
+  Context& ctx_;
+  std::string table_, operation_, address_, body_;
+  net::Caller caller_;
+  bool quiet_;
+  std::vector<QueuedChange> ready_;
+  nlohmann::ordered_json objects_;  // the change objects sent, in order
+  std::vector<size_t> changesOf_;   // how many of objects_ each ready row holds
+  std::vector<int64_t> marked_;
+  bool anySetAside_ = false;
+  std::optional<net::PendingPost> post_;
 };
 
 // Sends queue rows of one table and operation in one request. A request the server refuses for its

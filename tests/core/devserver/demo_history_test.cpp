@@ -77,15 +77,20 @@ TEST(DemoHistory, SeededOnlyWhenAsked) {
   DevServerOptions options;
   options.defaultToken = build::kDefaultToken;
   options.demoRows = true;
+  size_t stockIns = 0;  // the retail shop's back-office demo lines
   {
     DevServer server(options);
-    EXPECT_TRUE(server.tableRows(2, "t_retail_transaksi_log").empty());
+    EXPECT_TRUE(server.tableRows(2, "t_checking").empty());
+    stockIns = server.tableRows(2, "t_retail_transaksi_log").size();
+    EXPECT_LT(stockIns, 20u);
     EXPECT_EQ(server.tableRows(2, "t_retail_karyawan")[0]["total_gaji"], 2200000);
     EXPECT_EQ(server.tableRows(1, "t_minimarket_aset").size(), 3u);
   }
   options.demoHistory = true;
   DevServer server(options);
-  EXPECT_GT(server.tableRows(2, "t_retail_transaksi_log").size(), 300u);
+  // The history joins the stock-ins already there.
+  EXPECT_GT(server.tableRows(2, "t_retail_transaksi_log").size(), stockIns + 300);
+  EXPECT_EQ(server.tableRows(2, "t_checking").size(), 90u);
   EXPECT_EQ(server.tableRows(8, "t_checking").size(), 90u);
 }
 
