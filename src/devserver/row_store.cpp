@@ -372,6 +372,19 @@ Json RowStore::seed(int64_t idToko, const std::string& table, const Json& rows) 
   });
 }
 
+void RowStore::seedQuietly(int64_t idToko, const std::string& table, const Json& rows) {
+  if (!rows.is_array()) throw std::invalid_argument("rows must be a list");
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  inTransaction([&] {
+    for (const auto& row : rows) {
+      if (!row.is_object()) throw std::invalid_argument("a row of " + table + " is not an object");
+      insertRow(idToko, table, row, true);
+    }
+    return 0;
+  });
+}
+
 std::optional<Json> RowStore::update(int64_t idToko, const std::string& table, int64_t id, const Json& changes) {
   std::lock_guard lock(mutex_);
   columnsOf(table);

@@ -59,6 +59,8 @@ class RowStore {
   // next free id, and "id_toko" is always the shop's. Answers the rows as stored (as rows() gives
   // them). Throws std::invalid_argument when a row is not an object or its id is taken.
   Json seed(int64_t idToko, const std::string& table, const Json& rows);
+  // seed without answering the stored rows: the demo rows, written in bulk at start.
+  void seedQuietly(int64_t idToko, const std::string& table, const Json& rows);
   // Sets the members of changes that are columns on the shop's row id ("id" and "id_toko" stay);
   // answers the row as it now is (as rows() gives it), or nothing when the shop has no such row.
   std::optional<Json> update(int64_t idToko, const std::string& table, int64_t id, const Json& changes);

@@ -11,6 +11,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "reports/ledger_months.h"
 #include "sales/catalogue_search.h"
 #include "sales/item_totals.h"
 #include "sales/transaksi_tables.h"
@@ -199,6 +200,7 @@ void deleteTableLain(Context& ctx, const std::string& name) {
     ctx.db().exec("DROP TABLE IF EXISTS " + name);
     sales::dropCatalogueSearch(ctx.db(), name);
     sales::dropItemTotals(ctx.db(), name);
+    reports::dropLedgerMonths(ctx.db(), name);
   } catch (const std::exception& e) {
     logLine("table " + name + " not dropped: " + errorText(e));
   }

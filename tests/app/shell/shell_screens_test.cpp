@@ -163,9 +163,8 @@ TEST(PageOfMenus, TilesNeedAShiftAndPassTheLock) {
   EXPECT_TRUE(w.grab("shell_pin_wrong.png"));
   for (const char* k : {"pinKey2", "pinKey4", "pinKey6", "pinKey8"}) ShellWindow::tap(pin->findChild<QWidget*>(k));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.dialog() == nullptr; }, 2000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->content()->screen()->objectName() == "placeholder_laporan_keuangan"; }, 2000));
-  auto* report = qobject_cast<PlaceholderPage*>(page->content()->screen());
-  EXPECT_EQ(report->isi["label"], "Laporan Keuangan");  // the whole description
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->content()->screen()->objectName() == "LaporanView"; }, 2000));
+  EXPECT_EQ(ctx.home.menu_icon, "dokumen-file/gambar_master-menu-mobile/laporan_keuangan.png");
 
   // Dismissing the PIN dialog leaves the pane as it was.
   ASSERT_TRUE(shell::SImpanKunciMenu(ctx, true, false, "Transaksi", "2468"));
@@ -174,7 +173,7 @@ TEST(PageOfMenus, TilesNeedAShiftAndPassTheLock) {
   QTest::mouseClick(w.dialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
   QTest::qWait(20);
   EXPECT_EQ(w.dialog(), nullptr);
-  EXPECT_EQ(page->content()->screen()->objectName(), "placeholder_laporan_keuangan");
+  EXPECT_EQ(page->content()->screen()->objectName(), "LaporanView");
 }
 
 TEST(PageOfMenus, UnknownStatusIsLocked) {
