@@ -77,9 +77,14 @@ struct ShiftPass {
   double tunai = 0, nonTunai = 0;
 };
 
+// A text value equal to text (compared in place: a json compared with a C string makes a json of it first).
+bool isText(const sales::Row& v, std::string_view text) {
+  return v.is_string() && v.get_ref<const std::string&>() == text;
+}
+
 bool isOneOf(const sales::Row& status, std::initializer_list<const char*> states) {
   for (const char* s : states)
-    if (status == s) return true;
+    if (isText(status, s)) return true;
   return false;
 }
 
@@ -111,8 +116,8 @@ void readPass(Context& ctx, const db::SqlValue& id, ShiftPass& p) {
     const auto& total = field(line, "total");
     if (total.is_null() || isOneOf(field(line, "status_transaksi"), {"Kredit", "Draft", "Lunas Tenor"})) continue;
     const auto& jenis = field(line, "jenis_pembayaran");
-    if (jenis == "TUNAI") p.tunai += asDouble(total);
-    else if (jenis == "NON TUNAI") p.nonTunai += asDouble(total);
+    if (isText(jenis, "TUNAI")) p.tunai += asDouble(total);
+    else if (isText(jenis, "NON TUNAI")) p.nonTunai += asDouble(total);
   }
 }
 
