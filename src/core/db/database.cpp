@@ -341,6 +341,30 @@ SqliteJson Database::rowsOf(sqlite3_stmt* st, const std::string& sql) {
   return rows;
 }
 
+bool Database::RowReader::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
+
+int64_t Database::RowReader::integer(int column) const { return sqlite3_column_int64(st_, column); }
+
+std::string_view Database::RowReader::text(int column) const {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+  return t ? std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(st_, column))) : std::string_view();
+}
+
+void Database::each(const std::string& sql, const SqlValues& values, const std::function<void(const RowReader&)>& fn) {
+  sqlite3_stmt* st = prepare(sql);
+  bind(st, values, sql);
+  if (hook_) hook_(sql);
+  // Reset whatever happens, so the cached statement is ready for its next run.
+  struct Reset {
+    sqlite3_stmt* st;
+    ~Reset() { sqlite3_reset(st); }
+  } reset{st};
+  const RowReader row(st);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) fn(row);
+  if (rc != SQLITE_DONE) throw SqlError(sqlite3_errmsg(db_));
+}
+
 int64_t Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
 int Database::userVersion() {
