@@ -113,6 +113,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   std::filesystem::create_directories(i.pictures);
   for (const auto& [word, layout] : i.fixtures.layouts) i.store->defineTables(layout);
   if (i.options.demoRows) seedDemoRows(*i.store, i.fixtures);
+  seedShopRows(*i.store, i.fixtures);
   // Sessions outlive a restart: an app that logged in stays logged in.
   for (const auto& t : i.store->tokens()) i.tokens[t.tokenHash] = Session{false, t.idToko, t.word, t.idAkun};
   auto& srv = i.server;
@@ -177,6 +178,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addScreenRoutes(i);
   addQrisRoutes(i);
   addShiftRoutes(i);  // before the generic writes: a shift is updated by its plain id
+  addSettingsRoutes(i);
   addCrudRoutes(i);
 }
 

@@ -84,5 +84,11 @@ void addScreenRoutes(DevServer::Impl& impl);
 void addQrisRoutes(DevServer::Impl& impl);
 void addCrudRoutes(DevServer::Impl& impl);
 void addShiftRoutes(DevServer::Impl& impl);
+void addSettingsRoutes(DevServer::Impl& impl);
+
+// The account's password hash: the one changed on the server, else the fixture's.
+std::string passwordHashOf(DevServer::Impl& impl, const Json& account);
+// Every shop's empty tables of the fixtures' "shop_rows" get those rows.
+void seedShopRows(RowStore& store, const Fixtures& fixtures);
 
 }  // namespace lumora::devserver

@@ -10,6 +10,7 @@
 #include "app/common/text_view.h"
 #include "app/forms/crud.h"
 #include "app/printing/printer_bluetoth.h"
+#include "app/profile/settings_screens.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
 #include "app/sync/resubmit_data.h"
@@ -181,6 +182,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "KunciMenu") return new KunciMenu(ctx);
   if (screen == "PrinterBluetoth") return new PrinterBluetoth(ctx, true);
   if (screen == "getViewMaps") return new GetViewMaps(ctx, titleFor(ctx, *r, isi));
+  if (QWidget* settings = settingsScreen(ctx, screen)) return settings;
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;

@@ -31,7 +31,7 @@
 #include "app/shell/page1.h"
 #include "app/shell/page_content.h"
 #include "app/shell/page_menu.h"
-#include "app/shell/page_profile.h"
+#include "app/profile/setting.h"
 #include "app/shell/shell_support.h"
 #include "common/business.h"
 #include "common/context.h"
@@ -104,7 +104,7 @@ QWidget* Profile(Context& ctx) {
     std::function<void()> tap;
   };
   const T items[] = {
-      {"Setting", "settings", [&ctx, where] { if (where) Navigate(where, new PageProfile(ctx)); }},
+      {"Setting", "settings", [&ctx, where] { if (where) Navigate(where, new Setting(ctx)); }},
       {"Bantuan", "help", [&ctx, where] { if (where) Navigate(where, setAction(ctx, "bantuan", Json(""), {}, where)); }},
       {"Logout", "logout", [&ctx, where] { if (where) Logout(ctx, where, ""); }},
   };
