@@ -15,6 +15,7 @@
 #include "db/database.h"
 #include "forms/list_sqlite_provider.h"
 #include "forms/set_text_edit_controller.h"
+#include "layout/table_fields.h"
 #include "net/transport.h"
 #include "printing/printer_controller.h"
 #include "profile/bantuan_provider.h"
@@ -81,6 +82,7 @@ class Context {
   // ids goes on from there instead of walking again through every second it already filled.
   std::map<std::string, LocalTime> idSeconds;
   shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
+  layout::TableFields tableFields;          // decoded column definitions, renewed with the layout
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

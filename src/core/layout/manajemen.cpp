@@ -149,7 +149,10 @@ void setmanajemen(Context& ctx, const std::string& table, const Json& layout) {
       db::insertSqlite(ctx.db(), table, columns, valueList, values);
     }
   });
-  if (definitions) createTabelSqlite(ctx);
+  if (definitions) {
+    ctx.tableFields.clear();
+    createTabelSqlite(ctx);
+  }
 }
 
 void replaceLayout(Context& ctx, const Json& layout) {
@@ -215,6 +218,7 @@ void deleteTableLayout(Context& ctx) {
     db::deleteSqlite(db, "m_mobile_menu");
     db::deleteSqlite(db, "m_mobile_sqlite");
   });
+  ctx.tableFields.clear();
 }
 
 }  // namespace lumora::layout

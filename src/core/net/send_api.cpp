@@ -197,11 +197,10 @@ std::optional<ApiAnswer> sendApiPOst(Context& ctx, const std::string& json, cons
   return postOutcome(ctx, json, url, caller, closeLoader).answer;
 }
 
-PostOutcome postOutcome(Context& ctx, const std::string& json, const std::string& url, Caller caller,
-                        bool closeLoader, bool quiet) {
-  std::string body = parseJson(json).dump();
-  HttpResponse res = request(ctx, "POST", url, std::move(body));
-  if (closeLoader) ctx.ui().closeWait();
+namespace {
+
+// A write's answer read by its status: the answer for 200, the server's text for 400, the toasts.
+PostOutcome outcomeOf(Context& ctx, const HttpResponse& res, Caller caller, bool quiet) {
   auto toast = [&](const std::string& text) {
     if (!quiet) ctx.ui().toast(text);
   };
@@ -234,6 +233,47 @@ PostOutcome postOutcome(Context& ctx, const std::string& json, const std::string
       toast(kTidakTerkoneksi);
       return out;
   }
+}
+
+}  // namespace
+
+PostOutcome postOutcome(Context& ctx, const std::string& json, const std::string& url, Caller caller,
+                        bool closeLoader, bool quiet) {
+  std::string body = parseJson(json).dump();
+  HttpResponse res = request(ctx, "POST", url, std::move(body));
+  if (closeLoader) ctx.ui().closeWait();
+  return outcomeOf(ctx, res, caller, quiet);
+}
+
+PendingPost startPost(Context& ctx, const std::string& json, const std::string& url, Caller caller, bool quiet) {
+  auto pending = ctx.transport().start(requestOf(ctx, "POST", url, parseJson(json).dump()));
+  return PendingPost(ctx, url, caller, quiet, std::move(pending));
+}
+
+PendingPost::PendingPost(Context& ctx, std::string url, Caller caller, bool quiet,
+                         std::unique_ptr<PendingResponse> pending)
+    : ctx_(&ctx), url_(std::move(url)), caller_(caller), quiet_(quiet), pending_(std::move(pending)) {
+  ++ctx_->connection.requests_in_flight;
+}
+
+PendingPost::PendingPost(PendingPost&& other) noexcept
+    : ctx_(other.ctx_),
+      url_(std::move(other.url_)),
+      caller_(other.caller_),
+      quiet_(other.quiet_),
+      pending_(std::move(other.pending_)) {}
+
+PendingPost::~PendingPost() {
+  if (pending_) --ctx_->connection.requests_in_flight;
+}
+
+PostOutcome PendingPost::outcome() {
+  if (!pending_) return {};
+  HttpResponse res = pending_->wait();
+  pending_.reset();
+  --ctx_->connection.requests_in_flight;
+  noteAnswer(*ctx_, "POST", url_, res);
+  return outcomeOf(*ctx_, res, caller_, quiet_);
 }
 
 db::SqliteJson getSqliteJson(Context& ctx, const std::string& table) {

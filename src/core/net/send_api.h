@@ -72,6 +72,32 @@ struct PostOutcome {
 PostOutcome postOutcome(Context& ctx, const std::string& json, const std::string& url, Caller caller,
                         bool closeLoader, bool quiet = false);
 
+// postOutcome started now and answered later: the request runs while the caller works on (the
+// resend applies one batch's answer while the next batch travels).
+class PendingPost;
+PendingPost startPost(Context& ctx, const std::string& json, const std::string& url, Caller caller, bool quiet = false);
+
+// A write under way: outcome() waits for it and reads its status as postOutcome does (once; later
+// calls answer no answer). Let go unanswered, its answer is dropped.
+class PendingPost {
+ public:
+  PendingPost(PendingPost&& other) noexcept;
+  PendingPost& operator=(PendingPost&&) = delete;
+  ~PendingPost();
+  PostOutcome outcome();
+
+ private:
+  friend PendingPost startPost(Context& ctx, const std::string& json, const std::string& url, Caller caller,
+                               bool quiet);
+  PendingPost(Context& ctx, std::string url, Caller caller, bool quiet, std::unique_ptr<PendingResponse> pending);
+
+  Context* ctx_;
+  std::string url_;
+  Caller caller_;
+  bool quiet_;
+  std::unique_ptr<PendingResponse> pending_;
+};
+
 // A table with no definition row.
 class NoDefinitionError : public std::runtime_error {
  public:

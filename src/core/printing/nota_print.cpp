@@ -58,22 +58,46 @@ LineGroup classify(const Row& r, int group, Rules rules) {
   }
 }
 
-// The main line (first with a total above 0), the free quantity and the discount of one item.
+// The main line (first with a total above 0), the free quantity and the discount of one item, from
+// its lines in local key order.
+NotaItem itemFrom(const Row& grouped, const std::vector<const Row*>& lines, bool withBonus) {
+  NotaItem item{grouped, 0, 0};
+  bool main = false, bonus = false, discount = false;
+  for (const Row* line : lines) {
+    const double total = asDouble(field(*line, "total"));
+    if (total > 0 && !main) item.line = *line, main = true;
+    if (total == 0 && !bonus) item.bonus = withBonus ? asInt(field(*line, "jumlah")) : 0, bonus = true;
+    if (total < 0 && !discount) item.discount = -total, discount = true;
+  }
+  return item;
+}
+
 NotaItem itemOf(Context& ctx, const std::string& table, const Row& grouped, const std::string& where,
                 const db::SqlValues& values, bool withBonus) {
-  NotaItem item{grouped, 0, 0};
   db::SqlValues v = values;
   v.push_back(sales::toSqlValue(field(grouped, "id_transaksi")));
   auto lines = db::selectSqlite(ctx.db(), table, "*", "where " + where + " and id_transaksi = ?",
                                 "order by " + sales::localKey(table), v);
-  bool main = false, bonus = false, discount = false;
-  for (const auto& line : lines) {
-    const double total = asDouble(field(line, "total"));
-    if (total > 0 && !main) item.line = line, main = true;
-    if (total == 0 && !bonus) item.bonus = withBonus ? asInt(field(line, "jumlah")) : 0, bonus = true;
-    if (total < 0 && !discount) item.discount = -total, discount = true;
+  std::vector<const Row*> all;
+  for (const auto& line : lines) all.push_back(&line);
+  return itemFrom(grouped, all, withBonus);
+}
+
+// Places one item (its grouped row, its number of lines); item makes a product, menu or service item
+// of several lines (true: with its bonus).
+template <typename Item>
+void place(NotaLines& out, const Row& r, int64_t cont, int group, Rules rules, Item&& item) {
+  switch (classify(r, group, rules)) {
+    case LineGroup::product: out.products.push_back(cont > 1 ? item(true) : NotaItem{r}); break;
+    case LineGroup::menu: out.menus.push_back(cont > 1 ? item(true) : NotaItem{r}); break;
+    case LineGroup::service: out.services.push_back(item(false)); break;
+    case LineGroup::plain: out.plain.push_back({r}); break;
+    case LineGroup::other: out.other.push_back({r}); break;
+    case LineGroup::discount: out.discounts.push_back({r}); break;
+    case LineGroup::vat: out.vat.push_back({r}); break;
+    case LineGroup::instalment: out.instalments.push_back({r}); break;
+    case LineGroup::deposit: out.deposits.push_back({r}); break;
   }
-  return item;
 }
 
 NotaLines readLines(Context& ctx, const std::string& where, const db::SqlValues& values, Rules rules) {
@@ -82,24 +106,9 @@ NotaLines readLines(Context& ctx, const std::string& where, const db::SqlValues&
   auto rows = db::selectSqlite(ctx.db(), table + " a", "count(id_transaksi) as cont, a.*", "where " + where,
                                "group by id_transaksi order by id_transaksi", values);
   NotaLines out;
-  for (const auto& r : rows) {
-    const int64_t cont = asInt(field(r, "cont"));
-    switch (classify(r, group, rules)) {
-      case LineGroup::product:
-        out.products.push_back(cont > 1 ? itemOf(ctx, table, r, where, values, true) : NotaItem{r});
-        break;
-      case LineGroup::menu:
-        out.menus.push_back(cont > 1 ? itemOf(ctx, table, r, where, values, true) : NotaItem{r});
-        break;
-      case LineGroup::service: out.services.push_back(itemOf(ctx, table, r, where, values, false)); break;
-      case LineGroup::plain: out.plain.push_back({r}); break;
-      case LineGroup::other: out.other.push_back({r}); break;
-      case LineGroup::discount: out.discounts.push_back({r}); break;
-      case LineGroup::vat: out.vat.push_back({r}); break;
-      case LineGroup::instalment: out.instalments.push_back({r}); break;
-      case LineGroup::deposit: out.deposits.push_back({r}); break;
-    }
-  }
+  for (const auto& r : rows)
+    place(out, r, asInt(field(r, "cont")), group, rules,
+          [&](bool withBonus) { return itemOf(ctx, table, r, where, values, withBonus); });
   return out;
 }
 
@@ -143,8 +152,23 @@ NotaLines readNotaLines(Context& ctx, const std::string& where, const db::SqlVal
   return readLines(ctx, where, values, cart ? Rules::cart : Rules::receipt);
 }
 
-NotaLines readShiftLines(Context& ctx, const std::string& where, const db::SqlValues& values) {
-  return readLines(ctx, where, values, Rules::shift);
+NotaLines shiftLinesOf(Context& ctx, const std::vector<const Row*>& lines) {
+  const int group = setStatusCode(ctx.pos.tabel_kode);
+  NotaLines out;
+  std::vector<const Row*> item;
+  for (size_t at = 0; at < lines.size();) {
+    item.clear();
+    const Row& id = field(*lines[at], "id_transaksi");
+    do item.push_back(lines[at++]);
+    while (at < lines.size() && field(*lines[at], "id_transaksi") == id);
+    // An item's row is its last line, as a grouped read gives it. Lines without an item id group
+    // together and count none, and no line is found by a missing id.
+    const Row& r = *item.back();
+    if (id.is_null()) item.clear();
+    place(out, r, static_cast<int64_t>(item.size()), group, Rules::shift,
+          [&](bool withBonus) { return itemFrom(r, item, withBonus); });
+  }
+  return out;
 }
 
 Bytes shopHeader(Context& ctx, const Generator& g, const NotaPictures& pictures) {

@@ -55,9 +55,10 @@ double totalOf(const std::vector<NotaItem>& items);
 // Reads the lines of `where` (without "where") grouped by id_transaksi in ascending order. cart
 // places deposit lines first and knows no instalments.
 NotaLines readNotaLines(Context& ctx, const std::string& where, const db::SqlValues& values, bool cart);
-// The same by the shift report's rules: no VAT group (the VAT line is a product item), and every
-// service line of business groups 4 and 5 is placed with the shipping lines.
-NotaLines readShiftLines(Context& ctx, const std::string& where, const db::SqlValues& values);
+// The lines of a shift, already read in id_transaksi and local key order, grouped the same way by the
+// shift report's rules: no VAT group (the VAT line is a product item), and every service line of
+// business groups 4 and 5 is placed with the shipping lines.
+NotaLines shiftLinesOf(Context& ctx, const std::vector<const Row*>& lines);
 
 // The shop logo and the shop's name, address and telephone by the receipt flags.
 Bytes shopHeader(Context& ctx, const Generator& g, const NotaPictures& pictures);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "db/db_helper.h"
 #include "sales/transaksi_tables.h"
 
 namespace lumora::sales {
@@ -12,6 +13,13 @@ namespace {
 std::string joined(const std::vector<std::string>& items, const std::string& before, const std::string& sep) {
   std::string out;
   for (const auto& i : items) out += (out.empty() ? "" : sep) + before + i;
+  return out;
+}
+
+// "old.a IS NOT new.a OR old.b IS NOT new.b": some indexed text changed.
+std::string changedTest(const std::vector<std::string>& columns, const std::string& before, const std::string& after) {
+  std::string out;
+  for (const auto& c : columns) out += (out.empty() ? "" : " OR ") + (before + c + " IS NOT " + after + c);
   return out;
 }
 
@@ -62,17 +70,26 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
                         fts));
   // Triggers go with their table: a table made anew has none, and its index is filled again.
   const bool rebuild = !hasTrigger(db, fts + "_ai");
+  // Every trigger stands aside while its table's pause holds a row (a downloaded page fills the
+  // index itself, IndexBatch), and an update that leaves the indexed texts as they were (a product
+  // downloaded again) costs the index nothing. An older file's triggers did neither: made again.
+  const std::string idle = "NOT EXISTS (SELECT 1 FROM " + fts + "_jeda)";
+  auto au = db.query("select sql from sqlite_master where type = 'trigger' and name = ?", {fts + "_au"});
+  if (!au.empty() && au[0]["sql"].get<std::string>().find(fts + "_jeda") == std::string::npos)
+    db.exec(fmt::format("DROP TRIGGER IF EXISTS {0}_ai; DROP TRIGGER IF EXISTS {0}_ad; DROP TRIGGER {0}_au;", fts));
   db.exec(fmt::format(
       "CREATE VIRTUAL TABLE IF NOT EXISTS {0} USING fts5({3}, content='{1}', content_rowid='{2}', "
       "tokenize='trigram'{6});"
-      "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} BEGIN "
+      "CREATE TABLE IF NOT EXISTS {0}_jeda (jeda INTEGER PRIMARY KEY); DELETE FROM {0}_jeda;"
+      "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} WHEN {8} BEGIN "
       "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} BEGIN "
+      "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} WHEN {8} BEGIN "
       "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3} ON {1} BEGIN "
+      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3} ON {1} WHEN {8} AND ({7}) BEGIN "
       "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); "
       "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;",
-      fts, table, key, names, fresh, stale, compact ? ", detail=none" : ""));
+      fts, table, key, names, fresh, stale, compact ? ", detail=none" : "", changedTest(columns, "old.", "new."),
+      idle));
   if (rebuild) db.exec(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild')", fts));
 }
 
@@ -83,7 +100,83 @@ void createCatalogueSearch(db::Database& db, const std::string& table) {
 }
 
 void dropCatalogueSearch(db::Database& db, const std::string& table) {
-  db.exec("DROP TABLE IF EXISTS " + catalogueSearchTable(table));
+  db.exec("DROP TABLE IF EXISTS " + catalogueSearchTable(table) + "; DROP TABLE IF EXISTS " +
+          catalogueSearchTable(table) + "_jeda");
+}
+
+// ---- IndexBatch ---------------------------------------------------------------------------------
+
+IndexBatch::IndexBatch(db::Database& db, const std::string& table) : db_(db), table_(table) {
+  const std::string fts = catalogueSearchTable(table);
+  auto parts = db.query(
+      "select (select count(*) from sqlite_master where type = 'trigger' and tbl_name = ?1 and name not in "
+      "(?2 || '_ai', ?2 || '_ad', ?2 || '_au')) others, "
+      "(select sql from sqlite_master where type = 'trigger' and name = ?2 || '_ai') ai",
+      {table, fts});
+  // Only an index whose triggers can stand aside, on a table without other triggers: anything else
+  // keeps writing row by row.
+  if (parts[0]["others"] != 0 || !parts[0]["ai"].is_string() ||
+      parts[0]["ai"].get<std::string>().find(fts + "_jeda") == std::string::npos)
+    return;
+  for (const auto& c : db.query("select name from pragma_table_info(?)", {fts})) columns_.push_back(c["name"].get<std::string>());
+  if (columns_.empty()) return;
+  fts_ = fts;
+  key_ = localKey(table);
+  names_ = joined(columns_, "", ", ");
+  db_.run("INSERT OR REPLACE INTO " + fts_ + "_jeda (jeda) VALUES (1)");
+  firstNew_ = db_.query("select ifnull(max(" + key_ + "), 0) k from " + table_)[0]["k"].get<int64_t>();
+}
+
+IndexBatch::~IndexBatch() {
+  // Left unfinished (the writes threw): the triggers take over again, whatever becomes of the group.
+  if (!active()) return;
+  try {
+    db_.run("DELETE FROM " + fts_ + "_jeda");
+  } catch (const std::exception&) {
+  }
+}
+
+void IndexBatch::removing(const std::string& where, const db::SqlValues& values) {
+  if (!active()) return;
+  db_.run(fmt::format("INSERT INTO {0}({0}, rowid, {1}) SELECT 'delete', {2}, {1} FROM {3} {4}", fts_, names_, key_,
+                      table_, where),
+          values);
+}
+
+void IndexBatch::removedAll() {
+  if (!active()) return;
+  db_.run(fmt::format("INSERT INTO {0}({0}) VALUES ('delete-all')", fts_));
+  firstNew_ = 0;
+}
+
+void IndexBatch::updating(const db::SqlValues& ids) {
+  if (!active() || ids.empty()) return;
+  firstNew_ = db_.query("select ifnull(max(" + key_ + "), 0) k from " + table_)[0]["k"].get<int64_t>();
+  if (db_.query("select 1 from temp.sqlite_master where name = ?", {fts_ + "_lama"}).empty())
+    db_.exec(fmt::format("CREATE TEMP TABLE IF NOT EXISTS {0}_lama (k INTEGER PRIMARY KEY, {1})", fts_, names_));
+  // What the rows say now: after the writes, only the rows whose texts changed are indexed again.
+  db_.run(fmt::format("INSERT OR IGNORE INTO temp.{0}_lama (k, {1}) SELECT {2}, {1} FROM {3} WHERE id IN ({4})", fts_,
+                      names_, key_, table_, db::placeholders(ids.size())),
+          ids);
+  snapshot_ = true;
+}
+
+void IndexBatch::finish() {
+  if (!active()) return;
+  if (snapshot_) {
+    const std::string changed = changedTest(columns_, "o.", "t.");
+    const std::string join = fmt::format("FROM temp.{0}_lama o JOIN {1} t ON t.{2} = o.k WHERE {3}", fts_, table_, key_, changed);
+    db_.run(fmt::format("INSERT INTO {0}({0}, rowid, {1}) SELECT 'delete', o.k, {2} {3}", fts_, names_,
+                        joined(columns_, "o.", ", "), join));
+    db_.run(fmt::format("INSERT INTO {0}(rowid, {1}) SELECT t.{2}, {3} {4}", fts_, names_, key_,
+                        joined(columns_, "t.", ", "), join));
+    db_.run("DELETE FROM temp." + fts_ + "_lama");
+    snapshot_ = false;
+  }
+  db_.run(fmt::format("INSERT INTO {0}(rowid, {1}) SELECT {2}, {1} FROM {3} WHERE {2} > ?", fts_, names_, key_, table_),
+          {firstNew_});
+  db_.run("DELETE FROM " + fts_ + "_jeda");
+  fts_.clear();
 }
 
 bool indexableSearch(const std::string& text) {

@@ -29,6 +29,35 @@ bool hasCatalogueSearch(db::Database& db, const std::string& table);
 // True when the table's index is in step and covers every one of columns.
 bool searchCovers(db::Database& db, const std::string& table, const std::vector<std::string>& columns);
 
+// A table's search index kept by hand through a batch of writes to the table (a downloaded page),
+// a few statements for the whole batch instead of the triggers' work row by row; the triggers stand
+// aside meanwhile. Lives inside the caller's transaction: before it commits, finish() puts the index
+// in step with the table again (a rollback undoes both). A table without an index, or with other
+// triggers, is left to its triggers (active() is false and every call does nothing).
+class IndexBatch {
+ public:
+  IndexBatch(db::Database& db, const std::string& table);
+  ~IndexBatch();
+  IndexBatch(const IndexBatch&) = delete;
+  IndexBatch& operator=(const IndexBatch&) = delete;
+  bool active() const { return !fts_.empty(); }
+  // Before the rows that match where ("where …" with its values) are deleted.
+  void removing(const std::string& where, const db::SqlValues& values = {});
+  // After every row was deleted.
+  void removedAll();
+  // Before the rows with these server ids are updated.
+  void updating(const db::SqlValues& ids);
+  // After the writes: the rows inserted since, and the updated rows whose texts changed, indexed.
+  void finish();
+
+ private:
+  db::Database& db_;
+  std::string table_, fts_, key_, names_;
+  std::vector<std::string> columns_;
+  int64_t firstNew_ = 0;  // rows with a key above it are new
+  bool snapshot_ = false;
+};
+
 // A search text the index can answer as `like` would: three characters or more, plain ASCII (like
 // folds the case of ASCII letters only) and no `%` or `_` (wildcards to like, letters to the index).
 bool indexableSearch(const std::string& text);

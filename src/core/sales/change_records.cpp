@@ -110,24 +110,6 @@ std::string renderTest(const std::string& column, const std::string& op, const d
 
 // ---- the body builder -------------------------------------------------------------------------
 
-struct FieldDef {
-  std::string field;
-  std::string tipe;
-};
-
-std::vector<FieldDef> readFields(Context& ctx, const std::string& table) {
-  auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "isi_tabel", "where nama = ?",
-                               "order by id_mobile_sqlite limit 1", {table});
-  std::vector<FieldDef> out;
-  if (rows.empty() || !rows[0]["isi_tabel"].is_string()) return out;
-  Json list = parseJson(base64decode(rows[0]["isi_tabel"].get<std::string>()));
-  for (const auto& e : list) {
-    if (!e.is_object()) continue;
-    out.push_back({asText(field(e, "field")), asText(field(e, "tipe_data"))});
-  }
-  return out;
-}
-
 std::vector<std::string> splitKeys(const std::string& keyList) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -273,7 +255,7 @@ std::string getdatajson(Context& ctx, const std::string& table, const Condition&
     return dumpJson(body);
   }
 
-  const auto fields = readFields(ctx, table);
+  const auto& fields = ctx.tableFields.of(ctx.db(), table);
   const auto keys = splitKeys(keyList);
   const std::string now = getDateTime(ctx.clock());
   const Json idUser = numberOrNull(ctx.akun.id_users);
@@ -285,7 +267,7 @@ std::string getdatajson(Context& ctx, const std::string& table, const Condition&
     if (operation == "update") {
       obj["where"] = condition.text();
       Json data = Json::object();
-      for (const auto& f : fields) data[f.field] = byKind(field(row, f.field.c_str()), f.tipe);
+      for (const auto& f : fields) data[f.field] = byKind(field(row, f.field.c_str()), f.tipe_data);
       data.erase("updated_by");
       data.erase("updated_at");
       data["updated_by"] = idUser;
@@ -299,7 +281,7 @@ std::string getdatajson(Context& ctx, const std::string& table, const Condition&
       for (const auto& f : fields) {
         bool isKey = false;
         for (const auto& k : keys) isKey = isKey || k == f.field;
-        if (!isKey) second[f.field] = byKind(field(row, f.field.c_str()), f.tipe);
+        if (!isKey) second[f.field] = byKind(field(row, f.field.c_str()), f.tipe_data);
       }
       // The builder's own values come last and win over columns of the same name.
       for (const char* fixed : {"active", "id_checkin", "created_by", "created_at"}) second.erase(fixed);
@@ -340,15 +322,24 @@ std::vector<std::string> transaksiRecords(Context& ctx, const std::string& word,
                                    getdatajson(ctx, header, Condition().eq("kode_transaksi", kode), operation,
                                                kKeyTransaksi)));
     auto lines = db.query("select * from " + log + " where kode_transaksi = ? order by " + key, {kode});
-    auto matches = [&](const Condition& c) {
-      return db.query("select count(*) n from " + log + " " + c.whereSql(), c.values())[0]["n"].get<int64_t>();
+    // The sale's lines are all read: how many share a name, and an item, is counted among them.
+    // As the condition tests them: "is null" for no value, "=" otherwise.
+    auto same = [](const Json& other, const Json& value) { return value.is_null() ? other.is_null() : other == value; };
+    auto sharing = [&](const Json& line, bool byItem) {
+      int64_t n = 0;
+      for (const auto& other : lines)
+        n += same(field(other, "nama_transaksi"), field(line, "nama_transaksi")) &&
+             (!byItem || same(field(other, "id_transaksi"), field(line, "id_transaksi")));
+      return n;
     };
     for (const auto& line : lines) {
       Condition c;
       c.eq("kode_transaksi", kode).eq("nama_transaksi", toSqlValue(field(line, "nama_transaksi")));
       // Lines that share a name are told apart by their item, then by their own key.
-      if (matches(c) > 1) c.eq("id_transaksi", toSqlValue(field(line, "id_transaksi")));
-      if (matches(c) > 1) c.eq(key, toSqlValue(field(line, key.c_str())));
+      if (sharing(line, false) > 1) {
+        c.eq("id_transaksi", toSqlValue(field(line, "id_transaksi")));
+        if (sharing(line, true) > 1) c.eq(key, toSqlValue(field(line, key.c_str())));
+      }
       records.push_back(changeRecord(log, operation, getdatajson(ctx, log, c, operation, kKeyTransaksiLog)));
     }
   });

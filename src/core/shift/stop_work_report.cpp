@@ -1,5 +1,7 @@
 #include "shift/stop_work_report.h"
 
+#include <map>
+
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/log.h"
@@ -29,16 +31,6 @@ db::SqlValue idValue(const std::string& id) {
   return id;
 }
 
-// A sale condition's column names, qualified by the alias of the lines in a join.
-std::string qualified(std::string condition, const std::string& alias) {
-  for (const std::string column : {"status_transaksi", "total"}) {
-    const std::string word = " " + column + " ";
-    for (size_t at = condition.find(word); at != std::string::npos; at = condition.find(word, at + word.size()))
-      condition.replace(at + 1, column.size(), alias + "." + column), at += alias.size() + 1;
-  }
-  return condition;
-}
-
 double lineSum(Context& ctx, const db::SqlValue& id, const char* jenis) {
   auto rows = db::selectSqlite(ctx.db(), sales::shopTable(ctx, "_transaksi_log"), "ifnull(sum(total), 0) as total",
                                std::string("where jenis_pembayaran = ? and id_checkin = ? and id_jenis_transaksi = 7 ") +
@@ -53,37 +45,113 @@ int64_t saleCount(Context& ctx, const db::SqlValue& id, const std::string& state
   return asInt(field(rows.at(0), "jumlah"));
 }
 
-// One section of the items sold; nothing when its table cannot be read.
-Bytes itemsSold(Context& ctx, const Generator& g, const db::SqlValue& id, const std::string& itemTable,
-                const std::string& link, const std::string& heading) {
-  const std::string word = ctx.pos.tabel_kode;
+std::optional<ShiftFigures> shiftRow(Context& ctx, const std::string& idChecking) {
+  auto rows = db::selectSqlite(ctx.db(), "t_checking", "*", "where id = ?", "", {idValue(idChecking)});
+  if (rows.empty()) return std::nullopt;
+  ShiftFigures f;
+  f.shift = rows[0];
+  return f;
+}
+
+// The four counts of saleCount in one read of the shift's sales.
+void saleCounts(Context& ctx, const db::SqlValue& id, ShiftFigures& f) {
+  auto rows = ctx.db().query(
+      "select ifnull(sum(id is not null and status_transaksi = 'Tersimpan'), 0) selesai, "
+      "ifnull(sum(id is not null and status_transaksi = 'Draft'), 0) draft, "
+      "ifnull(sum(id is not null and status_transaksi = 'Kredit'), 0) kredit, "
+      "ifnull(sum(id is not null and status_transaksi in ('Return', 'Return Kredit')), 0) retur from " +
+          sales::shopTable(ctx, "_transaksi") + " where id_checkin = ? and id_jenis_transaksi = 7",
+      {id});
+  f.selesai = asInt(rows.at(0)["selesai"]);
+  f.draft = asInt(rows.at(0)["draft"]);
+  f.kredit = asInt(rows.at(0)["kredit"]);
+  f.retur = asInt(rows.at(0)["retur"]);
+}
+
+// The shift's sale lines, read once in item and local key order: every section of the closing
+// report is made from them.
+struct ShiftPass {
   db::SqliteJson rows;
+  double tunai = 0, nonTunai = 0;
+};
+
+bool isOneOf(const sales::Row& status, std::initializer_list<const char*> states) {
+  for (const char* s : states)
+    if (status == s) return true;
+  return false;
+}
+
+// A line's status tested as "status_transaksi not in (...)" tests it: no status passes no test.
+bool statusNotIn(const sales::Row& line, std::initializer_list<const char*> states) {
+  const auto& status = field(line, "status_transaksi");
+  return !status.is_null() && !isOneOf(status, states);
+}
+
+ShiftPass readPass(Context& ctx, const db::SqlValue& id) {
+  const std::string log = sales::shopTable(ctx, "_transaksi_log");
+  ShiftPass p;
+  p.rows = ctx.db().query("select * from " + log + " where id_checkin = ? and id_jenis_transaksi = 7 order by " +
+                              "id_transaksi, " + sales::localKey(log),
+                          {id});
+  for (const auto& line : p.rows) {
+    const auto& total = field(line, "total");
+    if (total.is_null() || !statusNotIn(line, {"Return", "Return Kredit", "Kredit", "Draft", "Lunas Tenor"})) continue;
+    const auto& jenis = field(line, "jenis_pembayaran");
+    if (jenis == "TUNAI") p.tunai += asDouble(total);
+    else if (jenis == "NON TUNAI") p.nonTunai += asDouble(total);
+  }
+  return p;
+}
+
+// One section of the items sold (the lines that count for stock, by the item they name, in item
+// order); nothing when its table cannot be read.
+Bytes itemsSold(Context& ctx, const Generator& g, const ShiftPass& pass, const std::string& itemTable,
+                const char* link, const std::string& heading) {
+  std::map<int64_t, double> sold;
+  for (const auto& line : pass.rows) {
+    const auto& item = field(line, link);
+    const auto& total = field(line, "total");
+    if (!item.is_number_integer() || total.is_null() || asDouble(total) < 0 ||
+        !statusNotIn(line, {"Return", "Return Kredit"}))
+      continue;
+    sold[item.get<int64_t>()] += asDouble(field(line, "jumlah"));
+  }
+  db::SqliteJson names;
   try {
-    rows = db::selectSqlite(ctx.db(),
-                            "t_" + word + itemTable + " a inner join t_" + word + "_transaksi_log b on b." + link + "=a.id",
-                            "a.nama, ifnull(sum(b.jumlah), 0) as jumlah ",
-                            "where b.id_checkin = ? " + qualified(sales::sql::status_jumlah, "b") +
-                                " and b.id_jenis_transaksi = 7",
-                            "group by a.id", {id});
+    db::SqlValues ids;
+    for (const auto& [item, jumlah] : sold) ids.emplace_back(item);
+    const std::string table = "t_" + ctx.pos.tabel_kode + itemTable;
+    names = ctx.db().query("select id, nama from " + db::checkIdentifier(table) + " where id in (" +
+                               (ids.empty() ? std::string("null") : db::placeholders(ids.size())) +
+                               ") order by id, " + sales::localKey(table),
+                           ids);
   } catch (const std::exception& e) {
     logLine("closing report: " + itemTable + " section left out: " + errorText(e));
     return {};
   }
   Bytes b = g.text(heading, {.bold = true, .align = Align::center});
   b += g.hr();
-  for (const auto& r : rows)
-    b += g.row({{asText(field(r, "nama")), 8}, {currencyFormatter(asDouble(field(r, "jumlah"))), 4, Align::right}});
+  // As a join would: an item stored twice counts its lines twice, under its last row's name.
+  for (size_t at = 0; at < names.size();) {
+    const auto& id = names[at]["id"];
+    size_t rows = 0;
+    for (; at < names.size() && names[at]["id"] == id; ++at) ++rows;
+    b += g.row({{asText(field(names[at - 1], "nama")), 8},
+                {currencyFormatter(sold[id.get<int64_t>()] * static_cast<double>(rows)), 4, Align::right}});
+  }
   b += g.hr();
   return b;
 }
 
-Bytes saleLines(Context& ctx, const Generator& g, const db::SqlValue& id) {
+Bytes saleLines(Context& ctx, const Generator& g, const ShiftPass& pass) {
   using printing::NameMode;
   namespace np = printing::nota_print;
   Bytes b = g.text("LAPORAN TRANSAKSI", {.bold = true, .align = Align::center});
   b += g.hr();
-  const printing::NotaLines lines = printing::readShiftLines(
-      ctx, "id_checkin = ? and status_transaksi not in ('Return', 'Return Kredit') and id_jenis_transaksi = 7", {id});
+  std::vector<const sales::Row*> counted;
+  for (const auto& line : pass.rows)
+    if (statusNotIn(line, {"Return", "Return Kredit"})) counted.push_back(&line);
+  const printing::NotaLines lines = printing::shiftLinesOf(ctx, counted);
   for (const auto& i : lines.products) b += np::setListView(i.line, i.bonus, i.discount, NameMode::split, g);
   for (const auto& i : lines.menus) b += np::setListView(i.line, i.bonus, i.discount, NameMode::split, g);
   for (const auto& i : lines.services) b += np::setListView(i.line, 0, i.discount, NameMode::split, g);
@@ -105,17 +173,15 @@ std::string serviceHeading(const std::string& word) {
 
 std::optional<ShiftFigures> readShiftFigures(Context& ctx, const std::string& idChecking) {
   try {
-    auto rows = db::selectSqlite(ctx.db(), "t_checking", "*", "where id = ?", "", {idValue(idChecking)});
-    if (rows.empty()) return std::nullopt;
-    ShiftFigures f;
-    f.shift = rows[0];
-    const db::SqlValue id = sales::toSqlValue(field(f.shift, "id"));
-    f.tunai = lineSum(ctx, id, "TUNAI");
-    f.nonTunai = lineSum(ctx, id, "NON TUNAI");
-    f.selesai = saleCount(ctx, id, "status_transaksi = 'Tersimpan'");
-    f.draft = saleCount(ctx, id, "status_transaksi = 'Draft'");
-    f.kredit = saleCount(ctx, id, "status_transaksi = 'Kredit'");
-    f.retur = saleCount(ctx, id, "status_transaksi in ('Return', 'Return Kredit')");
+    auto f = shiftRow(ctx, idChecking);
+    if (!f) return std::nullopt;
+    const db::SqlValue id = sales::toSqlValue(field(f->shift, "id"));
+    f->tunai = lineSum(ctx, id, "TUNAI");
+    f->nonTunai = lineSum(ctx, id, "NON TUNAI");
+    f->selesai = saleCount(ctx, id, "status_transaksi = 'Tersimpan'");
+    f->draft = saleCount(ctx, id, "status_transaksi = 'Draft'");
+    f->kredit = saleCount(ctx, id, "status_transaksi = 'Kredit'");
+    f->retur = saleCount(ctx, id, "status_transaksi in ('Return', 'Return Kredit')");
     return f;
   } catch (const std::exception& e) {
     logLine("shift figures unreadable: " + errorText(e));
@@ -125,10 +191,22 @@ std::optional<ShiftFigures> readShiftFigures(Context& ctx, const std::string& id
 
 std::optional<Bytes> printNotaStopWork(Context& ctx, bool produk, bool transaksi, const std::string& idChecking,
                                        const printing::NotaPictures& pictures) {
-  const std::optional<ShiftFigures> f = readShiftFigures(ctx, idChecking);
-  if (!f) return std::nullopt;
+  // The summary's figures, the money from one pass over the shift's lines that also makes the sections.
+  std::optional<ShiftFigures> f;
+  ShiftPass pass;
+  try {
+    f = shiftRow(ctx, idChecking);
+    if (!f) return std::nullopt;
+    const db::SqlValue id = sales::toSqlValue(field(f->shift, "id"));
+    saleCounts(ctx, id, *f);
+    pass = readPass(ctx, id);
+    f->tunai = pass.tunai;
+    f->nonTunai = pass.nonTunai;
+  } catch (const std::exception& e) {
+    logLine("shift figures unreadable: " + errorText(e));
+    return std::nullopt;
+  }
   const Generator g(printing::paperSize(ctx));
-  const db::SqlValue id = sales::toSqlValue(field(f->shift, "id"));
   auto pair = [&](const std::string& l, const std::string& r, bool bold = false) {
     return g.row({{l, 5}, {r, 7, Align::right}}, bold);
   };
@@ -162,13 +240,13 @@ std::optional<Bytes> printNotaStopWork(Context& ctx, bool produk, bool transaksi
   b += count("JUMLAH TRANSAKSI ", f->jumlah(), true);
   b += g.hr();
   if (produk) {
-    b += itemsSold(ctx, g, id, "_produk", "id_produk", "PRODUK TERJUAL");
-    b += itemsSold(ctx, g, id, "_menu", "id_menu", "MENU TERJUAL");
-    b += itemsSold(ctx, g, id, "_service", "id_jasa", serviceHeading(ctx.pos.tabel_kode));
+    b += itemsSold(ctx, g, pass, "_produk", "id_produk", "PRODUK TERJUAL");
+    b += itemsSold(ctx, g, pass, "_menu", "id_menu", "MENU TERJUAL");
+    b += itemsSold(ctx, g, pass, "_service", "id_jasa", serviceHeading(ctx.pos.tabel_kode));
   }
   if (transaksi) {
     try {
-      b += saleLines(ctx, g, id);
+      b += saleLines(ctx, g, pass);
     } catch (const std::exception& e) {
       logLine("closing report not printed: " + errorText(e));
       return std::nullopt;

@@ -48,22 +48,6 @@ std::optional<int64_t> serverId(const Json& v) {
   return std::nullopt;
 }
 
-// Marks queue rows as on their way for as long as it lives.
-class Sending {
- public:
-  Sending(Context& ctx, const std::vector<QueuedChange>& rows) : ctx_(ctx) {
-    for (const auto& r : rows)
-      if (ctx_.resubmit.sending.insert(r.id).second) ids_.push_back(r.id);
-  }
-  ~Sending() {
-    for (int64_t id : ids_) ctx_.resubmit.sending.erase(id);
-  }
-
- private:
-  Context& ctx_;
-  std::vector<int64_t> ids_;
-};
-
 void setAside(Context& ctx, int64_t id, const std::string& reason) {
   db::updateSqlite(ctx.db(), "m_resubmit", "ditolak = ?", "id = ?", {reason, id});
 }
@@ -263,54 +247,69 @@ void sendQueued(Context& ctx, const std::vector<int64_t>& ids) {
   }
 }
 
-Sent sendChanges(Context& ctx, const std::string& table, const std::string& operation,
-                 const std::vector<QueuedChange>& rows, net::Caller caller, bool quiet) {
-  const std::string address = resubmitAddress(ctx, table, operation);
-  if (address.empty()) {
-    logLine("resubmit " + table + " " + operation + ": no server address, " + std::to_string(rows.size()) +
+ChangeBatch::ChangeBatch(Context& ctx, std::string table, std::string operation, const std::vector<QueuedChange>& rows,
+                         net::Caller caller, bool quiet)
+    : ctx_(ctx), table_(std::move(table)), operation_(std::move(operation)), caller_(caller), quiet_(quiet) {
+  address_ = resubmitAddress(ctx_, table_, operation_);
+  if (address_.empty()) {
+    logLine("resubmit " + table_ + " " + operation_ + ": no server address, " + std::to_string(rows.size()) +
             " records stay queued");
-    return Sent::failed;
+    return;
   }
   Json body = Json::array();
-  std::vector<QueuedChange> ready;
-  bool anySetAside = false;
   for (const auto& row : rows) {
-    if (ctx.resubmit.sending.count(row.id)) continue;  // on its way in another send
-    Prepared p = prepare(ctx, table, operation, row.isi_data);
+    if (ctx_.resubmit.sending.count(row.id)) continue;  // on its way in another send
+    Prepared p = prepare(ctx_, table_, operation_, row.isi_data);
     if (p.kind == Prepared::setAside) {
-      logLine("resubmit " + table + " " + operation + ": queue row " + std::to_string(row.id) + " set aside");
-      setAside(ctx, row.id, p.reason);
-      anySetAside = true;
+      logLine("resubmit " + table_ + " " + operation_ + ": queue row " + std::to_string(row.id) + " set aside");
+      setAside(ctx_, row.id, p.reason);
+      anySetAside_ = true;
       continue;
     }
     if (p.kind == Prepared::waiting) continue;
     for (auto& o : p.objects) body.push_back(std::move(o));
-    ready.push_back(row);
+    ready_.push_back(row);
   }
-  if (ready.empty()) return anySetAside ? Sent::refused : Sent::failed;
+  body_ = body.dump();
+  // From here until its answer is applied nothing else sends these rows (the event loop turns
+  // while the request is out).
+  for (const auto& r : ready_)
+    if (ctx_.resubmit.sending.insert(r.id).second) marked_.push_back(r.id);
+}
 
-  // While the request is out the event loop turns: nothing else may send these rows meanwhile.
-  auto outcome = [&] {
-    Sending sending(ctx, ready);
-    return net::postOutcome(ctx, body.dump(), ctx.options().apiBase + "resubmit-" + address, caller, false, quiet);
-  }();
+ChangeBatch::~ChangeBatch() {
+  for (int64_t id : marked_) ctx_.resubmit.sending.erase(id);
+}
+
+void ChangeBatch::post() {
+  if (ready_.empty() || post_) return;
+  post_.emplace(net::startPost(ctx_, body_, ctx_.options().apiBase + "resubmit-" + address_, caller_, quiet_));
+}
+
+Sent ChangeBatch::finish(const std::function<void()>& onAccepted) {
+  if (ready_.empty()) return anySetAside_ ? Sent::refused : Sent::failed;
+  post();
+  const net::PostOutcome outcome = post_->outcome();
+  post_.reset();
   // What and how many, never the body: it carries customers' and patients' data.
-  const std::string what = "resubmit " + table + " " + operation + ": " + std::to_string(ready.size()) + " rows, ";
+  const std::string what = "resubmit " + table_ + " " + operation_ + ": " + std::to_string(ready_.size()) + " rows, ";
   if (outcome.answer) {
-    auto answer = acceptedAnswer(operation, outcome.answer->body);
+    auto answer = acceptedAnswer(operation_, outcome.answer->body);
     if (!answer) {
       logLine(what + "an answer that is not the server's");
-      if (!quiet) ctx.ui().toast(kTidakTerkoneksi);
+      if (!quiet_) ctx_.ui().toast(kTidakTerkoneksi);
+      release();
       return Sent::unreachable;
     }
     logLine(what + "accepted");
+    if (onAccepted) onAccepted();
     try {
-      auto& db = ctx.db();
+      auto& db = ctx_.db();
       db.transaction([&] {
-        if (operation == "insert") applyInsertAnswer(ctx, table, *answer);
-        for (const auto& r : ready) db::deleteSqlite(db, "m_resubmit", "where id = ?", {r.id});
-        db::SqlValues values{table, operation};
-        for (auto& v : shopValues(ctx)) values.push_back(v);
+        if (operation_ == "insert") applyInsertAnswer(ctx_, table_, *answer);
+        for (const auto& r : ready_) db::deleteSqlite(db, "m_resubmit", "where id = ?", {r.id});
+        db::SqlValues values{table_, operation_};
+        for (auto& v : shopValues(ctx_)) values.push_back(v);
         db::deleteSqlite(db, "m_resubmit",
                          "where nama_tabel = ? and status = ? and " + shopCondition() +
                              " and (isi_data is null or isi_data = '')",
@@ -318,26 +317,39 @@ Sent sendChanges(Context& ctx, const std::string& table, const std::string& oper
       });
     } catch (const std::exception& e) {
       // Sent again later; the server does not store the very same change twice.
-      logLine("resubmit " + table + ": accepted rows not cleared: " + errorText(e));
+      logLine("resubmit " + table_ + ": accepted rows not cleared: " + errorText(e));
     }
-    return anySetAside ? Sent::refused : Sent::accepted;
+    release();
+    return anySetAside_ ? Sent::refused : Sent::accepted;
   }
+  release();
   if (outcome.status == 400 && outcome.serverText) {
     logLine(what + "refused");
-    if (ready.size() == 1) {
-      setAside(ctx, ready.front().id, *outcome.serverText);
+    if (ready_.size() == 1) {
+      setAside(ctx_, ready_.front().id, *outcome.serverText);
       return Sent::refused;
     }
     // Only the rows the server refuses stay behind: the halves are sent on their own.
-    const auto middle = ready.begin() + static_cast<std::ptrdiff_t>(ready.size() / 2);
-    std::vector<QueuedChange> first(ready.begin(), middle), second(middle, ready.end());
+    const auto middle = ready_.begin() + static_cast<std::ptrdiff_t>(ready_.size() / 2);
+    std::vector<QueuedChange> first(ready_.begin(), middle), second(middle, ready_.end());
     for (const auto* half : {&first, &second})
-      if (sendChanges(ctx, table, operation, *half, caller, true) == Sent::unreachable) return Sent::unreachable;
+      if (sendChanges(ctx_, table_, operation_, *half, caller_, true) == Sent::unreachable) return Sent::unreachable;
     return Sent::refused;
   }
   logLine(what + "not accepted");
   if (outcome.status == 0 || outcome.status == 401) return Sent::unreachable;
   return Sent::failed;
+}
+
+void ChangeBatch::release() {
+  for (int64_t id : marked_) ctx_.resubmit.sending.erase(id);
+  marked_.clear();
+}
+
+Sent sendChanges(Context& ctx, const std::string& table, const std::string& operation,
+                 const std::vector<QueuedChange>& rows, net::Caller caller, bool quiet) {
+  ChangeBatch batch(ctx, table, operation, rows, caller, quiet);
+  return batch.finish();
 }
 
 }  // namespace lumora::sync

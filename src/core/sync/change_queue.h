@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,37 @@ enum class Sent {
   refused,      // the server refused the form of some rows: those are set aside, the others went
   failed,       // nothing was accepted; the rows stay queued
   unreachable,  // no server answered (or not as one: a 200 that is not the JSON it must be)
+};
+
+// One request of queue rows of one table and operation, in steps: made (the rows prepared, those that
+// cannot go set aside, the others marked as on their way), posted, then finished (its answer awaited
+// and applied). The resend posts the next batch before it applies this one's answer.
+class ChangeBatch {
+ public:
+  ChangeBatch(Context& ctx, std::string table, std::string operation, const std::vector<QueuedChange>& rows,
+              net::Caller caller, bool quiet = false);
+  ~ChangeBatch();
+  ChangeBatch(const ChangeBatch&) = delete;
+  ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+  // Nothing of the rows can go now.
+  bool empty() const { return ready_.empty(); }
+  // Starts the request (once; finish posts it when nobody did).
+  void post();
+  // Waits for the answer and acts on it as sendChanges does; onAccepted runs as soon as the server's
+  // acceptance is known, before the rows leave the queue.
+  Sent finish(const std::function<void()>& onAccepted = {});
+
+ private:
+  void release();
+  Context& ctx_;
+  std::string table_, operation_, address_, body_;
+  net::Caller caller_;
+  bool quiet_;
+  std::vector<QueuedChange> ready_;
+  std::vector<int64_t> marked_;
+  bool anySetAside_ = false;
+  std::optional<net::PendingPost> post_;
 };
 
 // Sends queue rows of one table and operation in one request. A request the server refuses for its

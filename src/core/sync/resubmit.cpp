@@ -1,6 +1,7 @@
 #include "sync/resubmit.h"
 
 #include <map>
+#include <memory>
 #include <set>
 
 #include "account/login.h"
@@ -82,19 +83,33 @@ bool ResubmitDataJson(Context& ctx, const std::string& table, const std::vector<
 void simpandataresubmititem(Context& ctx, const std::string& table, const std::string& operation) {
   const int64_t passes = countResubmit(ctx, table, operation) / kResubmitBatch + 1;
   int64_t lastId = 0;
-  for (int64_t pass = 0; pass < passes; ++pass) {
+  // The next batch in queue order after the last one read; none when the queue has no more.
+  auto nextBatch = [&]() -> std::unique_ptr<ChangeBatch> {
     db::SqlValues values{table, operation, lastId};
     for (auto& v : shopValues(ctx)) values.push_back(v);
     auto rows = db::selectSqlite(ctx.db(), "m_resubmit", "id, isi_data",
                                  "where nama_tabel = ? and status = ? and id > ? and " + shopCondition() +
                                      " and isi_data is not null and isi_data != '' and ditolak is null",
                                  "order by id limit " + std::to_string(kResubmitBatch), values);
-    if (rows.empty()) continue;
+    if (rows.empty()) return nullptr;
     std::vector<QueuedChange> batch;
     batch.reserve(rows.size());
     for (const auto& r : rows) batch.push_back({r["id"].get<int64_t>(), layout::textOf(r["isi_data"])});
     lastId = batch.back().id;
-    ResubmitDataJson(ctx, table, batch, operation);
+    return std::make_unique<ChangeBatch>(ctx, table, operation, batch, net::Caller::screen);
+  };
+  // Each batch is read and made ready while the one before travels, and posted as soon as that one
+  // is accepted, before its answer is applied: the batches still go one after the other, in queue
+  // order, each once; a batch that is not accepted is dealt with before the next one goes.
+  int64_t pass = 0;
+  std::unique_ptr<ChangeBatch> current = pass++ < passes ? nextBatch() : nullptr;
+  if (current) current->post();
+  while (current) {
+    std::unique_ptr<ChangeBatch> next = pass++ < passes ? nextBatch() : nullptr;
+    current->finish([&] {
+      if (next) next->post();
+    });
+    current = std::move(next);
   }
   // Rows refused before: once more each, quietly, in case the server takes them now.
   db::SqlValues values{table, operation};

@@ -13,6 +13,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "sales/catalogue_search.h"
 #include "sync/change_queue.h"
 
 namespace lumora::sync {
@@ -403,16 +404,21 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
     if (indexes.size() != 1 || indexes[0]["name"] != "idx_" + table_ + "_id")
       db.exec("DROP INDEX IF EXISTS ix_" + table_ + "_id; CREATE INDEX IF NOT EXISTS idx_" + table_ + "_id ON " +
               table_ + " (id)");
+    // The search index is filled once for the page, not row by row.
+    sales::IndexBatch index(db, table_);
     if (clear) {
       // The server's rows go; the rows that exist only here, or wait for the server, stay.
       if (!keep || keep->keepKeys.empty()) {
         db::deleteSqlite(db, table_);
+        index.removedAll();
       } else {
         if (db.query("select 1 from temp.sqlite_master where name = 'keep_local'").empty())
           db.exec("CREATE TEMP TABLE IF NOT EXISTS keep_local (k INTEGER PRIMARY KEY)");
         db.run("DELETE FROM temp.keep_local");
         for (int64_t k : keep->keepKeys) db.run("INSERT INTO temp.keep_local (k) VALUES (?)", {k});
-        db::deleteSqlite(db, table_, "where id_" + table_ + " not in (select k from temp.keep_local)");
+        const std::string others = "where id_" + table_ + " not in (select k from temp.keep_local)";
+        index.removing(others);
+        db::deleteSqlite(db, table_, others);
         db.run("DELETE FROM temp.keep_local");
       }
     }
@@ -436,6 +442,15 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
                                          ids);
       for (const auto& f : found)
         if (f["id"].is_number_integer()) present.insert(f["id"].get<int64_t>());
+    }
+    if (index.active()) {
+      // The rows the page may update: those it names by a known id, and by an id not a whole number.
+      db::SqlValues updated;
+      for (const auto& r : rows) {
+        const auto* id = std::get_if<int64_t>(&r.front());
+        if (id ? present.count(*id) > 0 : !std::holds_alternative<std::monostate>(r.front())) updated.push_back(r.front());
+      }
+      index.updating(updated);
     }
     db::SqlValues byId;
     // New rows wait to go in together, in their order, until a row that may touch them comes.
@@ -464,6 +479,7 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
       db.run(insertSql_, r);
     }
     insertMany(db, fresh);
+    index.finish();
   });
 }
 

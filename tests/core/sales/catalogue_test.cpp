@@ -4,6 +4,7 @@
 #include "sales/catalogue_search.h"
 #include "sales/provide_controller.h"
 #include "support/sale_rows.h"
+#include "sync/row_download.h"
 
 namespace lumora::sales {
 namespace {
@@ -180,6 +181,93 @@ TEST(Catalogue, SearchFindsWhatThePlainMatchFinds) {
       EXPECT_EQ(got, expected);
       EXPECT_EQ(viaIndex, indexableSearch(text));
     }
+}
+
+// "Sync Data" pages fill the search index themselves, once a page, and leave it exactly as the
+// triggers row by row would: new rows, rows downloaded again with and without new texts, a row
+// without an id, an id given twice, and a page that empties the table but keeps the local rows.
+// The index's own check compares it with the table (missing or doubled entries fail it).
+TEST(Catalogue, DownloadedPagesFillTheIndexOnceAndInStep) {
+  Catalogue t;
+  const std::string produk = t.table("_produk");
+  const auto mapper = sync::RowMapper::forTable(*t, produk);
+  auto page = [&](int from, int to, const std::string& nama, std::vector<Json> extra = {}) {
+    std::vector<db::SqlValues> rows;
+    for (int i = from; i <= to; ++i) rows.push_back(mapper.values(testing::produkRow(i, nama + " " + std::to_string(i), 1000, 5)));
+    for (const auto& e : extra) rows.push_back(mapper.values(e));
+    return rows;
+  };
+  auto inStep = [&] {
+    EXPECT_NO_THROW(t->db().exec("INSERT INTO " + produk + "_cari(" + produk + "_cari, rank) VALUES ('integrity-check', 1)"));
+    EXPECT_EQ(t->db().query("select count(*) n from " + produk + "_cari_jeda")[0]["n"], 0);
+  };
+  auto found = [&](const std::string& text) {
+    t.pc.onSearchTextChanged(*t, text);
+    std::vector<int64_t> ids;
+    for (const auto& e : t.pc.listProduk) ids.push_back(e["id"].is_null() ? 0 : e["id"].get<int64_t>());
+    return ids;
+  };
+  int statements = 0;
+  t->db().setStatementHook([&](const std::string& sql) { statements += sql.find(produk + "_cari(") != std::string::npos; });
+  mapper.write(t->db(), page(1, 300, "Sabun Mandi"), true);
+  EXPECT_EQ(statements, 2);  // the table emptied, then its new rows, each by one statement
+  inStep();
+  Json noId = testing::produkRow(0, "Sikat Gigi", 1000, 5);
+  noId.erase("id");
+  Json twice = testing::produkRow(400, "Sikat Rambut", 1000, 5);
+  auto again = page(251, 400, "Sabun Mandi", {noId, twice});
+  const auto nama = static_cast<size_t>(
+      std::find(mapper.columns().begin(), mapper.columns().end(), "nama") - mapper.columns().begin());
+  for (int i = 0; i < 25; ++i) again[static_cast<size_t>(i)].at(nama) = std::string("Pasta Gigi " + std::to_string(251 + i));
+  statements = 0;
+  mapper.write(t->db(), again, false);
+  EXPECT_LE(statements, 3);
+  inStep();
+  EXPECT_EQ(found("pasta").size(), 25u);
+  EXPECT_EQ(found("sikat"), (std::vector<int64_t>{400, 0}));  // the row without an id goes in last
+  EXPECT_EQ(found("Mandi 251"), (std::vector<int64_t>{}));
+  EXPECT_EQ(found("Mandi 276"), (std::vector<int64_t>{276}));
+
+  // The table emptied but for a row that waits for the server.
+  sync::LocalChanges keep;
+  keep.keepKeys.insert(t->db().query("select id_" + produk + " k from " + produk + " where id = 7")[0]["k"].get<int64_t>());
+  mapper.write(t->db(), page(1000, 1010, "Teh Botol"), true, &keep);
+  inStep();
+  EXPECT_EQ(found("mandi"), (std::vector<int64_t>{7}));
+  EXPECT_EQ(found("Teh Botol").size(), 11u);
+  // Writes outside a download still go through the triggers.
+  t->db().run("UPDATE " + produk + " SET nama = 'Kopi Bubuk' where id = 1005");
+  inStep();
+  EXPECT_EQ(found("kopi"), (std::vector<int64_t>{1005}));
+}
+
+// An index an earlier version made, whose triggers rewrote it on every update and never stood aside,
+// gets the triggers of now, and stays whole.
+TEST(Catalogue, OlderIndexTriggersAreMadeAgain) {
+  Catalogue t;
+  const std::string produk = t.table("_produk");
+  const std::string fts = produk + "_cari";
+  t->db().exec("DROP TRIGGER " + fts + "_ai; DROP TRIGGER " + fts + "_ad; DROP TRIGGER " + fts + "_au;"
+               "CREATE TRIGGER " + fts + "_ai AFTER INSERT ON " + produk + " BEGIN INSERT INTO " + fts +
+               "(rowid, kode_produk, nama) VALUES (new.id_" + produk + ", new.kode_produk, new.nama); END;"
+               "CREATE TRIGGER " + fts + "_ad AFTER DELETE ON " + produk + " BEGIN INSERT INTO " + fts + "(" + fts +
+               ", rowid, kode_produk, nama) VALUES ('delete', old.id_" + produk + ", old.kode_produk, old.nama); END;"
+               "CREATE TRIGGER " + fts + "_au AFTER UPDATE OF kode_produk, nama ON " + produk + " BEGIN INSERT INTO " +
+               fts + "(" + fts + ", rowid, kode_produk, nama) VALUES ('delete', old.id_" + produk +
+               ", old.kode_produk, old.nama); INSERT INTO " + fts + "(rowid, kode_produk, nama) VALUES (new.id_" + produk +
+               ", new.kode_produk, new.nama); END;");
+  t.insert("_produk", testing::produkRow(1, "Sabun Cuci", 1000, 5));
+  createCatalogueSearch(t->db(), produk);
+  for (const char* on : {"_ai", "_ad", "_au"})
+    EXPECT_NE(t->db().query("select sql from sqlite_master where name = ?", {fts + on})[0]["sql"].get<std::string>().find(
+                  fts + "_jeda"),
+              std::string::npos)
+        << on;
+  t->db().run("UPDATE " + produk + " SET nama = nama, stok_awal = 9");
+  t.insert("_produk", testing::produkRow(2, "Sabun Batang", 1000, 5));
+  EXPECT_NO_THROW(t->db().exec("INSERT INTO " + fts + "(" + fts + ", rank) VALUES ('integrity-check', 1)"));
+  t.pc.onSearchTextChanged(*t, "sabun");
+  EXPECT_EQ(t.pc.listProduk.size(), 2u);
 }
 
 TEST(Catalogue, SearchRestartPicksTheListOfTheMode) {

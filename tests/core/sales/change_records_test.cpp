@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/base64.h"
+#include "layout/manajemen.h"
 #include "sales/change_records.h"
 #include "support/sale_rows.h"
 #include "support/shop_session.h"
@@ -332,6 +333,39 @@ TEST(ChangeRecords, DeleteOneLine) {
   auto q = t.queued();
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(q[0][2], R"({"where":"id_transaksi=70"})");
+}
+
+// The field list is decoded once and kept with the layout: a definition written behind its back is
+// not seen, the next layout download is.
+TEST(ChangeRecords, FieldListKeptWithTheLayoutAndRenewedByItsDownload) {
+  TestContext t;
+  t->akun.id_users = "4";
+  t->akun.id_checking = "31";
+  auto layoutWith = [](std::initializer_list<const char*> fields) {
+    Json list = Json::array();
+    for (const char* f : fields) list.push_back({{"field", f}, {"label", f}, {"tipe_data", "varchar"}});
+    Json def = {{"id", 1},         {"nama", "t_x"},       {"url_get", ""},          {"url_post", ""},
+                {"url_update", ""}, {"url_delete", ""},    {"isi_tabel", base64encode(list.dump())},
+                {"isi_search", ""}, {"isi_menu_include", ""}, {"isi_menu_layanan", ""}, {"isi_menu_tampil", ""},
+                {"status", "1"}};
+    return Json{{"m_mobile_sqlite", Json::array({def})}};
+  };
+  layout::setmanajemen(*t, "m_mobile_sqlite", layoutWith({"a", "b"}));
+  testing::insertRow(t->db(), "t_x", {{"a", "1"}, {"b", "2"}});
+  auto update = [&] { return getdatajson(*t, "t_x", Condition().eq("a", std::string("1")), "update", ""); };
+  const std::string before = update();
+  EXPECT_NE(before.find(R"("a":"1","b":"2")"), std::string::npos) << before;
+
+  t->db().run("UPDATE m_mobile_sqlite SET isi_tabel = ?", {base64encode(R"([{"field":"a","tipe_data":"varchar"}])")});
+  EXPECT_EQ(update(), before);
+
+  layout::setmanajemen(*t, "m_mobile_sqlite", layoutWith({"a", "b", "c"}));
+  EXPECT_NE(update().find(R"("a":"1","b":"2","c":"null")"), std::string::npos) << update();
+  // A logout empties the layout; the next one is read afresh.
+  layout::deleteTableLayout(*t);
+  layout::setmanajemen(*t, "m_mobile_sqlite", layoutWith({"b"}));
+  testing::insertRow(t->db(), "t_x", {{"b", "5"}});
+  EXPECT_NE(getdatajson(*t, "t_x", Condition(), "update", "").find(R"("data":{"b":"5",)"), std::string::npos);
 }
 
 }  // namespace

@@ -138,6 +138,25 @@ TEST(PrintNotaStopWork, SectionsByTheTwoFlags) {
   }
 }
 
+// The report reads the shift's lines once, whatever sections it prints: the money, the items sold
+// and the sale lines all come from that one pass (the same index the summary reads through).
+TEST(PrintNotaStopWork, OnePassOverTheShiftsLines) {
+  ShiftShop s;
+  s.day();
+  const std::string log = s.table("_transaksi_log");
+  int reads = 0;
+  s->db().setStatementHook([&](const std::string& sql) { reads += sql.find(log) != std::string::npos; });
+  ASSERT_TRUE(printNotaStopWork(*s, true, true, "77"));
+  s->db().setStatementHook({});
+  EXPECT_EQ(reads, 1);
+  const auto plan = s->db().query("explain query plan select * from " + log +
+                                  " where id_checkin = ? and id_jenis_transaksi = 7 order by id_transaksi, id_" + log,
+                                  {int64_t{77}});
+  std::string steps;
+  for (const auto& p : plan) steps += p["detail"].get<std::string>() + "\n";
+  EXPECT_NE(steps.find("idx_" + log + "_id_checkin"), std::string::npos) << steps;
+}
+
 TEST(PrintNotaStopWork, PaperStaffAndMissingShift) {
   ShiftShop s("10002", "", "");
   s.day();

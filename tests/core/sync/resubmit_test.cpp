@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "db/db_helper.h"
+#include "net/curl_transport.h"
 #include "sync/change_queue.h"
 #include "support/shop_session.h"
 
@@ -52,6 +53,41 @@ TEST(Resubmit, BatchesOfFiftyUntilTheTablesLineShowsNothingLeft) {
   EXPECT_EQ(lineOf(resubmitLines(shop.ctx(), "insert"), kSales), nullptr);
   EXPECT_FALSE(shop.ctx().resubmit.run_active);
   EXPECT_TRUE(shop.ui().pending.empty());
+}
+
+// The next batch is posted as soon as the last one is accepted, while its answer is applied; the
+// batches still reach the server in queue order, each once.
+TEST(Resubmit, TheNextBatchTravelsWhileTheLastAnswerIsApplied) {
+  // Counts the requests started, before the server may have seen them.
+  struct Started final : net::Transport {
+    std::shared_ptr<net::Transport> inner = std::make_shared<net::CurlTransport>();
+    int posts = 0;
+    net::HttpResponse send(const net::HttpRequest& r) override { return inner->send(r); }
+    std::unique_ptr<net::PendingResponse> start(const net::HttpRequest& r) override {
+      posts += r.method == "POST";
+      return inner->start(r);
+    }
+  };
+  ShopSession shop;
+  auto transport = std::make_shared<Started>();
+  shop.ctx().setTransport(transport);
+  queueSales(shop, 130);
+  std::vector<int> postedAtApply;
+  // Each accepted batch is applied in one transaction.
+  shop.db().setStatementHook([&](const std::string& sql) {
+    if (sql.rfind("BEGIN", 0) == 0) postedAtApply.push_back(transport->posts);
+  });
+  simpandataresubmititem(shop.ctx(), kSales, "insert");
+  shop.db().setStatementHook({});
+  // When the first batch's answer is applied the second is out already, and so on; the last has none after it.
+  EXPECT_EQ(postedAtApply, (std::vector<int>{2, 3, 3}));
+  EXPECT_EQ(shop.server().requestCount(kInsertPath), 3);
+  Json server = shop.server().tableRows(ShopSession::kShop, kSales);
+  ASSERT_EQ(server.size(), 130u);
+  for (size_t i = 0; i < server.size(); ++i) EXPECT_EQ(server[i]["kode_transaksi"], "PJ-" + std::to_string(i + 1));
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  EXPECT_EQ(shop.count(kSales, "where id is null"), 0);
+  EXPECT_TRUE(shop.ctx().resubmit.sending.empty());
 }
 
 TEST(Resubmit, PassesAreCountOverFiftyPlusOne) {
