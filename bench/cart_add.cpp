@@ -2,12 +2,14 @@
 // products, for best sellers with 20, 2,000 and 20,000 sale lines each: the cost must not grow
 // with the product's history. The goal is a median under 1 ms at every size.
 //
-// Beside it, raw SQLite doing the same writes on its own connection to the same file: the cart
-// line's quantity and the product's totals raised in one commit that, like a cart edit's, does not
-// wait for the disk.
+// Beside it, from the same run, two raw-SQLite figures on a connection of its own to the same file:
+// the same work (every read and write the app makes for a tap, bench/raw_cart.h) and the write floor
+// alone (the cart line's quantity and the product's totals raised in one commit that, like a cart
+// edit's, does not wait for the disk; it omits every read the app makes).
 #include <benchmark/benchmark.h>
 
 #include "history_shop.h"
+#include "raw_cart.h"
 #include "raw_sqlite.h"
 
 namespace {
@@ -60,6 +62,23 @@ void BM_AddProdukToCart_RawSqlite(benchmark::State& state) {
   state.SetLabel(std::to_string(kHistories[group]) + " lines per product");
 }
 BENCHMARK(BM_AddProdukToCart_RawSqlite)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_AddProdukToCart_RawSameWork(benchmark::State& state) {
+  HistoryShop& s = historyShop();
+  const int group = static_cast<int>(state.range(0));
+  RawSqlite raw(db::databasePath(s.ctx->options().documentsDir).string());
+  raw.exec("PRAGMA synchronous=NORMAL");
+  RawCartAdd cart(raw);
+  int i = 0;
+  for (auto _ : state) cart.add(groupProduct(group, i++));
+  cart.clear();
+  state.SetLabel(std::to_string(kHistories[group]) + " lines per product");
+}
+BENCHMARK(BM_AddProdukToCart_RawSameWork)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -1,6 +1,11 @@
 // Rows per second of the table row download: a page of 500 server rows fetched from the devserver on
 // loopback and upserted by server id into the local SQLite file, as inserts (empty table) and as
-// updates (the rows already there), beside a local table of a given size.
+// updates (the rows already there, downloaded again unchanged), beside a local table of a given size.
+// The table is the retail catalogue with its search index.
+//
+// Beside each, raw SQLite writing the same page into the same table on its own connection, in one
+// durable commit: the inserts by one statement of 500 rows, the updates one statement a row by
+// server id (the index's triggers fire for the raw writes as the file has them).
 //
 // The paged address ("page-" + address + "?page=n") is measured by bench/sync_download.cpp; this
 // program fetches through AmbilDataJson over a read address that answers one page of 500 rows.
@@ -14,6 +19,8 @@
 #include "devserver/dev_server.h"
 #include "layout/manajemen.h"
 #include "net/curl_transport.h"
+#include "product_rows.h"
+#include "raw_sqlite.h"
 #include "sync/row_download.h"
 
 namespace {
@@ -23,22 +30,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kPage = 500;
 constexpr const char* kTable = "t_retail_produk";
-
-Json productRow(int64_t id) {
-  return {{"id", id},
-          {"kode_produk", "BRG-" + std::to_string(100000 + id)},
-          {"nama", "Produk Contoh Nomor " + std::to_string(id) + " Ukuran Sedang"},
-          {"harga_modal", 12500 + id % 1000},
-          {"harga_jual", 15000 + id % 1000},
-          {"stok_awal", 100},
-          {"total_masuk", id % 50},
-          {"total_harga_masuk", (id % 50) * 12500},
-          {"total_keluar", id % 30},
-          {"total_harga_keluar", (id % 30) * 15000},
-          {"total_expired", 0},
-          {"gambar", "dokumen-file/gambar_master_toko/TK0002/produk-" + std::to_string(id) + ".png"},
-          {"id_kategori_produk", id % 12}};
-}
 
 // A devserver with one page of a retail shop's products and a logged-in context on a fresh file.
 struct Setup {
@@ -56,7 +47,7 @@ struct Setup {
     std::filesystem::create_directories(dir / "Documents");
     server.start();
     Json rows = Json::array();
-    for (int i = 1; i <= kPage; ++i) rows.push_back(productRow(i));
+    for (int i = 1; i <= kPage; ++i) rows.push_back(bench::productRow(i));
     server.seedRows(2, kTable, rows);
     ctx = std::make_unique<Context>(ContextOptions{dir / "Documents", server.apiBase(), "", "DEVLUMObenchtoken"}, ui);
     ctx->setTransport(std::make_shared<net::CurlTransport>());
@@ -73,8 +64,23 @@ struct Setup {
   void preload(int64_t count) {
     auto mapper = sync::RowMapper::forTable(*ctx, kTable);
     Json rows = Json::array();
-    for (int64_t id = 0; id < count; ++id) rows.push_back(productRow(1000000 + id));
+    for (int64_t id = 0; id < count; ++id) rows.push_back(bench::productRow(1000000 + id));
     mapper.upsertAll(ctx->db(), rows, false);
+  }
+  // The page as the download converts it, as raw values.
+  std::vector<std::vector<bench::RawSqlite::Value>> pageValues() {
+    const auto mapper = sync::RowMapper::forTable(*ctx, kTable);
+    std::vector<std::vector<bench::RawSqlite::Value>> out;
+    for (int i = 1; i <= kPage; ++i) {
+      auto& row = out.emplace_back();
+      for (const auto& v : mapper.values(bench::productRow(i))) {
+        if (auto* n = std::get_if<int64_t>(&v)) row.emplace_back(*n);
+        else if (auto* d = std::get_if<double>(&v)) row.emplace_back(*d);
+        else if (auto* s = std::get_if<std::string>(&v)) row.emplace_back(*s);
+        else row.emplace_back(std::monostate{});
+      }
+    }
+    return out;
   }
 };
 
@@ -101,12 +107,57 @@ void BM_PageUpdate(benchmark::State& state) {
   state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPage), benchmark::Counter::kIsRate);
 }
 
+void BM_PageInsert_RawSqlite(benchmark::State& state) {
+  Setup s;
+  s.preload(state.range(0));
+  const auto mapper = sync::RowMapper::forTable(*s.ctx, kTable);
+  const auto page = s.pageValues();
+  std::vector<bench::RawSqlite::Value> all;
+  for (const auto& row : page) all.insert(all.end(), row.begin(), row.end());
+  std::string sql = "INSERT INTO " + std::string(kTable) + "(" + mapper.columnList() + ") VALUES ";
+  for (int i = 0; i < kPage; ++i) sql += std::string(i ? "," : "") + "(" + db::placeholders(mapper.columns().size()) + ")";
+  bench::RawSqlite raw(s.ctx->db().path());
+  sqlite3_stmt *begin = nullptr, *insert = nullptr, *commit = nullptr;
+  for (auto _ : state) {
+    state.PauseTiming();
+    db::deleteSqlite(s.ctx->db(), kTable, "where id <= ?", {int64_t{kPage}});
+    state.ResumeTiming();
+    raw.run(begin, "BEGIN IMMEDIATE", {});
+    raw.run(insert, sql, all);
+    raw.run(commit, "COMMIT", {});
+  }
+  state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPage), benchmark::Counter::kIsRate);
+}
+
+void BM_PageUpdate_RawSqlite(benchmark::State& state) {
+  Setup s;
+  s.preload(state.range(0));
+  sync::AmbilDataJson(*s.ctx, kTable);
+  const auto mapper = sync::RowMapper::forTable(*s.ctx, kTable);
+  const auto page = s.pageValues();
+  std::string sets;
+  for (size_t i = 1; i < mapper.columns().size(); ++i) sets += (i > 1 ? ", " : "") + mapper.columns()[i] + " = ?";
+  const std::string sql = "UPDATE " + std::string(kTable) + " SET " + sets + " where id = ?";
+  bench::RawSqlite raw(s.ctx->db().path());
+  sqlite3_stmt *begin = nullptr, *update = nullptr, *commit = nullptr;
+  for (auto _ : state) {
+    raw.run(begin, "BEGIN IMMEDIATE", {});
+    for (const auto& row : page) {
+      std::vector<bench::RawSqlite::Value> bound(row.begin() + 1, row.end());
+      bound.push_back(row.front());
+      raw.run(update, sql, bound);
+    }
+    raw.run(commit, "COMMIT", {});
+  }
+  state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * kPage), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 // The argument: rows the local table holds besides the page.
 BENCHMARK(BM_PageInsert)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageInsert_RawSqlite)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PageUpdate)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-
+BENCHMARK(BM_PageUpdate_RawSqlite)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

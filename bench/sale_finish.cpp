@@ -1,7 +1,7 @@
 // Finishing a cash sale of ten lines with VAT (VAT line, header, lines moved, change records built
 // and queued in "Offline" mode, totals, one durable commit) in a shop of 50,000 products, selling
 // best sellers with 20, 2,000 and 20,000 sale lines each. Every sale has its own code and ids, as
-// at a real till. The goal is a median under 5 ms at every size.
+// at a real till. The goal is a median under 5 ms at every size, within 1.3x of the raw writes below.
 //
 // Beside it, raw SQLite doing the same writes in one durable commit on its own connection: the
 // header, the ten lines' status and code, the VAT line, ten product totals and twelve queue rows.

@@ -1,7 +1,8 @@
 // The closing summary and the closing report of one cashier shift, in a shop whose ledger holds
 // 1,000,000 sale lines over three years (three shifts a day). A shift's figures must cost what its
-// own sales cost, not what the history costs. Beside it the same statements run straight on SQLite,
-// from the same run, so the ratio holds on a busy machine.
+// own sales cost, not what the history costs; the report reads the shift's lines once, through the
+// same index as the summary (id_checkin), and must stay within 1.5x of its raw statements. Beside it
+// the same statements run straight on SQLite, from the same run, so the ratio holds on a busy machine.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -91,17 +92,20 @@ Ledger& ledger() {
   return l;
 }
 
-// The summary's statements: the first of the report's.
-constexpr size_t kSummaryStatements = 7;
-
-// The report's statements, straight through the SQLite C API on a connection of its own, prepared once
-// and kept, as the app keeps its own.
+// The summary's statements, then the report's: the shift row, its sales counted in one read, one pass
+// over its lines, and the names of the items sold (looked up by the ids the pass found).
+// The statements straight through the SQLite C API on a connection of its own, prepared once and kept,
+// as the app keeps its own.
 struct RawReport {
   bench::RawSqlite raw;
+  sqlite3* db = nullptr;
   std::vector<std::string> statements;
   std::vector<sqlite3_stmt*> st;
+  sqlite3_stmt *shift = nullptr, *counts = nullptr, *pass = nullptr;
+  std::vector<sqlite3_stmt*> names;
 
   explicit RawReport(const std::filesystem::path& file) : raw(file.string()) {
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     const std::string money =
         " and status_transaksi not in ('Return', 'Return Kredit', 'Kredit', 'Draft', 'Lunas Tenor')";
     statements = {
@@ -120,37 +124,100 @@ struct RawReport {
         "status_transaksi = 'Kredit'",
         "select ifnull(count(id), 0) from t_retail_transaksi where id_checkin = ? and id_jenis_transaksi = 7 and "
         "status_transaksi in ('Return', 'Return Kredit')",
-        "select a.nama, ifnull(sum(b.jumlah), 0) from t_retail_produk a inner join t_retail_transaksi_log b on "
-        "b.id_produk=a.id where b.id_checkin = ? and b.status_transaksi not in ('Return', 'Return Kredit') and b.total "
-        ">= 0 and b.id_jenis_transaksi = 7 group by a.id",
-        "select count(id_transaksi), a.* from t_retail_transaksi_log a where id_checkin = ? and status_transaksi not in "
-        "('Return', 'Return Kredit') and id_jenis_transaksi = 7 group by id_transaksi order by id_transaksi",
     };
     st.assign(statements.size(), nullptr);
   }
+  ~RawReport() {
+    for (auto* s : {shift, counts, pass}) sqlite3_finalize(s);
+    for (auto* s : names) sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
 
-  // The first count statements once; milliseconds.
-  double ms(int64_t shift, size_t count) {
+  // The summary's statements once; milliseconds.
+  double summaryMs(int64_t id) {
     auto start = std::chrono::steady_clock::now();
-    for (size_t i = 0; i < std::min(count, statements.size()); ++i) raw.run(st[i], statements[i], {shift});
+    for (size_t i = 0; i < statements.size(); ++i) raw.run(st[i], statements[i], {id});
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  static void prepare(sqlite3* db, sqlite3_stmt*& s, const std::string& sql) {
+    if (!s) sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+  static void readAll(sqlite3_stmt* s) {
+    while (sqlite3_step(s) == SQLITE_ROW)
+      for (int c = 0; c < sqlite3_column_count(s); ++c)
+        if (sqlite3_column_type(s, c) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
+  }
+
+  // The report's statements once; milliseconds.
+  double reportMs(int64_t id) {
+    auto start = std::chrono::steady_clock::now();
+    prepare(db, shift, statements[0]);
+    sqlite3_bind_int64(shift, 1, id);
+    readAll(shift);
+    prepare(db, counts,
+            "select ifnull(sum(id is not null and status_transaksi = 'Tersimpan'), 0) selesai, "
+            "ifnull(sum(id is not null and status_transaksi = 'Draft'), 0) draft, "
+            "ifnull(sum(id is not null and status_transaksi = 'Kredit'), 0) kredit, "
+            "ifnull(sum(id is not null and status_transaksi in ('Return', 'Return Kredit')), 0) retur from "
+            "t_retail_transaksi where id_checkin = ? and id_jenis_transaksi = 7");
+    sqlite3_bind_int64(counts, 1, id);
+    readAll(counts);
+    prepare(db, pass,
+            "select * from t_retail_transaksi_log where id_checkin = ? and id_jenis_transaksi = 7 order by "
+            "id_transaksi, id_t_retail_transaksi_log");
+    sqlite3_bind_int64(pass, 1, id);
+    std::vector<int64_t> ids;
+    const int produk = [&] {
+      for (int c = 0; c < sqlite3_column_count(pass); ++c)
+        if (std::string(sqlite3_column_name(pass, c)) == "id_produk") return c;
+      return -1;
+    }();
+    while (sqlite3_step(pass) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(pass); ++c)
+        if (sqlite3_column_type(pass, c) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_column_text(pass, c));
+      if (sqlite3_column_type(pass, produk) == SQLITE_INTEGER) ids.push_back(sqlite3_column_int64(pass, produk));
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    // The products' names by the ids found; the menu and service tables get none here.
+    names.resize(3, nullptr);
+    const char* tables[] = {"t_retail_produk", "t_retail_menu", "t_retail_service"};
+    for (size_t t = 0; t < 3; ++t) {
+      const size_t n = t == 0 ? ids.size() : 0;
+      std::string list;
+      for (size_t i = 0; i < n; ++i) list += i ? ",?" : "?";
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(db,
+                         ("select id, nama from " + std::string(tables[t]) + " where id in (" +
+                          (n ? list : std::string("null")) + ") order by id, id_" + tables[t])
+                             .c_str(),
+                         -1, &s, nullptr);
+      for (size_t i = 0; i < n; ++i) sqlite3_bind_int64(s, static_cast<int>(i + 1), ids[i]);
+      if (s) readAll(s);
+      sqlite3_finalize(s);
+    }
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 };
 
-// The median of five raw runs of the first count statements, after one that warms the connection.
-double rawMedianMs(Ledger& l, size_t count) {
-  static RawReport report(l.ctx->db().path());
-  report.ms(l.lastShift, count);
-  std::vector<double> raw;
-  for (int i = 0; i < 5; ++i) raw.push_back(report.ms(l.lastShift, count));
-  std::sort(raw.begin(), raw.end());
-  return raw[2];
+// The median of five raw runs of the summary or the report, after one that warms the connection.
+double rawMedianMs(Ledger& l, bool report) {
+  static RawReport raw(l.ctx->db().path());
+  auto once = [&] { return report ? raw.reportMs(l.lastShift) : raw.summaryMs(l.lastShift); };
+  once();
+  std::vector<double> ms;
+  for (int i = 0; i < 5; ++i) ms.push_back(once());
+  std::sort(ms.begin(), ms.end());
+  return ms[2];
 }
 
 void BM_ShiftSummary(benchmark::State& state) {
   Ledger& l = ledger();
   for (auto _ : state) benchmark::DoNotOptimize(shift::readShiftFigures(*l.ctx, std::to_string(l.lastShift)));
-  state.counters["raw_sqlite_ms"] = rawMedianMs(l, kSummaryStatements);
+  state.counters["raw_sqlite_ms"] = rawMedianMs(l, false);
 }
 BENCHMARK(BM_ShiftSummary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -163,7 +230,7 @@ void BM_ShiftReport(benchmark::State& state) {
     benchmark::DoNotOptimize(report);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["raw_sqlite_ms"] = rawMedianMs(l, SIZE_MAX);
+  state.counters["raw_sqlite_ms"] = rawMedianMs(l, true);
 }
 BENCHMARK(BM_ShiftReport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

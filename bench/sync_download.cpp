@@ -1,10 +1,14 @@
-// "Sync Data" of one table against the devserver on loopback: pages of 500 rows fetched and stored,
-// rows per second. Beside it, raw SQLite writing the same rows into the same table on its own
-// connection: one durable commit per 500-row page holding the page and its progress.
+// "Sync Data" of the retail catalogue (thirteen fields a product, its search index) against the
+// devserver on loopback: pages of 500 rows fetched and stored, rows per second, as the first
+// download (the table empty) and as a download again over the same rows (the first page empties the
+// table). Goal: at least 100,000 rows a second each. Beside them, raw SQLite writing the same rows
+// into the same table on its own connection, the index kept by its triggers row by row: one durable
+// commit per 500-row page holding the page and its progress.
 #include <benchmark/benchmark.h>
 
 #include "bench_shop.h"
 #include "db/db_helper.h"
+#include "product_rows.h"
 #include "raw_sqlite.h"
 #include "sync/row_download.h"
 #include "sync/sync_download.h"
@@ -20,10 +24,7 @@ constexpr const char* kTable = "t_retail_produk";
 
 Json productRows(int64_t rows) {
   Json seed = Json::array();
-  for (int64_t i = 1; i <= rows; ++i)
-    seed.push_back({{"id", i}, {"kode_produk", "P" + std::to_string(i)}, {"nama", "Produk nomor " + std::to_string(i)},
-                    {"harga_modal", 1000 + i}, {"harga_jual", 1500 + i}, {"stok_awal", 10}, {"total_masuk", 0},
-                    {"gambar", "dokumen-file/produk/" + std::to_string(i) + ".png"}, {"id_kategori_produk", 3}});
+  for (int64_t i = 1; i <= rows; ++i) seed.push_back(bench::productRow(i));
   return seed;
 }
 
@@ -32,7 +33,8 @@ std::string definitionId(BenchShop& shop) {
       .dump();
 }
 
-void BM_SyncDownload(benchmark::State& state) {
+// again: the table holds the rows when each download starts; otherwise it is empty.
+void syncDownload(benchmark::State& state, bool again) {
   BenchShop shop;
   const int64_t rows = state.range(0);
   shop.server->seedRows(BenchShop::kShop, kTable, productRows(rows));
@@ -48,6 +50,7 @@ void BM_SyncDownload(benchmark::State& state) {
   int64_t stored = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    if (!again) db::deleteSqlite(db, kTable);
     pending();
     state.ResumeTiming();
     sync::getDownloadData(*shop.ctx, id);
@@ -56,10 +59,13 @@ void BM_SyncDownload(benchmark::State& state) {
   if (db::selectSqlite(db, kTable, "count(*) n")[0]["n"] != rows) state.SkipWithError("the table does not hold every row");
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
 }
+void BM_SyncDownload(benchmark::State& state) { syncDownload(state, false); }
+void BM_SyncDownloadAgain(benchmark::State& state) { syncDownload(state, true); }
 BENCHMARK(BM_SyncDownload)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SyncDownloadAgain)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // The same rows, converted as the download converts them, written straight into the same table.
-void BM_SyncDownload_RawSqlite(benchmark::State& state) {
+void syncDownloadRaw(benchmark::State& state, bool again) {
   BenchShop shop;
   const int64_t rows = state.range(0);
   const auto mapper = sync::RowMapper::forTable(*shop.ctx, kTable);
@@ -81,8 +87,7 @@ void BM_SyncDownload_RawSqlite(benchmark::State& state) {
   bench::RawSqlite raw(db::databasePath(shop.ctx->options().documentsDir).string());
   sqlite3_stmt *begin = nullptr, *clear = nullptr, *insert = nullptr, *tail = nullptr, *progress = nullptr,
                *commit = nullptr;
-  int64_t stored = 0;
-  for (auto _ : state) {
+  auto writeAll = [&] {
     int64_t n = 1;
     for (size_t at = 0; at < values.size(); at += page, ++n) {
       raw.run(begin, "BEGIN IMMEDIATE", {});
@@ -100,13 +105,24 @@ void BM_SyncDownload_RawSqlite(benchmark::State& state) {
       raw.run(progress, "UPDATE m_mobile_sqlite SET jum_sync = ? where id = ?", {n, id});
       raw.run(commit, "COMMIT", {});
     }
+  };
+  if (again) writeAll();  // the rows there before the first timed download
+  int64_t stored = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!again) raw.exec("DELETE FROM " + std::string(kTable));
+    state.ResumeTiming();
+    writeAll();
     stored += rows;
   }
   if (db::selectSqlite(shop.ctx->db(), kTable, "count(*) n")[0]["n"] != rows)
     state.SkipWithError("the table does not hold every row");
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
 }
+void BM_SyncDownload_RawSqlite(benchmark::State& state) { syncDownloadRaw(state, false); }
+void BM_SyncDownloadAgain_RawSqlite(benchmark::State& state) { syncDownloadRaw(state, true); }
 BENCHMARK(BM_SyncDownload_RawSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SyncDownloadAgain_RawSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 

@@ -1,9 +1,9 @@
 // From "Simpan" to the screen ready for the next customer, for a cash sale of ten lines with VAT in a
 // shop with 50,000 products and 1,000,000 sale lines ("Offline": the change records queued): the
 // checkout's checks, the sale finished with its durable commit, the receipt preview drawn, "Selesai"
-// and the receipt dialog's "Selesai", the cart list drawn again and the window painted. The goal is a
-// median under 30 ms. Beside it, from the same run, the raw SQLite cost of the sale's writes with one
-// durable commit.
+// and the receipt dialog's "Selesai", the cart pane back on its (kept) cart list and the window painted;
+// the catalogue stays as it was. The goal is a median under 16 ms. Beside it, from the same run, the
+// raw SQLite cost of the sale's writes with one durable commit.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

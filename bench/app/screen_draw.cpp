@@ -20,6 +20,7 @@
 #include "common/base64.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
+#include "screen_bench.h"
 #include "support/shop_tables.h"
 
 namespace {
@@ -80,20 +81,12 @@ int countNodes(const Json& nodes) {
   return n;
 }
 
-struct Screen {
-  std::filesystem::path dir;
-  app::QtUi ui;
-  std::unique_ptr<Context> ctx;
-  std::unique_ptr<app::MyApp> root;
+struct Screen : bench::BenchWindow {
   QWidget* page = new QWidget;
   QVBoxLayout* col = new QVBoxLayout(page);
   Json nodes = description();
 
-  Screen() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("lumora-bench-screen-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir / "Documents");
-    ctx = std::make_unique<Context>(ContextOptions{dir / "Documents", "http://127.0.0.1:1/api/", "http://127.0.0.1:1/img/", "x"}, ui);
+  Screen() : BenchWindow("screen") {
     testing::createShopTables(*ctx, "retail");
     ctx->db().transaction([&] {
       for (int i = 0; i < kCategories; ++i)
@@ -104,19 +97,8 @@ struct Screen {
                            {{"kode_member", "M-" + std::to_string(i)}, {"nama_member", std::string(1, char('A' + i % 26)) + "nggota " + std::to_string(i)},
                             {"diskon", i % 7}});
     });
-    root = std::make_unique<app::MyApp>(*ctx, ui);
-    root->resize(1366, 768);
-    setSize(ctx->setting_size, 0, 1366, 768);
     col->setContentsMargins(0, 0, 0, 0);
-    root->navigator()->push(page);
-    root->show();
-    QApplication::processEvents();
-  }
-  ~Screen() {
-    root.reset();
-    ctx.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    show(page);
   }
 };
 
@@ -212,11 +194,4 @@ BENCHMARK(BM_Plain200Labels)->Unit(benchmark::kMillisecond)->UseRealTime()->Repe
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runScreenBenchmarks(argc, argv); }

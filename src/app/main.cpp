@@ -28,11 +28,9 @@ int main(int argc, char** argv) {
                   QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString()),
               ui);
   app::installPlatform(ctx);  // HTTP transport, position source, network state
-  QList<QCameraDevice> cameras = app::listCameras();
   startup::setWarnaApp(ctx);
 
   app::MyApp root(ctx, ui);
-  root.setListKamera(std::move(cameras));
   if (QScreen* screen = QGuiApplication::primaryScreen()) root.resize(screen->availableGeometry().size());
   root.setSplashSized(true);
   app::setUkuranLayarr(&root, true);

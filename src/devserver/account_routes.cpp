@@ -1,7 +1,6 @@
 // Login, the account, the token check, the password check and the shops' row reads.
 // The shop of a request is always the one of its token, never a member of the body.
 #include "build_config.h"
-#include "common/json_parse.h"
 #include "common/password_hash.h"
 #include "devserver/codec.h"
 #include "devserver/server_impl.h"
@@ -14,7 +13,7 @@ constexpr const char* kPasswordRefused = "Password Yang Anda Masukkan Salah";
 constexpr const char* kNotFound = "Data Tidak Ditemukan";
 
 std::optional<Json> bodyObject(const httplib::Request& req) {
-  auto body = tryParseJson(req.body);
+  auto body = DevServer::Impl::requestJson(req);
   if (!body || !body->is_object()) return std::nullopt;
   return body;
 }
@@ -80,12 +79,12 @@ void addAccountRoutes(DevServer::Impl& impl) {
 
   impl.get("akun-mobile", Access::shop, [&impl](const Session& s, const httplib::Request&, httplib::Response& res) {
     const Json* account = impl.fixtures.account(s.idAkun);
-    const Json* shop = impl.fixtures.shop(s.idToko);
-    if (!account || !shop) {
+    const Json shop = shopRecord(impl, s.idToko);
+    if (!account || shop.is_null()) {
       DevServer::Impl::answerJson(res, 400, {{"status", kNotFound}});
       return;
     }
-    Json answer = {{"data", publicAccount(*account)}, {"toko", *shop}};
+    Json answer = {{"data", publicAccount(*account)}, {"toko", shop}};
     if (account->contains("agen")) answer["agen"] = (*account)["agen"];
     answer["menus"] = menusOf(impl.layoutFor(s));
     DevServer::Impl::answerJson(res, 200, answer);

@@ -4,9 +4,9 @@
 // answered as not found.
 #include <cctype>
 #include <fstream>
+#include <random>
 #include <sstream>
 
-#include "common/json_parse.h"
 #include "devserver/codec.h"
 #include "devserver/server_impl.h"
 
@@ -44,7 +44,7 @@ std::optional<int64_t> conditionRow(const Session& s, const std::string& base64)
   if (!conditions) return std::nullopt;
   std::optional<int64_t> id;
   for (const auto& c : *conditions) {
-    if (!c.value.is_number_integer()) return std::nullopt;
+    if (!c.value.is_number_integer() || c.op != "=") return std::nullopt;
     if (c.column == "id") id = c.value.get<int64_t>();
     else if (c.column != "id_toko" || c.value.get<int64_t>() != s.idToko) return std::nullopt;
   }
@@ -58,6 +58,8 @@ bool plainSegment(const std::string& p) {
     if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.')) return false;
   return true;
 }
+
+}  // namespace
 
 // The file of a picture path relative to the picture folder, when every segment is plain (so it
 // cannot leave the folder).
@@ -73,14 +75,70 @@ std::optional<fs::path> pictureFile(const fs::path& root, const std::string& rel
   return out;
 }
 
+namespace {
+
 std::string textMember(const Json& body, const char* name) {
   auto it = body.find(name);
   return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// Keeps the picture a save carries, under its given path in the shop's own folder. An empty picture
-// is nothing to keep; a picture that cannot be kept refuses the save (answered with the text).
-std::optional<std::string> keepPicture(DevServer::Impl& impl, const Session& s, const Json& body) {
+// Only pictures are kept, judged by their bytes rather than their name: a PNG (its signature and
+// header chunk) or a JPEG (a start-of-image marker followed by another marker).
+bool isPicture(const std::string& b) {
+  static const std::string kPng("\x89PNG\r\n\x1a\n", 8);
+  if (b.size() >= 16 && b.compare(0, 8, kPng) == 0 && b.compare(12, 4, "IHDR") == 0) return true;
+  return b.size() >= 4 && b.compare(0, 3, "\xff\xd8\xff") == 0;
+}
+
+// A picture written under a temporary name beside its place: put in place by keep(), removed when
+// it goes otherwise, so a refused save leaves no file.
+class StagedPicture {
+ public:
+  StagedPicture() = default;
+  StagedPicture(const StagedPicture&) = delete;
+  StagedPicture& operator=(const StagedPicture&) = delete;
+  ~StagedPicture() { discard(); }
+
+  // Writes bytes for file; false (and nothing left behind) when they cannot be written.
+  bool stage(const fs::path& file, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    std::random_device rd;
+    temp_ = file;
+    temp_ += ".tmp-" + std::to_string(rd()) + std::to_string(rd());
+    file_ = file;
+    std::ofstream out(temp_, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (out) return true;
+    discard();
+    return false;
+  }
+  // Puts the staged picture in place (nothing staged: nothing to do).
+  bool keep() {
+    if (temp_.empty()) return true;
+    std::error_code ec;
+    fs::rename(temp_, file_, ec);
+    if (ec) discard();
+    temp_.clear();
+    return !ec;
+  }
+
+ private:
+  void discard() {
+    if (temp_.empty()) return;
+    std::error_code ec;
+    fs::remove(temp_, ec);
+    temp_.clear();
+  }
+
+  fs::path file_, temp_;
+};
+
+// Stages the picture a save carries, under its given path in the shop's own folder. An empty picture
+// is nothing to keep; one that cannot be kept refuses the save (answered with the text).
+std::optional<std::string> stagePicture(DevServer::Impl& impl, const Session& s, const Json& body,
+                                        StagedPicture& staged) {
   const std::string data = textMember(body, "file_upload_gambar");
   if (data.empty()) return std::nullopt;
   const std::string path = textMember(body, "file_upload_gambar_path");
@@ -94,23 +152,21 @@ std::optional<std::string> keepPicture(DevServer::Impl& impl, const Session& s, 
   } catch (const std::invalid_argument&) {
     return std::string(kGambarTidakValid);
   }
-  if (bytes.empty() || bytes.size() > kMaxPictureBytes) return std::string(kGambarTidakValid);
-  std::error_code ec;
-  fs::create_directories(file->parent_path(), ec);
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) return std::string(kGambarTidakValid);
+  if (bytes.size() > kMaxPictureBytes || !isPicture(bytes) || !staged.stage(*file, bytes))
+    return std::string(kGambarTidakValid);
   return std::nullopt;
 }
 
 // The body of a save: an object whose "data" is an object; nothing otherwise.
 std::optional<Json> saveBody(const httplib::Request& req) {
-  auto parsed = tryParseJson(req.body);
+  auto parsed = DevServer::Impl::requestJson(req);
   if (!parsed) return std::nullopt;
   Json body = std::move(*parsed);
   if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return std::nullopt;
   return body;
 }
+
+}  // namespace
 
 std::string contentTypeOf(const std::string& bytes) {
   if (bytes.rfind("\x89PNG", 0) == 0) return "image/png";
@@ -118,8 +174,6 @@ std::string contentTypeOf(const std::string& bytes) {
   if (bytes.rfind("GIF8", 0) == 0) return "image/gif";
   return "application/octet-stream";
 }
-
-}  // namespace
 
 void addCrudRoutes(DevServer::Impl& impl) {
   impl.post("insert-([A-Za-z_][A-Za-z0-9_]*)", Access::shop,
@@ -134,11 +188,16 @@ void addCrudRoutes(DevServer::Impl& impl) {
                 answer(res, 400, {{"status", kTidakValid}});
                 return;
               }
-              if (auto refused = keepPicture(impl, s, *body)) {
+              StagedPicture picture;
+              if (auto refused = stagePicture(impl, s, *body, picture)) {
                 answer(res, 400, {{"status", *refused}});
                 return;
               }
               Json row = impl.store->insert(s.idToko, table, (*body)["data"]);
+              if (!picture.keep()) {
+                answer(res, 500, {{"status", kGambarTidakValid}});
+                return;
+              }
               answer(res, 200, {{"status", "Data Berhasil Disimpan"}, {"data", row}});
             });
 
@@ -158,13 +217,18 @@ void addCrudRoutes(DevServer::Impl& impl) {
                 answer(res, 400, {{"status", kTidakValid}});
                 return;
               }
-              if (auto refused = keepPicture(impl, s, *body)) {
+              StagedPicture picture;
+              if (auto refused = stagePicture(impl, s, *body, picture)) {
                 answer(res, 400, {{"status", *refused}});
                 return;
               }
               auto row = impl.store->update(s.idToko, table, *id, (*body)["data"]);
               if (!row) {
                 answer(res, 400, {{"status", kTidakDitemukan}});
+                return;
+              }
+              if (!picture.keep()) {
+                answer(res, 500, {{"status", kGambarTidakValid}});
                 return;
               }
               answer(res, 200, {{"status", "Data Berhasil Diubah"}, {"data", *row}});

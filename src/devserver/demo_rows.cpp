@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/dates.h"
+#include "devserver/demo_backoffice.h"
 #include "devserver/row_store.h"
 
 namespace lumora::devserver {
@@ -393,6 +394,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
   // Cashiers the shift start offers.
   out[t + "_karyawan"] = Json::array({{{"id", base + 1}, {"nama_karyawan", "Dewi Lestari"}, {"tlp", "081234500001"}},
                                       {{"id", base + 2}, {"nama_karyawan", "Agus Santoso"}, {"tlp", "081234500002"}}});
+  addBackofficeDemo(out, idToko, word, base, today);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "common/json_parse.h"
 #include "devserver/codec.h"
 #include "devserver/demo_rows.h"
 #include "devserver/server_impl.h"
@@ -17,6 +18,8 @@ namespace lumora::devserver {
 namespace {
 
 constexpr const char* kTokenRefused = "Sesi Login Tidak Valid, Silahkan Login Kembali";
+// Distinct paths whose requests are counted and kept for tests.
+constexpr size_t kMaxRecordedPaths = 512;
 
 // "/api/manajemen-widget" -> "manajemen-widget"
 std::string relativePath(const std::string& path) {
@@ -44,6 +47,8 @@ void DevServer::Impl::answerJson(httplib::Response& res, int status, const Json&
   res.status = status;
   res.set_content(body.dump(), "application/json; charset=utf-8");  // named charset: sent uncompressed
 }
+
+std::optional<Json> DevServer::Impl::requestJson(const httplib::Request& req) { return tryParseJson(req.body); }
 
 std::optional<Session> DevServer::Impl::sessionOf(const std::string& token) {
   if (token.empty()) return std::nullopt;
@@ -118,44 +123,59 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   for (const auto& t : i.store->tokens()) i.tokens[t.tokenHash] = Session{false, t.idToko, t.word, t.idAkun};
   auto& srv = i.server;
   srv.set_tcp_nodelay(true);  // headers and body go out in separate writes
-  // As a server on a network: bounded bodies, connections that stall are closed, and a few slow ones
-  // leave the others their own threads.
-  srv.set_payload_max_length(i.options.maxBodyBytes);
-  srv.set_read_timeout(i.options.readTimeoutSeconds, 0);
-  srv.set_keep_alive_timeout(i.options.readTimeoutSeconds);
+  // As a server on a network: bounded requests that must arrive whole in time, connections that
+  // stall are closed, and slow ones leave the others their own threads.
+  ServerLimits limits;
+  limits.requestSeconds = i.options.requestTimeoutSeconds;
+  limits.readSeconds = i.options.readTimeoutSeconds;
+  limits.maxBodyBytes = i.options.maxBodyBytes;
+  limits.maxThreads = std::max<size_t>(8, i.options.maxConnections);
+  srv.setLimits(limits);
   // A download asks for page after page: one connection serves the whole run.
   srv.set_keep_alive_max_count(1000);
-  const size_t threads = std::max<size_t>(8, i.options.maxConnections);
-  srv.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
 
   // Who asks is known from the headers alone: a request that no token admits is refused before its
-  // body is read. Paths a test gave an answer to take it, whoever asks.
-  srv.set_pre_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
-    using R = httplib::Server::HandlerResponse;
-    if (req.path.rfind("/api/", 0) != 0) return R::Unhandled;
+  // body is read (before the client sends it, when it waits for a "100 Continue"). Paths a test gave
+  // an answer to take it, whoever asks.
+  auto admitted = [&i](const httplib::Request& req) {
+    if (req.path.rfind("/api/", 0) != 0) return true;
     const std::string path = relativePath(req.path);
     {
       std::lock_guard lock(i.mutex);
-      if (i.canned.count(path)) return R::Unhandled;
+      if (i.canned.count(path)) return true;
     }
     const std::string token = req.get_header_value("token");
-    if (i.sessionOf(token)) return R::Unhandled;
+    if (i.sessionOf(token)) return true;
     const bool prelogin = !i.options.defaultToken.empty() && token == i.options.defaultToken;
-    if (prelogin && (req.method != "POST" || path == "login-mobile")) return R::Unhandled;
+    return prelogin && (req.method != "POST" || path == "login-mobile");
+  };
+  srv.set_pre_routing_handler([admitted](const httplib::Request& req, httplib::Response& res) {
+    if (admitted(req)) return httplib::Server::HandlerResponse::Unhandled;
     Impl::answerJson(res, 401, {{"status", kTokenRefused}});
-    res.set_header("Connection", "close");  // the unread body must not be taken for the next request
-    return R::Handled;
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  srv.set_expect_100_continue_handler([admitted](const httplib::Request& req, httplib::Response& res) {
+    if (admitted(req)) return 100;
+    Impl::answerJson(res, 401, {{"status", kTokenRefused}});
+    return 401;
   });
 
-  // Runs once the request was handled (its body read), before the answer is written.
+  // Runs before every answer is written (a handled request's body has been read).
   srv.set_post_routing_handler([&i](const httplib::Request& req, httplib::Response& res) {
+    // A refused request's body may be unread: the connection ends with the answer, so the body is
+    // never taken for the next request.
+    if (res.status >= 400) res.set_header("Connection", "close");
     const std::string path = relativePath(req.path);
     RecordedRequest rec{req.method, req.target, {}, i.options.keepRequestBodies ? req.body : std::string()};
     for (const auto& [name, value] : req.headers) rec.headers[lowerName(name)] = value;
     {
-      std::lock_guard lock(i.mutex);
-      ++i.counts[path];
-      i.last[path] = std::move(rec);
+      std::unique_lock lock(i.mutex);
+      // What is kept of requests is bounded: paths past the bound (a stranger's made-up ones) go unrecorded.
+      if (i.last.size() < kMaxRecordedPaths || i.last.count(path)) {
+        ++i.counts[path];
+        i.last[path] = std::move(rec);
+      }
+      i.heldReleased.wait(lock, [&] { return !i.held.count(path); });
       if (!i.drops.count(path)) return;
     }
     // The request was handled in full; the client only sees the connection close.
@@ -179,6 +199,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addQrisRoutes(i);
   addShiftRoutes(i);  // before the generic writes: a shift is updated by its plain id
   addSettingsRoutes(i);
+  addProfileRoutes(i);
   addCrudRoutes(i);
 }
 
@@ -201,6 +222,7 @@ void DevServer::start() {
     i.port = i.server.bind_to_port(i.options.host, i.options.port) ? i.options.port : -1;
   }
   if (i.port <= 0) throw std::runtime_error("devserver: cannot bind " + i.options.host);
+  i.server.widenBacklog();
   // Last, after every route: paths without a route still take a canned answer, else 404.
   auto fallback = [&i](const httplib::Request& req, httplib::Response& res) {
     if (!i.answerCanned(req, res)) res.status = 404;
@@ -216,6 +238,7 @@ void DevServer::start() {
 void DevServer::stop() {
   auto& i = *impl_;
   if (!i.thread.joinable()) return;
+  releaseAnswers();
   i.server.stop();
   i.thread.join();
 }
@@ -304,6 +327,19 @@ void DevServer::dropAfterCommit(const std::string& path, bool on) {
   std::lock_guard lock(impl_->mutex);
   if (on) impl_->drops.insert(path);
   else impl_->drops.erase(path);
+}
+
+void DevServer::holdAnswers(const std::string& path) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->held.insert(path);
+}
+
+void DevServer::releaseAnswers() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->held.clear();
+  }
+  impl_->heldReleased.notify_all();
 }
 
 void DevServer::setCountsAsText(bool on) {

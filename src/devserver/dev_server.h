@@ -22,7 +22,8 @@ struct DevServerOptions {
   bool keepRequestBodies = false;
   size_t maxBodyBytes = 16 * 1024 * 1024;  // a larger request is refused (413) before it is stored
   int readTimeoutSeconds = 5;              // a connection that sends nothing for this long is closed
-  size_t maxConnections = 64;              // connections served at once, each on its own thread
+  int requestTimeoutSeconds = 10;          // a request (head and body) must arrive whole within this
+  size_t maxConnections = 256;             // connections served at once, each on its own thread
   // Where pictures the app uploads are kept and served from ("/images/..."); empty: a fresh folder of
   // the server's own, removed with it.
   std::filesystem::path picturesDir;
@@ -79,6 +80,9 @@ class DevServer {
   void clearAnswers();
   // Requests to path are handled in full, then the connection is closed before the answer is complete.
   void dropAfterCommit(const std::string& path, bool on = true);
+  // Answers to path wait, each request handled in full, until releaseAnswers(); stop() releases them.
+  void holdAnswers(const std::string& path);
+  void releaseAnswers();
   // Layout counts sent as digit texts ("12") instead of numbers.
   void setCountsAsText(bool on);
   // The app version the token check names as current, with its download page at "/unduh/lumora"

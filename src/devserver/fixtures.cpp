@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devserver/codec.h"
+#include "common/json_parse.h"
 #include "common/password_hash.h"
 
 namespace lumora::devserver {
@@ -54,7 +55,7 @@ Json readJson(const fs::path& path) {
   std::ifstream in(path);
   if (!in) throw std::runtime_error("fixture " + path.string() + ": cannot be read");
   try {
-    return Json::parse(in);
+    return parseJson(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   } catch (const std::exception& e) {
     throw std::runtime_error("fixture " + path.string() + ": " + e.what());
   }

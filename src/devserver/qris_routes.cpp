@@ -126,6 +126,7 @@ bool active(const Json& row) {
 
 void addQrisRoutes(DevServer::Impl& impl) {
   impl.get("get-tampil-(.+)", Access::shop, [&impl](const Session&, const httplib::Request& req, httplib::Response& res) {
+    if (answerProfileTable(impl, req, res)) return;
     // "get-tampil-" + Base64 of the table + "/" + Base64 of the condition; Base64 may hold "/".
     const auto segments = targetSegments(req.target);
     std::string table, conditionText;

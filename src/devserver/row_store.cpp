@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "common/json_parse.h"
 #include "devserver/codec.h"
 
 namespace lumora::devserver {
@@ -39,6 +40,22 @@ bool makesColumn(const std::string& tipe) {
 
 }  // namespace
 
+std::optional<std::string> quotedText(const std::string& t, size_t& p) {
+  std::string text;
+  for (++p; p < t.size(); ++p) {
+    if (t[p] != '\'') {
+      text += t[p];
+    } else if (p + 1 < t.size() && t[p + 1] == '\'') {
+      text += '\'';
+      ++p;
+    } else {
+      ++p;
+      return text;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
   std::vector<Condition> out;
   size_t p = 0;
@@ -59,19 +76,9 @@ std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
     skip();
     if (p >= t.size()) return std::nullopt;
     if (t[p] == '\'') {
-      std::string text;
-      for (++p; p < t.size(); ++p) {
-        if (t[p] != '\'') {
-          text += t[p];
-        } else if (p + 1 < t.size() && t[p + 1] == '\'') {
-          text += '\'';
-          ++p;
-        } else {
-          ++p;
-          return Json(text);
-        }
-      }
-      return std::nullopt;
+      auto text = quotedText(t, p);
+      if (!text) return std::nullopt;
+      return Json(std::move(*text));
     }
     size_t n = p;
     if (t[p] == '-') ++p;
@@ -103,6 +110,13 @@ std::optional<std::vector<Condition>> parseCondition(const std::string& t) {
       ++p;
       auto v = value();
       if (!v) return std::nullopt;
+      c.value = std::move(*v);
+    } else if (p < t.size() && (t[p] == '<' || t[p] == '>')) {
+      // Only against a number: "total<0" picks a line's discount rows.
+      c.op = std::string(1, t[p]);
+      ++p;
+      auto v = value();
+      if (!v || !v->is_number()) return std::nullopt;
       c.value = std::move(*v);
     } else if (p > start && isSpace(t[p - 1]) && word("between")) {
       auto low = value();
@@ -241,7 +255,7 @@ void RowStore::defineTables(const Json& layout) {
     if (!isName(table) || tables_.count(table) || table == "resubmit_keys" || table == "sesi" ||
         table == "akun_password")
       continue;
-    Json fields = Json::parse(base64Decode(def.value("isi_tabel", "")), nullptr, false);
+    Json fields = tryParseJson(base64Decode(def.value("isi_tabel", ""))).value_or(Json());
     std::vector<Column> columns = {{"id", ""}, {"id_toko", ""}};
     std::set<std::string> seen = {"id", "id_toko"};
     if (fields.is_array())
@@ -258,6 +272,12 @@ void RowStore::defineTables(const Json& layout) {
     // Number columns hold numbers, also when the app sends them as text (key fields always are).
     for (size_t i = 2; i < columns.size(); ++i) sql += ", " + columns[i].name + (isNumberKind(columns[i].tipe) ? " NUMERIC" : "");
     exec(sql + ")");
+    // A store file made before a definition gained a column gets the column.
+    std::set<std::string> stored;
+    for (const auto& c : query("PRAGMA table_info(" + table + ")", {})) stored.insert(c["name"].get<std::string>());
+    for (size_t i = 2; i < columns.size(); ++i)
+      if (!stored.count(columns[i].name))
+        exec("ALTER TABLE " + table + " ADD COLUMN " + columns[i].name + (isNumberKind(columns[i].tipe) ? " NUMERIC" : ""));
     exec("CREATE INDEX IF NOT EXISTS " + table + "_toko ON " + table + " (id_toko, id)");
     tables_[table] = std::move(columns);
   }
@@ -281,8 +301,8 @@ void RowStore::parseJsonColumns(const std::string& table, Json& rows) const {
   for (auto& row : rows)
     for (const auto& c : columnsOf(table))
       if (c.tipe == "json" && row.contains(c.name) && row[c.name].is_string()) {
-        Json parsed = Json::parse(row[c.name].get<std::string>(), nullptr, false);
-        if (!parsed.is_discarded()) row[c.name] = std::move(parsed);
+        // Stored as the shop sent it: read with the bound like every outside text.
+        if (auto parsed = tryParseJson(row[c.name].get<std::string>())) row[c.name] = std::move(*parsed);
       }
 }
 
@@ -497,8 +517,13 @@ std::optional<int64_t> RowStore::storedId(int64_t idToko, const std::string& tab
     return id;
   }
   // Gone from the shop's rows (a replacing push deleted it first): stored again under its id while no
-  // other row holds it, so the app's copy stays linked.
-  if (query("select 1 from " + table + " where id = ?", {id}).empty()) return insertRow(idToko, table, fields, true);
+  // row holds it and this server gave it out before, so the copies of every till stay linked. Any other
+  // id is the server's to choose: the tables are shared by every shop, and an id past the last one
+  // given would become the next id of all of them (a huge one leaves none).
+  Json given = query("select seq from sqlite_sequence where name = ?", {table});
+  if (!given.empty() && given[0]["seq"].is_number_integer() && id <= given[0]["seq"].get<int64_t>() &&
+      query("select 1 from " + table + " where id = ?", {id}).empty())
+    return insertRow(idToko, table, fields, true);
   return std::nullopt;
 }
 
@@ -519,7 +544,7 @@ std::string RowStore::whereOf(const std::string& table, const std::vector<Condit
       where += c.column + " between ? and ? and ";
       values.push_back(*c.upTo);
     } else {
-      where += c.column + " = ? and ";
+      where += c.column + " " + c.op + " ? and ";
     }
   }
   return where;

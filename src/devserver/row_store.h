@@ -22,14 +22,18 @@ class Refused : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// column = value or column between value and value, joined by " and "; a value is a number or
-// 'text' ('' is one quote). Nothing for anything else.
+// column = value, column < number, column > number or column between value and value, joined by
+// " and "; a value is a number or 'text' ('' is one quote). Nothing for anything else.
 struct Condition {
   std::string column;
   Json value;  // a number or a text
   std::optional<Json> upTo;  // the upper bound of a "between" (inclusive)
+  std::string op = "=";      // "=", "<" or ">"
 };
 std::optional<std::vector<Condition>> parseCondition(const std::string& text);
+// The quoted text that starts at t[p] ("'" ... "'", '' standing for one quote); p moves past its closing
+// quote. Nothing when it is not closed.
+std::optional<std::string> quotedText(const std::string& t, size_t& p);
 
 class RowStore {
  public:
@@ -106,7 +110,8 @@ class RowStore {
                       std::vector<Json>& values) const;
   int64_t insertRow(int64_t idToko, const std::string& table, const Json& fields, bool keepId);
   // For an insert change that names the server id of a row: the shop's row of that id updated with the
-  // change's fields, or stored again under that id when it is gone and free. Nothing otherwise.
+  // change's fields, or stored again under that id when it is free and was given out by this server
+  // before. Nothing otherwise (the change is then stored under an id the server chooses).
   std::optional<int64_t> storedId(int64_t idToko, const std::string& table, const Json& fields);
   // json-kind columns stored as text read back as the JSON they hold.
   void parseJsonColumns(const std::string& table, Json& rows) const;

@@ -2,11 +2,13 @@
 // The devserver's inside, shared by its route files.
 #include <httplib.h>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "devserver/bounded_server.h"
 #include "devserver/dev_server.h"
 #include "devserver/fixtures.h"
 #include "devserver/row_store.h"
@@ -37,7 +39,7 @@ struct DevServer::Impl {
   DevServerOptions options;
   Fixtures fixtures;
   std::unique_ptr<RowStore> store;  // the shops' tables; locks itself
-  httplib::Server server;
+  BoundedServer server;
   std::thread thread;
   int port = 0;
 
@@ -46,11 +48,14 @@ struct DevServer::Impl {
   std::map<std::string, RecordedRequest> last;
   std::map<std::string, CannedAnswer> canned;
   std::set<std::string> drops;
+  std::set<std::string> held;            // paths whose answers wait until released
+  std::condition_variable heldReleased;  // with mutex
   std::map<std::string, Session> tokens;  // by the token's SHA-256, as the store keeps them
   int64_t tokensIssued = 0;
   bool countsAsText = false;
   std::string appVersion;  // the version the token check names as current (the build's by default)
   std::filesystem::path pictures;  // uploaded pictures, below "dokumen-file/"
+  Json profileTables;              // the region, contact and help tables only the server keeps
   bool ownPictures = false;        // made by the server, removed with it
 
   // The version the token check names (appVersion, or the build's).
@@ -69,6 +74,9 @@ struct DevServer::Impl {
   const Json& layoutFor(const Session& session) const;
 
   static void answerJson(httplib::Response& res, int status, const Json& body);
+  // The JSON a request's body holds, read through the one bounded parser; nothing when it is not JSON
+  // or nests too deeply.
+  static std::optional<Json> requestJson(const httplib::Request& req);
   // Answers with the canned answer a test set for the request's path; false when there is none.
   bool answerCanned(const httplib::Request& req, httplib::Response& res);
 
@@ -90,5 +98,17 @@ void addSettingsRoutes(DevServer::Impl& impl);
 std::string passwordHashOf(DevServer::Impl& impl, const Json& account);
 // Every shop's empty tables of the fixtures' "shop_rows" get those rows.
 void seedShopRows(RowStore& store, const Fixtures& fixtures);
+void addProfileRoutes(DevServer::Impl& impl);
+
+// The file of a picture path below root when every segment is a plain file name (so it cannot leave
+// root); nothing otherwise.
+std::optional<std::filesystem::path> pictureFile(const std::filesystem::path& root, const std::string& relative);
+// The picture kind its bytes begin with ("image/png", "image/jpeg", "image/gif"), else
+// "application/octet-stream".
+std::string contentTypeOf(const std::string& bytes);
+// The shop's record as the server keeps it now (its changes kept in the store); null for no shop.
+Json shopRecord(DevServer::Impl& impl, int64_t idToko);
+// "get-tampil-" of a table only the profile screens read; false, answering nothing, for any other table.
+bool answerProfileTable(DevServer::Impl& impl, const httplib::Request& req, httplib::Response& res);
 
 }  // namespace lumora::devserver

@@ -7,9 +7,9 @@ namespace lumora::devserver {
 namespace {
 
 std::optional<Json> dataOf(const httplib::Request& req) {
-  Json body = Json::parse(req.body, nullptr, false);
-  if (!body.is_object() || !body.contains("data") || !body["data"].is_object()) return std::nullopt;
-  return body["data"];
+  auto body = DevServer::Impl::requestJson(req);
+  if (!body || !body->is_object() || !body->contains("data") || !(*body)["data"].is_object()) return std::nullopt;
+  return (*body)["data"];
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <limits>
 #include <regex>
 
-#include "common/json_parse.h"
 #include "devserver/codec.h"
 #include "devserver/row_store.h"
 #include "devserver/server_impl.h"
@@ -90,7 +89,7 @@ void addSyncRoutes(DevServer::Impl& impl) {
       answer(res, 404, {{"status", "Tabel Tidak Ditemukan"}});
       return;
     }
-    Json changes = tryParseJson(req.body).value_or(Json());
+    Json changes = DevServer::Impl::requestJson(req).value_or(Json());
     if (!changes.is_array()) {
       answer(res, 400, {{"status", "Data Tidak Valid"}});
       return;

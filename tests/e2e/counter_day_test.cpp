@@ -38,6 +38,7 @@
 #include "support/escpos_sink.h"
 #include "support/printing_app.h"
 #include "support/recording_qt_ui.h"
+#include "support/started_app.h"
 #include "sync/sync_download.h"
 
 namespace lumora::app {
@@ -76,11 +77,7 @@ struct CounterDay {
     setMapTilePattern("");
     root = std::make_unique<MyApp>(*ctx, ui);
     root->resize(1366, 768);
-    auto* splash = new AppSplash(*ctx);
-    root->navigator()->push(splash);
-    QSignalSpy finished(splash, &AppSplash::loadingFinished);
-    root->show();
-    finished.wait(15000);
+    lumora::testing::startWithSplash(*ctx, *root);
     login();
     sync::simpandatasinkornisasi(*ctx);  // "Sync Data": the shop's rows, its staff among them
     auto& db = ctx->db();
@@ -99,14 +96,7 @@ struct CounterDay {
   }
 
   HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
-  void login() {
-    auto* l = qobject_cast<Login*>(root->navigator()->top());
-    ASSERT_TRUE(l);
-    QTest::keyClicks(l->emailField()->lineEdit(), "retail@lumora.test");
-    QTest::keyClicks(l->passwordField()->lineEdit(), "demo12345");
-    QTest::mouseClick(l->masukButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home() != nullptr; }, 15000));
-  }
+  void login() { ASSERT_TRUE(lumora::testing::loginThroughScreen(*root, "retail@lumora.test")); }
   QWidget* top() { return root->dialogs()->topCard(); }
   void tap(QWidget* w) {
     ASSERT_NE(w, nullptr);
@@ -168,7 +158,9 @@ struct CounterDay {
   }
   Json serverSales() {
     Json out = Json::array();
-    for (const auto& h : server->tableRows(kRetail, "t_retail_transaksi")) out.push_back(h);
+    // Sales only: the demo shop also holds back-office transactions.
+    for (const auto& h : server->tableRows(kRetail, "t_retail_transaksi"))
+      if (h["id_jenis_transaksi"] == 7) out.push_back(h);
     return out;
   }
   size_t serverLines(const std::string& kode) {

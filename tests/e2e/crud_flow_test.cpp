@@ -189,7 +189,16 @@ TEST_F(Shop, AMasterTableFromItsMenuEntry) {
   EXPECT_TRUE(local("PT Baru Sekali").is_null());
   EXPECT_EQ(field(form, "* Nama Suplier")->text(), "PT Baru Sekali");
 
+  // A captive portal's page with a 200 is no answer either: the same message, the form as it was.
   server->start();
+  server->setAnswer("insert-t_retail_suplier", 200, "<html><body>Silahkan Login WiFi</body></html>", "text/html");
+  simpan(form);
+  EXPECT_EQ(ui.toasts.back(), "Tidak Terkoneksi Ke Internet");
+  EXPECT_EQ(dialog(), form);
+  EXPECT_TRUE(local("PT Baru Sekali").is_null());
+  EXPECT_EQ(field(form, "* Nama Suplier")->text(), "PT Baru Sekali");
+  server->clearAnswers();
+
   simpan(form);
   EXPECT_EQ(ui.toasts.back(), "Berhasil Tersimpan");
   EXPECT_EQ(static_cast<int64_t>(server->tableRows(2, kTable).size()), servedBefore + 1);

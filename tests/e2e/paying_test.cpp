@@ -62,7 +62,8 @@ struct PayingShop : DemoShop {
     ASSERT_TRUE(chooseInCombo(checkout()->choice(slot), text));
     QApplication::processEvents();
   }
-  Json localHeaders() { return ctx->db().query("select * from t_retail_transaksi"); }
+  // Sales only: the demo shop also holds back-office transactions.
+  Json localHeaders() { return ctx->db().query("select * from t_retail_transaksi where id_jenis_transaksi = 7"); }
   Json localLines(const std::string& kode) {
     return ctx->db().query("select * from t_retail_transaksi_log where kode_transaksi = ? order by id_transaksi",
                            {kode});

@@ -32,6 +32,7 @@
 #include "support/app_fixture.h"
 #include "support/dev_server_context.h"
 #include "support/recording_qt_ui.h"
+#include "support/started_app.h"
 
 namespace lumora::app {
 namespace {
@@ -47,23 +48,10 @@ struct Window {
     installPlatform(*ctx);
     root = std::make_unique<MyApp>(*ctx, ui);
     root->resize(1366, 768);
-    auto* splash = new AppSplash(*ctx);
-    root->navigator()->push(splash);
-    QSignalSpy finished(splash, &AppSplash::loadingFinished);
-    root->show();
-    finished.wait(15000);
+    lumora::testing::startWithSplash(*ctx, *root);
   }
   HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
-  bool login(const QString& email) {
-    auto* l = qobject_cast<Login*>(root->navigator()->top());
-    if (!l) return false;
-    for (auto [field, text] : {std::pair{l->emailField(), email}, std::pair{l->passwordField(), QString("demo12345")}}) {
-      field->lineEdit()->clear();
-      QTest::keyClicks(field->lineEdit(), text);
-    }
-    QTest::mouseClick(l->masukButton(), Qt::LeftButton);
-    return QTest::qWaitFor([&] { return home() != nullptr; }, 15000);
-  }
+  bool login(const QString& email) { return lumora::testing::loginThroughScreen(*root, email); }
   void logout() {
     Logout(*ctx, root.get(), "");
     QTest::mouseClick(root->dialogs()->topCard()->findChild<QPushButton*>("alertYes"), Qt::LeftButton);

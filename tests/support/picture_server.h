@@ -56,6 +56,7 @@ class PictureServer {
     server_.Get("/bukan-gambar.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>no</html>", "text/html");
     });
+    server_.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests; });
     server_.set_keep_alive_max_count(1);  // no idle connection holds stop() up
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -69,7 +70,8 @@ class PictureServer {
     }
   }
   QString url(const QString& path) const { return QString("http://127.0.0.1:%1%2").arg(port_).arg(path); }
-  std::atomic<int> hits{0};
+  std::atomic<int> hits{0};      // of /produk.png
+  std::atomic<int> requests{0};  // of any address
 
  private:
   httplib::Server server_;

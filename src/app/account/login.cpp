@@ -161,6 +161,9 @@ bool Login::eventFilter(QObject* o, QEvent* e) {
 
 void Login::sizePictures() {
   const int available = std::max(40, card_->width() - 60);
+  // Scaled again only when the room for them changed.
+  if (picturesFor_ == QSize(available, height())) return;
+  picturesFor_ = QSize(available, height());
   auto fit = [available](QLabel* label, const QString& path, int height) {
     QPixmap pix(path);
     if (pix.isNull()) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
@@ -50,6 +51,7 @@ class Login : public QWidget {
   Context& ctx_;
   bool hidden_ = true;
   bool busy_ = false;
+  QSize picturesFor_;  // the room the pictures were last scaled for
   QWidget* bar_ = nullptr;
   QWidget* card_;
   QScrollArea* scroll_;

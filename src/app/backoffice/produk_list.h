@@ -4,7 +4,14 @@
 // (nama, gambar) and finished texts, empty for none.
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
+
+#include "backoffice/stock_form.h"
+
+class QAbstractButton;
+class QLineEdit;
 
 namespace lumora {
 class Context;
@@ -21,5 +28,48 @@ QWidget* setListView(Context& ctx, const nlohmann::ordered_json& line, const nlo
 // "Dikerjakan Oleh : " + teknisi (always), the status tag and the sales tag.
 QWidget* setListViewService(Context& ctx, const nlohmann::ordered_json& line, const QString& teknisi,
                             const QString& sales, const QString& potongan);
+
+// A line of the stock-in and stock-out page: the same card with the tag "Data Produk " +
+// status_transaksi at the top right, blue once "Tersimpan".
+QWidget* setListViewStok(Context& ctx, const nlohmann::ordered_json& line, const nlohmann::ordered_json& item,
+                         const QString& bonus, const QString& potongan);
+
+// What the header of a lines tab calls back.
+struct HeaderActions {
+  std::function<void(const QString&)> onSearch;  // the search text changed (the list reads slot 11 itself)
+  std::function<void()> reload;                   // the tab's list is read again
+  std::function<void(const nlohmann::ordered_json&)> edit;  // the tab's editor opens on a line
+  // The camera scan of a product: the line it found or made, none when it found nothing. The scan button
+  // is offered only when it is given.
+  std::function<std::optional<nlohmann::ordered_json>()> scan;
+};
+
+// The header bar of a lines tab: the search field on text slot 11 (hint "Search", focused when shown,
+// a clear button "Reset Pencarian"), and while the transaction is new or held the scan button "Scan
+// Produk" (not for raw materials) and the delete-all button "Hapus Data", which asks "Yakin Untuk
+// Menghapus Semua Data ?" before every line of the transaction goes.
+class HeaderProduk : public QWidget {
+  Q_OBJECT
+ public:
+  HeaderProduk(Context& ctx, const backoffice::StockForm& form, HeaderActions actions, QWidget* parent = nullptr);
+  QLineEdit* searchField() const { return search_; }
+  QAbstractButton* clearButton() const { return clear_; }
+  QAbstractButton* scanButton() const { return scan_; }
+  QAbstractButton* deleteAllButton() const { return deleteAll_; }
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  Context& ctx_;
+  backoffice::StockForm form_;
+  HeaderActions actions_;
+  QLineEdit* search_ = nullptr;
+  QAbstractButton* clear_ = nullptr;
+  QAbstractButton* scan_ = nullptr;
+  QAbstractButton* deleteAll_ = nullptr;
+};
+
+HeaderProduk* setHeaderProduk(Context& ctx, const backoffice::StockForm& form, HeaderActions actions);
 
 }  // namespace lumora::app::produk_list

@@ -47,6 +47,28 @@ CartPage::CartPage(SetPOSProvider& screen, const QString& objectName, QWidget* p
   setWidget(column_);
 }
 
+QWidget* CartPage::section(const std::function<void(QVBoxLayout*)>& fn) {
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  try {
+    fn(layout);
+  } catch (const std::exception& e) {
+    // What could be read stays out of sight: the page waits, as a page whose read has not come back.
+    logLine(objectName().toStdString() + ": " + errorText(e));
+    delete box;
+    box = new QWidget;
+    auto* waiting = new QVBoxLayout(box);
+    waiting->setContentsMargins(0, 30, 0, 0);
+    auto* spinner = new CircularProgress;
+    spinner->setObjectName("cartPageProgress");
+    waiting->addWidget(spinner, 0, Qt::AlignHCenter);
+    progress_ = true;
+  }
+  return box;
+}
+
 void CartPage::redraw() {
   QWidget* focus = window()->focusWidget();
   const bool hadFocus = body_ && focus && body_->isAncestorOf(focus);
@@ -68,26 +90,50 @@ void CartPage::redraw() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   progress_ = false;
-  try {
-    build(layout);
-  } catch (const std::exception& e) {
-    // What could be read stays out of sight: the page waits, as a page whose read has not come back.
-    logLine(objectName().toStdString() + ": " + errorText(e));
-    delete body_;
-    body_ = new QWidget;
-    body_->setObjectName("cartPageBody");
-    auto* waiting = new QVBoxLayout(body_);
-    waiting->setContentsMargins(0, 30, 0, 0);
-    auto* spinner = new CircularProgress;
-    spinner->setObjectName("cartPageProgress");
-    waiting->addWidget(spinner, 0, Qt::AlignHCenter);
-    progress_ = true;
+  QWidget* head = section([this](QVBoxLayout* l) { buildHead(l); });
+  rest_ = progress_ ? nullptr : section([this](QVBoxLayout* l) { build(l); });
+  if (progress_) {
+    // Nothing of what could be read shows beside the indicator.
+    QWidget* waiting = rest_ ? rest_ : head;
+    if (waiting != head) delete head;
+    rest_ = nullptr;
+    layout->addWidget(waiting);
+  } else {
+    layout->addWidget(head);
+    layout->addWidget(rest_);
   }
   auto* col = static_cast<QVBoxLayout*>(column_->layout());
   col->insertWidget(0, body_);
   if (hadFocus) {
     body_->show();  // the layout would show it only later, and a hidden control takes no focus
     focusControl(focusName, focusOrdinal);
+  }
+}
+
+void CartPage::redrawRest() {
+  if (!body_ || !rest_ || progress_) {
+    redraw();
+    return;
+  }
+  QWidget* focus = window()->focusWidget();
+  const bool hadFocus = focus && rest_->isAncestorOf(focus);
+  const QString focusName = hadFocus ? focus->objectName() : QString();
+  rest_->hide();
+  rest_->deleteLater();
+  auto* layout = static_cast<QVBoxLayout*>(body_->layout());
+  const int at = layout->indexOf(rest_);
+  layout->removeWidget(rest_);
+  rest_ = section([this](QVBoxLayout* l) { build(l); });
+  if (progress_) {
+    delete rest_;
+    rest_ = nullptr;
+    redraw();
+    return;
+  }
+  layout->insertWidget(at < 0 ? layout->count() : at, rest_);
+  if (hadFocus) {
+    rest_->show();
+    focusControl(focusName, 0);
   }
 }
 
@@ -122,6 +168,17 @@ void CartPage::redrawLater() {
   QPointer<CartPage> self(this);
   QTimer::singleShot(0, this, [self] {
     if (self) self->redraw();
+  });
+}
+
+void CartPage::chosenInHead(const QString& objectName, const QString& text) {
+  if (auto* choice = body_ ? body_->findChild<ChoiceControl*>(objectName) : nullptr) choice->setValue(text);
+}
+
+void CartPage::redrawRestLater() {
+  QPointer<CartPage> self(this);
+  QTimer::singleShot(0, this, [self] {
+    if (self) self->redrawRest();
   });
 }
 
@@ -168,9 +225,9 @@ PilihDetailPage::PilihDetailPage(SetPOSProvider& screen, const QString& objectNa
   ctx_.formSlots.setSpinnertxt(5, "");
 }
 
-void PilihDetailPage::build(QVBoxLayout* body) {
-  const Lines lines = config_.linesInCart(ctx_);
+void PilihDetailPage::buildHead(QVBoxLayout* body) {
   if (!opened_) {
+    const Lines lines = config_.linesInCart(ctx_);
     // Only the opening draw takes the cart's choice: a later choice of the cashier stands.
     const std::string fromCart = config_.choiceOfLines(ctx_, lines);
     if (!fromCart.empty()) ctx_.formSlots.setSpinnertxt(5, fromCart);
@@ -183,14 +240,19 @@ void PilihDetailPage::build(QVBoxLayout* body) {
   ChoiceAction onChoose = [self](const forms::OptionChoice& c) {
     if (!self) return;
     self->ctx_.formSlots.setSpinnertxt(5, c.text);
-    self->redrawLater();
+    self->chosenInHead("pilihDetail", QString::fromStdString(c.text));
+    self->redrawRestLater();
   };
   const QString value = QString::fromStdString(ctx_.formSlots.getSpinnertxt(5));
   Spinner* spinner = config_.dialog ? new SpinnerDialog(ctx_, options, value, "5", config_.title, onChoose)
                                     : new Spinner(ctx_, options, value, "5", config_.title, onChoose);
   spinner->setObjectName("pilihDetail");
   body->addWidget(spinner);
+}
 
+void PilihDetailPage::build(QVBoxLayout* body) {
+  const Lines lines = config_.linesInCart(ctx_);
+  QPointer<PilihDetailPage> self(this);
   const std::string chosen = ctx_.formSlots.getSpinnertxt(5);
   const auto record = chosen.empty() ? nlohmann::ordered_json::object() : config_.recordOf(ctx_, chosen);
   if (chosen.empty() || record.empty()) {

@@ -33,10 +33,18 @@ class CartPage : public QScrollArea {
   // body may be the one calling).
   void redraw();
   void redrawLater();
+  // Builds again only what lies under the page's head (its drop-down keeps its choices): after a
+  // choice, the details change and nothing else.
+  void redrawRestLater();
+  void redrawRest();
+  // The head's drop-down of that object name shows text as chosen (a redraw of the rest keeps it).
+  void chosenInHead(const QString& objectName, const QString& text);
   // Whether the last build stopped on a failed read.
   bool showsProgress() const { return progress_; }
 
  protected:
+  // The head (the page's drop-down), made by redraw only; then the rest, made by both redraws.
+  virtual void buildHead(QVBoxLayout*) {}
   virtual void build(QVBoxLayout* body) = 0;
   // The page is worked from the keyboard as well: it takes the focus when shown, and a redraw
   // gives it back to the control of the same name.
@@ -57,8 +65,11 @@ class CartPage : public QScrollArea {
 
  private:
   void focusControl(const QString& name, int ordinal);
+  // Runs fn on a fresh section, or leaves a progress indicator there when it throws.
+  QWidget* section(const std::function<void(QVBoxLayout*)>& fn);
   QWidget* column_;
   QWidget* body_ = nullptr;
+  QWidget* rest_ = nullptr;
   bool progress_ = false;
   bool shownOnce_ = false;
 };
@@ -85,6 +96,7 @@ class PilihDetailPage : public CartPage {
   };
   PilihDetailPage(SetPOSProvider& screen, const QString& objectName, Config config);
 
+  void buildHead(QVBoxLayout* body) override;
   void build(QVBoxLayout* body) override;
 
  private:

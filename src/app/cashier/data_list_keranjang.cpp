@@ -7,6 +7,8 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <unordered_map>
 
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
@@ -94,33 +96,86 @@ void DataListKeranjang::onScanned(const QString& text) {
   });
 }
 
+QWidget* DataListKeranjang::rowOf(const sales::ItemKeranjang& item, int group) {
+  ++made_;
+  if (item.status == "produk") return productRow(item);
+  if (item.status == "potongan_member") return specialRow(item);
+  return serviceRow(item, group == 5);
+}
+
 void DataListKeranjang::rebuild() {
-  dropRows(rows_);
+  const auto& cart = screen_.cart();
+  // A catalogue page changed, not the cart: the rows stay as they are.
+  if (cart.changedItems && cart.changedItems->empty() && !rows_.empty()) return;
   auto* col = static_cast<QVBoxLayout*>(column_->layout());
-  const auto& items = screen_.cart().listKeranjang;
+  const auto& items = cart.listKeranjang;
   if (items.empty()) {
+    if (shown_.empty() && !rows_.empty()) return;  // the empty cart shows already
+    for (QWidget* r : rows_) col->removeWidget(r);
+    dropRows(rows_);
+    shown_.clear();
     QWidget* empty = emptyCart();
     col->insertWidget(0, empty);
     rows_.push_back(empty);
     return;
   }
-  const int group = setStatusCode(ctx_.pos.tabel_kode);
-  for (const auto& item : items) {
-    QWidget* row;
-    if (item.status == "produk") row = productRow(item);
-    else if (item.status == "potongan_member") row = specialRow(item);
-    else row = serviceRow(item, group == 5);
-    col->insertWidget(col->count() - 1, row);
-    rows_.push_back(row);
+  // A row stays while its item is the same: with the changed items named, only theirs are made
+  // again; otherwise each item is compared with what its row shows.
+  auto keyOf = [](const sales::ItemKeranjang& item) { return asText(field(item.data_keranjang, "id_transaksi")); };
+  auto changed = [&](const std::string& key) {
+    return std::find(cart.changedItems->begin(), cart.changedItems->end(), key) != cart.changedItems->end();
+  };
+  std::vector<QWidget*> oldRows;
+  std::vector<sales::ItemKeranjang> oldItems;
+  if (!shown_.empty()) {
+    oldRows.swap(rows_);
+    oldItems.swap(shown_);
+  } else {
+    for (QWidget* r : rows_) col->removeWidget(r);
+    dropRows(rows_);  // the empty cart's row
   }
-  // Rows are made after the catalogue's tiles: Tab goes from the list straight into its rows.
-  QWidget* before = this;
-  for (QWidget* row : rows_)
-    for (auto* b : row->findChildren<QToolButton*>()) {
+  std::unordered_map<std::string, size_t> byKey;
+  for (size_t i = 0; i < oldItems.size(); ++i) byKey.emplace(keyOf(oldItems[i]), i);
+  const int group = setStatusCode(ctx_.pos.tabel_kode);
+  std::vector<bool> kept(oldRows.size(), false);
+  for (const auto& item : items) {
+    const std::string key = keyOf(item);
+    auto it = byKey.find(key);
+    QWidget* row = nullptr;
+    if (it != byKey.end() && !kept[it->second] &&
+        (cart.changedItems ? !changed(key) : oldItems[it->second] == item)) {
+      row = oldRows[it->second];
+      kept[it->second] = true;
+    } else {
+      row = rowOf(item, group);
+    }
+    rows_.push_back(row);
+    shown_.push_back(item);
+  }
+  std::vector<QWidget*> gone;
+  for (size_t i = 0; i < oldRows.size(); ++i)
+    if (!kept[i]) gone.push_back(oldRows[i]);
+  for (QWidget* r : gone) col->removeWidget(r);
+  dropRows(gone);
+  // Into the column in list order; rows already in their places are not touched.
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    QLayoutItem* at = col->itemAt(static_cast<int>(i));
+    if (at && at->widget() == rows_[i]) continue;
+    col->removeWidget(rows_[i]);
+    col->insertWidget(static_cast<int>(i), rows_[i]);
+    // Rows are made after the catalogue's tiles: Tab goes from the list straight into its rows.
+    QWidget* before = this;
+    for (size_t k = i; k-- > 0 && before == this;) {
+      auto buttons = rows_[k]->findChildren<QToolButton*>();
+      for (auto* b : buttons)
+        if (b->focusPolicy() != Qt::NoFocus) before = b;
+    }
+    for (auto* b : rows_[i]->findChildren<QToolButton*>()) {
       if (b->focusPolicy() == Qt::NoFocus) continue;
       QWidget::setTabOrder(before, b);
       before = b;
     }
+  }
 }
 
 QWidget* DataListKeranjang::emptyCart() {

@@ -23,6 +23,8 @@ class DataListKeranjang : public QWidget {
   KeyboardWedge* wedge() const { return wedge_; }
   int rowCount() const { return static_cast<int>(rows_.size()); }
   QWidget* row(int i) const { return rows_.at(static_cast<size_t>(i)); }
+  // Rows made since the list was opened (a changed item makes its row again, the others stay).
+  int rowsMade() const { return made_; }
 
   // A delivered scan.
   void onScanned(const QString& text);
@@ -32,6 +34,7 @@ class DataListKeranjang : public QWidget {
 
  private:
   void rebuild();
+  QWidget* rowOf(const sales::ItemKeranjang& item, int group);
   QWidget* productRow(const sales::ItemKeranjang& item);
   QWidget* serviceRow(const sales::ItemKeranjang& item, bool rental);
   QWidget* specialRow(const sales::ItemKeranjang& item);
@@ -42,6 +45,8 @@ class DataListKeranjang : public QWidget {
   QScrollArea* scroll_;
   QWidget* column_;
   std::vector<QWidget*> rows_;
+  std::vector<sales::ItemKeranjang> shown_;  // the item of each row; empty for the empty cart's row
+  int made_ = 0;
   KeyboardWedge* wedge_;
   int listener_ = 0;
 };

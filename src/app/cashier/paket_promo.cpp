@@ -33,12 +33,12 @@ PaketPromo::PaketPromo(SetPOSProvider& screen) : CartPage(screen, "PaketPromo") 
   wait_.setSingleShot(true);
   connect(&wait_, &QTimer::timeout, this, [this] {
     cardReady_ = true;
-    redraw();
+    redrawRest();
   });
   redraw();
 }
 
-void PaketPromo::build(QVBoxLayout* body) {
+void PaketPromo::buildHead(QVBoxLayout* body) {
   std::vector<forms::OptionChoice> promos;
   for (const auto& p : cashier::promoHariIni(ctx_)) promos.push_back({p, ""});
   // No promo today: one blank choice, which changes nothing.
@@ -50,7 +50,10 @@ void PaketPromo::build(QVBoxLayout* body) {
   });
   promo->setObjectName("paketPromo");
   body->addWidget(promo);
+}
 
+void PaketPromo::build(QVBoxLayout* body) {
+  QPointer<PaketPromo> self(this);
   const std::string chosen = ctx_.formSlots.getSpinnertxt(9);
   if (chosen.empty()) {
     QWidget* grey = TextViewgrey(ctx_, cashier::kPromoBelumDipilih, 13);
@@ -119,7 +122,8 @@ void PaketPromo::choose(const forms::OptionChoice& choice) {
   cardReady_ = false;
   teknisi_ = false;
   wait_.start(cardDelay_);
-  redrawLater();
+  chosenInHead("paketPromo", QString::fromStdString(choice.text));
+  redrawRestLater();
 }
 
 void PaketPromo::tambahKeKeranjang() {

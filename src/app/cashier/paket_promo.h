@@ -24,6 +24,7 @@ class PaketPromo : public CartPage {
   void tambahKeKeranjang();
 
  protected:
+  void buildHead(QVBoxLayout* body) override;
   void build(QVBoxLayout* body) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -62,12 +63,28 @@ ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent) : QFrame(p
 
 void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
   entry_ = entry;
-  price_->setText(rupiahText(wholeAmount(field(entry, "harga_jual"))));
-  if (stok_) stok_->setText("Stok " + stokOf(entry));
-  kode_->setText(QString::fromStdString(asText(field(entry, "kode_produk"))));
-  nameText_ = tileName(QString::fromStdString(asText(field(entry, "nama"))));
-  setAccessibleName(nameText_);
+  const QString price = rupiahText(wholeAmount(field(entry, "harga_jual")));
+  const QString kode = QString::fromStdString(asText(field(entry, "kode_produk")));
+  const QString name = tileName(QString::fromStdString(asText(field(entry, "nama"))));
   const QString gambar = QString::fromStdString(asText(field(entry, "gambar")));
+  if (picture_ && gambar == gambar_ && price == price_->text() && kode == kode_->text() && name == nameText_) {
+    // A tap sold one: only the stock label changes.
+    if (stok_) {
+      const QString stok = "Stok " + stokOf(entry);
+      if (stok != stok_->text()) {
+        stok_->setText(stok);
+        stok_->adjustSize();
+        const int m = 6, w = std::max(1, width() - 2 * m);
+        stok_->move(m + w - stok_->width() - 4, 14 + price_->height() + 4);
+      }
+    }
+    return;
+  }
+  price_->setText(price);
+  if (stok_) stok_->setText("Stok " + stokOf(entry));
+  kode_->setText(kode);
+  nameText_ = name;
+  setAccessibleName(nameText_);
   if (!picture_ || gambar != gambar_) {
     delete picture_;
     gambar_ = gambar;
@@ -182,7 +199,6 @@ void POSGrid::rebuild() {
       tiles_.push_back(tile);
       tile->show();
     }
-    if (tiles_[i]->entry() != entry) tiles_[i]->setEntry(entry);
     ++i;
     ++count_;
   }
@@ -193,6 +209,48 @@ void POSGrid::rebuild() {
     tiles_.pop_back();
   }
   relayout();
+  // The tiles in view are drawn now; the others wait for the next turn of the event loop, and a
+  // newer build (the next key of a search) takes their place instead of queueing behind them.
+  pending_.clear();
+  const auto [first, last] = tilesInView();
+  for (size_t t = 0; t < static_cast<size_t>(count_); ++t) {
+    const auto& entry = list[t];
+    if (tiles_[t]->entry() == entry) continue;
+    if (static_cast<int>(t) >= first && static_cast<int>(t) < last) tiles_[t]->setEntry(entry);
+    else pending_.push_back(t);
+  }
+  if (!pending_.empty() && !fillScheduled_) {
+    fillScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+      fillScheduled_ = false;
+      fillPending();
+    });
+  }
+}
+
+ProdukTile* POSGrid::tile(int i) {
+  const auto at = static_cast<size_t>(i);
+  ProdukTile* t = tiles_.at(at);
+  const auto& list = rows();
+  if (at < list.size() && std::find(pending_.begin(), pending_.end(), at) != pending_.end() && t->entry() != list[at])
+    t->setEntry(list[at]);
+  return t;
+}
+
+void POSGrid::fillPending() {
+  const auto& list = rows();
+  for (size_t t : pending_)
+    if (t < tiles_.size() && t < list.size() && tiles_[t]->entry() != list[t]) tiles_[t]->setEntry(list[t]);
+  pending_.clear();
+}
+
+std::pair<int, int> POSGrid::tilesInView() const {
+  if (!isVisible() || tiles_.empty()) return {0, count_};
+  const int rowHeight = std::max(1, tiles_[0]->height() + 10);
+  const int top = verticalScrollBar()->value();
+  const int firstRow = std::max(0, (top - 1) / rowHeight);
+  const int lastRow = (top + viewport()->height()) / rowHeight + 1;
+  return {firstRow * kColumns, std::min(count_, lastRow * kColumns)};
 }
 
 void POSGrid::relayout() {
@@ -214,6 +272,7 @@ void POSGrid::resizeEvent(QResizeEvent* e) {
 }
 
 void POSGrid::scrollListener(int value) {
+  if (!pending_.empty()) fillPending();  // scrolled to tiles that wait: draw them now
   // Only a full page of tiles scrolled to its very end asks for the next one.
   if (count_ < sales::ProvideController::kPageSize) return;
   if (value < verticalScrollBar()->maximum()) return;

@@ -72,13 +72,19 @@ class POSGrid : public QScrollArea {
   Kind kind() const { return kind_; }
   // Tiles of the last build.
   int tileCount() const { return count_; }
-  ProdukTile* tile(int i) const { return tiles_.at(static_cast<size_t>(i)); }
+  // Tiles whose entry waits to be drawn (out of view: drawn once the event loop turns).
+  int pendingTiles() const { return static_cast<int>(pending_.size()); }
+  // A tile, drawn first when it still waits for its entry.
+  ProdukTile* tile(int i);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
 
  private:
   void rebuild();
+  void fillPending();
+  // The tiles [first, last) the viewport shows now, all of them while the grid is not shown.
+  std::pair<int, int> tilesInView() const;
   void relayout();
   void scrollListener(int value);
   const nlohmann::ordered_json& rows() const;
@@ -88,6 +94,8 @@ class POSGrid : public QScrollArea {
   Kind kind_;
   QWidget* grid_;
   std::vector<ProdukTile*> tiles_;
+  std::vector<size_t> pending_;  // tiles to be given their entries after this frame
+  bool fillScheduled_ = false;
   int count_ = 0;
   int listener_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "app/cashier/pos_icons.h"
@@ -118,11 +120,20 @@ void TampilanKiri::refresh() {
   if (!page_ || pageIndex_ != pos.left_page) {
     if (page_) {
       page_->hide();
-      page_->deleteLater();
+      // The cart list follows the cart by itself: it waits for the next sale instead of going.
+      if (pageIndex_ == 0) cartList_ = page_;
+      else page_->deleteLater();
     }
-    page_ = screen_.childrenAtas[pos.left_page]();
+    if (pos.left_page == 0 && cartList_) {
+      page_ = cartList_;
+      if (auto* scroll = page_->findChild<QScrollArea*>()) scroll->verticalScrollBar()->setValue(0);
+      page_->show();
+    } else {
+      page_ = screen_.childrenAtas[pos.left_page]();
+      body_->layout()->addWidget(page_);
+      if (pos.left_page == 0) cartList_ = page_;
+    }
     pageIndex_ = pos.left_page;
-    body_->layout()->addWidget(page_);
     // Tab goes from the pane's buttons into its page, not past the whole catalogue first.
     if (page_->focusPolicy() != Qt::NoFocus) QWidget::setTabOrder(list_, page_);
   }

@@ -65,6 +65,7 @@ class TampilanKiri : public QWidget {
   QWidget* body_;
   QWidget* page_ = nullptr;
   int pageIndex_ = -1;
+  QPointer<QWidget> cartList_;  // page 0, kept while another page shows
   RoundedBar* totalBar_;
   QLabel* total_;
   QPushButton* pay_;

@@ -22,7 +22,7 @@ TransaksiDraft::TransaksiDraft(SetPOSProvider& screen) : CartPage(screen, "Trans
   redraw();
 }
 
-void TransaksiDraft::build(QVBoxLayout* body) {
+void TransaksiDraft::buildHead(QVBoxLayout* body) {
   const auto held = cashier::heldSales(ctx_);
   // The chosen held sale is known by its code; one that is gone (saved, deleted) is no choice.
   bool chosen = false;
@@ -42,8 +42,11 @@ void TransaksiDraft::build(QVBoxLayout* body) {
                                    });
   drafts->setObjectName("transaksiDraft");
   body->addWidget(drafts);
+}
 
-  if (!chosen) {
+void TransaksiDraft::build(QVBoxLayout* body) {
+  QPointer<TransaksiDraft> self(this);
+  if (kode_.empty()) {
     QWidget* grey = TextViewgrey(ctx_, sales::kDraftBelumDipilih, 13);
     grey->setObjectName("belumDipilih");
     body->addWidget(Margin(10));
@@ -84,7 +87,8 @@ void TransaksiDraft::choose(const forms::OptionChoice& choice) {
     for (const auto& h : cashier::heldSales(ctx_))
       if (sales::asText(sales::field(h, "kode_transaksi")) == kode_) totalUang_ = sales::asInt(sales::field(h, "total_uang"));
   });
-  redrawLater();
+  chosenInHead("transaksiDraft", QString::fromStdString(choice.text));
+  redrawRestLater();
 }
 
 void TransaksiDraft::editDiKeranjang() {

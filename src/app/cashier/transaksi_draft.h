@@ -18,6 +18,7 @@ class TransaksiDraft : public CartPage {
   void hapusTransaksi();
 
  protected:
+  void buildHead(QVBoxLayout* body) override;
   void build(QVBoxLayout* body) override;
 
  private:

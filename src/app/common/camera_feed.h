@@ -1,17 +1,16 @@
 #pragma once
-// The program's one camera layer (QtMultimedia): the live pictures of one camera, the latest kept, and
-// a shot written as a new JPEG file. The barcode scanning page and the picture camera screen both
-// show it. A feed may also take its pictures from outside (a stand-in video source).
-#include <QCameraDevice>
+// The program's one camera layer: the live pictures of one camera, the latest kept, and a shot
+// written as a new JPEG file. The barcode scanning page and the picture camera screen both show it.
+// A feed may also take its pictures from outside (a stand-in video source). The camera itself is
+// driven by the camera module (QtMultimedia), loaded when a feed first opens one.
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <filesystem>
 #include <memory>
 
-class QCamera;
-class QMediaCaptureSession;
-class QVideoSink;
+#include "app/common/modules.h"
+
 class QWidget;
 
 namespace lumora {
@@ -24,7 +23,7 @@ class CameraFeed : public QObject {
   Q_OBJECT
  public:
   // The camera of device, at a medium resolution; a null device is no camera.
-  explicit CameraFeed(const QCameraDevice& device, QObject* parent = nullptr);
+  explicit CameraFeed(const CameraDevice& device, QObject* parent = nullptr);
   // A feed whose pictures come only through takeFrame.
   static CameraFeed* external(QObject* parent = nullptr);
   ~CameraFeed() override;
@@ -49,13 +48,11 @@ class CameraFeed : public QObject {
   CameraFeed(QObject* parent, bool hasCamera);
   bool hasCamera_;
   QImage last_;
-  std::unique_ptr<QCamera> camera_;
-  std::unique_ptr<QMediaCaptureSession> session_;
-  QVideoSink* sink_ = nullptr;
+  CameraControl* camera_ = nullptr;  // a child of the feed
 };
 
-// The first camera found at start (listKamera of the window's root), or of the system when the
-// widget is in no root; a null device when there is none.
-QCameraDevice firstCamera(QWidget* context);
+// The first camera of listKamera of the window's root, or of the system when the widget is in no
+// root; a null device when there is none.
+CameraDevice firstCamera(QWidget* context);
 
 }  // namespace lumora::app

@@ -45,7 +45,7 @@ QString decodeBarcode(const QImage& image, bool barcodeMode) {
 }
 
 CameraScanPage::CameraScanPage(const ScanRequest& request, std::function<void(const QString&)> done,
-                               const QCameraDevice& camera, QWidget* parent)
+                               const CameraDevice& camera, QWidget* parent)
     : QWidget(parent), request_(request), done_(std::move(done)), feed_(new CameraFeed(camera, this)) {
   setObjectName("cameraScanPage");
   setAttribute(Qt::WA_StyledBackground);

@@ -2,7 +2,6 @@
 // The camera barcode scanning page: a preview of the first camera whose pictures are read for a
 // barcode (or a QR code), and a field where a code can be typed, which is what serves on a machine
 // without a camera. It answers the code, or "-1" when it is closed without one.
-#include <QCameraDevice>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -10,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/common/modules.h"
 #include "common/barcode_scanner.h"
 
 class QLabel;
@@ -26,7 +26,7 @@ class CameraScanPage : public QWidget {
   Q_OBJECT
  public:
   // camera: the camera to read (a null device: none).
-  CameraScanPage(const ScanRequest& request, std::function<void(const QString&)> done, const QCameraDevice& camera,
+  CameraScanPage(const ScanRequest& request, std::function<void(const QString&)> done, const CameraDevice& camera,
                  QWidget* parent = nullptr);
   ~CameraScanPage() override;
   bool hasCamera() const;

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "app/common/assets.h"
+
 namespace lumora::app {
 
 ImageService& ImageService::instance() {
@@ -39,6 +41,15 @@ QImage ImageService::cached(const QUrl& url) const {
   return img ? *img : QImage();
 }
 
+QImage ImageService::resource(const QString& path) {
+  auto it = resources_.constFind(path);
+  if (it != resources_.constEnd()) return *it;
+  initAssets();
+  QImage img(path);
+  resources_.insert(path, img);
+  return img;
+}
+
 void ImageService::fetch(const QUrl& url, QObject* receiver, std::function<void(const QImage&)> done) {
   QPointer<QObject> guard(receiver);
   auto later = [this, guard, done = std::move(done)](const QImage& img) {
@@ -52,6 +63,10 @@ void ImageService::fetch(const QUrl& url, QObject* receiver, std::function<void(
   }
   if (const QImage* img = memory_.object(url)) {
     later(*img);
+    return;
+  }
+  if (missing_.contains(url)) {
+    later(QImage());
     return;
   }
   bool running = waiters_.contains(url);
@@ -73,6 +88,7 @@ void ImageService::finished(QNetworkReply* reply, const QUrl& url) {
   reply->deleteLater();
   QImage img;
   int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  const bool answered = status >= 200 && status < 500;
   if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
   {
     // Upright as the picture's stored orientation says (camera pictures are often stored turned).
@@ -85,6 +101,10 @@ void ImageService::finished(QNetworkReply* reply, const QUrl& url) {
   if (!img.isNull()) {
     qsizetype kib = std::max<qsizetype>(1, img.sizeInBytes() / 1024);
     if (kib <= memory_.maxCost()) memory_.insert(url, new QImage(img), kib);
+  } else if (answered) {
+    // The host has no picture there: not asked again on every redraw. A host that did not answer
+    // (no network) is asked again next time.
+    missing_.insert(url);
   }
   deliver(url, img);
 }

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QUrl>
 #include <functional>
 
@@ -31,7 +32,15 @@ class ImageService : public QObject {
   void fetch(const QUrl& url, QObject* receiver, std::function<void(const QImage&)> done);
   // The decoded picture when it is already in memory.
   QImage cached(const QUrl& url) const;
-  void clearMemory() { memory_.clear(); }
+  // Whether the host answered, earlier in this session, that it has no picture at url (an error
+  // status, or bytes that are no picture): such an address is not asked again until the next start.
+  bool knownMissing(const QUrl& url) const { return missing_.contains(url); }
+  void clearMemory() {
+    memory_.clear();
+    missing_.clear();
+  }
+  // A picture shipped in the program (a resource path), decoded once and shared by every view.
+  QImage resource(const QString& path);
 
   static constexpr qint64 kMaxBytes = 25 * 1024 * 1024;  // a picture larger than this is refused
 
@@ -47,6 +56,8 @@ class ImageService : public QObject {
   QNetworkDiskCache* disk_;
   QHash<QUrl, QList<Waiter>> waiters_;
   QCache<QUrl, QImage> memory_;
+  QSet<QUrl> missing_;
+  QHash<QString, QImage> resources_;
 };
 
 }  // namespace lumora::app

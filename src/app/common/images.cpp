@@ -27,10 +27,7 @@ QRectF fitted(const QSizeF& img, const QRectF& box, bool cover) {
   return QRectF(box.center().x() - s.width() / 2, box.center().y() - s.height() / 2, s.width(), s.height());
 }
 
-QImage picture(const QString& resource) {
-  initAssets();
-  return QImage(resource);
-}
+QImage picture(const QString& resource) { return ImageService::instance().resource(resource); }
 
 }  // namespace
 
@@ -117,6 +114,10 @@ PictureView* ImageUrl(const QString& address, int width, int height, const QStri
   QImage ready = ImageService::instance().cached(url);
   if (!ready.isNull()) {
     view->setImage(ready, false);
+    return view;
+  }
+  if (ImageService::instance().knownMissing(url)) {
+    view->setFailed();
     return view;
   }
   ImageService::instance().fetch(url, view, [view](const QImage& img) { view->setImage(img, true); });

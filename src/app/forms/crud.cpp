@@ -14,6 +14,7 @@
 #include "app/forms/koneksi_widget.h"
 #include "app/forms/parse_widget.h"
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "forms/crud_actions.h"
 #include "forms/crud_form.h"
 
@@ -68,7 +69,7 @@ std::string formBody(Context& ctx, const std::string& table, const std::string& 
     ctx.ui().toast(kTidakDitemukan);
     return "";
   }
-  return forms::getDataForm(ctx, table, Json::parse(nodes));
+  return forms::getDataForm(ctx, table, parseJson(nodes));
 }
 
 }  // namespace

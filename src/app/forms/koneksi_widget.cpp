@@ -23,7 +23,6 @@
 #include "common/base64.h"
 #include "common/context.h"
 #include "common/json_parse.h"
-#include "common/json_values.h"
 #include "db/db_helper.h"
 #include "forms/crud_form.h"
 #include "layout/layout_records.h"
@@ -43,10 +42,7 @@ std::string textAt(const Json& v, const char* key) {
 std::optional<Json> decodedJson(const std::string& base64) {
   try {
     std::string text = base64decode(base64);
-    if (!jsonDepthWithin(text, 2 * kMaxNesting + 4)) return std::nullopt;
-    Json v = Json::parse(text, nullptr, false);
-    if (v.is_discarded()) return std::nullopt;
-    return v;
+    return tryParseJson(text, 2 * kMaxNesting + 4);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -16,6 +16,7 @@
 #include "app/common/header.h"
 #include "app/common/html.h"
 #include "app/common/images.h"
+#include "app/common/modules.h"
 #include "app/common/text_view.h"
 #include "app/forms/add_image.h"
 #include "app/forms/check_box.h"
@@ -26,10 +27,9 @@
 #include "app/forms/spinner.h"
 #include "app/forms/spinner_jenjang.h"
 #include "app/router/set_action.h"
-#include "app/web/my_web_view.h"
 #include "common/context.h"
 #include "common/dates.h"
-#include "common/json_values.h"
+#include "common/json_parse.h"
 #include "forms/option_query.h"
 
 namespace lumora::app {
@@ -332,7 +332,7 @@ class Builder {
       return new Datetime(ctx_, "date", text(node, "value"), text(node, "no"), judul, QDate(2020, 1, 1),
                           setDateTime(ctx_, judul), optional);
     }
-    if (c == "WebView") return new MyWebView(text(node, "url"));
+    if (c == "WebView") return modules::webView(text(node, "url"));
     if (c == "Time")
       return new Datetime(ctx_, "time", text(node, "value"), text(node, "no"), text(node, "label"), QDate(2020, 1, 1),
                           std::nullopt);
@@ -376,9 +376,9 @@ Json parseDescription(const QString& text) {
   const std::string utf8 = text.toStdString();
   // Each node level takes an object and its child list.
   if (!jsonDepthWithin(utf8, 2 * kMaxNesting + 4)) throw LayoutError("the description nests too deep");
-  Json parsed = Json::parse(utf8, nullptr, false);
-  if (parsed.is_discarded()) throw LayoutError("the description is not JSON");
-  return parsed;
+  auto parsed = tryParseJson(utf8, 2 * kMaxNesting + 4);
+  if (!parsed) throw LayoutError("the description is not JSON");
+  return std::move(*parsed);
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
 #include "app/forms/spinner_costume.h"
 
-#include <QCheckBox>
+#include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <set>
 
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
-#include "app/common/images.h"
+#include "app/common/image_service.h"
 #include "app/common/theme.h"
 #include "common/context.h"
 
@@ -40,17 +44,172 @@ class Badge : public QWidget {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+std::string lowerCase(const std::string& s) {
+  std::string out = s;
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool pickedIn(const std::vector<forms::UserModel>& picked, const forms::UserModel& r) {
+  return std::any_of(picked.begin(), picked.end(), [&](const auto& p) { return p.isEqual(r); });
+}
+
+constexpr int kRowHeight = 60;
+constexpr int kPicture = 44;
+
+}  // namespace
+
+// The rows the list shows: positions into the owner's records, with the pending picks.
+class ItemListModel : public QAbstractListModel {
+ public:
+  ItemListModel(std::shared_ptr<const std::vector<forms::UserModel>> records, const std::vector<forms::UserModel>* pending,
+                QObject* parent)
+      : QAbstractListModel(parent), records_(std::move(records)), pending_(pending) {}
+
+  void setShown(std::vector<size_t> shown) {
+    beginResetModel();
+    shown_ = std::move(shown);
+    endResetModel();
+  }
+  const forms::UserModel& record(int row) const { return (*records_)[shown_[static_cast<size_t>(row)]]; }
+  bool checked(int row) const { return pickedIn(*pending_, record(row)); }
+  void changed(int row) { emit dataChanged(index(row), index(row)); }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+  }
+  QVariant data(const QModelIndex& i, int role) const override {
+    if (!i.isValid() || i.row() >= rowCount()) return {};
+    const auto& r = record(i.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return qs(r.judul + " " + r.item);
+    if (role == Qt::ToolTipRole) return qs(r.isi);
+    if (role == Qt::CheckStateRole) return checked(i.row()) ? Qt::Checked : Qt::Unchecked;
+    return {};
+  }
+  Qt::ItemFlags flags(const QModelIndex& i) const override {
+    return i.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+
+ private:
+  std::shared_ptr<const std::vector<forms::UserModel>> records_;
+  const std::vector<forms::UserModel>* pending_;
+  std::vector<size_t> shown_;
+};
+
+namespace {
+
+// Paints one row: the check box, the picture from the image host, the name and the price line. Only
+// rows in view are painted, and only their pictures are fetched.
+class ItemDelegate : public QStyledItemDelegate {
+ public:
+  ItemDelegate(Context& ctx, ItemListModel* model, QListView* view)
+      : QStyledItemDelegate(view), ctx_(ctx), model_(model), view_(view), theme_(themeColor(ctx)) {
+    placeholder_ = QImage(":/images/gambar.png");
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width(), kRowHeight};
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto& r = model_->record(index.row());
+    const bool on = model_->checked(index.row());
+    const QRect box = option.rect.adjusted(2, 2, -2, -2);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    QPainterPath ground;
+    ground.addRoundedRect(QRectF(box), 5, 5);
+    QColor light = theme_;
+    light.setAlpha(28);
+    if (on) {
+      p->fillPath(ground, light);
+      p->setPen(QPen(theme_, 1));
+      p->drawPath(ground);
+    } else if (option.state & QStyle::State_MouseOver) {
+      p->fillPath(ground, QColor(0xf4, 0xf6, 0xf9));
+    }
+    if (option.state & QStyle::State_HasFocus) {
+      p->setPen(QPen(QColor(0x0f, 0x2e, 0x48), 1.5));
+      p->drawPath(ground);
+    }
+    // The check box.
+    const QRect check(box.left() + 10, box.center().y() - 9, 18, 18);
+    p->setPen(QPen(on ? theme_ : QColor(0x6b, 0x77, 0x8c), 2));
+    p->setBrush(on ? theme_ : Qt::white);
+    p->drawRoundedRect(check, 3, 3);
+    if (on) {
+      p->setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p->drawPolyline(QPolygonF{QPointF(check.left() + 4, check.center().y()),
+                                QPointF(check.left() + 7.5, check.bottom() - 4.5),
+                                QPointF(check.right() - 3.5, check.top() + 4.5)});
+    }
+    // The picture, clipped to a circle.
+    const QRect pic(check.right() + 12, box.center().y() - kPicture / 2, kPicture, kPicture);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(pic));
+    p->setClipPath(circle);
+    const QImage img = picture(r.image);
+    if (img.isNull()) p->fillRect(pic, QColor(0xe6, 0xea, 0xf0));
+    else p->drawImage(pic, img.scaled(pic.size() * view_->devicePixelRatioF(), Qt::KeepAspectRatioByExpanding,
+                                      Qt::SmoothTransformation));
+    p->setClipping(false);
+    // The name over the price line.
+    const QRect texts(pic.right() + 10, box.top() + 6, box.right() - pic.right() - 16, box.height() - 12);
+    p->setPen(QColor(0x1f, 0x2d, 0x3d));
+    p->setFont(sizedFont(ctx_.setting_size.font_sedang));
+    const QFontMetrics title(p->font());
+    p->drawText(QRect(texts.left(), texts.top(), texts.width(), texts.height() / 2), Qt::AlignLeft | Qt::AlignVCenter,
+                title.elidedText(qs(r.judul + " " + r.item), Qt::ElideRight, texts.width()));
+    p->setPen(QColor(0x5f, 0x6b, 0x7a));
+    p->setFont(sizedFont(ctx_.setting_size.font_kecil));
+    p->drawText(QRect(texts.left(), texts.center().y(), texts.width(), texts.height() / 2),
+                Qt::AlignLeft | Qt::AlignVCenter, qs(r.isi));
+    p->restore();
+  }
+
+ private:
+  // The picture when it is at hand; a fetch is started once for a row that comes into view.
+  QImage picture(const std::string& path) const {
+    if (path.empty()) return placeholder_;
+    const QUrl url(QString::fromStdString(ctx_.options().imageHost) + qs(path));
+    if (failed_.count(url.toString())) return placeholder_;
+    QImage img = ImageService::instance().cached(url);
+    if (!img.isNull()) return img;
+    if (asked_.insert(url.toString()).second) {
+      QPointer<QListView> view(view_);
+      auto* self = const_cast<ItemDelegate*>(this);
+      ImageService::instance().fetch(url, view_, [self, view, url](const QImage& got) {
+        if (!view) return;
+        if (got.isNull()) self->failed_.insert(url.toString());
+        view->viewport()->update();
+      });
+    }
+    return {};
+  }
+
+  Context& ctx_;
+  ItemListModel* model_;
+  QListView* view_;
+  QColor theme_;
+  QImage placeholder_;
+  mutable std::set<QString> asked_, failed_;
+};
+
 }  // namespace
 
 SpinnerCostume::SpinnerCostume(Context& ctx, const QString& data, const QString& value, const QString&,
                                const QString&, PickAction onChanged, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), data_(data), value_(value), onChanged_(std::move(onChanged)) {
+    : QWidget(parent), ctx_(ctx), value_(value), onChanged_(std::move(onChanged)) {
   setObjectName("SpinnerCostume");
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  auto records = std::make_shared<std::vector<forms::UserModel>>(forms::itemRecords(data.toStdString()));
+  names_.reserve(records->size());
+  for (const auto& r : *records) names_.push_back(lowerCase(r.item));
+  records_ = std::move(records);
   if (ctx_.formSlots.getSpinnertxt(kSlot).empty()) ctx_.formSlots.setSpinnertxt(kSlot, value_.toStdString());
-  setValue();
+  picked_ = forms::pickedByKeys(*records_, value_.toStdString());
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(14);
@@ -62,8 +221,6 @@ SpinnerCostume::SpinnerCostume(Context& ctx, const QString& data, const QString&
   redraw();
 }
 
-void SpinnerCostume::setValue() { picked_ = forms::pickedByKeys(data_.toStdString(), value_.toStdString()); }
-
 QString SpinnerCostume::fieldText() const { return text_->text(); }
 
 void SpinnerCostume::redraw() {
@@ -71,8 +228,12 @@ void SpinnerCostume::redraw() {
                                  : QStringLiteral("Item Selected (%1 Item)").arg(picked_.size()));
 }
 
-std::vector<forms::UserModel> SpinnerCostume::getData(const QString& search) const {
-  return forms::searchItems(data_.toStdString(), search.toStdString());
+std::vector<size_t> SpinnerCostume::getData(const QString& search) const {
+  const std::string wanted = lowerCase(search.toStdString());
+  std::vector<size_t> out;
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (wanted.empty() || names_[i].find(wanted) != std::string::npos) out.push_back(i);
+  return out;
 }
 
 void SpinnerCostume::confirm(const std::vector<forms::UserModel>& picked) {
@@ -124,19 +285,21 @@ SpinnerCostumeDialog::SpinnerCostumeDialog(Context& ctx, SpinnerCostume* owner, 
   search_->setClearButtonEnabled(true);
   search_->setStyleSheet("QLineEdit { border: 1px solid #c7ccd4; border-radius: 8px; padding: 6px 8px; }");
   col->addWidget(search_);
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName("itemScroll");
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* inner = new QWidget;
-  inner->setObjectName("itemRows");
-  rows_ = new QVBoxLayout(inner);
-  rows_->setContentsMargins(2, 2, 2, 2);
-  rows_->setSpacing(4);
-  rows_->addStretch();
-  scroll->setWidget(inner);
-  col->addWidget(scroll, 1);
+  list_ = new QListView;
+  list_->setObjectName("itemList");
+  list_->setUniformItemSizes(true);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list_->setMouseTracking(true);
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
+  list_->setMinimumHeight(kRowHeight * 4);
+  model_ = new ItemListModel(owner ? owner->sharedRecords() : std::make_shared<const std::vector<forms::UserModel>>(),
+                             &pending_, this);
+  list_->setModel(model_);
+  list_->setItemDelegate(new ItemDelegate(ctx, model_, list_));
+  list_->installEventFilter(this);
+  col->addWidget(list_, 1);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   ok_ = new QPushButton("OK");
@@ -148,6 +311,7 @@ SpinnerCostumeDialog::SpinnerCostumeDialog(Context& ctx, SpinnerCostume* owner, 
   bottom->addWidget(ok_);
   col->addLayout(bottom);
   connect(search_, &QLineEdit::textChanged, this, &SpinnerCostumeDialog::fill);
+  connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) { toggleShown(i.row()); });
   connect(ok_, &QPushButton::clicked, this, [this] {
     auto picked = pending_;
     QPointer<SpinnerCostume> owner = owner_;
@@ -157,70 +321,45 @@ SpinnerCostumeDialog::SpinnerCostumeDialog(Context& ctx, SpinnerCostume* owner, 
   fill("");
 }
 
-std::vector<QCheckBox*> SpinnerCostumeDialog::shownChecks() const {
-  std::vector<QCheckBox*> out;
-  for (const auto& r : shown_) out.push_back(r.check);
-  return out;
+int SpinnerCostumeDialog::shownCount() const { return model_->rowCount(); }
+
+bool SpinnerCostumeDialog::isShownChecked(int row) const {
+  return row >= 0 && row < model_->rowCount() && model_->checked(row);
+}
+
+const forms::UserModel& SpinnerCostumeDialog::shownRecord(int row) const { return model_->record(row); }
+
+void SpinnerCostumeDialog::toggleShown(int row) {
+  if (row < 0 || row >= model_->rowCount()) return;
+  forms::togglePicked(pending_, model_->record(row), !model_->checked(row));
+  model_->changed(row);
 }
 
 void SpinnerCostumeDialog::fill(const QString& search) {
-  for (auto& r : shown_) r.box->deleteLater();
-  shown_.clear();
-  if (!owner_) return;
-  const QString host = QString::fromStdString(ctx_.options().imageHost);
-  for (const auto& record : owner_->getData(search)) {
-    auto* box = new QFrame;
-    box->setObjectName("itemRow");
-    box->setAttribute(Qt::WA_StyledBackground);
-    auto* h = new QHBoxLayout(box);
-    h->setContentsMargins(8, 6, 8, 6);
-    h->setSpacing(10);
-    auto* check = new QCheckBox;
-    check->setObjectName("itemCheck");
-    check->setCursor(Qt::PointingHandCursor);
-    h->addWidget(check);
-    h->addWidget(ImageUrl(host + qs(record.image), 44, 44, "ada"));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* title = new QLabel(qs(record.judul) + " " + qs(record.item));
-    title->setObjectName("itemTitle");
-    title->setTextFormat(Qt::PlainText);
-    title->setWordWrap(true);
-    title->setFont(sizedFont(ctx_.setting_size.font_sedang));
-    auto* price = new QLabel(qs(record.isi));
-    price->setObjectName("itemPrice");
-    price->setTextFormat(Qt::PlainText);
-    price->setFont(sizedFont(ctx_.setting_size.font_kecil));
-    price->setStyleSheet("color: #5f6b7a;");
-    texts->addWidget(title);
-    texts->addWidget(price);
-    h->addLayout(texts, 1);
-    rows_->insertWidget(rows_->count() - 1, box);
-    connect(check, &QCheckBox::clicked, this, [this, record](bool ticked) {
-      forms::togglePicked(pending_, record, ticked);
-      restyle();
-    });
-    shown_.push_back({box, check, record});
-  }
-  restyle();
+  model_->setShown(owner_ ? owner_->getData(search) : std::vector<size_t>{});
+  if (model_->rowCount() > 0) list_->setCurrentIndex(model_->index(0));
 }
 
-void SpinnerCostumeDialog::restyle() {
-  const QString theme = themeColor(ctx_).name();
-  QColor light = themeColor(ctx_);
-  light.setAlpha(28);
-  for (auto& r : shown_) {
-    bool on = std::any_of(pending_.begin(), pending_.end(), [&](const auto& p) { return p.isEqual(r.record); });
-    r.check->setChecked(on);
-    r.box->setStyleSheet(on ? QStringLiteral("#itemRow { background: %1; border: 1px solid %2; border-radius: 5px; }")
-                                  .arg(light.name(QColor::HexArgb), theme)
-                            : QStringLiteral("#itemRow { background: white; border: 1px solid transparent; }"));
+bool SpinnerCostumeDialog::eventFilter(QObject* o, QEvent* e) {
+  // Space or Enter ticks the current row of the list.
+  if (o == list_ && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+      toggleShown(list_->currentIndex().row());
+      return true;
+    }
   }
+  return QWidget::eventFilter(o, e);
 }
 
 void SpinnerCostumeDialog::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     popDialog(this);
+    return;
+  }
+  // The arrows move from the search box into the list.
+  if ((e->key() == Qt::Key_Down || e->key() == Qt::Key_Up) && search_->hasFocus()) {
+    list_->setFocus();
     return;
   }
   QWidget::keyPressEvent(e);

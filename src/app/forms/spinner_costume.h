@@ -2,19 +2,22 @@
 // The multi-select item drop-down: several items (products, raw materials, staff) picked at once
 // from a searchable list with picture, name and price. The keys of the picked items are kept joined
 // by "_!_" in drop-down slot "16"; the field shows only how many items are picked.
+//
+// The records are read once; the list draws only the rows in view (a catalogue of tens of thousands
+// of items opens at once), each with its check box, picture, name and price line.
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "forms/user_model.h"
 
-class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QPushButton;
-class QVBoxLayout;
 
 namespace lumora {
 class Context;
@@ -25,6 +28,7 @@ namespace lumora::app {
 using PickAction = std::function<void(const std::vector<forms::UserModel>&)>;
 
 class SpinnerCostumeDialog;
+class ItemListModel;
 
 class SpinnerCostume : public QWidget {
   Q_OBJECT
@@ -37,8 +41,11 @@ class SpinnerCostume : public QWidget {
                  PickAction onChanged = {}, QWidget* parent = nullptr);
   const std::vector<forms::UserModel>& picked() const { return picked_; }
   QString fieldText() const;
-  // The records for the list, by name (getData).
-  std::vector<forms::UserModel> getData(const QString& search) const;
+  // Every record, in list order.
+  const std::vector<forms::UserModel>& records() const { return *records_; }
+  std::shared_ptr<const std::vector<forms::UserModel>> sharedRecords() const { return records_; }
+  // The positions of the records whose name holds search (upper and lower case alike), in list order.
+  std::vector<size_t> getData(const QString& search) const;
   // Opens the list in a dialog; null when the window has none.
   SpinnerCostumeDialog* open();
   // What "OK" does with the pending picks.
@@ -49,44 +56,45 @@ class SpinnerCostume : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  void setValue();
   void redraw();
   Context& ctx_;
-  QString data_, value_;
+  std::shared_ptr<const std::vector<forms::UserModel>> records_;
+  std::vector<std::string> names_;  // lower-cased, for the search
+  QString value_;
   PickAction onChanged_;
   std::vector<forms::UserModel> picked_;
   QLabel* text_ = nullptr;
 };
 
-// The list of items with a check box each, a search box on top and "OK" at the bottom right.
+// The list of items with a check box each, a search box on top and "OK" at the bottom right. A click
+// on a row or Space on the current row ticks or unticks it.
 class SpinnerCostumeDialog : public QWidget {
   Q_OBJECT
  public:
   SpinnerCostumeDialog(Context& ctx, SpinnerCostume* owner, std::vector<forms::UserModel> pending);
   QLineEdit* searchBox() const { return search_; }
   QPushButton* okButton() const { return ok_; }
-  // The rows shown now, in list order, with their check boxes.
-  std::vector<QCheckBox*> shownChecks() const;
+  QListView* listView() const { return list_; }
+  // The rows shown now, and whether the one at row is ticked; toggle ticks or unticks it.
+  int shownCount() const;
+  bool isShownChecked(int row) const;
+  const forms::UserModel& shownRecord(int row) const;
+  void toggleShown(int row);
   const std::vector<forms::UserModel>& pending() const { return pending_; }
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void fill(const QString& search);
-  void restyle();
   Context& ctx_;
   QPointer<SpinnerCostume> owner_;
   std::vector<forms::UserModel> pending_;
   QLineEdit* search_;
-  QVBoxLayout* rows_;
+  QListView* list_;
+  ItemListModel* model_;
   QPushButton* ok_;
-  struct Row {
-    QWidget* box;
-    QCheckBox* check;
-    forms::UserModel record;
-  };
-  std::vector<Row> shown_;
 };
 
 }  // namespace lumora::app

@@ -4,12 +4,10 @@
 
 namespace lumora::app {
 
-QtNetworkMonitor::QtNetworkMonitor() {
-  if (!QNetworkInformation::instance())
-    QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-}
-
 std::optional<ConnectionKind> QtNetworkMonitor::connection() {
+  if (!loaded_ && !QNetworkInformation::instance())
+    QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+  loaded_ = true;
   QNetworkInformation* info = QNetworkInformation::instance();
   if (!info) return std::nullopt;
   switch (info->reachability()) {

@@ -9,6 +9,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/header.h"
 #include "app/common/navigator.h"
+#include "app/profile/pushed_page.h"
 #include "app/profile/settings_widgets.h"
 #include "app/router/set_action.h"
 #include "common/context.h"
@@ -42,7 +43,6 @@ Setting::Setting(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
   auto* col = settingsColumn(this, "Setting");
   col->addWidget(ColorBarr(ctx, "SETTING " + QString::fromStdString(ctx.akun.nama_jenis_usaha).toUpper()));
   getDataSetting();
-  asPushedPage(this);
 }
 
 void Setting::getDataSetting() {
@@ -83,8 +83,9 @@ void Setting::tap(const QString& action) {
 void Setting::setSetting(const QString& action) {
   QWidget* screen = setAction(ctx_, action, nlohmann::ordered_json(""), {}, this);
   if (!screen) return;
-  asPushedPage(screen);
   Navigate(this, screen);
+  showAsPage(ctx_, screen);
+  screen->setFocus();
 }
 
 void Setting::onAlertWithCustomContentPressed(const QString& action) {

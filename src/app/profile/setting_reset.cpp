@@ -34,7 +34,7 @@ ResetSetting::ResetSetting(Context& ctx, QWidget* parent) : QWidget(parent), ctx
 QWidget* ResetSetting::row(const QString& id) const { return shownChild(this, "reset_" + id); }
 
 void ResetSetting::getDataSetting() {
-  guarded(ctx_, "getDataSetting", [&] { kinds_ = profile::getDataSetting(ctx_); });
+  guarded(ctx_, "getDataSetting", [&] { kinds_ = profile::getResetKinds(ctx_); });
   loaded_ = true;
   clearRows(list_);
   QPointer<ResetSetting> self(this);

@@ -20,15 +20,6 @@
 
 namespace lumora::app {
 
-void asPushedPage(QWidget* screen) {
-  if (!screen) return;
-  if (auto* bar = screen->findChild<TitleBar*>()) bar->showBackButton();
-  auto* back = new QShortcut(QKeySequence(Qt::Key_Escape), screen);
-  back->setObjectName("escapeBack");
-  back->setContext(Qt::WidgetWithChildrenShortcut);
-  QObject::connect(back, &QShortcut::activated, screen, [screen] { Finish(screen); });
-}
-
 QVBoxLayout* settingsColumn(QWidget* screen, const QString& name) {
   screen->setObjectName(name);
   screen->setAttribute(Qt::WA_StyledBackground);

@@ -1,6 +1,5 @@
 #pragma once
-// Pieces the settings screens share: the way a settings screen becomes a page of its own, the list
-// row of the settings lists, the bar with a save action, and the running theme and font handed to the
+// Pieces the settings screens share: the list row of the settings lists, the bar with a save action, and the running theme and font handed to the
 // window after they changed.
 #include <QColor>
 #include <QString>
@@ -19,10 +18,6 @@ class Context;
 namespace lumora::app {
 
 class TitleBar;
-
-// A settings screen pushed as a page of its own (from the settings list): its title bar gains the back
-// arrow and Escape goes back, both by Finish. In the home screen's pane it stays as built, without them.
-void asPushedPage(QWidget* screen);
 
 // The column of a settings screen on white, named name: its title bar and body go into it.
 QVBoxLayout* settingsColumn(QWidget* screen, const QString& name);

@@ -4,12 +4,16 @@
 #include <vector>
 
 #include "app/account/login.h"
+#include "app/backoffice/backoffice_routes.h"
 #include "app/common/guard.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
 #include "app/forms/crud.h"
 #include "app/printing/printer_bluetoth.h"
+#include "app/profile/bantuan.h"
+#include "app/profile/kontak.h"
+#include "app/profile/profil.h"
 #include "app/profile/settings_screens.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
@@ -158,7 +162,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
       }
       break;
     case Prep::bantuan:
-      ctx.ui().later(0, [&ctx] { ctx.bantuanProvider().onSearchTextChanged(""); });
+      ctx.ui().later(0, [&ctx] { ctx.bantuanProvider().onSearchTextChanged(ctx); });
       break;
     case Prep::statusRental:
       ctx.formSlots.setResetdata();
@@ -182,6 +186,10 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "KunciMenu") return new KunciMenu(ctx);
   if (screen == "PrinterBluetoth") return new PrinterBluetoth(ctx, true);
   if (screen == "getViewMaps") return new GetViewMaps(ctx, titleFor(ctx, *r, isi));
+  if (QWidget* backoffice = backofficeScreen(ctx, screen, action, isi, data)) return backoffice;
+  if (screen == "Profil") return new Profil(ctx);
+  if (screen == "Kontak") return new Kontak(ctx);
+  if (screen == "Bantuan") return new Bantuan(ctx);
   if (QWidget* settings = settingsScreen(ctx, screen)) return settings;
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));

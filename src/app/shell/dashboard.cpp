@@ -1,11 +1,5 @@
 #include "app/shell/dashboard.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
-#include <QCursor>
 #include <QDate>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -14,8 +8,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
-#include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include "app/common/buttons.h"
@@ -24,6 +16,7 @@
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/images.h"
+#include "app/common/modules.h"
 #include "app/common/progress.h"
 #include "app/common/theme.h"
 #include "app/shell/page_menu.h"
@@ -266,48 +259,18 @@ void Dashboard::load() {
   }
   try {
     auto months = shell::getDashboardBarr(ctx_);
-    auto* in = new QBarSet("Pemasukan");
-    in->setColor(QColor::fromRgba(0xFF088EFF));
-    auto* out = new QBarSet("Pengeluaran");
-    out->setColor(Qt::red);
-    QStringList names;
-    double top = 0;
+    MonthBars bars;
     for (const auto& m : months) {
-      *in << m.total_pemasukan;
-      *out << m.total_pengeluaran;
-      names << QString::fromStdString(m.bulan);
-      top = std::max({top, m.total_pemasukan, m.total_pengeluaran});
+      bars.names << QString::fromStdString(m.bulan);
+      bars.pemasukan << m.total_pemasukan;
+      bars.pengeluaran << m.total_pengeluaran;
     }
-    auto* series = new QBarSeries;
-    series->append(in);
-    series->append(out);
-    auto* chart = new QChart;
-    chart->addSeries(series);
-    chart->legend()->hide();
-    chart->setBackgroundRoundness(16);
-    chart->setMargins(QMargins(8, 8, 8, 8));
-    auto* x = new QBarCategoryAxis;
-    x->append(names);
-    chart->addAxis(x, Qt::AlignBottom);
-    series->attachAxis(x);
-    auto* y = new QValueAxis;
-    y->setRange(std::min(0.0, top), top > 0 ? top * 1.1 : 1);
-    y->setLabelFormat("%.0f");
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(y);
-    for (int s = 0; s < 2; ++s) {
-      QBarSet* set = s == 0 ? in : out;
-      connect(set, &QBarSet::clicked, this, [set, months](int index) {
-        if (index < 0 || index >= static_cast<int>(months.size())) return;
-        QToolTip::showText(QCursor::pos(), QString::fromStdString(months[index].bulan) + "\n" + set->label() + ": " +
-                                               QString::fromStdString(currencyFormatter(set->at(index))));
-      });
-    }
-    chart_ = new QChartView(chart);
+    bars.money = [](double amount) { return QString::fromStdString(currencyFormatter(amount)); };
+    // The chart library is loaded with the first dashboard, not at start.
+    chart_ = modules::monthChart(bars);
     chart_->setObjectName("dashboardChart");
-    chart_->setRenderHint(QPainter::Antialiasing);
     chart_->setMinimumHeight(320);
-    chart_->setProperty("monthNames", names);
+    chart_->setProperty("monthNames", bars.names);
     place(chartSlot_, chart_);
   } catch (const std::exception& e) {
     logLine(std::string("dashboard chart: ") + errorText(e));

@@ -9,8 +9,6 @@
 class QVBoxLayout;
 class QGridLayout;
 
-class QChartView;
-
 namespace lumora {
 class Context;
 }
@@ -30,7 +28,8 @@ class Dashboard : public QWidget {
   void reload();
   QWidget* figuresGrid() const { return figures_; }
   QWidget* totalsGrid() const { return totals_; }
-  QChartView* chart() const { return chart_; }
+  // The monthly chart (from the charts module).
+  QWidget* chart() const { return chart_; }
   QString yearOptions() const { return years_; }
 
  private:
@@ -46,7 +45,7 @@ class Dashboard : public QWidget {
   QWidget* chartSlot_ = nullptr;
   QWidget* figures_ = nullptr;
   QWidget* totals_ = nullptr;
-  QChartView* chart_ = nullptr;
+  QWidget* chart_ = nullptr;
   int generation_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
+#include "app/profile/profile_tab.h"
 #include "app/router/set_action.h"
 #include "app/shell/bio_metric.h"
 #include "app/shell/dashboard.h"
@@ -31,7 +32,7 @@
 #include "app/shell/page1.h"
 #include "app/shell/page_content.h"
 #include "app/shell/page_menu.h"
-#include "app/profile/setting.h"
+#include "app/shell/page_profile.h"
 #include "app/shell/shell_support.h"
 #include "common/business.h"
 #include "common/context.h"
@@ -81,45 +82,6 @@ QWidget* Report(Context& ctx) {
   }
   list->addStretch();
   col->addLayout(list, 1);
-  return page;
-}
-
-// Profile: the profile tab: the shop, and the "Setting", "Bantuan" and "Logout" tiles.
-QWidget* Profile(Context& ctx) {
-  auto* page = new QWidget;
-  page->setObjectName("Profile");
-  auto* col = new QVBoxLayout(page);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->addWidget(ColorBarrhideback(ctx, "Profile"));
-  auto* shop = new QLabel(QString::fromStdString(ctx.akun.nama_jenis_usaha));
-  shop->setObjectName("profileShop");
-  shop->setAlignment(Qt::AlignCenter);
-  shop->setFont(sizedFont(20, true));
-  col->addWidget(shop);
-  auto* tiles = new QHBoxLayout;
-  tiles->setContentsMargins(20, 10, 20, 10);
-  QPointer<QWidget> where(page);
-  struct T {
-    const char *title, *icon;
-    std::function<void()> tap;
-  };
-  const T items[] = {
-      {"Setting", "settings", [&ctx, where] { if (where) Navigate(where, new Setting(ctx)); }},
-      {"Bantuan", "help", [&ctx, where] { if (where) Navigate(where, setAction(ctx, "bantuan", Json(""), {}, where)); }},
-      {"Logout", "logout", [&ctx, where] { if (where) Logout(ctx, where, ""); }},
-  };
-  for (const auto& t : items) {
-    auto* tile = new TapArea(t.tap);
-    tile->setObjectName(QString("profile_") + t.title);
-    auto* v = new QVBoxLayout(tile);
-    v->addWidget(shellIcon(t.icon, 36, themeColor(ctx)), 0, Qt::AlignHCenter);
-    auto* l = new QLabel(t.title);
-    l->setAlignment(Qt::AlignCenter);
-    v->addWidget(l);
-    tiles->addWidget(GetCar(tile), 1);
-  }
-  col->addLayout(tiles);
-  col->addStretch();
   return page;
 }
 
@@ -334,7 +296,7 @@ HalamanUtama::HalamanUtama(Context& ctx, QWidget* parent) : QWidget(parent), ctx
   tabs_->addWidget(new Menuutama(ctx));
   tabs_->addWidget(Report(ctx));
   tabs_->addWidget(new OrderanOnline(ctx));
-  tabs_->addWidget(Profile(ctx));
+  tabs_->addWidget(new Profile(ctx));
   col->addWidget(tabs_, 1);
   bar_ = new QWidget;
   bar_->setObjectName("bottomBar");

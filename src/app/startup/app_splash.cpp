@@ -41,9 +41,12 @@ void AppSplash::paintEvent(QPaintEvent*) {
   g.setColorAt(1, themeBackgroundColor(ctx_));
   p.fillRect(rect(), g);
   if (!background_.isNull()) {
-    // Scaled to cover, centred.
-    QPixmap scaled = background_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    p.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+    // Scaled to cover, centred; scaled once for each size the splash takes.
+    if (scaled_.isNull() || scaledFor_ != size()) {
+      scaled_ = background_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+      scaledFor_ = size();
+    }
+    p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
   }
 }
 

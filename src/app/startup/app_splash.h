@@ -35,6 +35,8 @@ class AppSplash : public QWidget {
   void place();
   Context& ctx_;
   QPixmap background_;
+  QPixmap scaled_;  // the background at scaledFor_
+  QSize scaledFor_;
   bool started_ = false;
   bool loading_ = false;
   QWidget* bar_;

@@ -44,6 +44,13 @@ MyApp::MyApp(Context& ctx, QtUi& ui, QWidget* parent) : QWidget(parent), ctx_(ct
   });
 }
 
+const QList<CameraDevice>& MyApp::listKamera() {
+  if (!listKamera_) listKamera_ = modules::cameras();
+  return *listKamera_;
+}
+
+void MyApp::setListKamera(QList<CameraDevice> cameras) { listKamera_ = std::move(cameras); }
+
 MyApp::~MyApp() {
   ui_.setForcedLogoutHandler({});
   ui_.setRoot(nullptr, nullptr);

@@ -1,7 +1,9 @@
 #pragma once
-#include <QCameraDevice>
 #include <QList>
+#include <optional>
 #include <QWidget>
+
+#include "app/common/modules.h"
 
 namespace lumora {
 class Context;
@@ -30,9 +32,10 @@ class MyApp : public QWidget {
   bool splashSized() const { return splashSized_; }
   void setSplashSized(bool v) { splashSized_ = v; }
 
-  // listKamera: the cameras found at start; the camera screen takes the first.
-  const QList<QCameraDevice>& listKamera() const { return listKamera_; }
-  void setListKamera(QList<QCameraDevice> cameras) { listKamera_ = std::move(cameras); }
+  // listKamera: the system's cameras, listed once, when first asked (the camera module is not
+  // loaded at start); the camera screen takes the first.
+  const QList<CameraDevice>& listKamera();
+  void setListKamera(QList<CameraDevice> cameras);
   // Tries the token check again after a start without the server.
   TokenRecheck* tokenRecheck() const { return tokenRecheck_; }
 
@@ -49,7 +52,7 @@ class MyApp : public QWidget {
   DialogHost* dialogs_;
   ToastHost* toasts_;
   TokenRecheck* tokenRecheck_;
-  QList<QCameraDevice> listKamera_;
+  std::optional<QList<CameraDevice>> listKamera_;
   bool splashSized_ = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGeoPositionInfoSource>
-#include <QMediaDevices>
 
 #include "app/common/camera_scanner.h"
 #include "app/common/qt_ui.h"
@@ -64,6 +63,6 @@ void installPlatform(Context& ctx) {
   ctx.setNetwork(std::make_shared<QtNetworkMonitor>());
 }
 
-QList<QCameraDevice> listCameras() { return QMediaDevices::videoInputs(); }
+QList<CameraDevice> listCameras() { return modules::cameras(); }
 
 }  // namespace lumora::app

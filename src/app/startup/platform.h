@@ -1,6 +1,7 @@
 #pragma once
-#include <QCameraDevice>
 #include <QList>
+
+#include "app/common/modules.h"
 
 namespace lumora {
 class Context;
@@ -12,7 +13,7 @@ namespace lumora::app {
 // its time-outs, network state).
 void installPlatform(Context& ctx);
 
-// The cameras the desktop offers now (empty on a machine without one).
-QList<QCameraDevice> listCameras();
+// The cameras the desktop offers now (empty on a machine without one); loads the camera module.
+QList<CameraDevice> listCameras();
 
 }  // namespace lumora::app

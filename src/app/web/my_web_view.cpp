@@ -254,3 +254,8 @@ void MyWebView::askPermission(const QUrl& origin, int feature) {
 }
 
 }  // namespace lumora::app
+
+// What the program finds when it loads this module on first use.
+extern "C" Q_DECL_EXPORT QWidget* lumora_web_view(const QString& url, QWidget* parent) {
+  return new lumora::app::MyWebView(url, parent);
+}

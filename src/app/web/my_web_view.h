@@ -4,7 +4,8 @@
 // whole window; position, camera and microphone are granted only when the user allows them, every
 // other permission is denied at once. Only http and https addresses are loaded, and https for a host
 // that is not this machine. When the page's process ends before the first page is up, "Error" tells
-// its code and message.
+// its code and message. It lives in the web module, loaded when a screen first shows a web page
+// (modules::webView).
 #include <QPointer>
 #include <QString>
 #include <QUrl>

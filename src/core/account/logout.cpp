@@ -8,6 +8,7 @@
 #include "layout/layout_records.h"
 #include "layout/manajemen.h"
 #include "net/send_api.h"
+#include "net/server_answer.h"
 #include "sync/change_queue.h"
 
 namespace lumora::account {
@@ -16,8 +17,12 @@ bool queueHoldsRows(Context& ctx) { return sync::jumlahResubmit(ctx) > 0; }
 
 bool cekPassword(Context& ctx, const std::string& password) {
   nlohmann::ordered_json body = {{"password", password}};
-  return net::sendApiPOst(ctx, body.dump(), ctx.options().apiBase + "cek-password", net::Caller::screen, false)
-      .has_value();
+  auto answer = net::sendApiPOst(ctx, body.dump(), ctx.options().apiBase + "cek-password", net::Caller::screen, false);
+  if (!answer) return false;
+  // Only the server may say the password is right: a captive portal's 200 must not open the wipe.
+  if (net::statusAnswer(*answer)) return true;
+  net::notTheServersAnswer(ctx, "password check");
+  return false;
 }
 
 void setLogout(Context& ctx) {

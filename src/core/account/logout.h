@@ -16,8 +16,8 @@ inline constexpr const char* kMasihAdaResubmit =
 // server (sync::jumlahResubmit); another shop's queued changes wait for that shop's next login.
 bool queueHoldsRows(Context& ctx);
 
-// Lets the server check the account's password; true on its 200 (the API client shows what is due
-// otherwise, and a 401 starts the forced logout).
+// Lets the server check the account's password; true on its answer ({"status": text} with 200; the
+// API client shows what is due otherwise, and a 401 starts the forced logout).
 bool cekPassword(Context& ctx, const std::string& password);
 
 // The wipe, under the wait dialog: the token becomes the configured default token, every form slot is

@@ -19,6 +19,7 @@
 #include "net/transport.h"
 #include "printing/printer_controller.h"
 #include "profile/bantuan_provider.h"
+#include "profile/region_lists.h"
 #include "qris/scanner_qris.h"
 #include "reports/laporan_kasir_provider.h"
 #include "reports/laporan_pelanggan_provider.h"
@@ -83,6 +84,7 @@ class Context {
   std::map<std::string, LocalTime> idSeconds;
   shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
   layout::TableFields tableFields;          // decoded column definitions, renewed with the layout
+  profile::RegionLists regions;             // the profile form's region lists, kept for the run
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

@@ -47,16 +47,16 @@ inline bool jsonDepthWithin(std::string_view text, size_t limit = kMaxJsonDepth)
   return true;
 }
 
-// Parses text; throws JsonTooDeep for a text nested too deeply and nlohmann's parse_error for one
-// that is not JSON.
-inline nlohmann::ordered_json parseJson(std::string_view text) {
-  if (!jsonDepthWithin(text)) throw JsonTooDeep();
+// Parses text; throws JsonTooDeep for a text nested deeper than limit and nlohmann's parse_error for
+// one that is not JSON.
+inline nlohmann::ordered_json parseJson(std::string_view text, size_t limit = kMaxJsonDepth) {
+  if (!jsonDepthWithin(text, limit)) throw JsonTooDeep();
   return nlohmann::ordered_json::parse(text);
 }
 
-// The JSON value of text; nothing when it is nested too deeply or is not JSON.
-inline std::optional<nlohmann::ordered_json> tryParseJson(std::string_view text) {
-  if (!jsonDepthWithin(text)) return std::nullopt;
+// The JSON value of text; nothing when it is nested deeper than limit or is not JSON.
+inline std::optional<nlohmann::ordered_json> tryParseJson(std::string_view text, size_t limit = kMaxJsonDepth) {
+  if (!jsonDepthWithin(text, limit)) return std::nullopt;
   auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
   if (parsed.is_discarded()) return std::nullopt;
   return parsed;

@@ -20,28 +20,3 @@ inline int64_t intOf(const nlohmann::ordered_json& v) {
 }
 
 }  // namespace lumora
-
-namespace lumora {
-
-// Whether the JSON text nests its arrays and objects no deeper than maxDepth (checked before parsing,
-// so a hostile text cannot exhaust the stack of the code that walks the parsed tree).
-inline bool jsonDepthWithin(std::string_view text, int maxDepth) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
-}  // namespace lumora

@@ -1,11 +1,10 @@
 #include "forms/crud_actions.h"
 
 #include "common/context.h"
-#include "common/json_parse.h"
-#include "common/json_values.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "net/server_answer.h"
 #include "sync/row_download.h"
 
 namespace lumora::forms {
@@ -18,7 +17,6 @@ constexpr const char* kTerhapus = "Berhasil Terhapus";
 constexpr const char* kTersimpanServer = "Berhasil Tersimpan Di Server, Silahkan Sync Data";
 constexpr const char* kTerhapusServer = "Berhasil Terhapus Di Server, Silahkan Sync Data";
 constexpr const char* kTidakDitemukan = "Data Tidak Di Temukan";
-constexpr const char* kTidakTerkoneksi = "Tidak Terkoneksi Ke Internet";
 
 // The table's address for an operation; nothing (after closing the wait and a message) without one.
 std::optional<std::string> addressOf(Context& ctx, const std::string& table, const char* action) {
@@ -56,22 +54,12 @@ void stepCounter(Context& ctx, const std::string& table, int step) {
   }
 }
 
-// The row a save's answer holds under "data", when it is one with a whole-number id.
-std::optional<Json> answeredRow(const std::string& body) {
-  auto parsed = tryParseJson(body);
-  if (!parsed) return std::nullopt;
-  const Json& answer = *parsed;
-  if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_object()) return std::nullopt;
-  const Json& row = answer["data"];
-  if (!row.contains("id") || !rowIdOf(row["id"])) return std::nullopt;
-  return row;
-}
-
 // Puts the server's row in the local table: the row with its id is updated, or inserted when there is none.
-bool mirrorRow(Context& ctx, const std::string& table, const Json& row) {
+bool mirrorRow(Context& ctx, const std::string& table, const net::StoredRow& stored) {
   try {
     auto mapper = sync::RowMapper::forTable(ctx, table);
-    const int64_t id = *rowIdOf(row["id"]);
+    const Json& row = stored.row;
+    const int64_t id = stored.id;
     ctx.db().transaction([&] {
       auto found = db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(*) AS n", "where id = ?", "", {id});
       if (found.at(0).at("n").get<int64_t>() > 0) mapper.update(ctx.db(), row, "id = ?", {id});
@@ -109,10 +97,14 @@ CrudResult kirimSimpan(Context& ctx, const std::string& table, const std::string
   if (!url) return CrudResult::failed;
   auto answer = net::sendApiPOst(ctx, body, *url, net::Caller::screen, true);
   if (!answer) return CrudResult::failed;
+  auto stored = net::storedRow(*answer);
+  if (!stored) {
+    net::notTheServersAnswer(ctx, "save of " + table);
+    return CrudResult::failed;
+  }
   // The server has the row from here on: whatever happens locally, a second tap must not send it again.
   stepCounter(ctx, table, 1);
-  auto row = answeredRow(answer->body);
-  return saved(ctx, row && mirrorRow(ctx, table, *row));
+  return saved(ctx, mirrorRow(ctx, table, *stored));
 }
 
 CrudResult kirimUpdate(Context& ctx, const std::string& table, int64_t id, const std::string& body) {
@@ -120,8 +112,12 @@ CrudResult kirimUpdate(Context& ctx, const std::string& table, int64_t id, const
   if (!url) return CrudResult::failed;
   auto answer = net::sendApiPOst(ctx, body, *url, net::Caller::screen, true);
   if (!answer) return CrudResult::failed;
-  auto row = answeredRow(answer->body);
-  return saved(ctx, row && *rowIdOf((*row)["id"]) == id && mirrorRow(ctx, table, *row));
+  auto stored = net::storedRow(*answer, id);
+  if (!stored) {
+    net::notTheServersAnswer(ctx, "update of " + table);
+    return CrudResult::failed;
+  }
+  return saved(ctx, mirrorRow(ctx, table, *stored));
 }
 
 CrudResult kirimDelete(Context& ctx, const std::string& table, int64_t id) {
@@ -132,7 +128,11 @@ CrudResult kirimDelete(Context& ctx, const std::string& table, int64_t id) {
   ctx.ui().closeWait();
   if (!answer) {
     // A refusal has shown the server's message; silence would leave the user guessing.
-    if (!ctx.connection.last_answered.value_or(false)) ctx.ui().toast(kTidakTerkoneksi);
+    if (!ctx.connection.last_answered.value_or(false)) ctx.ui().toast(net::kTidakTerkoneksi);
+    return CrudResult::failed;
+  }
+  if (!net::statusAnswer(*answer)) {
+    net::notTheServersAnswer(ctx, "delete of " + table);
     return CrudResult::failed;
   }
   stepCounter(ctx, table, -1);

@@ -1,6 +1,6 @@
 #pragma once
 // The writes of the generated forms: a new row, a changed row and a removed row. The server owns
-// these rows: each is asked of the server first and mirrored in the local table only after its 200;
+// these rows: each is asked of the server first and mirrored in the local table only after its answer;
 // nothing goes through the change queue. The questions and the closing of screens stay with the
 // screens (app/forms/crud.h); these run once the user said "Ya", under the wait dialog, and close it.
 #include <cstdint>
@@ -25,13 +25,15 @@ std::string rowCondition(int64_t id, int64_t idToko);
 // A row id as a button or a list hands it ("12" or 12); nothing for anything else.
 std::optional<int64_t> rowIdOf(const nlohmann::ordered_json& value);
 
-// POSTs the body to the table's insert address; on 200 raises the table's row counter and stores the
-// answered row locally, empties the form slots and says "Berhasil Tersimpan".
+// POSTs the body to the table's insert address; on the server's answer (the row it stored) raises the
+// table's row counter and stores that row locally, empties the form slots and says "Berhasil
+// Tersimpan". A 200 of another form is no answer: nothing changes and the form keeps its values.
 CrudResult kirimSimpan(Context& ctx, const std::string& table, const std::string& body);
-// POSTs the body to the update address of the row id; on 200 updates the local row with the answered one.
+// POSTs the body to the update address of the row id; on the server's answer (the row id as it now
+// is) updates the local row with it.
 CrudResult kirimUpdate(Context& ctx, const std::string& table, int64_t id, const std::string& body);
-// Asks the delete address of the row id; on 200 lowers the counter, deletes the local row, says
-// "Berhasil Terhapus" and reloads the open list from its first page.
+// Asks the delete address of the row id; on the server's answer ({"status": text}) lowers the
+// counter, deletes the local row, says "Berhasil Terhapus" and reloads the open list from its first page.
 CrudResult kirimDelete(Context& ctx, const std::string& table, int64_t id);
 
 }  // namespace lumora::forms

@@ -20,8 +20,9 @@ bool isPictureName(const fs::path& file) {
   return ext == ".jpg" || ext == ".jpeg" || ext == ".png";
 }
 
-std::string pictureTooLargeText(std::uintmax_t bytes) {
-  return "Size File " + std::to_string(bytes / (1024 * 1024)) + ".0 Mb. File Terlalu Besar Batas File 5.0 Mb";
+std::string pictureTooLargeText(std::uintmax_t bytes, std::uintmax_t limit) {
+  return "Size File " + std::to_string(bytes / (1024 * 1024)) + ".0 Mb. File Terlalu Besar Batas File " +
+         std::to_string(limit / (1024 * 1024)) + ".0 Mb";
 }
 
 namespace {

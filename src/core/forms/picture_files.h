@@ -18,9 +18,9 @@ inline constexpr std::uintmax_t kMaxPictureBytes = 5 * 1024 * 1024;  // a larger
 
 // ".jpg", ".jpeg" or ".png", written in lower case (an upper-case extension is no picture name).
 bool isPictureName(const std::filesystem::path& file);
-// The line shown for a picked file over the limit: "Size File 12.0 Mb. File Terlalu Besar Batas File 5.0 Mb"
-// (the size in MiB cut to a whole number).
-std::string pictureTooLargeText(std::uintmax_t bytes);
+// The line shown for a picked file over a limit: "Size File 12.0 Mb. File Terlalu Besar Batas File 5.0 Mb"
+// (the size and the limit in MiB cut to a whole number).
+std::string pictureTooLargeText(std::uintmax_t bytes, std::uintmax_t limit = kMaxPictureBytes);
 
 // A new empty file dir/<stem><n><extension>, n drawn from 1 to 99999; a drawn name that is taken is
 // drawn again, so no earlier file is ever overwritten. Creates dir. Throws std::runtime_error when

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "forms/option_text.h"
 #include "net/send_api.h"
 
@@ -21,10 +22,10 @@ std::string textMember(const Json& level, const char* key) {
 
 // The next level's values of a 200 answer, or nothing when the body is not {"data": [{"nama"}, ...]}.
 std::optional<std::vector<std::string>> answerValues(const std::string& body) {
-  Json parsed = Json::parse(body, nullptr, false);
-  if (!parsed.is_object() || !parsed.contains("data") || !parsed["data"].is_array()) return std::nullopt;
+  auto parsed = tryParseJson(body);
+  if (!parsed || !parsed->is_object() || !parsed->contains("data") || !(*parsed)["data"].is_array()) return std::nullopt;
   std::vector<std::string> out;
-  for (const auto& e : parsed["data"]) {
+  for (const auto& e : (*parsed)["data"]) {
     if (!e.is_object() || !e.contains("nama")) return std::nullopt;
     const Json& nama = e["nama"];
     out.push_back(nama.is_string() ? nama.get<std::string>() : nama.is_null() ? "" : nama.dump());
@@ -33,9 +34,9 @@ std::optional<std::vector<std::string>> answerValues(const std::string& body) {
 }
 
 std::string statusText(const std::string& body) {
-  Json parsed = Json::parse(body, nullptr, false);
-  if (parsed.is_object() && parsed.contains("status") && parsed["status"].is_string())
-    return parsed["status"].get<std::string>();
+  auto parsed = tryParseJson(body);
+  if (parsed && parsed->is_object() && parsed->contains("status") && (*parsed)["status"].is_string())
+    return (*parsed)["status"].get<std::string>();
   return "";
 }
 

@@ -60,10 +60,15 @@ std::vector<UserModel> itemRecords(std::string_view data) {
 }
 
 std::vector<UserModel> pickedByKeys(std::string_view data, std::string_view value) {
+  if (value.empty()) return {};
+  return pickedByKeys(itemRecords(data), value);
+}
+
+std::vector<UserModel> pickedByKeys(const std::vector<UserModel>& records, std::string_view value) {
   std::vector<UserModel> out;
   if (value.empty()) return out;
   const auto keys = splitOptions(value);
-  for (const auto& record : itemRecords(data))
+  for (const auto& record : records)
     for (const auto& key : keys)
       if (key == record.judul) out.push_back(record);
   return out;

@@ -34,6 +34,7 @@ std::vector<UserModel> itemRecords(std::string_view data);
 // The records picked by value (keys joined by "_!_"): every record whose key is given, in record
 // order, once per time its key is given; keys that match no record are dropped.
 std::vector<UserModel> pickedByKeys(std::string_view data, std::string_view value);
+std::vector<UserModel> pickedByKeys(const std::vector<UserModel>& records, std::string_view value);
 // The records whose name holds search, upper and lower case alike (getData).
 std::vector<UserModel> searchItems(std::string_view data, std::string_view search);
 // The keys of picked records joined by "_!_": what slot "16" keeps.

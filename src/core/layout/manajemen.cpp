@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "backoffice/produk_controller.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/json_parse.h"
@@ -184,6 +185,7 @@ void createTabelSqlite(Context& ctx) {
         try {
           sales::createSaleIndexes(db, word);
           shell::createDashboardIndexes(db, word);
+          backoffice::createBackofficeIndexes(db, word);
         } catch (const std::exception& e) {
           logLine("sale indexes of " + word + " not created: " + errorText(e));
         }

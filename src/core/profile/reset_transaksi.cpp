@@ -59,7 +59,7 @@ std::string kindsCondition(const std::string& word) {
   return "id not in (9) order by id";
 }
 
-std::vector<KindEntry> getDataSetting(Context& ctx) {
+std::vector<KindEntry> getResetKinds(Context& ctx) {
   const std::string url = ctx.options().apiBase + "get-tampil-" + net::base64Segment("m_jenis_pembayaran") + "/" +
                           net::base64Segment(kindsCondition(ctx.pos.tabel_kode));
   auto answer = net::sendApiGet(ctx, url);

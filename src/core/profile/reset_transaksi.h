@@ -28,7 +28,7 @@ struct KindEntry {
 };
 // The kinds of m_jenis_pembayaran the shop may reset, in the server's order; none when the read
 // fails (the API client has said why, or "Terjadi Kesalahan" for an answer that is not a list).
-std::vector<KindEntry> getDataSetting(Context& ctx);
+std::vector<KindEntry> getResetKinds(Context& ctx);
 
 // The request body: [{"tabel", "where"}] for the two transaction tables and, for kind 7, the business
 // group's extra tables by shop. Built only from the kind, the shop id and fixed names.

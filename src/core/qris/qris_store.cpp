@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "net/server_answer.h"
 #include "sales/change_records.h"
 #include "sales/row_values.h"
 #include "sales/transaksi_tables.h"
@@ -81,13 +82,13 @@ bool simpanQris(Context& ctx, const Json& record) {
     return false;
   }
   auto answer = net::sendApiPOst(ctx, body.dump(), url, net::Caller::screen, true);
-  if (!answer || answer->status != 200) return false;
-  Json row = Json::parse(answer->body, nullptr, false);
-  if (!row.is_object() || !row.contains("data") || !row["data"].is_object()) {
-    ctx.ui().toast("Terjadi Kesalahan");
+  if (!answer) return false;
+  auto stored = net::storedRow(*answer);
+  if (!stored) {
+    net::notTheServersAnswer(ctx, "QRIS merchant save");
     return false;
   }
-  const Json& data = row["data"];
+  const Json& data = stored->row;
   ctx.db().transaction([&] {
     addToTotalData(ctx, 1);
     const std::string columns = sync::getFild(ctx, kQrisTable);
@@ -109,8 +110,13 @@ bool hapusQris(Context& ctx, const Json& record) {
     }
   } catch (const net::NoDefinitionError&) {
   }
-  if (!answer || answer->status != 200) {
+  if (!answer) {
     ctx.ui().closeWait();
+    return false;
+  }
+  if (!net::statusAnswer(*answer)) {
+    ctx.ui().closeWait();
+    net::notTheServersAnswer(ctx, "QRIS merchant delete");
     return false;
   }
   ctx.db().transaction([&] {

@@ -18,13 +18,13 @@ inline constexpr char kQrisTable[] = "t_qris_unit_usaha";
 nlohmann::ordered_json qrisMerchants(Context& ctx);
 
 // "Simpan Qris", after the question was answered and the wait dialog opened: posts the record to the
-// table's insert address (the wait dialog closed by the API client in every case) and, on 200,
-// counts it, keeps the row the server answered, clears the form slots and says "Berhasil
-// Tersimpan". True when stored.
+// table's insert address (the wait dialog closed by the API client in every case) and, on the
+// server's answer (the row it stored), counts it, keeps that row, clears the form slots and says
+// "Berhasil Tersimpan". True when stored.
 bool simpanQris(Context& ctx, const nlohmann::ordered_json& record);
 
 // "Hapus Qris", likewise: asks the table's delete address for the record's row of this shop and,
-// on 200, uncounts it, deletes the local row, clears the form slots and says "Berhasil Terhapus".
+// on the server's answer ({"status": text}), uncounts it, deletes the local row, clears the form slots and says "Berhasil Terhapus".
 // The wait dialog is closed in every case. True when deleted.
 bool hapusQris(Context& ctx, const nlohmann::ordered_json& record);
 

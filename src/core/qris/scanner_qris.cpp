@@ -5,9 +5,8 @@
 
 #include "common/context.h"
 #include "common/dates.h"
-#include "common/json_parse.h"
 #include "common/utf8.h"
-#include "net/send_api.h"
+#include "net/get_tampil.h"
 
 namespace lumora::qris {
 namespace {
@@ -130,15 +129,9 @@ void nullsToText(Json& v) {
 }
 
 std::optional<Json> loadTable(Context& ctx, const std::string& table) {
-  const std::string url = ctx.options().apiBase + "get-tampil-" + net::base64Segment(table) + "/" +
-                          net::base64Segment("active=true order by id desc");
-  auto answer = net::sendApiGet(ctx, url);
-  if (!answer) return std::nullopt;
-  // Nesting bounded first: the rows are walked recursively below.
-  Json body = tryParseJson(answer->body).value_or(Json());
-  if (!body.is_object() || !body.contains("data") || !body["data"].is_array()) return std::nullopt;
-  Json rows = std::move(body["data"]);
-  nullsToText(rows);
+  auto rows = net::getTampil(ctx, table, "active=true order by id desc");
+  if (!rows) return std::nullopt;
+  nullsToText(*rows);
   return rows;
 }
 

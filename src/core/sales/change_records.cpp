@@ -104,7 +104,7 @@ struct Lexer {
 std::string renderTest(const std::string& column, const std::string& op, const db::SqlValues& values) {
   if (op == "between") return column + " between " + sqlLiteral(values[0]) + " and " + sqlLiteral(values[1]);
   if (op == "is") return column + " is null";
-  if (op == "=" || op == ">") return column + op + sqlLiteral(values[0]);
+  if (op == "=" || op == ">" || op == "<") return column + op + sqlLiteral(values[0]);
   return column + " " + op + " " + sqlLiteral(values[0]);
 }
 
@@ -178,6 +178,10 @@ Condition& Condition::eq(const std::string& column, db::SqlValue value) {
 
 Condition& Condition::gt(const std::string& column, db::SqlValue value) {
   return add({column, ">", {std::move(value)}, ""});
+}
+
+Condition& Condition::lt(const std::string& column, db::SqlValue value) {
+  return add({column, "<", {std::move(value)}, ""});
 }
 
 Condition& Condition::between(const std::string& column, db::SqlValue low, db::SqlValue high) {
@@ -377,6 +381,9 @@ bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::strin
       lines = ctx.db().query("select * from " + log + " where kode_transaksi = ? order by " + localKey(log), {kode});
       db::deleteSqlite(ctx.db(), header, "where kode_transaksi = ?", {kode});
       db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
+      // The stock the lines moved goes back with them.
+      if (kind == "add_produk_masuk") backoffice::SingkronProduk(ctx, lines, word, params);
+      else if (kind == "inventroy") backoffice::SingkronProdukInventory(ctx, lines, word, params);
       return records;
     });
   } catch (const std::exception& e) {
@@ -384,12 +391,6 @@ bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::strin
     ui.closeWait();
     ui.toastWarning("Terjadi Kesalahan");
     return false;
-  }
-  try {
-    if (kind == "add_produk_masuk") backoffice::SingkronProduk(ctx, lines, word, params);
-    else if (kind == "inventroy") backoffice::SingkronProdukInventory(ctx, lines, word, params);
-  } catch (const std::exception& e) {
-    logLine(std::string("deleteDataTransaksi totals: ") + errorText(e));
   }
   if (!kind.empty() && reloadList) reloadList();
   ui.closeWait();

@@ -31,6 +31,7 @@ class Condition {
 
   Condition& eq(const std::string& column, db::SqlValue value);
   Condition& gt(const std::string& column, db::SqlValue value);
+  Condition& lt(const std::string& column, db::SqlValue value);
   Condition& between(const std::string& column, db::SqlValue low, db::SqlValue high);
   // A fragment from the server's metadata ("status='Lunas' and id_jenis_transaksi=5"). It is
   // taken only when it is a conjunction of column/operator/literal tests; anything else throws

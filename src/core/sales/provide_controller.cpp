@@ -213,7 +213,10 @@ void ProvideController::loadPage(Context& ctx, Json& list, const std::string& su
     logLine("catalogue " + suffix + ": " + errorText(e));
     return;
   }
+  // A catalogue page changes no cart item.
+  changedItems.emplace();
   notifyListeners();
+  changedItems.reset();
 }
 
 void ProvideController::setDataProduk(Context& ctx) {

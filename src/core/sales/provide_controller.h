@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/notifier.h"
+#include "db/database.h"
 
 namespace lumora {
 class Context;
@@ -22,6 +24,7 @@ struct ItemKeranjang {
   std::string nama_produk;
   std::string gambar;
   std::string status;  // "produk", "layanan_jasa" or "potongan_member"
+  bool operator==(const ItemKeranjang&) const = default;
 };
 
 // What the add dialogs of services, rental units and workers leave in their form slots.
@@ -54,6 +57,9 @@ class ProvideController : public Notifier {
   nlohmann::ordered_json listKategoriMenu = nlohmann::ordered_json::array();
   // The catalogue's search text (text slot 1), kept from the last onSearchTextChanged.
   std::string searchText;
+  // While listeners are told of a change of a few cart items only: their id_transaksi (items added,
+  // changed or gone). Unset otherwise: anything may have changed.
+  std::optional<std::vector<std::string>> changedItems;
 
   // Catalogue pages.
   void setDataProduk(Context& ctx);
@@ -77,6 +83,9 @@ class ProvideController : public Notifier {
   void deletePotonganMemberProvider(Context& ctx, const std::string& idTransaksi);
   void deleteAlldataKeranjangProvider(Context& ctx);
   void setDataKeranjang(Context& ctx);
+  // setDataKeranjang for the items whose cart lines have column = value only (read again, in their
+  // places); the list ends as setDataKeranjang would make it.
+  void setDataKeranjangItems(Context& ctx, const char* column, const db::SqlValue& value);
   void setJumlahdataProvider(Context& ctx);
   // Deletes the held sale whose code is kode (as the other held-sale operations choose it: two held
   // sales may share a name, never a code) with its lines and booked periods, clears the form slots,
@@ -100,6 +109,8 @@ class ProvideController : public Notifier {
   // their catalogue entries.
   void recomputeItems(Context& ctx, const nlohmann::ordered_json& lines);
   void afterCartChange(Context& ctx);
+  // The same when only the items whose lines have column = value changed.
+  void afterCartChange(Context& ctx, const char* column, const db::SqlValue& value);
 };
 
 }  // namespace lumora::sales

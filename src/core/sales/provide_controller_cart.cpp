@@ -1,4 +1,5 @@
 // Products and menu items in the cart, the cart items and the cart totals.
+#include <algorithm>
 #include <set>
 
 #include "common/business.h"
@@ -141,6 +142,10 @@ void ProvideController::afterCartChange(Context& ctx) {
   setDataKeranjang(ctx);
 }
 
+void ProvideController::afterCartChange(Context& ctx, const char* column, const db::SqlValue& value) {
+  setDataKeranjangItems(ctx, column, value);
+}
+
 void ProvideController::addProdukProvider(Context& ctx, const std::string& idProduk, const std::string& nama) {
   try {
     if (!CekStokProduk(ctx, idProduk, 1)) {
@@ -161,7 +166,7 @@ void ProvideController::addProdukProvider(Context& ctx, const std::string& idPro
   } catch (const std::exception& e) {
     logLine(std::string("addProdukProvider: ") + errorText(e));
   }
-  afterCartChange(ctx);
+  afterCartChange(ctx, "id_produk", idFromText(idProduk));
 }
 
 void ProvideController::addProdukProviderMenu(Context& ctx, const std::string& idMenu) {
@@ -176,7 +181,7 @@ void ProvideController::addProdukProviderMenu(Context& ctx, const std::string& i
   } catch (const std::exception& e) {
     logLine(std::string("addProdukProviderMenu: ") + errorText(e));
   }
-  afterCartChange(ctx);
+  afterCartChange(ctx, "id_menu", idFromText(idMenu));
 }
 
 void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::string& idTransaksi) {
@@ -209,7 +214,7 @@ void ProvideController::deleteItemKeranjangProvider(Context& ctx, const std::str
   } catch (const std::exception& e) {
     logLine(std::string("deleteItemKeranjangProvider: ") + errorText(e));
   }
-  afterCartChange(ctx);
+  afterCartChange(ctx, "id_transaksi", idFromText(idTransaksi));
 }
 
 void ProvideController::deleteKeranjangProvider(Context& ctx, const std::string& idProduk,
@@ -229,7 +234,7 @@ void ProvideController::deleteKeranjangProvider(Context& ctx, const std::string&
   } catch (const std::exception& e) {
     logLine(std::string("deleteKeranjangProvider: ") + errorText(e));
   }
-  afterCartChange(ctx);
+  afterCartChange(ctx, "id_transaksi", idFromText(idTransaksi));
 }
 
 void ProvideController::deletePotonganMemberProvider(Context& ctx, const std::string& idTransaksi) {
@@ -283,75 +288,148 @@ void setJumlahData(Context& ctx) {
   }
 }
 
+namespace {
+
+// Where an item's lines place it in the cart list: products, then menu items, then services and
+// other lines, then the whole-sale discounts; each part in id_transaksi order.
+enum class Part { produk, menu, other, potongan };
+
+Part partOf(const Json& first, int group) {
+  if (!isEmptyId(field(first, "id_produk")))
+    return asDouble(first["id_produk"]) == kIdPotonganKeseluruhan ? Part::potongan : Part::produk;
+  if (group == 3 && !isEmptyId(field(first, "id_menu"))) return Part::menu;
+  if (group == 4 && asDouble(field(first, "id_jasa")) == kIdPotonganBpjs) return Part::potongan;
+  return Part::other;
+}
+
+// Cart lines in id_transaksi and local key order, one group per item.
+std::vector<std::vector<Json>> groupsOf(db::SqliteJson& rows) {
+  std::vector<std::vector<Json>> groups;
+  for (auto& r : rows) {
+    if (groups.empty() || groups.back().front()["id_transaksi"] != r["id_transaksi"]) groups.emplace_back();
+    groups.back().push_back(std::move(r));
+  }
+  return groups;
+}
+
+// The cart item of one group of lines, as the cart list shows it.
+ItemKeranjang itemOfGroup(Context& ctx, const std::vector<Json>& g, Part part, int group) {
+  const std::string& word = ctx.pos.tabel_kode;
+  if (part == Part::produk || part == Part::menu) {
+    const char* idColumn = part == Part::produk ? "id_produk" : "id_menu";
+    Parts p = g.size() > 1 ? splitLines(g) : Parts{&g.front(), "", ""};
+    Json row = cart::lookupById(ctx, shopTable(ctx, part == Part::produk ? "_produk" : "_menu"),
+                                toSqlValue(field(*p.main, idColumn)));
+    return ItemKeranjang{*p.main,         word, p.bonus, p.potongan, salesText(ctx, *p.main),
+                         asText(field(row, "nama")), asText(field(row, "gambar")), "produk"};
+  }
+  if (part == Part::potongan) return special(word, g.front());
+  const Json& jasa = field(g.front(), "id_jasa");
+  if ((group != 2 && group != 4 && group != 5) || isEmptyId(jasa) ||
+      (group == 5 && asDouble(jasa) < 0 && asDouble(jasa) != kIdPekerja))
+    return special(word, g.front());
+  Parts p = splitLines(g);
+  const Json& main = *p.main;
+  ItemKeranjang item{main, word, "0", p.potongan, salesText(ctx, main), "", "", "layanan_jasa"};
+  if (group == 5) {
+    item.bonus = periodOf(ctx, main["id_transaksi"]);
+    if (asDouble(jasa) == kIdPekerja) {
+      item.gambar = asText(
+          field(cart::lookupById(ctx, shopTable(ctx, "_teknisi"), toSqlValue(field(main, "id_teknisi"))), "foto"));
+    } else {
+      item.nama_produk = namesOfWorkers(ctx, main["id_transaksi"]);
+      item.gambar =
+          asText(field(cart::lookupById(ctx, shopTable(ctx, "_service"), toSqlValue(field(main, "id_jasa"))), "foto"));
+    }
+  } else {
+    item.nama_produk = namesOfWorkers(ctx, main["id_transaksi"]);
+  }
+  return item;
+}
+
+// The id_transaksi order of the cart list, as SQL orders them: no id, then numbers, then texts.
+bool before(const Json& a, const Json& b) {
+  auto rank = [](const Json& v) { return v.is_null() ? 0 : v.is_number() ? 1 : 2; };
+  if (rank(a) != rank(b)) return rank(a) < rank(b);
+  if (a.is_number()) return asDouble(a) < asDouble(b);
+  return a < b;
+}
+
+}  // namespace
+
 void ProvideController::setDataKeranjang(Context& ctx) {
   const std::string word = ctx.pos.tabel_kode;
   try {
     const std::string log = shopTable(ctx, "_transaksi_log");
     auto rows = ctx.db().query("select * from " + log + cartWhere() + " order by id_transaksi, " + localKey(log),
                                cart::cartValues(ctx));
-    std::vector<std::vector<Json>> groups;
-    for (auto& r : rows) {
-      if (groups.empty() || groups.back().front()["id_transaksi"] != r["id_transaksi"]) groups.emplace_back();
-      groups.back().push_back(std::move(r));
-    }
-
+    const auto groups = groupsOf(rows);
     const int group = setStatusCode(word);
-    std::vector<const std::vector<Json>*> produk, menu, other, potongan;
-    for (const auto& g : groups) {
-      const Json& first = g.front();
-      if (!isEmptyId(field(first, "id_produk")))
-        (asDouble(first["id_produk"]) == kIdPotonganKeseluruhan ? potongan : produk).push_back(&g);
-      else if (group == 3 && !isEmptyId(field(first, "id_menu")))
-        menu.push_back(&g);
-      else if (group == 4 && asDouble(field(first, "id_jasa")) == kIdPotonganBpjs)
-        potongan.push_back(&g);
-      else
-        other.push_back(&g);
-    }
-
     std::vector<ItemKeranjang> items;
-    auto itemOf = [&](const std::vector<Json>& g, const std::string& suffix, const char* idColumn) {
-      Parts p = g.size() > 1 ? splitLines(g) : Parts{&g.front(), "", ""};
-      Json row = cart::lookupById(ctx, shopTable(ctx, suffix), toSqlValue(field(*p.main, idColumn)));
-      return ItemKeranjang{*p.main,         word, p.bonus, p.potongan, salesText(ctx, *p.main),
-                           asText(field(row, "nama")), asText(field(row, "gambar")), "produk"};
-    };
-    for (const auto* g : produk) items.push_back(itemOf(*g, "_produk", "id_produk"));
-    for (const auto* g : menu) items.push_back(itemOf(*g, "_menu", "id_menu"));
-    for (const auto* g : other) {
-      const Json& jasa = field(g->front(), "id_jasa");
-      if ((group != 2 && group != 4 && group != 5) || isEmptyId(jasa) || (group == 5 && asDouble(jasa) < 0 &&
-                                                                           asDouble(jasa) != kIdPekerja)) {
-        items.push_back(special(word, g->front()));
-        continue;
-      }
-      Parts p = splitLines(*g);
-      const Json& main = *p.main;
-      ItemKeranjang item{main, word, "0", p.potongan, salesText(ctx, main), "", "", "layanan_jasa"};
-      if (group == 5) {
-        item.bonus = periodOf(ctx, main["id_transaksi"]);
-        if (asDouble(jasa) == kIdPekerja) {
-          item.gambar = asText(field(
-              cart::lookupById(ctx, shopTable(ctx, "_teknisi"), toSqlValue(field(main, "id_teknisi"))), "foto"));
-        } else {
-          item.nama_produk = namesOfWorkers(ctx, main["id_transaksi"]);
-          item.gambar =
-              asText(field(cart::lookupById(ctx, shopTable(ctx, "_service"), toSqlValue(field(main, "id_jasa"))),
-                           "foto"));
-        }
-      } else {
-        item.nama_produk = namesOfWorkers(ctx, main["id_transaksi"]);
-      }
-      items.push_back(std::move(item));
-    }
-    for (const auto* g : potongan) items.push_back(special(word, g->front()));
+    for (Part part : {Part::produk, Part::menu, Part::other, Part::potongan})
+      for (const auto& g : groups)
+        if (partOf(g.front(), group) == part) items.push_back(itemOfGroup(ctx, g, part, group));
     listKeranjang = std::move(items);
   } catch (const std::exception& e) {
     logLine(std::string("setDataKeranjang: ") + errorText(e));
     return;
   }
+  changedItems.reset();
   setJumlahdataProvider(ctx);
   RefreshData();
+}
+
+void ProvideController::setDataKeranjangItems(Context& ctx, const char* column, const db::SqlValue& value) {
+  // Only the items whose lines name value are read again; the rest of the list stays as it is, so a
+  // tap costs the same with one line in the cart or two hundred.
+  const int group = setStatusCode(ctx.pos.tabel_kode);
+  std::vector<std::string> changed;
+  try {
+    const std::string log = shopTable(ctx, "_transaksi_log");
+    db::SqlValues values = cart::cartValues(ctx);
+    for (auto& v : cart::cartValues(ctx)) values.push_back(v);
+    values.push_back(value);
+    auto rows = ctx.db().query("select * from " + log + cartWhere() + " and id_transaksi in (select id_transaksi from " +
+                                   log + cartWhere() + " and " + db::checkIdentifier(column) +
+                                   " = ?) order by id_transaksi, " + localKey(log),
+                               values);
+    const auto groups = groupsOf(rows);
+    // The items that named value before (their lines may be gone) and the ones that name it now.
+    const std::string text = std::visit(
+        [](const auto& v) -> std::string {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, std::monostate>) return "";
+          else return asText(Json(v));
+        },
+        value);
+    auto& list = listKeranjang;
+    for (const auto& item : list)
+      if (asText(field(item.data_keranjang, column)) == text)
+        changed.push_back(asText(field(item.data_keranjang, "id_transaksi")));
+    for (const auto& g : groups) changed.push_back(asText(g.front()["id_transaksi"]));
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const ItemKeranjang& item) {
+                                return std::find(changed.begin(), changed.end(),
+                                                 asText(field(item.data_keranjang, "id_transaksi"))) != changed.end();
+                              }),
+               list.end());
+    for (const auto& g : groups) {
+      const Part part = partOf(g.front(), group);
+      const Json& key = g.front()["id_transaksi"];
+      auto at = std::find_if(list.begin(), list.end(), [&](const ItemKeranjang& other) {
+        const Part p = partOf(other.data_keranjang, group);
+        return p > part || (p == part && before(key, field(other.data_keranjang, "id_transaksi")));
+      });
+      list.insert(at, itemOfGroup(ctx, g, part, group));
+    }
+  } catch (const std::exception& e) {
+    logLine(std::string("setDataKeranjang: ") + errorText(e));
+    return;
+  }
+  changedItems = std::move(changed);
+  setJumlahdataProvider(ctx);
+  RefreshData();
+  changedItems.reset();
 }
 
 void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& kode,

@@ -1,5 +1,6 @@
 #include "sales/transaksi_controller.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "backoffice/produk_controller.h"
 #include "common/context.h"
+#include "common/json_parse.h"
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
@@ -79,7 +81,7 @@ bool queued(Context& ctx, const std::string& word) {
 // instead of storing the row a second time.
 std::string withServerIds(Context& ctx, const std::string& table, const std::string& body) {
   if (body.empty()) return body;
-  Json objects = Json::parse("[" + body + "]");
+  Json objects = parseJson("[" + body + "]");
   const std::string key = localKey(table);
   std::string out;
   for (auto& o : objects) {
@@ -118,21 +120,7 @@ Json itemsOf(const Json& lines) {
 // for each direction the lines carry.
 void recomputeProducts(Context& ctx, const std::string& word, const Json& lines) {
   recomputeItemsOf(ctx, itemsOf(lines));
-  std::map<std::pair<int64_t, std::string>, Json> groups;
-  for (const auto& l : lines) {
-    const int64_t kind = asInt(field(l, "id_jenis_transaksi"));
-    if ((kind != kPembelianProduk && kind != kBarangKeluar) || isEmptyId(field(l, "id_produk"))) continue;
-    auto& rows = groups[{kind, asText(field(l, "status"))}];
-    if (rows.is_null()) rows = Json::array();
-    const std::string id = asText(l["id_produk"]);
-    auto number = parseInt64(id);
-    rows.push_back({{"id_produk", number ? Json(*number) : Json(id)}});
-  }
-  for (const auto& [group, rows] : groups) {
-    const Json params = {{"id_jenis_pembayaran", group.first}, {"status", group.second}, {"tabel", "t_minimarket_produk"}};
-    if (group.first == kPembelianProduk) backoffice::SingkronProduk(ctx, rows, word, params);
-    else backoffice::SingkronProdukInventory(ctx, rows, word, params);
-  }
+  backoffice::singkronStockLines(ctx, word, lines);
 }
 
 bool pull(Context& ctx, const TarikRange& range, const std::string& word, const std::string& choice,
@@ -334,9 +322,13 @@ bool setSimpanDataResubmit(Context& ctx, const std::string& record) {
                                  ctx.options().apiBase + "resubmit-" + address, net::Caller::screen, false);
   if (!answer) return false;
   try {
-    Json parsed = sync::parseAnswer(answer->body);
-    if (r.status == "insert") sync::applyInsertAnswer(ctx, r.nama_tabel, parsed);
-    else if (!parsed.is_object()) return false;
+    // Pushed only when the answer shows the server took every change.
+    auto taken = sync::takenChanges(r.status, sync::parseAnswer(answer->body), body);
+    if (!taken || std::find(taken->taken.begin(), taken->taken.end(), false) != taken->taken.end()) {
+      logLine("push " + r.nama_tabel + " " + r.status + ": not every change taken");
+      return false;
+    }
+    if (r.status == "insert") sync::applyInsertAnswer(ctx, r.nama_tabel, taken->insertAnswer);
   } catch (const std::exception& e) {
     logLine("push " + r.nama_tabel + " " + r.status + ": answer not usable (" + errorText(e) + ")");
     return false;

@@ -81,7 +81,8 @@ bool kodeTaken(Context& ctx, const std::string& kode) {
   return false;
 }
 
-// prefix + the stem of the first second from now whose code is free.
+}  // namespace
+
 std::string freeKode(Context& ctx, const std::string& prefix, const std::string& suffix) {
   LocalTime t = ctx.clock().now();
   std::string kode = prefix + getnamafilefoto(ctx, t) + suffix;
@@ -91,8 +92,6 @@ std::string freeKode(Context& ctx, const std::string& prefix, const std::string&
   }
   return kode;
 }
-
-}  // namespace
 
 std::string kodePenjualan(Context& ctx) { return freeKode(ctx, "PJ-", ctx.pos.id_jenis_transaksi); }
 

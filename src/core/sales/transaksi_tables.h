@@ -67,6 +67,9 @@ int64_t jenisTransaksi(const Context& ctx);
 // akun.id_toko as it is stored: a number when it is one.
 db::SqlValue idTokoValue(const Context& ctx);
 
+// prefix + getnamafilefoto() + suffix of the first second from now whose code the shop's headers and
+// lines do not carry.
+std::string freeKode(Context& ctx, const std::string& prefix, const std::string& suffix);
 // "PJ-" + getnamafilefoto() + the kind: the code of a sale, held sale or counter order. A code the
 // shop's headers or lines already carry is never handed out again: the next second's stem is taken.
 std::string kodePenjualan(Context& ctx);

@@ -10,6 +10,7 @@
 #include "sales/provide_controller.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
+#include "sync/change_queue.h"
 
 namespace lumora::shell {
 namespace {
@@ -172,8 +173,7 @@ TopMenuLook topMenuLook(Context& ctx, const Json& entry, int64_t sum) {
 
 std::string startWorkRefusal(Context& ctx, const Json& entry) {
   if (ctx.akun.status_work != "OFF" || at(entry, "nama") != "Start Work") return "";
-  auto rows = db::selectSqlite(ctx.db(), "m_resubmit", "count(*) n");
-  return intOf(rows[0]["n"]) > 0 ? kResubmitDulu : "";
+  return sync::jumlahResubmit(ctx) > 0 ? kResubmitDulu : "";
 }
 
 std::vector<MasterRow> masterList(Context& ctx) {

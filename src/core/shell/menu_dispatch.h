@@ -61,7 +61,7 @@ struct TopMenuLook {
 };
 TopMenuLook topMenuLook(Context& ctx, const Json& entry, int64_t downloadSum);
 
-// "Start Work" while no shift is open and changes wait in the queue: the refusal's text, else "".
+// "Start Work" while no shift is open and changes of this shop wait in the queue: the refusal's text, else "".
 std::string startWorkRefusal(Context& ctx, const Json& entry);
 
 inline constexpr char kStartWorkDulu[] = "Silahkan Lakukan Start Work";

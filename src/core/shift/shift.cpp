@@ -9,7 +9,9 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "net/server_answer.h"
 #include "sales/transaksi_tables.h"
+#include "sync/change_queue.h"
 
 namespace lumora::shift {
 namespace {
@@ -52,8 +54,9 @@ bool beginWrite(Context& ctx, bool checkToken) {
 }
 
 // Posts {"data": data} to the shift table's address; with closeLoader the wait dialog is closed on
-// every outcome.
-std::optional<net::ApiAnswer> post(Context& ctx, const Json& data, const std::string& action, const std::string& id,
+// every outcome. Answers the shift row the server answered (the row of id for an update); nothing,
+// after the message, when the server did not take it or its 200 was not such an answer.
+std::optional<net::StoredRow> post(Context& ctx, const Json& data, const std::string& action, const std::string& id,
                                    bool closeLoader = true) {
   std::string url;
   try {
@@ -63,7 +66,11 @@ std::optional<net::ApiAnswer> post(Context& ctx, const Json& data, const std::st
     throw;
   }
   if (!id.empty()) url += "/" + id;
-  return net::sendApiPOst(ctx, Json{{"data", data}}.dump(), url, net::Caller::screen, closeLoader);
+  auto answer = net::sendApiPOst(ctx, Json{{"data", data}}.dump(), url, net::Caller::screen, closeLoader);
+  if (!answer) return std::nullopt;
+  auto row = net::storedRow(*answer, isDigits(id) ? std::optional<int64_t>(std::stoll(id)) : std::nullopt);
+  if (!row) net::notTheServersAnswer(ctx, "shift " + action);
+  return row;
 }
 
 int64_t localCount(Context& ctx, const std::string& table) {
@@ -86,13 +93,10 @@ std::vector<std::string> staffNames(Context& ctx) {
   return out;
 }
 
-bool queueHoldsRows(Context& ctx) {
-  return intOf(db::selectSqlite(ctx.db(), "m_resubmit", "count(*) n")[0]["n"]) > 0;
-}
-
 Proses prosesStep(Context& ctx) {
   if (ctx.akun.status_work != "ON") return Proses::start;
-  if (queueHoldsRows(ctx)) return Proses::resubmitFirst;
+  // Only what this shop can send: another shop's leftover changes wait for that shop's login.
+  if (sync::jumlahResubmit(ctx) > 0) return Proses::resubmitFirst;
   auto rows = db::selectSqlite(ctx.db(), "t_checking", "total_tunai", "", "order by id desc limit 1");
   if (!rows.empty() && intOf(rows[0]["total_tunai"]) > 100) return Proses::stopConfirm;
   return Proses::cashEntry;
@@ -114,20 +118,10 @@ bool startWork(Context& ctx, const std::string& waktuStart, const std::string& n
                {"waktu_start", waktuStart}, {"tgl", tgl},              {"latlng", latlngJson(ctx)},
                {"status", "Windows"},       {"active", "1"},           {"created_by", userId(ctx)},
                {"created_at", getDateTime(ctx.clock())}};
+  // Without the id the server gave the shift no sale could carry it.
   auto answer = post(ctx, data, "insert", "");
   if (!answer) return false;
-  std::string id;
-  try {
-    const Json body = Json::parse(answer->body);
-    const Json& v = body.at("data").at("id");
-    id = v.is_string() ? v.get<std::string>() : std::to_string(intOf(v));
-  } catch (const std::exception&) {
-  }
-  if (!isDigits(id) || id == "0") {
-    // The server took the shift but named no id: without it no sale could carry the shift.
-    ctx.ui().toast("Terjadi Bug Pada Aplikasi");
-    return false;
-  }
+  const std::string id = std::to_string(answer->id);
   db::insertSqlite(ctx.db(), "t_checking", "id, id_toko, nama_kasir, keterangan, waktu_start, tgl, latlng, status",
                    db::placeholders(8),
                    {idValue(id), idValue(ctx.akun.id_toko), namaKasir, keterangan, waktuStart, tgl, latlngValue(ctx),

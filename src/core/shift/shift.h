@@ -27,13 +27,10 @@ inline constexpr char kShiftChoices[] = "Shift 1_!_Shift 2_!_Shift 3_!_Shift 4_!
 // such table.
 std::vector<std::string> staffNames(Context& ctx);
 
-// Whether the change queue holds any record.
-bool queueHoldsRows(Context& ctx);
-
 // What "Proses Data" does after the position and row-count gates.
 enum class Proses { resubmitFirst, cashEntry, stopConfirm, start };
-// With a shift open: the queue must be empty, then the stop confirmation when the newest shift row
-// holds a cash total above 100, else the cash entry. Without one: the start.
+// With a shift open: the queue must hold nothing of this shop, then the stop confirmation when the
+// newest shift row holds a cash total above 100, else the cash entry. Without one: the start.
 Proses prosesStep(Context& ctx);
 
 // The counted cash as typed: a whole number above 100, else nothing.

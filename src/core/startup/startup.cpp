@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "account/akun.h"
+#include "backoffice/line_operations.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/hex_color.h"
@@ -108,6 +109,7 @@ std::optional<std::string> ModulLoading(Context& ctx) {
     load("agent", [&] { account::setAgen(ctx); });
     resumeDownloads(ctx);
     ctx.pos.tabel_kode = setTabelKode(ctx.akun.kode_jenis_usaha);
+    load("unsaved back-office lines", [&] { backoffice::hapusDraftTanpaHeader(ctx); });
     // A refused token ends in the forced logout, and without an answer the tables are read once the
     // server is back (recheckToken): no use reading them now.
     if (check == account::TokenCheck::answered) ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });

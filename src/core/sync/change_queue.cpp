@@ -1,5 +1,6 @@
 #include "sync/change_queue.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -10,14 +11,13 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
+#include "net/server_answer.h"
 #include "sync/where_condition.h"
 
 namespace lumora::sync {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr const char* kTidakTerkoneksi = "Tidak Terkoneksi Ke Internet";
 
 void replaceAll(std::string& s, const std::string& from, const std::string& to) {
   for (size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size()) s.replace(at, from.size(), to);
@@ -29,24 +29,6 @@ std::set<std::string> tableColumns(db::Database& db, const std::string& table) {
   return out;
 }
 
-// A server id as it may be stored: a whole number that fits 64 bits, given as a number or digits.
-std::optional<int64_t> serverId(const Json& v) {
-  if (v.is_number_unsigned()) {
-    if (v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return std::nullopt;
-    return static_cast<int64_t>(v.get<uint64_t>());
-  }
-  if (v.is_number_integer()) return v.get<int64_t>();
-  if (v.is_string()) {
-    const auto& s = v.get_ref<const std::string&>();
-    if (s.empty() || s.size() > 19 || s.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    try {
-      return std::stoll(s);
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
 
 void setAside(Context& ctx, int64_t id, const std::string& reason) {
   db::updateSqlite(ctx.db(), "m_resubmit", "ditolak = ?", "id = ?", {reason, id});
@@ -85,8 +67,8 @@ Prepared prepare(Context& ctx, const std::string& table, const std::string& oper
       } catch (const std::exception&) {
       }
       if (rows.empty()) return {Prepared::setAside, {}, kDataLokalTidakDitemukan};
-      auto id = serverId(rows[0]["id"]);
-      if (!id || *id <= 0) return {Prepared::waiting, {}, ""};  // its insert has not been accepted yet
+      auto id = net::serverIdOf(rows[0]["id"]);
+      if (!id) return {Prepared::waiting, {}, ""};  // its insert has not been accepted yet
       c = Comparison{"id", *id};
       changed = true;
     }
@@ -95,17 +77,72 @@ Prepared prepare(Context& ctx, const std::string& table, const std::string& oper
   return p;
 }
 
-// Whether a 200 answer is what the operation reads: an insert answer is {"data": [...]}; the
-// answers to updates and deletes are not read, but must be JSON (a captive portal's page is not).
-std::optional<Json> acceptedAnswer(const std::string& operation, const std::string& body) {
-  auto parsed = tryParseJson(body);
-  if (!parsed) return std::nullopt;
-  if (operation == "insert" && !(parsed->is_object() && parsed->contains("data") && (*parsed)["data"].is_array()))
-    return std::nullopt;
-  return parsed;
+// Whether a value of a change is the value a condition compares with.
+bool sameValue(const Json& v, const db::SqlValue& value) {
+  if (auto i = std::get_if<int64_t>(&value)) {
+    if (v.is_number_integer()) return v.get<int64_t>() == *i;
+    if (v.is_number_float()) return v.get<double>() == static_cast<double>(*i);
+    return v.is_string() && v.get_ref<const std::string&>() == std::to_string(*i);
+  }
+  if (auto d = std::get_if<double>(&value)) return v.is_number() && v.get<double>() == *d;
+  if (auto t = std::get_if<std::string>(&value)) {
+    if (v.is_string()) return v.get_ref<const std::string&>() == *t;
+    return v.is_number() && v.dump() == *t;
+  }
+  return false;
+}
+
+// Whether a change object holds the comparison: as a member of its own or of one of its "data" parts.
+bool holds(const Json& object, const Comparison& c) {
+  auto has = [&](const Json& part) {
+    auto it = part.find(c.column);
+    return it != part.end() && sameValue(*it, c.value);
+  };
+  if (has(object)) return true;
+  auto data = object.find("data");
+  if (data == object.end()) return false;
+  if (data->is_object()) return has(*data);
+  if (data->is_array())
+    for (const auto& part : *data)
+      if (part.is_object() && has(part)) return true;
+  return false;
 }
 
 }  // namespace
+
+std::optional<TakenChanges> takenChanges(const std::string& operation, const Json& answer, const Json& objects) {
+  if (!answer.is_object() || !answer.contains("data")) return std::nullopt;
+  const Json& data = answer["data"];
+  TakenChanges out;
+  if (operation != "insert") {
+    if (!data.is_object() || !data.contains("changed") || !data["changed"].is_number_integer()) return std::nullopt;
+    out.taken.assign(objects.size(), true);
+    return out;
+  }
+  if (!data.is_array()) return std::nullopt;
+  out.taken.assign(objects.size(), false);
+  size_t next = 0;  // where the previous entry's change was: the next one is most likely right after it
+  for (const auto& entry : data) {
+    if (!entry.is_object() || !entry.contains("id") || !net::serverIdOf(entry["id"]) || !entry.contains("where") ||
+        !entry["where"].is_string())
+      continue;
+    auto comparisons = parseWhere(entry["where"].get<std::string>());
+    if (!comparisons || comparisons->empty()) continue;
+    // Entries come in the order of the changes: each names the next change not named yet that it holds for.
+    for (size_t k = 0; k < objects.size(); ++k) {
+      const size_t i = (next + k) % objects.size();
+      if (out.taken[i]) continue;
+      bool all = true;
+      for (const auto& c : *comparisons) all = all && holds(objects[i], c);
+      if (!all) continue;
+      out.taken[i] = true;
+      out.insertAnswer["data"].push_back(entry);
+      next = i + 1;
+      break;
+    }
+  }
+  return out;
+}
 
 DataResubmit parseDataResubmit(const std::string& record) {
   std::string clean;
@@ -167,7 +204,7 @@ int applyInsertAnswer(Context& ctx, const std::string& table, const Json& answer
     for (const auto& entry : answer["data"]) {
       if (!entry.is_object() || !entry.contains("id") || !entry.contains("where") || !entry["where"].is_string())
         continue;
-      auto id = serverId(entry["id"]);
+      auto id = net::serverIdOf(entry["id"]);
       if (!id) continue;  // never stored as another number
       auto comparisons = parseWhere(entry["where"].get<std::string>());
       if (!comparisons) continue;
@@ -267,10 +304,12 @@ ChangeBatch::ChangeBatch(Context& ctx, std::string table, std::string operation,
       continue;
     }
     if (p.kind == Prepared::waiting) continue;
+    changesOf_.push_back(p.objects.size());
     for (auto& o : p.objects) body.push_back(std::move(o));
     ready_.push_back(row);
   }
   body_ = body.dump();
+  objects_ = std::move(body);
   // From here until its answer is applied nothing else sends these rows (the event loop turns
   // while the request is out).
   for (const auto& r : ready_)
@@ -294,20 +333,26 @@ Sent ChangeBatch::finish(const std::function<void()>& onAccepted) {
   // What and how many, never the body: it carries customers' and patients' data.
   const std::string what = "resubmit " + table_ + " " + operation_ + ": " + std::to_string(ready_.size()) + " rows, ";
   if (outcome.answer) {
-    auto answer = acceptedAnswer(operation_, outcome.answer->body);
-    if (!answer) {
+    // A row leaves only when the answer shows the server took every change it holds.
+    std::optional<TakenChanges> taken;
+    if (auto parsed = tryParseJson(outcome.answer->body)) taken = takenChanges(operation_, *parsed, objects_);
+    std::vector<int64_t> done;
+    for (size_t r = 0, at = 0; taken && r < ready_.size(); at += changesOf_[r], ++r)
+      if (std::all_of(taken->taken.begin() + at, taken->taken.begin() + at + changesOf_[r], [](bool t) { return t; }))
+        done.push_back(ready_[r].id);
+    if (!taken || (!objects_.empty() && std::none_of(taken->taken.begin(), taken->taken.end(), [](bool t) { return t; }))) {
       logLine(what + "an answer that is not the server's");
-      if (!quiet_) ctx_.ui().toast(kTidakTerkoneksi);
+      if (!quiet_) ctx_.ui().toast(net::kTidakTerkoneksi);
       release();
       return Sent::unreachable;
     }
-    logLine(what + "accepted");
-    if (onAccepted) onAccepted();
+    logLine(what + std::to_string(done.size()) + " taken");
+    if (onAccepted && done.size() == ready_.size()) onAccepted();
     try {
       auto& db = ctx_.db();
       db.transaction([&] {
-        if (operation_ == "insert") applyInsertAnswer(ctx_, table_, *answer);
-        for (const auto& r : ready_) db::deleteSqlite(db, "m_resubmit", "where id = ?", {r.id});
+        if (operation_ == "insert") applyInsertAnswer(ctx_, table_, taken->insertAnswer);
+        for (int64_t id : done) db::deleteSqlite(db, "m_resubmit", "where id = ?", {id});
         db::SqlValues values{table_, operation_};
         for (auto& v : shopValues(ctx_)) values.push_back(v);
         db::deleteSqlite(db, "m_resubmit",
@@ -320,6 +365,7 @@ Sent ChangeBatch::finish(const std::function<void()>& onAccepted) {
       logLine("resubmit " + table_ + ": accepted rows not cleared: " + errorText(e));
     }
     release();
+    if (done.size() < ready_.size()) return Sent::failed;
     return anySetAside_ ? Sent::refused : Sent::accepted;
   }
   release();

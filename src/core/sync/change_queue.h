@@ -57,6 +57,18 @@ nlohmann::ordered_json changeObjects(const std::string& isiData);
 // Whether the chosen connection mode is "Online & Offline".
 bool isOnline(Context& ctx);
 
+// What the server's answer to sent change objects (a JSON array) shows it took, one flag per object.
+// An insert's answer names each row it stored ({"data": [{"id", "where"}, ...]}): an entry with a
+// server id names the next change not named yet whose own values its "where" holds; insertAnswer
+// keeps those entries alone. An update's or delete's answer has the server's success form
+// ({"data": {"changed": n}}) and covers every change. Nothing when the answer is of neither form.
+struct TakenChanges {
+  std::vector<bool> taken;
+  nlohmann::ordered_json insertAnswer = {{"data", nlohmann::ordered_json::array()}};
+};
+std::optional<TakenChanges> takenChanges(const std::string& operation, const nlohmann::ordered_json& answer,
+                                         const nlohmann::ordered_json& objects);
+
 // Sets each local row that an insert answer's entry names to the server id it answers, in one
 // transaction. Entries whose "where" is not plain comparisons of the table's columns, and entries
 // whose id is not a whole number that fits 64 bits, change nothing. Answers the number of rows
@@ -83,8 +95,8 @@ struct QueuedChange {
 enum class Sent {
   accepted,     // the server took every row sent; they left the queue
   refused,      // the server refused the form of some rows: those are set aside, the others went
-  failed,       // nothing was accepted; the rows stay queued
-  unreachable,  // no server answered (or not as one: a 200 that is not the JSON it must be)
+  failed,       // not every row was taken; those the server's answer does not show taken stay queued
+  unreachable,  // no server answered (or not as one: a 200 that is not the server's answer)
 };
 
 // One request of queue rows of one table and operation, in steps: made (the rows prepared, those that
@@ -113,6 +125,8 @@ class ChangeBatch {
   net::Caller caller_;
   bool quiet_;
   std::vector<QueuedChange> ready_;
+  nlohmann::ordered_json objects_;  // the change objects sent, in order
+  std::vector<size_t> changesOf_;   // how many of objects_ each ready row holds
   std::vector<int64_t> marked_;
   bool anySetAside_ = false;
   std::optional<net::PendingPost> post_;

@@ -75,15 +75,16 @@ const Json& member(const Json& row, const std::string& name) {
 }  // namespace
 
 Json parseAnswer(const std::string& body) {
-  if (!jsonDepthWithin(body)) throw RowDownloadError("the answer is nested too deeply");
   try {
-    return Json::parse(body);
+    return parseJson(body);
+  } catch (const JsonTooDeep&) {
+    throw RowDownloadError("the answer is nested too deeply");
   } catch (const Json::parse_error&) {
   }
   try {
     // Some answers arrive without their closing brace.
-    return Json::parse(body + "}");
-  } catch (const Json::parse_error&) {
+    return parseJson(body + "}");
+  } catch (const std::exception&) {
     throw RowDownloadError("the answer is not JSON");
   }
 }

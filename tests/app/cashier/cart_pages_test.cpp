@@ -326,7 +326,7 @@ TEST(CartPages, TodaysPromoReplacesTheCartUnderAPromoHeader) {
 
   p.click("tambahKeKeranjang");
   ASSERT_TRUE(p.page<DataListKeranjang>());
-  const Json header = p.rows("_transaksi");
+  const Json header = p.rows("_transaksi", "where id_jenis_transaksi = 7");  // the demo's stock-ins aside
   ASSERT_EQ(header.size(), 1u);
   const std::string kode = header[0]["kode_transaksi"];
   EXPECT_EQ(p.f.ctx->pos.draft_kode, kode);

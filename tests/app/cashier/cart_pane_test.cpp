@@ -264,7 +264,7 @@ TEST(CartPane, PrintDraftEmptyingAndPay) {
   click("posSimpanDraft");
   EXPECT_TRUE(p.f.toasted("Data Berhasil Tersimpan di Draft"));
   EXPECT_TRUE(p.f.cartLines().empty());
-  EXPECT_EQ(p.f.ctx->db().query("select count(*) n from t_retail_transaksi where status_transaksi = 'Draft'")[0]["n"], 1);
+  EXPECT_EQ(p.f.ctx->db().query("select count(*) n from t_retail_transaksi where status_transaksi = 'Draft' and id_jenis_transaksi = 7")[0]["n"], 1);
 
   // Pay with goods in the cart: the keypad's page, then back to the cart.
   p.f.screen->cart().addProdukProvider(*p.f.ctx, "200003", "Air Mineral 1,5 L");

@@ -69,7 +69,8 @@ struct Paying {
     ASSERT_TRUE(checkout());
   }
   int64_t headers() {
-    return f.ctx->db().query("select count(*) n from t_retail_transaksi")[0]["n"].get<int64_t>();
+    // Sales only: the demo shop also holds back-office transactions.
+    return f.ctx->db().query("select count(*) n from t_retail_transaksi where id_jenis_transaksi = 7")[0]["n"].get<int64_t>();
   }
 };
 
@@ -202,7 +203,7 @@ TEST(Checkout, FieldsFollowTheChoices) {
   p.key(Qt::Key_Return);
   EXPECT_EQ(p.f.ctx->pos.left_page, 6);
   EXPECT_EQ(p.kiri->payButton()->text(), "Selesai");
-  const Json header = p.f.ctx->db().query("select * from t_retail_transaksi")[0];
+  const Json header = p.f.ctx->db().query("select * from t_retail_transaksi where id_jenis_transaksi = 7")[0];
   EXPECT_EQ(header["kode_transaksi"], kode.toStdString());
   EXPECT_EQ(header["status_transaksi"], "Kredit");
   EXPECT_EQ(header["total"], 9400 + 1034 + 3);

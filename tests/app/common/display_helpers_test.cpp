@@ -175,6 +175,39 @@ TEST(Pictures, OneServiceFetchesOnceAndKeepsPicturesOnDisk) {
   EXPECT_EQ(got.size(), QSize(240, 240));
 }
 
+// Redrawing a list of pictures costs no decoding and no request: the shipped pictures are decoded
+// once and shared, and an address the host has no picture for is not asked again this session.
+TEST(Pictures, SharedShippedPicturesAndMissingOnesRemembered) {
+  lumora::testing::TempDir cache;
+  lumora::testing::PictureServer server;
+  ImageService::instance().setCacheDirectory(QString::fromStdString(cache.path().string()));
+  ImageService::instance().clearMemory();
+  std::unique_ptr<PictureView> a(ImageUrl(server.url("/hilang.png"), 40, 40, ""));
+  std::unique_ptr<PictureView> b(ImageUrl(server.url("/bukan-gambar.png"), 40, 40, ""));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return a->state() != PictureView::State::loading &&
+                                           b->state() != PictureView::State::loading; }, 5000));
+  EXPECT_EQ(a->state(), PictureView::State::failed);
+  EXPECT_EQ(a->image().cacheKey(), b->image().cacheKey());
+  const int asked = server.requests.load();
+  EXPECT_EQ(asked, 2);
+  for (const char* path : {"/hilang.png", "/bukan-gambar.png"}) {
+    std::unique_ptr<PictureView> again(ImageUrl(server.url(path), 40, 40, ""));
+    EXPECT_EQ(again->state(), PictureView::State::failed) << path;
+    EXPECT_EQ(again->image().cacheKey(), a->image().cacheKey());
+  }
+  QTest::qWait(20);
+  EXPECT_EQ(server.requests.load(), asked);
+  // A host that does not answer is asked again: the network may come back.
+  const QUrl away("http://127.0.0.1:1/x.png");
+  std::unique_ptr<PictureView> offline(ImageUrl(away.toString(), 40, 40, ""));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return offline->state() != PictureView::State::loading; }, 5000));
+  EXPECT_FALSE(ImageService::instance().knownMissing(away));
+  // A new session (the memory cleared) asks once more.
+  ImageService::instance().clearMemory();
+  std::unique_ptr<PictureView> later(ImageUrl(server.url("/hilang.png"), 40, 40, ""));
+  EXPECT_EQ(later->state(), PictureView::State::loading);
+}
+
 TEST(Pictures, ImageButtonOpensAPageThatCanBeClosed) {
   AppFixture f;
   auto* page = new QWidget;

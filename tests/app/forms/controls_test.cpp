@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
@@ -231,6 +232,13 @@ TEST(RatingStar, StarsFollowTheRating) {
   }
 }
 
+// A click on the row at position i of the item list.
+void clickRow(SpinnerCostumeDialog* dialog, int i) {
+  QListView* list = dialog->listView();
+  const QRect r = list->visualRect(list->model()->index(i, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+}
+
 const char* kItems =
     "7-!-Stok 4-!-12500-!-Kopi Susu-!-gambar/kopi.png_!_"
     "9-!-Pcs-!--!-Teh Manis-!-_!_"
@@ -253,10 +261,9 @@ TEST(SpinnerCostume, PicksSeveralItemsInTheOrderTheyAreTicked) {
   auto* dialog = qobject_cast<SpinnerCostumeDialog*>(p.root->dialogs()->topCard());
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->width(), 500);
-  auto checks = dialog->shownChecks();
-  ASSERT_EQ(checks.size(), 4u);
-  EXPECT_TRUE(checks[0]->isChecked() && checks[2]->isChecked());
-  for (int i : {1, 3, 0}) clickBox(checks[static_cast<size_t>(i)]);
+  ASSERT_EQ(dialog->shownCount(), 4);
+  EXPECT_TRUE(dialog->isShownChecked(0) && dialog->isShownChecked(2));
+  for (int i : {1, 3, 0}) clickRow(dialog, i);
   QTest::keyClick(dialog, Qt::Key_Escape);
   EXPECT_EQ(p.root->dialogs()->openCount(), 0);
   EXPECT_EQ(fs.getSpinnertxt("16"), "11_!_7");
@@ -266,12 +273,14 @@ TEST(SpinnerCostume, PicksSeveralItemsInTheOrderTheyAreTicked) {
   s->open();
   dialog = qobject_cast<SpinnerCostumeDialog*>(p.root->dialogs()->topCard());
   QTest::keyClicks(dialog->searchBox(), "te");
-  ASSERT_EQ(dialog->shownChecks().size(), 1u);
-  clickBox(dialog->shownChecks()[0]);
+  ASSERT_EQ(dialog->shownCount(), 1);
+  clickRow(dialog, 0);
   dialog->searchBox()->clear();
-  checks = dialog->shownChecks();
-  clickBox(checks[3]);
-  clickBox(checks[0]);  // unticks Kopi Susu
+  clickRow(dialog, 3);
+  // Space on the current row unticks Kopi Susu.
+  dialog->listView()->setFocus();
+  dialog->listView()->setCurrentIndex(dialog->listView()->model()->index(0, 0));
+  QTest::keyClick(dialog->listView(), Qt::Key_Space);
   p.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(p.root.get(), "item_picker.png"));
   QTest::mouseClick(dialog->okButton(), Qt::LeftButton);

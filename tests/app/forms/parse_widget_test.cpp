@@ -13,7 +13,6 @@
 
 #include "app/common/html.h"
 #include "app/common/images.h"
-#include "app/common/placeholder_page.h"
 #include "app/forms/check_box.h"
 #include "app/forms/datetime.h"
 #include "app/forms/rating_star.h"
@@ -213,7 +212,7 @@ TEST(Interpreter, EachNodeKindMakesItsElementBoundToItsSlot) {
          EXPECT_EQ(qobject_cast<Datetime*>(w)->lastDate(), QDate(2102, 1, 1));
        }},
       {R"({"class": "Manual", "action": "kontak", "isi": ""})",
-       [](QWidget* w) { EXPECT_EQ(qobject_cast<PlaceholderPage*>(w)->screen(), "Kontak"); }},
+       [](QWidget* w) { EXPECT_EQ(w->objectName(), "Kontak"); }},
       {R"({"class": "Manual", "action": "tidak_dikenal", "isi": {}})", [](QWidget* w) { EXPECT_EQ(w->height(), 10); }},
   };
   for (const auto& c : cases) {

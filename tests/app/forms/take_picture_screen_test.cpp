@@ -173,7 +173,7 @@ TEST(TakePictureScreen, ACameraThatFailsSaysSoAndOffersAFile) {
 TEST(TakePictureScreen, APngChosenInsteadOfTheCameraTravelsAsJpeg) {
   FormPage p;
   Context& ctx = p.context();
-  auto* screen = p.add(new TakePictureScreen(ctx, new CameraFeed(QCameraDevice())));
+  auto* screen = p.add(new TakePictureScreen(ctx, new CameraFeed(CameraDevice())));
   p.settle();
   EXPECT_EQ(screen->findChild<QLabel*>("noCameraText")->text(), "Kamera Tidak Ditemukan.\nPilih Gambar Dari File.");
   const fs::path png = p.dir.path() / "rak.png";

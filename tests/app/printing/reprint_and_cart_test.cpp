@@ -17,6 +17,7 @@
 #include "app/printing/printer_bluetoth.h"
 #include "app/printing/receipt_dialogs.h"
 #include "qris/scanner_qris.h"
+#include "support/choice_pick.h"
 #include "support/app_fixture.h"
 #include "support/escpos_decoder.h"
 #include "support/escpos_sink.h"
@@ -42,14 +43,7 @@ bool contains(const Lines& lines, const std::string& text) {
 std::string lr(const std::string& l, const std::string& r) { return l + std::string(32 - l.size() - r.size(), ' ') + r; }
 
 // Picks choice in a plain drop-down by keyboard, as a user would.
-void pick(SpinnerStandar* box, const QString& choice) {
-  QComboBox* combo = box->comboBox();
-  const int at = combo->findText(choice);
-  ASSERT_GE(at, 0) << choice.toStdString();
-  combo->setFocus();
-  while (combo->currentIndex() < at) QTest::keyClick(combo, Qt::Key_Down);
-  while (combo->currentIndex() > at) QTest::keyClick(combo, Qt::Key_Up);
-}
+void pick(SpinnerStandar* box, const QString& choice) { lumora::testing::pickChoice(box, choice); }
 
 // Picks choice from a searchable drop-down's dialog: typed into the search, then clicked.
 void pick(SpinnerDialog* box, const QString& choice) {

@@ -19,6 +19,7 @@
 #include "app/profile/setting_reset.h"
 #include "app/profile/setting_tema.h"
 #include "app/profile/setting_ukuran.h"
+#include "app/profile/pushed_page.h"
 #include "app/profile/settings_widgets.h"
 #include "app/qris/generate_qris.h"
 #include "app/qris/qris_payment.h"
@@ -41,7 +42,7 @@ using lumora::testing::SettingsShop;
 template <typename T>
 T* pushed(SettingsShop& s, const char* action) {
   QWidget* screen = setAction(*s.ctx, action, Json(""), {}, s.top());
-  asPushedPage(screen);
+  showAsPage(*s.ctx, screen);
   s.push(screen);
   return qobject_cast<T*>(screen);
 }
@@ -324,7 +325,7 @@ TEST(SettingsLook, EveryScreenPushedAndInThePane) {
     EXPECT_TRUE(s.grab("settings_list_" + w + ".png"));
     for (const char* action : actions) {
       QWidget* screen = setAction(*s.ctx, action, Json(""), {}, list);
-      asPushedPage(screen);
+      showAsPage(*s.ctx, screen);
       s.push(screen);
       QTest::qWait(150);  // the themes and kinds arrive
       EXPECT_TRUE(screen->findChild<QAbstractButton*>("backButton")) << action;

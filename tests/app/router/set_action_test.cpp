@@ -11,11 +11,17 @@
 #include <QTest>
 
 #include "app/account/login.h"
+#include "app/backoffice/produk_masuk_add.h"
+#include "app/backoffice/transaksi_lainnya.h"
+#include "app/forms/set_edit_tex.h"
 #include "app/common/navigator.h"
 #include "app/common/header.h"
 #include "app/common/placeholder_page.h"
 #include "app/forms/koneksi_widget.h"
 #include "app/printing/printer_bluetoth.h"
+#include "app/profile/bantuan.h"
+#include "app/profile/kontak.h"
+#include "app/profile/profil.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
 #include "app/shift/get_view_maps.h"
@@ -40,15 +46,9 @@ struct RouteCase {
 // Every action word of the table with the screen it names and what that screen is handed ("login"
 // opens the login screen itself, see StartScreensWithEmptyParameters).
 const RouteCase kRoutes[] = {
-    {"transaksi_lainnya", "TransaksiLainnya", Hands::isi},
     {"gaji_karyawan", "setGaji", Hands::isi},
     {"gaji_sales", "setGaji", Hands::isi},
     {"gaji_teknisi", "setGaji", Hands::isi},
-    {"add_produk_masuk", "ProdukMasukAdd", Hands::isiData},
-    {"add_bahan_masuk", "ProdukMasukAdd", Hands::isiData},
-    {"inventroy", "ProdukMasukAdd", Hands::isiData},
-    {"return", "ProdukMasukAdd", Hands::isiData},
-    {"kredit", "ProdukMasukAdd", Hands::isiData},
     {"add_transaksi_lainnya", "PemasukanPengeluaran", Hands::isiData},
     {"penggajian", "Gaji", Hands::isiData},
     {"komisi", "Gaji", Hands::isiData},
@@ -81,9 +81,6 @@ const RouteCase kRoutes[] = {
     {"layanan_jasa", "LaporanJasaView", Hands::isi},
     {"layanan_pemeriksaan", "LaporanJasaView", Hands::isi},
     {"layanan_rental", "LaporanJasaView", Hands::isi},
-    {"kontak", "Kontak", Hands::nothing},
-    {"bantuan", "Bantuan", Hands::nothing},
-    {"profil", "Profil", Hands::nothing},
     {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
     {"rekam_medis", "LaporanRekamMedis", Hands::data},
     {"rekam_medis_detail", "LaporanRekamMedisDetail", Hands::isi},
@@ -230,9 +227,33 @@ TEST(Router, InventoriAndInventroyAreTwoScreens) {
   std::unique_ptr<QWidget> list(setAction(f.context(), "inventori", isi, {}));
   std::unique_ptr<QWidget> form(setAction(f.context(), "inventroy", isi, {}));
   EXPECT_NE(qobject_cast<Transaksi*>(list.get()), nullptr);
-  auto* formPage = qobject_cast<PlaceholderPage*>(form.get());
-  EXPECT_EQ(formPage->screen(), "ProdukMasukAdd");
-  EXPECT_EQ(formPage->actionWord(), "inventroy");
+  auto* stockForm = qobject_cast<ProdukMasukAdd*>(form.get());
+  ASSERT_NE(stockForm, nullptr);
+  EXPECT_EQ(stockForm->form().add, "inventroy");
+}
+
+TEST(Router, BackOfficeWordsOpenTheHubAndTheStockForm) {
+  AppFixture f;
+  const json entries = json::array({{{"label", "Pembelian Produk"}, {"isi", "Stok"}, {"action", "produk_masuk"}}});
+  std::unique_ptr<QWidget> hub(setAction(f.context(), "transaksi_lainnya", entries, {}));
+  auto* transaksiLainnya = qobject_cast<TransaksiLainnya*>(hub.get());
+  ASSERT_NE(transaksiLainnya, nullptr);
+  EXPECT_EQ(transaksiLainnya->rows().size(), 1u);
+  const json isi = {{"label", "Pembelian Produk"}, {"menu", {"Tersimpan"}}};
+  const json row = {{"kode_transaksi", "PB-1"}, {"status_transaksi", "Tersimpan"}};
+  for (const char* word : {"add_produk_masuk", "add_bahan_masuk", "inventroy", "return", "kredit"}) {
+    SCOPED_TRACE(word);
+    std::unique_ptr<QWidget> fresh(setAction(f.context(), word, isi, {}));
+    auto* form = qobject_cast<ProdukMasukAdd*>(fresh.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->form().add, word);
+    EXPECT_EQ(form->form().mode, "insert");
+    std::unique_ptr<QWidget> stored(setAction(f.context(), word, isi, ActionData(row)));
+    auto* opened = qobject_cast<ProdukMasukAdd*>(stored.get());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->form().mode, "update");
+    EXPECT_EQ(opened->kodeField()->text(), "PB-1");
+  }
 }
 
 TEST(Router, RentalBoardAndHelpPreparations) {
@@ -241,7 +262,7 @@ TEST(Router, RentalBoardAndHelpPreparations) {
   int board = 0, help = 0;
   ctx.statusRentalProvider().offset = 18;
   ctx.statusRentalProvider().addListener([&] { ++board; });
-  ctx.bantuanProvider().offset = 18;
+  ctx.bantuanProvider().page = 3;
   ctx.bantuanProvider().addListener([&] { ++help; });
   ctx.formSlots.setDate("2", "2024-03-07");
   ctx.pos.rental_status = "Selesai";
@@ -255,13 +276,25 @@ TEST(Router, RentalBoardAndHelpPreparations) {
 
   std::unique_ptr<QWidget> h(setAction(ctx, "bantuan", json(""), {}));
   EXPECT_EQ(help, 0);  // started without waiting
-  ASSERT_TRUE(QTest::qWaitFor([&] { return help == 1; }, 1000));
-  EXPECT_EQ(ctx.bantuanProvider().offset, 0);
+  // The search from page 1: the loading mark on, then off again (no server answers here).
+  ASSERT_TRUE(QTest::qWaitFor([&] { return help == 2; }, 5000));
+  EXPECT_EQ(ctx.bantuanProvider().page, 1);
+  EXPECT_FALSE(ctx.bantuanProvider().loading);
 
   std::unique_ptr<QWidget> printer(setAction(ctx, "koneksi_printer", json(""), {}));
   ASSERT_NE(qobject_cast<PrinterBluetoth*>(printer.get()), nullptr);
   EXPECT_NE(printer->findChild<TitleBar*>(), nullptr);
   EXPECT_EQ(printer->findChild<TitleBar*>()->style().button, TitleBar::Button::none);  // in the settings pane
+}
+
+TEST(Router, ProfileWordsOpenTheProfileScreens) {
+  AppFixture f;
+  std::unique_ptr<QWidget> profil(setAction(f.context(), "profil", json(""), {}));
+  EXPECT_NE(qobject_cast<Profil*>(profil.get()), nullptr);
+  std::unique_ptr<QWidget> kontak(setAction(f.context(), "kontak", json(""), {}));
+  EXPECT_NE(qobject_cast<Kontak*>(kontak.get()), nullptr);
+  std::unique_ptr<QWidget> bantuan(setAction(f.context(), "bantuan", json(""), {}));
+  EXPECT_NE(qobject_cast<Bantuan*>(bantuan.get()), nullptr);
 }
 
 TEST(Router, StartWorkTitleFollowsTheShift) {

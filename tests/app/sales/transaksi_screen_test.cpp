@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 #include <QApplication>
 
+#include "app/backoffice/produk_masuk_add.h"
+#include "app/forms/set_edit_tex.h"
 #include "app/common/dialogs.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
@@ -201,11 +203,12 @@ TEST(TransaksiScreen, TilesAndTheAddButtonOpenTheEntryScreenInADialog) {
   QWidget* card = w.root->dialogs()->topCard();
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->width(), 600);
-  auto* page = card->findChild<PlaceholderPage*>();
-  ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->actionWord(), "return");
-  EXPECT_EQ(page->isi, ListWindow::parameters());
-  EXPECT_EQ(std::any_cast<Json>(page->data)["kode_transaksi"], "PJ-24030128");
+  auto* form = card->findChild<ProdukMasukAdd*>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->form().add, "return");
+  EXPECT_EQ(form->form().params, ListWindow::parameters());
+  EXPECT_EQ(form->form().mode, "update");
+  EXPECT_EQ(form->kodeField()->text(), "PJ-24030128");
   EXPECT_TRUE(saveGrab(w.root.get(), "transaksi_entry.png"));
   popDialog(s);
   QTest::qWait(10);
@@ -214,7 +217,7 @@ TEST(TransaksiScreen, TilesAndTheAddButtonOpenTheEntryScreenInADialog) {
   ListWindow::click(s, "tambahData");
   card = w.root->dialogs()->topCard();
   ASSERT_NE(card, nullptr);
-  EXPECT_FALSE(card->findChild<PlaceholderPage*>()->data.has_value());
+  EXPECT_EQ(card->findChild<ProdukMasukAdd*>()->form().mode, "insert");
   w.sale("PJ-BARU", "Baru", 1, "Tersimpan", "2024-04-01");
   popDialog(s);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !s->tiles().empty() && s->tiles()[0]->judul() == "PJ-BARU"; }, 1000));

@@ -1,5 +1,4 @@
 // The shell's screens driven by mouse and keyboard at 1366x768, each grabbed to a PNG.
-#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -60,7 +59,7 @@ TEST(HomeScreen, CardsSwitchPagesAndLeavingTheCashierAsks) {
   auto* home = w.show(new HomePage(ctx));
   ASSERT_NE(pageOf<PageMenu>(home), nullptr);
   EXPECT_EQ(ctx.home.home_index, 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return home->findChild<QChartView*>("dashboardChart") != nullptr; }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return home->findChild<QWidget*>("dashboardChart") != nullptr; }, 5000));
   EXPECT_TRUE(card(home, "Menu Utama")->selected());
   EXPECT_NE(home->findChild<QWidget*>("menuAtas_Sync Data"), nullptr);
   EXPECT_NE(home->findChild<QWidget*>("minimizeButton"), nullptr);
@@ -192,7 +191,7 @@ TEST(SettingsList, ProtectedEntriesAskThePasswordAndActionsNeverSelect) {
   Context& ctx = w.context();
   auto* page = w.show(new PageProfile(ctx));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->content()->screen() &&
-                                           page->content()->screen()->objectName() == "placeholder_profil"; }, 2000));
+                                           page->content()->screen()->objectName() == "Profil"; }, 2000));
   ShellWindow::tap(tile(page, "Kontak"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->selectedIndex() == 1; }, 2000));
 
@@ -235,6 +234,7 @@ TEST(DashboardScreen, FiguresTotalsAndChart) {
   ctx.formSlots.setDate("2", year + "-12-31");
   auto* dash = w.show(new Dashboard(ctx));
   ASSERT_TRUE(QTest::qWaitFor([&] { return dash->chart() != nullptr; }, 5000));
+  EXPECT_TRUE(dash->chart()->inherits("QChartView"));  // the charts module was found and loaded
   auto values = [](QWidget* grid) {
     std::map<QString, QString> out;
     for (auto* t : grid->findChildren<QWidget*>("dashboardTile")) out[t->property("judul").toString()] = t->property("total").toString();

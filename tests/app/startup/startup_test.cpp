@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/common/camera_feed.h"
 #include "app/common/dialogs.h"
 #include "app/account/login.h"
 #include "app/common/navigator.h"
@@ -72,13 +73,16 @@ TEST(StartUp, SplashRunsTheLoadsAndLandsOnTheLoginScreen) {
   EXPECT_TRUE(std::filesystem::exists(db::databasePath(f.dir.path() / "Documents")));
 }
 
-// listKamera: read once at start and kept by the root for the camera screen; a machine without a camera
-// (this one) lists none and starts all the same.
-TEST(StartUp, TheCameraListIsReadAtStartAndKeptByTheRoot) {
+// listKamera: read once, when a camera screen first asks (the camera module is not loaded at start),
+// and kept by the root; a machine without a camera (this one) lists none and works all the same.
+TEST(StartUp, TheCameraListIsReadOnceAndKeptByTheRoot) {
   AppFixture f;
-  QList<QCameraDevice> cameras = listCameras();
-  f.root->setListKamera(cameras);
+  QList<CameraDevice> cameras = listCameras();
   EXPECT_EQ(f.root->listKamera(), cameras);
+  const QList<CameraDevice> stand{{"kamera-1", "Kamera Depan"}};
+  f.root->setListKamera(stand);
+  EXPECT_EQ(f.root->listKamera(), stand);
+  EXPECT_EQ(firstCamera(f.root.get()), stand[0]);
 }
 
 TEST(InterfaceHelpers, ToastsQueueAndWarningIsRed) {

@@ -74,7 +74,7 @@ TEST(CrudRoutes, RowsBelongToTheTokensShop) {
 
 TEST(CrudRoutes, PicturesAreKeptInTheShopsFolderAndServed) {
   Server s;
-  const std::string png = "\x89PNG\r\n\x1a\nbytes";
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 29);
   const std::string path = "gambar_master_toko/TK0002/gambar_suplier/2240307090503.jpg";
   ASSERT_EQ(s.send("POST", "insert-t_retail_suplier", save("CV A", base64Encode(png), path)).status, 200);
   std::ifstream in(s.server->picturesDir() / "dokumen-file" / path, std::ios::binary);

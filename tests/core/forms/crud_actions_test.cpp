@@ -117,12 +117,13 @@ TEST(CrudActions, ARefusalOrNoAnswerChangesNothingLocally) {
 TEST(CrudActions, AServerSaveTheLocalCopyCannotTakeStillEndsTheSave) {
   Suplier s;
   const int64_t before = s.counter();
-  // A 200 whose answer holds no row: the server has it, so the form must close, not offer a second send.
-  s.server().setAnswer("insert-t_retail_suplier", 200, R"({"status":"ok"})");
+  // The server answered the row it stored, but the local table cannot take it: the server has the row,
+  // so the form must close, not offer a second send.
+  s.db().run("DROP TABLE t_retail_suplier");
   EXPECT_EQ(kirimSimpan(s.ctx(), kTable, Suplier::body("CV Baru")), CrudResult::doneNotMirrored);
   EXPECT_EQ(s.ui().toasts().back(), "Berhasil Tersimpan Di Server, Silahkan Sync Data");
   EXPECT_EQ(s.counter(), before + 1);
-  EXPECT_EQ(s.count(kTable), 0);
+  EXPECT_EQ(s.server().tableRows(2, kTable).size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "common/base64.h"
+#include "support/listed_random.h"
 #include "support/test_context.h"
 
 namespace lumora::forms {
@@ -21,16 +22,7 @@ std::string readFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Always draws the same numbers, in turn.
-class ListedRandom final : public Random {
- public:
-  explicit ListedRandom(std::vector<int> n) : n_(std::move(n)) {}
-  int uniform(int, int) override { return n_[i_++ % n_.size()]; }
-
- private:
-  std::vector<int> n_;
-  size_t i_ = 0;
-};
+using lumora::testing::ListedRandom;
 
 TEST(PictureFiles, PictureNamesAreTheThreeLowerCaseExtensions) {
   for (const char* name : {"a.jpg", "/x/y/b.jpeg", "c.png", "d.tar.png"}) EXPECT_TRUE(isPictureName(name)) << name;
@@ -43,6 +35,8 @@ TEST(PictureFiles, TooLargeTextCutsTheSizeToWholeMebibytes) {
             "Size File 12.0 Mb. File Terlalu Besar Batas File 5.0 Mb");
   EXPECT_EQ(pictureTooLargeText(kMaxPictureBytes + 1), "Size File 5.0 Mb. File Terlalu Besar Batas File 5.0 Mb");
   EXPECT_EQ(kMaxPictureBytes, 5242880u);
+  EXPECT_EQ(pictureTooLargeText(10 * 1024 * 1024 + 1, 10 * 1024 * 1024),
+            "Size File 10.0 Mb. File Terlalu Besar Batas File 10.0 Mb");
 }
 
 TEST(PictureFiles, ANewFileNeverTakesATakenName) {

@@ -148,11 +148,9 @@ TEST(HostileAnswers, AtEveryEntryPointAClearMessageAndNothingLost) {
                                        {"file_upload_gambar_path", ""},
                                        {"file_upload_gambar_sebelumnya", ""}}
                                       .dump();
-         const auto result = forms::kirimSimpan(e.shop.ctx(), "t_retail_suplier", body);
-         EXPECT_NE(result, forms::CrudResult::done);
+         EXPECT_EQ(forms::kirimSimpan(e.shop.ctx(), "t_retail_suplier", body), forms::CrudResult::failed);
          EXPECT_EQ(e.shop.count("t_retail_suplier"), 0);
-         // A 200 means the server took the row; what it answered only decides the local copy.
-         if (k == Kind::unreadable) return std::vector<std::string>{"Berhasil Tersimpan Di Server, Silahkan Sync Data"};
+         // A 200 that is not the server's answer is no answer: the form stays with what was typed.
          if (k == Kind::serverFault) return std::vector<std::string>{"Terjadi Bug Pada Aplikasi"};
          return std::vector<std::string>{kTidakTerkoneksi};
        }},

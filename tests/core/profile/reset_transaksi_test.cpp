@@ -93,7 +93,7 @@ TEST(ResetTransaksi, KindsConditionPerBusinessWord) {
   s.loginAs(6);
   s.ctx().pos.tabel_kode = "jasa";
   std::vector<std::string> ids, titles;
-  for (const auto& k : getDataSetting(s.ctx())) {
+  for (const auto& k : getResetKinds(s.ctx())) {
     ids.push_back(k.id);
     titles.push_back(k.title);
   }
@@ -102,7 +102,7 @@ TEST(ResetTransaksi, KindsConditionPerBusinessWord) {
   EXPECT_EQ(titles[4], "Penjualan");
   s.ctx().setTransport(std::make_shared<net::CurlTransport>());
   s.server->stop();
-  EXPECT_TRUE(getDataSetting(s.ctx()).empty());
+  EXPECT_TRUE(getResetKinds(s.ctx()).empty());
 }
 
 TEST(ResetTransaksi, TheRequestOfEachKindAndGroup) {

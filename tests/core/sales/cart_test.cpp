@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "sales/provide_controller.h"
+#include "sales/row_values.h"
 #include "sales/stock_totals.h"
 #include "support/sale_rows.h"
 
@@ -277,6 +280,44 @@ TEST(Cart, GroupsDecideMenuServiceAndDiscountItems) {
     EXPECT_EQ(t.pc.listKeranjang[0].potongan, "");
     EXPECT_EQ(t.pc.listKeranjang[1].status, "potongan_member");
   }
+}
+
+// A tap, a minus and a delete read again only the items they touch, yet the list ends exactly as a
+// whole read of the cart makes it: the same items in the same places, whatever came before.
+TEST(Cart, ItemByItemUpdatesEndAsAWholeRead) {
+  Cart t("10003");  // resto: products, then menu items, then the other lines
+  for (int i = 1; i <= 6; ++i) t.insert("_produk", testing::produkRow(i, "Produk " + std::to_string(i), 1000 * i, 1000));
+  for (int i = 1; i <= 3; ++i)
+    t.insert("_menu", {{"id", i}, {"kode_produk", "M" + std::to_string(i)}, {"nama", "Menu " + std::to_string(i)},
+                       {"harga_jual", 5000 * i}, {"gambar", "m/" + std::to_string(i) + ".jpg"}});
+  t.insert("_transaksi_log", testing::saleLine(5, "Biaya Pengiriman Kurir", 1, 10000, "Keranjang", {{"id_pengiriman", 2}}));
+  t.insert("_transaksi_log", testing::saleLine(6, "Potongan Harga Keseluruhan", 1, -2000, "Keranjang", {{"id_produk", -1}}));
+  t.pc.setDataKeranjang(*t);
+  std::vector<size_t> told;
+  t.pc.addListener([&] { told.push_back(t.pc.changedItems ? t.pc.changedItems->size() : 999); });
+  std::mt19937 draw(7);
+  for (int step = 0; step < 120; ++step) {
+    SCOPED_TRACE(step);
+    const auto& items = t.pc.listKeranjang;
+    const std::string some = items.empty() ? "0" : asText(items[draw() % items.size()].data_keranjang["id_transaksi"]);
+    told.clear();
+    switch (draw() % 5) {
+      case 0:
+      case 1: t.pc.addProdukProvider(*t, std::to_string(1 + draw() % 6), "Produk"); break;
+      case 2: t.pc.addProdukProviderMenu(*t, std::to_string(1 + draw() % 3)); break;
+      case 3: t.pc.deleteItemKeranjangProvider(*t, some); break;
+      case 4: t.pc.deleteKeranjangProvider(*t, "", some); break;
+    }
+    ProvideController whole;
+    whole.setDataKeranjang(*t);
+    ASSERT_EQ(t.pc.listKeranjang.size(), whole.listKeranjang.size());
+    for (size_t i = 0; i < whole.listKeranjang.size(); ++i)
+      EXPECT_TRUE(t.pc.listKeranjang[i] == whole.listKeranjang[i]) << i;
+    // Listeners hear which few items changed.
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_LE(told[0], 2u);
+  }
+  EXPECT_FALSE(t.pc.changedItems);
 }
 
 TEST(Cart, EmptyCart) {

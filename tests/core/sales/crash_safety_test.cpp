@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <functional>
 
+#include "backoffice/line_operations.h"
+#include "backoffice/produk_controller.h"
+#include "sales/change_records.h"
 #include "sales/drafts.h"
 #include "sales/provide_controller.h"
 #include "sales/simpan_data.h"
 #include "sales/stock_totals.h"
 #include "support/kill_points.h"
+#include "support/backoffice_shop.h"
 #include "support/sale_rows.h"
 
 namespace lumora::sales {
@@ -20,6 +24,7 @@ using testing::ShopContext;
 using Json = nlohmann::ordered_json;
 
 constexpr char kKode[] = "PJ-122403070905037";
+constexpr char kStockIn[] = "PB-12240307090503";  // the first stock-in code of the fixed clock
 
 enum class Found { nothing, whole, broken };
 
@@ -33,6 +38,40 @@ struct Operation {
   std::function<bool(Context&)> act;
   std::function<Found(db::Database&)> inspect;
 };
+
+// Runs act on a copy of the database as it is now, killed before its first statement, then its second,
+// and so on until it finishes: each time inspect finds all of it or nothing, never part.
+void killBeforeEachStatement(Context& ctx, const std::function<bool(Context&)>& act,
+                             const std::function<Found(db::Database&)>& inspect, int leastKills) {
+  const fs::path file = ctx.db().path();
+  ctx.db().close();  // the last connection folds the log into the file
+  const fs::path saved = file.parent_path() / "before.db";
+  fs::remove(saved);
+  fs::copy_file(file, saved);
+  {
+    db::Database before(file);
+    before.open();
+    ASSERT_EQ(inspect(before), Found::nothing);
+  }
+  int kills = 0;
+  bool finished = false;
+  for (int n = 1; !finished && n < 500; ++n) {
+    for (const char* extra : {"", "-wal", "-shm"}) fs::remove(file.string() + extra);
+    fs::copy_file(saved, file);
+    finished = testing::runKilledBefore(ctx, n, act);
+    kills += !finished;
+    db::Database after(file);
+    after.open();
+    const Found found = inspect(after);
+    if (finished) {
+      EXPECT_EQ(found, Found::whole) << "finished after " << n - 1 << " statements";
+    } else {
+      EXPECT_NE(found, Found::broken) << "killed before statement " << n;
+    }
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(kills, leastKills);
+}
 
 TEST(CrashSafety, AKillBeforeAnyStatementLeavesTheWholeSaveOrNothing) {
   const std::vector<Operation> operations = {
@@ -87,34 +126,85 @@ TEST(CrashSafety, AKillBeforeAnyStatementLeavesTheWholeSaveOrNothing) {
     setJumlahData(*t);
     t->pos.remaining = t->pos.total + t->pos.ppn_amount - t->pos.paid;
 
-    const fs::path file = t->db().path();
-    t->db().close();  // the last connection folds the log into the file
-    const fs::path saved = file.parent_path() / "before.db";
-    fs::copy_file(file, saved);
-    {
-      db::Database before(file);
-      before.open();
-      ASSERT_EQ(op.inspect(before), Found::nothing);
-    }
+    // The save is many statements, each one a place to die.
+    killBeforeEachStatement(*t, op.act, op.inspect, 10);
+  }
+}
 
-    int kills = 0;
-    bool finished = false;
-    for (int n = 1; !finished && n < 500; ++n) {
-      for (const char* extra : {"", "-wal", "-shm"}) fs::remove(file.string() + extra);
-      fs::copy_file(saved, file);
-      finished = testing::runKilledBefore(*t, n, op.act);
-      kills += !finished;
-      db::Database after(file);
-      after.open();
-      const Found found = op.inspect(after);
-      if (finished) {
-        EXPECT_EQ(found, Found::whole) << "finished after " << n - 1 << " statements";
-      } else {
-        EXPECT_NE(found, Found::broken) << "killed before statement " << n;
-      }
-    }
-    EXPECT_TRUE(finished);
-    EXPECT_GT(kills, 10);  // the save is many statements, each one a place to die
+// The back office's writes: the save of a new stock-in, a line edit of a stored one and its delete.
+// After every kill the file holds the rows, their queue records and the stock they moved, or none.
+TEST(CrashSafety, BackOfficeRowsRecordsAndStockStayTogether) {
+  using testing::BackofficeShop;
+  auto lines = [](db::Database& db, const char* status) {
+    return count(db, "select count(*) n from t_retail_transaksi_log where kode_transaksi = ? and status_transaksi = ?",
+                 {std::string(kStockIn), std::string(status)});
+  };
+  auto headers = [](db::Database& db) { return count(db, "select count(*) n from t_retail_transaksi"); };
+  auto queued = [](db::Database& db) { return count(db, "select count(*) n from m_resubmit"); };
+  auto masuk = [](db::Database& db, int64_t produk) {
+    return count(db, "select total_masuk n from t_retail_produk where id = ?", {produk});
+  };
+  // A new stock-in of product 1 (10 with a bonus of 2 and a discount) and product 2.
+  auto enter = [](BackofficeShop& t) {
+    backoffice::StockForm form = t.open(testing::pembelianProduk());
+    EXPECT_TRUE(t.pick(form, "1_!_2"));
+    t.editor("10", "800", "2", "500");
+    EXPECT_TRUE(backoffice::EditProduk(*t, form, t.mainOf(1)));
+    t.fillHeader("Tersimpan");
+    return form;
+  };
+  auto store = [&](BackofficeShop& t) {
+    EXPECT_TRUE(backoffice::SimpanDataPembelian(*t, enter(t)).saved);
+    t->db().exec("DELETE FROM m_resubmit");
+    return t.open(testing::pembelianProduk(), t.rows("_transaksi").at(0));
+  };
+  struct BackOfficeOperation {
+    const char* name;
+    std::function<backoffice::StockForm(BackofficeShop&)> arrange;
+    std::function<bool(Context&, const backoffice::StockForm&)> act;
+    std::function<Found(db::Database&)> inspect;
+  };
+  const std::vector<BackOfficeOperation> operations = {
+      {"saving a new stock-in", enter,
+       [](Context& ctx, const backoffice::StockForm& f) { return backoffice::SimpanDataPembelian(ctx, f).saved; },
+       [&](db::Database& db) {
+         if (headers(db) == 0 && lines(db, "Draft") == 4 && queued(db) == 0 && masuk(db, 1) == 0) return Found::nothing;
+         if (headers(db) == 1 && lines(db, "Tersimpan") == 4 && queued(db) == 5 && masuk(db, 1) == 12 &&
+             masuk(db, 2) == 1)
+           return Found::whole;
+         return Found::broken;
+       }},
+      {"editing a stored line", store,
+       [](Context& ctx, const backoffice::StockForm& f) {
+         auto& s = ctx.formSlots;
+         const std::pair<int, const char*> fields[] = {{18, "3"}, {19, "1600"}, {20, ""}, {21, "4"}, {22, "100"}};
+         for (auto [slot, text] : fields) s.setEdit(slot)->setText(text);
+         Json main;
+         for (const auto& r : ctx.db().query("select * from t_retail_transaksi_log where id_produk = 2")) main = r;
+         return backoffice::EditProduk(ctx, f, main);
+       },
+       [&](db::Database& db) {
+         if (lines(db, "Tersimpan") == 4 && queued(db) == 0 && masuk(db, 2) == 1) return Found::nothing;
+         if (lines(db, "Tersimpan") == 6 && queued(db) == 3 && masuk(db, 2) == 7) return Found::whole;
+         return Found::broken;
+       }},
+      {"deleting a stored stock-in", store,
+       [](Context& ctx, const backoffice::StockForm& f) {
+         return deleteDataTransaksi(ctx, f.word, f.add, f.params, kStockIn);
+       },
+       [&](db::Database& db) {
+         if (headers(db) == 1 && lines(db, "Tersimpan") == 4 && queued(db) == 0 && masuk(db, 1) == 12)
+           return Found::nothing;
+         if (headers(db) == 0 && lines(db, "Tersimpan") == 0 && queued(db) == 2 && masuk(db, 1) == 0 && masuk(db, 2) == 0)
+           return Found::whole;
+         return Found::broken;
+       }},
+  };
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.name);
+    BackofficeShop t;
+    const backoffice::StockForm form = op.arrange(t);
+    killBeforeEachStatement(*t, [&](Context& ctx) { return op.act(ctx, form); }, op.inspect, 5);
   }
 }
 

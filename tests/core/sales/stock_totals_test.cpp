@@ -152,9 +152,9 @@ TEST(BackofficeTotals, StockInCountsBonusLeavesOutDraftAndDiscountQuantity) {
 
 TEST(BackofficeTotals, ProductTableFromParametersMustBeAName) {
   const Json bad = {{"tabel", "t_minimarket_produk; DROP TABLE m_akun"}};
-  EXPECT_THROW(backoffice::productTable(bad, "retail"), db::IdentifierError);
-  EXPECT_EQ(backoffice::productTable({{"tabel", "t_minimarket_produk"}}, "minimarket"), "t_minimarket_produk");
-  EXPECT_EQ(backoffice::productTable({{"tabel", "t_minimarket_produk"}}, "klinik"), "t_klinik_produk");
+  EXPECT_THROW(backoffice::namaTable(bad, "retail"), db::IdentifierError);
+  EXPECT_EQ(backoffice::namaTable({{"tabel", "t_minimarket_produk"}}, "minimarket"), "t_minimarket_produk");
+  EXPECT_EQ(backoffice::namaTable({{"tabel", "t_minimarket_produk"}}, "klinik"), "t_klinik_produk");
 }
 
 }  // namespace

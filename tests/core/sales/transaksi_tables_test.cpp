@@ -59,7 +59,7 @@ TEST(TransaksiTables, HotQueriesUseTheSaleIndexes) {
   const std::string log = "t_minimarket_transaksi_log";
   EXPECT_NE(plan("select sum(jumlah) from " + log + " where id_produk = 1 and id_jenis_transaksi = 7 " +
                  sql::status_jumlah)
-                .find("USING INDEX idx_t_minimarket_transaksi_log_id_produk"),
+                .find("INDEX idx_t_minimarket_transaksi_log_stok (id_produk=? AND id_jenis_transaksi=?)"),
             std::string::npos);
   // The cart's lines, read, counted and summed through the status and the kind, never through an
   // index that matches only the kind (every sale line ever written).

@@ -109,6 +109,10 @@ TEST(MenuDispatch, TopMenuLooksAndTheStartWorkRefusal) {
   s->akun.status_work = "OFF";
   EXPECT_EQ(topMenuLook(*s, start, 0).label, "Start Work");
   EXPECT_EQ(startWorkRefusal(*s, start), "");
+  // Another shop's change, left from before a forced logout, waits for that shop: it refuses nothing here.
+  s->akun.id_toko = "2";
+  db::insertSqlite(s->db(), "m_resubmit", "nama_tabel, status, isi_data, id_toko", "'t', 'insert', '', '3'");
+  EXPECT_EQ(startWorkRefusal(*s, start), "");
   db::insertSqlite(s->db(), "m_resubmit", "nama_tabel, status, isi_data", "'t', 'insert', ''");
   EXPECT_EQ(startWorkRefusal(*s, start), kResubmitDulu);
   EXPECT_EQ(startWorkRefusal(*s, sync), "");

@@ -71,7 +71,7 @@ TEST_F(ShiftSteps, AFailedStepWritesNothingLocally) {
     const char* toast;
   } cases[] = {{"insert-t_checking", 400, "Data Ditolak"},
                {"insert-t_checking", 500, "Terjadi Bug Pada Aplikasi"},
-               {"insert-t_checking", 200, "Terjadi Bug Pada Aplikasi"},  // taken, but no id named
+               {"insert-t_checking", 200, "Tidak Terkoneksi Ke Internet"},  // a 200 naming no shift is not the server's
                {"deteksi-token-mobile/Windows", 0, account::kTidakTerhubung}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status));
@@ -118,21 +118,27 @@ TEST(ShiftRules, CashAmountAndTheProsesStep) {
   for (const auto& c : cash) EXPECT_EQ(cashAmount(c.text), c.amount) << c.text;
 
   lumora::testing::ShopContext t;
+  t->akun.id_toko = "2";
+  // The queue row's shop: none queued, one queued before shops were recorded (""), this shop's, or
+  // another shop's left from before a forced logout (which waits for that shop's login).
   struct Step {
     const char* status;
-    bool queued;
+    const char* queuedShop;
     Json total;
     Proses step;
-  } steps[] = {{"OFF", true, nullptr, Proses::start},     {"ON", true, 500000, Proses::resubmitFirst},
-               {"ON", false, nullptr, Proses::cashEntry}, {"ON", false, 100, Proses::cashEntry},
-               {"ON", false, 101, Proses::stopConfirm}};
+  } steps[] = {{"OFF", "2", nullptr, Proses::start},      {"ON", "2", 500000, Proses::resubmitFirst},
+               {"ON", "", 500000, Proses::resubmitFirst}, {"ON", "3", 500000, Proses::stopConfirm},
+               {"ON", "3", nullptr, Proses::cashEntry},   {"ON", nullptr, nullptr, Proses::cashEntry},
+               {"ON", nullptr, 100, Proses::cashEntry},   {"ON", nullptr, 101, Proses::stopConfirm}};
   for (const auto& s : steps) {
-    SCOPED_TRACE(std::string(s.status) + " " + s.total.dump());
+    SCOPED_TRACE(std::string(s.status) + " " + (s.queuedShop ? s.queuedShop : "-") + " " + s.total.dump());
     db::deleteSqlite(t->db(), "t_checking");
     db::deleteSqlite(t->db(), "m_resubmit");
     db::insertSqlite(t->db(), "t_checking", "id, waktu_start, total_tunai", "1, '2024-03-07 08:00:00', ?",
                      {s.total.is_null() ? db::sqlNull() : db::SqlValue(s.total.get<int64_t>())});
-    if (s.queued) db::insertSqlite(t->db(), "m_resubmit", "nama_tabel, status, isi_data", "'t', 'insert', ''");
+    if (s.queuedShop)
+      db::insertSqlite(t->db(), "m_resubmit", "nama_tabel, status, isi_data, id_toko", "'t', 'insert', '', ?",
+                       {*s.queuedShop ? db::SqlValue(std::string(s.queuedShop)) : db::sqlNull()});
     t->akun.status_work = s.status;
     EXPECT_EQ(prosesStep(*t), s.step);
   }

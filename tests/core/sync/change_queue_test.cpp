@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/base64.h"
 #include "db/db_helper.h"
 #include "sync/resubmit.h"
 #include "support/shop_session.h"
@@ -206,27 +207,46 @@ TEST(ApplyInsertAnswer, OnlyPlainComparisonsOfTheTablesColumnsSetTheId) {
   EXPECT_EQ(shop.count(kSales, "where id is not null"), 0);
 }
 
-// A 200 whose body is not what the operation reads (a captive portal's page, an insert answer
-// without its list) is no acceptance: online changes stay queued, queued ones stay queued.
+// A 200 that does not show the server took the changes (a captive portal's page, JSON of another
+// form, an insert answer that names none of the rows sent) is no acceptance: online changes stay
+// queued, queued ones stay queued and counted.
 TEST(ChangeQueue, AnAnswerThatIsNotTheServersAcceptsNothing) {
   struct Case {
     const char* operation;
-    const char* body;
+    std::string body;  // KEY: the sale's local key
   };
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Case cases[] = {
       {"insert", "<html><body>Login WiFi</body></html>"},
       {"insert", R"({"status": "ok"})"},
-      {"insert", deep.c_str()},
+      {"insert", "{}"},
+      {"insert", R"({"data": []})"},
+      {"insert", R"({"data": [{"id": 5, "where": "id_t_retail_transaksi = 999999"}]})"},  // another row
+      {"insert", R"({"data": [{"id": 5, "where": "id_t_retail_transaksi_log = KEY"}]})"},  // another table's key
+      {"insert", R"({"data": [{"id": 0, "where": "id_t_retail_transaksi = KEY"}]})"},  // no server id
+      {"insert", R"({"data": [{"id": 5, "where": "id_t_retail_transaksi = KEY or 1 = 1"}]})"},
+      {"insert", R"({"data": {"id": 5, "where": "id_t_retail_transaksi = KEY"}})"},
+      {"insert", deep},
+      {"insert", R"({"data": [{"id": 5, "where": "id_t_retail_transaksi = KEY", "x": )" + deep + "}]}"},
       {"update", "<html><body>Login WiFi</body></html>"},
+      {"update", "{}"},
+      {"update", R"({"data": []})"},
+      {"update", R"({"status": "Data Berhasil Diubah"})"},
+      {"update", R"({"data": {"changed": "1"}})"},
+      {"update", deep},
       {"delete", ""},
+      {"delete", "{}"},
+      {"delete", "[]"},
+      {"delete", R"({"data": {}})"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.operation) + " " + std::string(c.body).substr(0, 30));
+    SCOPED_TRACE(std::string(c.operation) + " " + c.body.substr(0, 70));
     ShopSession shop;
     const std::string path = std::string("resubmit-") + c.operation + "-t_retail_transaksi";
-    shop.server().setAnswer(path, 200, c.body, "text/html");
     int64_t key = shop.addSale("PJ-1", 5000);
+    std::string body = c.body;
+    if (auto at = body.find("KEY"); at != std::string::npos) body.replace(at, 3, std::to_string(key));
+    shop.server().setAnswer(path, 200, body, "text/html");
     const std::string objects = std::string(c.operation) == "insert"
                                     ? ShopSession::saleInsert(key, "PJ-1", 5000).dump()
                                     : std::string(R"({"where": "kode_transaksi='PJ-1'", "data": {"total": 1}})");
@@ -237,8 +257,39 @@ TEST(ChangeQueue, AnAnswerThatIsNotTheServersAcceptsNothing) {
     EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Tidak Terkoneksi Ke Internet"});
     simpandataresubmititem(shop.ctx(), kSales, c.operation);
     EXPECT_EQ(shop.count("m_resubmit"), 2);
+    EXPECT_EQ(countResubmit(shop.ctx(), kSales, c.operation), 2);  // as "Resubmit Data" counts them
     EXPECT_EQ(shop.count(kSales, "where id is not null"), 0);
   }
+}
+
+// A queue row leaves only when the answer names every change it holds; the entries that name a
+// change sent give their rows the server's ids, and no other entry touches a local row.
+TEST(ChangeQueue, ARowLeavesOnlyWhenTheAnswerNamesEveryChangeItHolds) {
+  ShopSession shop;
+  const int64_t a = shop.addSale("PJ-1", 100), b = shop.addSale("PJ-2", 200), c = shop.addSale("PJ-3", 300);
+  const int64_t other = shop.addSale("PJ-4", 400);  // not sent
+  shop.queue(kSales, "insert",
+             ShopSession::saleInsert(a, "PJ-1", 100).dump() + "," + ShopSession::saleInsert(b, "PJ-2", 200).dump());
+  shop.queue(kSales, "insert", ShopSession::saleInsert(c, "PJ-3", 300).dump());
+  auto where = [](int64_t key) { return "id_t_retail_transaksi = " + std::to_string(key); };
+  shop.server().setAnswer(kInsertPath, 200,
+                          Json{{"data", {{{"id", 71}, {"where", where(a)}},
+                                         {{"id", 73}, {"where", where(c)}},
+                                         {{"id", 74}, {"where", where(other)}}}}}
+                              .dump());
+  simpandataresubmititem(shop.ctx(), kSales, "insert");
+  const auto left = db::selectSqlite(shop.db(), "m_resubmit", "isi_data");
+  ASSERT_EQ(left.size(), 1u);  // the row of PJ-1 and PJ-2: PJ-2 was not named
+  EXPECT_NE(base64decode(left[0]["isi_data"].get<std::string>()).find("PJ-2"), std::string::npos);
+  EXPECT_EQ(shop.count(kSales, "where id = 71 and id_t_retail_transaksi = ?", {a}), 1);
+  EXPECT_EQ(shop.count(kSales, "where id = 73 and id_t_retail_transaksi = ?", {c}), 1);
+  EXPECT_EQ(shop.count(kSales, "where id is not null"), 2);
+
+  // The server's own answer takes the rest.
+  shop.server().clearAnswers();
+  simpandataresubmititem(shop.ctx(), kSales, "insert");
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  EXPECT_EQ(shop.count(kSales, "where id is not null"), 3);
 }
 
 // The records of one save are sent after its commit in queue order; the first send that reaches no

@@ -10,11 +10,12 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The app (applying insert answers) and the devserver (updates and deletes) read row conditions by
-// the same grammar; one table holds for both.
+// the same grammar; one table holds for both. The devserver also compares a number by < and >.
 struct Case {
   const char* text;
   bool accepted;
   Json expected;  // [[column, value], ...] when accepted
+  bool serverOnly = false;  // accepted by the devserver alone
 };
 
 Json asJson(const std::vector<Comparison>& cs) {
@@ -57,7 +58,7 @@ TEST(WhereCondition, PlainComparisonsOnlyAndValuesNeverBecomeSql) {
       {"nama = 'a'and id = 1", false, nullptr},
       {"id = 12abc", false, nullptr},
       {"id = abc", false, nullptr},
-      {"id > 1", false, nullptr},
+      {"id > 1", false, nullptr, true},
       {"id = 1; DROP TABLE m_resubmit", false, nullptr},
       {"nama = 'unterminated", false, nullptr},
       {"1 = 1", false, nullptr},
@@ -70,7 +71,7 @@ TEST(WhereCondition, PlainComparisonsOnlyAndValuesNeverBecomeSql) {
     auto app = parseWhere(c.text);
     auto server = devserver::parseCondition(c.text);
     ASSERT_EQ(app.has_value(), c.accepted);
-    ASSERT_EQ(server.has_value(), c.accepted);
+    ASSERT_EQ(server.has_value(), c.accepted || c.serverOnly);
     if (!c.accepted) continue;
     EXPECT_EQ(asJson(*app), c.expected);
     EXPECT_EQ(asJson(*server), c.expected);

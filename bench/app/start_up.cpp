@@ -1,0 +1,166 @@
+// A cold start of the program to its login window, beside a plain Qt Widgets window program started
+// the same way in the same run (goal: within 1.3x), and the memory of the stocked cashier screen
+// (goal: under 100 MiB PSS).
+//
+// A start: the program spawned with a fresh home folder on the offscreen platform, watched until it
+// has used no CPU for 300 ms (its first window shown, nothing left to do). Its figures: the CPU time
+// of all its threads up to then and its PSS there. The API address the build gives answers nothing
+// here, so the program lands on the login window.
+//
+// The cashier screen: this process opens it on the shop of 50,000 products and 1,000,000 sale lines
+// and reads its own PSS.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <chrono>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "../large_shop.h"
+#include "app/cashier/pos_screen.h"
+#include "app/common/navigator.h"
+#include "app/common/qt_ui.h"
+#include "app/startup/my_app.h"
+#include "common/shared_sizes.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace bench;
+namespace fs = std::filesystem;
+
+// CPU time of every thread of a process, in seconds (nanoseconds from schedstat).
+double cpuSeconds(pid_t pid) {
+  double total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* d = opendir(tasks.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      std::ifstream in(tasks + "/" + e->d_name + "/schedstat");
+      double ns = 0;
+      if (in >> ns) total += ns * 1e-9;
+    }
+    closedir(d);
+  }
+  return total;
+}
+
+// "Pss:" of smaps_rollup, in MiB.
+double pssMiB(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/smaps_rollup");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("Pss:", 0) == 0) {
+      std::istringstream words(line.substr(4));
+      double kib = 0;
+      words >> kib;
+      return kib / 1024;
+    }
+  return 0;
+}
+
+struct Start {
+  double cpu = 0;   // seconds of CPU until idle
+  double wall = 0;  // seconds from the spawn to its last work before going idle
+  double pss = 0;   // MiB at idle
+};
+
+// Spawns program with a fresh home and waits until it goes idle; then ends it.
+Start startOnce(const std::string& program) {
+  const fs::path home = fs::temp_directory_path() / ("lumora-start-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  fs::create_directories(home);
+  std::vector<std::string> env = {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen",
+                                  "XDG_RUNTIME_DIR=" + home.string(), "PATH=/usr/bin:/bin"};
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string arg0 = program;
+  char* argv[] = {arg0.data(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  const auto spawned = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  Start s;
+  if (posix_spawn(&pid, program.c_str(), &quiet, nullptr, argv, envp.data()) != 0) return s;
+  posix_spawn_file_actions_destroy(&quiet);
+  double last = -1;
+  auto lastWork = spawned;
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const double cpu = cpuSeconds(pid);
+    const auto now = std::chrono::steady_clock::now();
+    if (cpu != last) {
+      last = cpu;
+      lastWork = now;
+    } else if (cpu > 0 && now - lastWork > std::chrono::milliseconds(300)) {
+      break;
+    }
+    if (now - spawned > std::chrono::seconds(30)) break;
+  }
+  s.cpu = last;
+  s.wall = std::chrono::duration<double>(lastWork - spawned).count();
+  s.pss = pssMiB(std::to_string(pid));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  fs::remove_all(home);
+  return s;
+}
+
+void coldStart(benchmark::State& state, const std::string& program) {
+  startOnce(program);  // the files in the page cache
+  double wall = 0, pss = 0;
+  for (auto _ : state) {
+    const Start s = startOnce(program);
+    state.SetIterationTime(s.cpu);
+    wall += s.wall;
+    pss = s.pss;
+  }
+  state.counters["wall_ms"] = wall * 1e3 / static_cast<double>(state.iterations());
+  state.counters["pss_mib"] = pss;
+}
+
+void BM_ColdStart_Lumora(benchmark::State& state) { coldStart(state, LUMORA_PROGRAM); }
+void BM_ColdStart_PlainQtWidgets(benchmark::State& state) { coldStart(state, LUMORA_PLAIN_WINDOW); }
+BENCHMARK(BM_ColdStart_PlainQtWidgets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStart_Lumora)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The stocked cashier screen in this process: its PSS once drawn.
+void BM_CashierScreenMemory(benchmark::State& state) {
+  Context& ctx = *shop().ctx;
+  app::QtUi ui;
+  ctx.setUi(ui);
+  auto root = std::make_unique<app::MyApp>(ctx, ui);
+  root->resize(1366, 768);
+  setSize(ctx.setting_size, 0, 1366, 768);
+  root->navigator()->push(new app::SetPOSProvider(ctx, {}));
+  root->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  for (auto _ : state) benchmark::DoNotOptimize(root->grab());
+  state.counters["pss_mib"] = pssMiB("self");
+  root.reset();
+}
+BENCHMARK(BM_CashierScreenMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,121 @@
+#include "app/backoffice/backoffice_widgets.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/common/dialogs.h"
+#include "app/common/theme.h"
+#include "app/forms/icons.h"
+#include "app/forms/list_icons.h"
+#include "app/shell/shell_support.h"
+#include "common/context.h"
+
+namespace lumora::app {
+
+BarButton::BarButton(Icon icon, const QString& tooltip, QColor color, int side, QWidget* parent)
+    : PaintedButton(parent), icon_(icon), color_(color) {
+  setToolTip(tooltip);
+  setAccessibleName(tooltip);
+  setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
+  setFixedSize(side, side);
+}
+
+void BarButton::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    click();
+    return;
+  }
+  PaintedButton::keyPressEvent(e);
+}
+
+void BarButton::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (underMouse() || isDown() || hasFocus()) {
+    p.setPen(hasFocus() ? QPen(color_, 1.5) : Qt::NoPen);
+    QColor light = color_;
+    light.setAlpha(isDown() ? 70 : 40);
+    p.setBrush(light);
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+  const QRectF r = QRectF(rect()).adjusted(width() * 0.2, height() * 0.2, -width() * 0.2, -height() * 0.2);
+  switch (icon_) {
+    case Icon::back: {
+      const QPointF c = r.center();
+      const double a = r.width() * 0.4, h = r.width() * 0.3;
+      p.setPen(QPen(color_, std::max(2.0, r.width() / 9.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.drawLine(c + QPointF(-a, 0), c + QPointF(a, 0));
+      p.drawPolyline(QPolygonF{c + QPointF(-a + h, -h), c + QPointF(-a, 0), c + QPointF(-a + h, h)});
+      break;
+    }
+    case Icon::check:
+      paintFormIcon(p, FormIcon::check, r, color_);
+      break;
+    case Icon::remove:
+      paintListIcon(p, ListIcon::remove, r, color_);
+      break;
+  }
+}
+
+SheetBar::SheetBar(Context& ctx, const QString& title, QWidget* parent) : QWidget(parent), color_(themeColor(ctx)) {
+  setObjectName("sheetBar");
+  setAttribute(Qt::WA_TranslucentBackground);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(20, 8, 12, 8);
+  row->setSpacing(6);
+  title_ = new QLabel(title);
+  title_->setObjectName("sheetTitle");
+  title_->setTextFormat(Qt::PlainText);
+  title_->setFont(sizedFont(ctx.setting_size.font_besar, true));
+  title_->setStyleSheet("color: white; background: transparent;");
+  row->addWidget(title_, 1);
+  actions_ = new QHBoxLayout;
+  actions_->setSpacing(4);
+  row->addLayout(actions_);
+  setMinimumHeight(56);
+}
+
+QString SheetBar::title() const { return title_->text(); }
+
+void SheetBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(cornerPath(QRectF(rect()), 14, 14, 20, 20), color_);
+}
+
+QScrollArea* columnScroll(const QString& name, QWidget* body) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(name);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  if (body) scroll->setWidget(body);
+  return scroll;
+}
+
+QWidget* openBackofficeSheet(QWidget* context, const QString& name, double share, SheetBar* bar, QWidget* body) {
+  DialogHost* host = dialogHostOf(context);
+  if (!host) {
+    delete bar;
+    delete body;
+    return nullptr;
+  }
+  auto* sheet = new QFrame;
+  sheet->setObjectName(name);
+  sheet->setAttribute(Qt::WA_StyledBackground);
+  sheet->setStyleSheet("#" + name + " { background: white; border-top-left-radius: 14px; border-top-right-radius: 14px; }");
+  auto* col = new QVBoxLayout(sheet);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  col->addWidget(bar);
+  col->addWidget(body, 1);
+  host->openSheet(sheet, share);
+  return sheet;
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,64 @@
+#pragma once
+// Pieces the back-office form, its lines pages and their sheets share: the white icon buttons of their
+// bars, the sheet's bar and the sheet itself.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/common/painted_button.h"
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+// A round button with one icon drawn by the program: the back arrow, the save check, the delete bin.
+class BarButton : public PaintedButton {
+ public:
+  enum class Icon { back, check, remove };
+  BarButton(Icon icon, const QString& tooltip, QColor color, int side = 40, QWidget* parent = nullptr);
+  Icon icon() const { return icon_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  // Enter presses it, as Space does.
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  Icon icon_;
+  QColor color_;
+};
+
+// A bar in the theme colour with rounded lower corners: the bold white title and, at its right, the
+// buttons added to actions().
+class SheetBar : public QWidget {
+  Q_OBJECT
+ public:
+  SheetBar(Context& ctx, const QString& title, QWidget* parent = nullptr);
+  QHBoxLayout* actions() const { return actions_; }
+  QString title() const;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor color_;
+  QLabel* title_;
+  QHBoxLayout* actions_;
+};
+
+// A frameless scroll area named name that scrolls up and down only, its content sized to its width;
+// body (when given) is its content.
+QScrollArea* columnScroll(const QString& name, QWidget* body = nullptr);
+
+// Opens a modal bottom sheet of share of the window's height holding the bar and the body, named
+// name; a click above it or Escape closes it. Null when context is in no window with dialogs.
+QWidget* openBackofficeSheet(QWidget* context, const QString& name, double share, SheetBar* bar, QWidget* body);
+
+}  // namespace lumora::app

@@ -1,0 +1,124 @@
+#include "app/backoffice/po_product_list_add.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/common/guard.h"
+#include "app/common/html.h"
+#include "app/common/theme.h"
+#include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner_costume.h"
+#include "backoffice/stock_form.h"
+#include "backoffice/stock_lines.h"
+#include "common/context.h"
+#include "forms/user_model.h"
+#include "sales/row_values.h"
+
+namespace lumora::app::produk {
+
+PoProductListAdd::PoProductListAdd(Context& ctx, const QString& choices, const std::string& word, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), word_(word) {
+  setObjectName("PoProductListAdd");
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(16, 10, 16, 20);
+  col->setSpacing(8);
+  auto* title = new QLabel("Pilih Product*");
+  title->setObjectName("pilihProductTitle");
+  title->setFont(sizedFont(ctx.setting_size.font_sedang, true));
+  col->addWidget(title);
+  picker_ = new SpinnerCostume(ctx, choices, QString::fromStdString(ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot)),
+                               SpinnerCostume::kSlot, "Pilih Product*",
+                               [this](const std::vector<forms::UserModel>& picked) {
+                                 ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, forms::pickedKeys(picked));
+                                 TampilPilihProduct();
+                               });
+  picker_->setObjectName("pilihProduct");
+  picker_->setAttribute(Qt::WA_StyledBackground);
+  picker_->setStyleSheet("#pilihProduct { background: #f2f4f7; border-radius: 10px; }");
+  col->addWidget(picker_);
+  summarySlot_ = new QVBoxLayout;
+  col->addLayout(summarySlot_);
+  col->addStretch();
+  TampilPilihProduct();
+}
+
+void PoProductListAdd::TampilPilihProduct() {
+  if (summary_) {
+    summary_->hide();
+    summary_->deleteLater();
+  }
+  const std::string picked = ctx_.formSlots.getSpinnertxt(SpinnerCostume::kSlot);
+  std::string html;
+  if (!picked.empty()) guarded(ctx_, "TampilPilihProduct", [&] { html = backoffice::tampilPilihProduct(ctx_, word_, picked); });
+  if (html.empty()) {
+    auto* none = new QLabel("Produk Belum Di Pilih");
+    none->setObjectName("produkBelumDipilih");
+    none->setFont(sizedFont(ctx_.setting_size.font_sedang, true));
+    none->setStyleSheet("color: " + themeColor(ctx_).name() + ";");
+    summary_ = none;
+  } else {
+    summary_ = setHtml(QString::fromStdString(html), "");
+    summary_->setObjectName("produkDipilih");
+  }
+  summarySlot_->addWidget(summary_);
+}
+
+PoEditProduct::PoEditProduct(Context& ctx, const nlohmann::ordered_json& main, const QString& hargaJual,
+                             const std::string& add, const QString& bonus, const QString& potongan, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName("PoEditProduct");
+  auto& fs = ctx.formSlots;
+  const bool keluar = add == backoffice::kInventroy;
+  fs.setEdit(17)->setText(sales::asText(sales::field(main, "nama_transaksi")));
+  fs.setEdit(18)->setText(sales::asText(sales::field(main, "jumlah")));
+  fs.setEdit(19)->setText(sales::asText(sales::field(main, "harga")));
+  fs.setEdit(20)->setText(hargaJual.toStdString());
+  fs.setEdit(21)->setText(bonus.toStdString());
+  fs.setEdit(22)->setText(potongan.toStdString());
+  fs.setHiddenEdit(17, true);
+  // A stock-out is written off at the price it was taken in at.
+  fs.setHiddenEdit(19, keluar);
+
+  // Two columns, each field's name shown once: the whole editor fits a low window's sheet.
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(16, 12, 16, 16);
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(12);
+  grid->setVerticalSpacing(8);
+  outer->addLayout(grid);
+  outer->addStretch();
+  struct Field {
+    int slot;
+    QString label, type;
+    int maxLength;
+  };
+  std::vector<Field> shown = {{17, "Kode Produk / Nama Produk", "varchar", 0},
+                              {18, "Jumlah", "number", 6},
+                              {19, keluar ? "Harga" : "Harga Beli", "number", 10},
+                              {20, "Harga Jual", "number", 10}};
+  if (!keluar) {
+    shown.push_back({21, "Bonus", "number", 10});
+    shown.push_back({22, "Potongan Harga", "number", 10});
+  }
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto& f = shown[i];
+    auto* field = new SetEditTex(ctx, fs.setEdit(f.slot), f.label, false, f.type, QString::number(f.slot));
+    field->setObjectName("editField_" + QString::number(f.slot));
+    field->setNameShownOnce();
+    if (f.maxLength > 0 && field->lineEdit()) field->lineEdit()->setMaxLength(f.maxLength);
+    // The name across the top; the numbers two by two under it.
+    if (i == 0) grid->addWidget(field, 0, 0, 1, 2);
+    else grid->addWidget(field, 1 + static_cast<int>(i - 1) / 2, static_cast<int>(i - 1) % 2);
+    fields_.push_back({f.slot, field});
+  }
+}
+
+SetEditTex* PoEditProduct::field(int slot) const {
+  for (const auto& [s, f] : fields_)
+    if (s == slot) return f;
+  return nullptr;
+}
+
+}  // namespace lumora::app::produk

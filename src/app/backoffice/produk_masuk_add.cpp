@@ -1,0 +1,274 @@
+#include "app/backoffice/produk_masuk_add.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "app/backoffice/backoffice_widgets.h"
+#include "app/backoffice/produk_masuk_add_produk.h"
+#include "app/common/dialogs.h"
+#include "app/common/guard.h"
+#include "app/common/navigator.h"
+#include "app/common/placeholder_page.h"
+#include "app/common/theme.h"
+#include "app/forms/datetime.h"
+#include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
+#include "app/shell/shell_support.h"
+#include "backoffice/kind_config.h"
+#include "backoffice/line_operations.h"
+#include "backoffice/produk_controller.h"
+#include "common/context.h"
+#include "sales/change_records.h"
+#include "sales/row_values.h"
+#include "sales/transaksi_provider.h"
+
+namespace lumora::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace bo = backoffice;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The header area in the theme colour, its lower corners round.
+class HeaderArea : public QWidget {
+ public:
+  explicit HeaderArea(QColor color) : color_(color) { setAttribute(Qt::WA_TranslucentBackground); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(cornerPath(QRectF(rect()), 12, 12, 26, 26), color_);
+  }
+
+ private:
+  QColor color_;
+};
+
+}  // namespace
+
+ProdukMasukAdd::ProdukMasukAdd(Context& ctx, const QString& action, Json params, std::optional<Json> row,
+                               QWidget* parent)
+    : QWidget(parent), ctx_(ctx) {
+  setObjectName("ProdukMasukAdd");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#ProdukMasukAdd { background: white; }");
+  title_ = qs(bo::titleOf(sales::asText(sales::field(params, "label"))));
+  statusOptions_ = qs(bo::statusOptions(params, action.toStdString(), row));
+  form_.add = action.toStdString();
+  form_.params = params;
+  form_.mode = row ? bo::kUpdate : bo::kInsert;
+  form_.word = ctx.pos.tabel_kode;
+  setDataku(row);
+
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  col->addWidget(TampilanSearch());
+
+  const QColor theme = themeColor(ctx);
+  tabs_ = new QTabBar;
+  tabs_->setObjectName("produkMasukTabs");
+  tabs_->setDrawBase(false);
+  tabs_->setExpanding(true);
+  tabs_->setFont(sizedFont(ctx.setting_size.font_sedang, true));
+  tabs_->setStyleSheet("QTabBar::tab { color: #6b778c; background: white; padding: 10px 18px; border: none; "
+                       "border-bottom: 3px solid #e3e8ef; }"
+                       "QTabBar::tab:selected { color: " + theme.name() + "; border-bottom: 3px solid " + theme.name() +
+                       "; }"
+                       "QTabBar::tab:focus { text-decoration: underline; }");
+  tabs_->addTab("* Informasi");
+  tabs_->addTab("* Data " + title_);
+  if (form_.add == bo::kKredit) tabs_->addTab("* Pembayaran " + title_);
+  col->addWidget(tabs_);
+
+  pages_ = new QStackedWidget;
+  pages_->setObjectName("produkMasukPages");
+  auto* info = columnScroll("informasiPage");
+  auto* infoBody = new QWidget;
+  infoBody->setObjectName("informasiBody");
+  informasi_ = new QVBoxLayout(infoBody);
+  informasi_->setContentsMargins(20, 14, 20, 20);
+  informasi_->setSpacing(12);
+  info->setWidget(infoBody);
+  pages_->addWidget(info);
+  pages_->addWidget(linesPage());
+  if (form_.add == bo::kKredit)
+    pages_->addWidget(new PlaceholderPage("kredit_pembayaran", "Pembayaran " + title_));
+  col->addWidget(pages_, 1);
+  connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
+  InformasiAddProduk();
+}
+
+QWidget* ProdukMasukAdd::page(int index) const { return pages_->widget(index); }
+
+void ProdukMasukAdd::setDataku(const std::optional<Json>& row) {
+  guarded(ctx_, "setDataku", [&] { form_ = bo::setDataku(ctx_, form_.add, form_.params, row); });
+}
+
+QWidget* ProdukMasukAdd::TampilanSearch() {
+  const QColor theme = themeColor(ctx_);
+  auto* area = new HeaderArea(theme);
+  area->setObjectName("tampilanSearch");
+  auto* col = new QVBoxLayout(area);
+  col->setContentsMargins(10, 8, 12, 14);
+  col->setSpacing(6);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
+  auto* back = new BarButton(BarButton::Icon::back, "Back", Qt::white);
+  back->setObjectName("back");
+  back_ = back;
+  row->addWidget(back);
+  auto* title = new QLabel("Tambah " + title_);
+  title->setObjectName("produkMasukTitle");
+  title->setTextFormat(Qt::PlainText);
+  title->setFont(sizedFont(ctx_.setting_size.font_besar, true));
+  title->setStyleSheet("color: white; background: transparent;");
+  row->addWidget(title, 1);
+  if (form_.stored() && form_.add != bo::kReturn && form_.add != bo::kKredit) {
+    auto* remove = new BarButton(BarButton::Icon::remove, "Hapus Data", Qt::white);
+    remove->setObjectName("hapusData");
+    delete_ = remove;
+    row->addWidget(remove);
+    connect(remove, &QAbstractButton::clicked, this, &ProdukMasukAdd::onDelete);
+  }
+  auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
+  save->setObjectName("simpanData");
+  save_ = save;
+  row->addWidget(save);
+  col->addLayout(row);
+  connect(back, &QAbstractButton::clicked, this, &ProdukMasukAdd::onBack);
+  connect(save, &QAbstractButton::clicked, this, &ProdukMasukAdd::onSave);
+
+  // The code and the name on a white ground, side by side.
+  auto* fields = new QWidget;
+  fields->setObjectName("headerFields");
+  fields->setAttribute(Qt::WA_StyledBackground);
+  fields->setStyleSheet("#headerFields { background: white; border-radius: 12px; }");
+  auto* h = new QHBoxLayout(fields);
+  h->setContentsMargins(10, 8, 10, 8);
+  h->setSpacing(10);
+  kode_ = new SetEditTex(ctx_, ctx_.formSlots.setEdit(1), "* Kode Transaksi", false, "varchar", "1");
+  kode_->setObjectName("kodeTransaksi");
+  nama_ = new SetEditTex(ctx_, ctx_.formSlots.setEdit(2), "* Nama Transaksi " + title_, false, "varchar", "2");
+  nama_->setObjectName("namaTransaksi");
+  if (nama_->lineEdit()) nama_->lineEdit()->setMaxLength(100);
+  kode_->setNameShownOnce();
+  nama_->setNameShownOnce();
+  h->addWidget(kode_, 1);
+  h->addWidget(nama_, 1);
+  col->addWidget(fields);
+  return area;
+}
+
+QWidget* ProdukMasukAdd::linesPage() {
+  if (form_.add == bo::kAddProdukMasuk || form_.add == bo::kInventroy) return new ProdukMasukAddProduk(ctx_, form_);
+  return new PlaceholderPage(qs(form_.add), "Data " + title_);
+}
+
+void ProdukMasukAdd::InformasiAddProduk() {
+  while (QLayoutItem* item = informasi_->takeAt(0)) {
+    if (QWidget* w = item->widget()) w->deleteLater();
+    delete item;
+  }
+  auto& fs = ctx_.formSlots;
+  if (form_.add == bo::kAddProdukMasuk) {
+    std::vector<forms::OptionChoice> suppliers;
+    guarded(ctx_, "pilihSuplier", [&] { suppliers = bo::pilihSuplier(ctx_, form_.word); });
+    auto* supplier = new Spinner(ctx_, suppliers, qs(fs.getSpinnertxt(3)), "3", "* Pilih Suplier");
+    supplier->setObjectName("pilihSuplier");
+    informasi_->addWidget(supplier);
+  }
+  if (form_.add != bo::kInventroy) {
+    auto* payment = new SpinnerStandar(ctx_, optionChoices(QString(bo::kPilihJenisPembayaran) + "_!_TUNAI_!_NON TUNAI"),
+                                       qs(fs.getSpinnertxt(4)), "4", "* Jenis Pembayaran");
+    payment->setObjectName("jenisPembayaran");
+    informasi_->addWidget(payment);
+  }
+  auto* date = new Datetime(ctx_, "date", qs(fs.getDateku(5)), "5", "* Tanggal", QDate(2024, 1, 1), std::nullopt);
+  date->setObjectName("tanggal");
+  informasi_->addWidget(date);
+  auto* status = new SpinnerStandar(ctx_, optionChoices(statusOptions_), qs(fs.getSpinnertxt(6)), "6",
+                                    "* Status Transaksi");
+  status->setObjectName("statusTransaksi");
+  informasi_->addWidget(status);
+  informasi_->addStretch();
+}
+
+void ProdukMasukAdd::close() { Finish(this); }
+
+void ProdukMasukAdd::onBack() {
+  if (form_.stored()) {
+    close();
+    return;
+  }
+  // The lines of a new transaction were never sent: leaving deletes them, after a question.
+  QPointer<ProdukMasukAdd> self(this);
+  showAlertDialogProses(this, "Yakin Untuk Keluar Dari Halaman Ini ?, Data Akan Di Hapus", [self] {
+    if (!self) return;
+    popDialog(self);
+    bool deleted = false;
+    guarded(self->ctx_, "hapusTransaksiBaru", [&] { deleted = bo::hapusTransaksiBaru(self->ctx_, self->form_); });
+    if (self && deleted) self->close();
+  });
+}
+
+void ProdukMasukAdd::onSave() {
+  std::optional<std::string> refusal;
+  if (!guarded(ctx_, "cekSimpanDataPembelian", [&] { refusal = bo::cekSimpanDataPembelian(ctx_, form_); })) return;
+  if (refusal) {
+    ctx_.ui().toast(*refusal);
+    return;
+  }
+  QPointer<ProdukMasukAdd> self(this);
+  showAlertDialogProses(this, "Yakin Untuk Menyimpan Data ?", [self] {
+    if (!self) return;
+    popDialog(self);
+    auto& ctx = self->ctx_;
+    bo::SaveOutcome out;
+    guarded(ctx, "SimpanDataPembelian", [&] { out = bo::SimpanDataPembelian(ctx, self->form_); });
+    if (!self || !out.saved) return;  // the form stays as entered
+    guarded(ctx, "transaction list", [&] {
+      auto& list = ctx.transaksiProvider();
+      if (out.refresh == bo::ListRefresh::row) list.setDataProdukWhere(ctx, bo::kodeOf(ctx));
+      else list.onSearchTextChanged(ctx);
+    });
+    if (self) self->close();
+  });
+}
+
+void ProdukMasukAdd::onDelete() {
+  QPointer<ProdukMasukAdd> self(this);
+  showAlertDialogProses(this, "Yakin Untuk Menghapus Data ?", [self] {
+    if (!self) return;
+    popDialog(self);
+    auto& ctx = self->ctx_;
+    bool deleted = false;
+    guarded(ctx, "deleteDataTransaksi", [&] {
+      deleted = sales::deleteDataTransaksi(ctx, self->form_.word, self->form_.add, self->form_.params, bo::kodeOf(ctx),
+                                           [&ctx] { ctx.transaksiProvider().onSearchTextChanged(ctx); });
+    });
+    if (self && deleted) self->close();
+  });
+}
+
+void ProdukMasukAdd::keyPressEvent(QKeyEvent* e) {
+  // The back request: the same as the arrow.
+  if (e->key() == Qt::Key_Escape) {
+    onBack();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,227 @@
+#include "app/backoffice/produk_masuk_add_produk.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/backoffice/backoffice_widgets.h"
+#include "app/backoffice/po_product_list_add.h"
+#include "app/backoffice/produk_list.h"
+#include "app/cashier/pos_widgets.h"
+#include "app/common/dialogs.h"
+#include "app/common/guard.h"
+#include "app/common/navigator.h"
+#include "app/common/progress.h"
+#include "app/common/theme.h"
+#include "app/forms/list_icons.h"
+#include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner_costume.h"
+#include "app/shell/shell_support.h"
+#include "backoffice/kind_config.h"
+#include "backoffice/line_operations.h"
+#include "backoffice/stock_lines.h"
+#include "common/context.h"
+#include "sales/row_values.h"
+
+namespace lumora::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ProdukMasukAddProduk::ProdukMasukAddProduk(Context& ctx, backoffice::StockForm form, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), form_(std::move(form)) {
+  setObjectName("ProdukMasukAddProduk");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#ProdukMasukAddProduk { background: #f2f4f7; }");
+  title_ = qs(backoffice::titleOf(sales::asText(sales::field(form_.params, "label"))));
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  QPointer<ProdukMasukAddProduk> self(this);
+  produk_list::HeaderActions actions;
+  actions.onSearch = [self](const QString& t) {
+    if (self) self->onSearchTextChanged(t);
+  };
+  actions.reload = [self] {
+    if (self) self->setListdata();
+  };
+  actions.edit = [self](const Json& line) {
+    if (self) self->editProduct(line);
+  };
+  header_ = produk_list::setHeaderProduk(ctx, form_, std::move(actions));
+  col->addWidget(header_);
+  area_ = columnScroll("produkLines");
+  area_->setStyleSheet("QScrollArea { background: transparent; }");
+  col->addWidget(area_, 1);
+  if (form_.editable()) {
+    add_ = new FloatingAddButton(themeColor(ctx), 52, "tambahData", this);
+    add_->setToolTip("Tambah Data");
+    connect(add_, &QAbstractButton::clicked, this, [this] {
+      ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, "");
+      addProduct();
+    });
+  }
+  setListdata();
+}
+
+void ProdukMasukAddProduk::onSearchTextChanged(const QString&) { setListdata(); }
+
+void ProdukMasukAddProduk::setListdata() {
+  entries_.clear();
+  total_ = nullptr;
+  auto* content = new QWidget;
+  content->setObjectName("produkLinesContent");
+  content->setStyleSheet("#produkLinesContent { background: #f2f4f7; }");
+  auto* col = new QVBoxLayout(content);
+  col->setContentsMargins(14, 0, 14, 76);
+  col->setSpacing(10);
+  col->addSpacing(20);
+  backoffice::LinePage page;
+  if (!guarded(ctx_, "setListdata", [&] { page = backoffice::setListdata(ctx_, form_, ctx_.formSlots.EditTextku(11)); })) {
+    col->addWidget(ErrorLoad(this), 1);
+  } else {
+    for (const auto& e : page.entries) {
+      const Json main = e.group.main;
+      QPointer<ProdukMasukAddProduk> self(this);
+      auto* entry = new TapArea([self, main] {
+        if (self) self->editProduct(main);
+      });
+      entry->setObjectName("produkLine_" + QString::number(entries_.size()));
+      auto* inner = new QVBoxLayout(entry);
+      inner->setContentsMargins(2, 2, 2, 2);
+      inner->addWidget(produk_list::setListViewStok(ctx_, main, e.item, qs(e.group.bonusText()),
+                                                     qs(e.group.potonganText())));
+      col->addWidget(entry);
+      entries_.push_back(entry);
+    }
+    if (!entries_.empty()) {
+      total_ = new QLabel("Total " + title_ + "= " + rupiahText(static_cast<double>(page.total)));
+      total_->setObjectName("totalLines");
+      total_->setAlignment(Qt::AlignCenter);
+      total_->setFont(sizedFont(std::max(14.0, window()->height() / 58.0), true));
+      total_->setStyleSheet("color: #2979ff;");
+      col->addSpacing(6);
+      col->addWidget(total_);
+    } else {
+      auto* none = new QLabel("Data " + title_ + " Belum Di Tambahkan Atau Tidak Di Temukan");
+      none->setObjectName("linesEmpty");
+      none->setAlignment(Qt::AlignCenter);
+      none->setWordWrap(true);
+      none->setFont(sizedFont(ctx_.setting_size.font_sedang, true));
+      none->setStyleSheet("color: #8a94a3;");
+      col->addSpacing(30);
+      col->addWidget(none);
+    }
+  }
+  col->addStretch();
+  // The old list goes once the event that led here is over (it may come from one of its rows).
+  QWidget* old = area_->takeWidget();
+  area_->setWidget(content);
+  if (old) {
+    old->hide();
+    old->deleteLater();
+  }
+  placeAddButton();
+}
+
+QWidget* ProdukMasukAddProduk::addProduct() {
+  QString choices;
+  if (!guarded(ctx_, "addProduct", [&] { choices = qs(backoffice::pilihProduk(ctx_, form_)); })) return nullptr;
+  auto* bar = new SheetBar(ctx_, "Tambah " + title_);
+  auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
+  save->setObjectName("simpanPilihan");
+  bar->actions()->addWidget(save);
+  auto* body = new produk::PoProductListAdd(ctx_, choices, form_.word);
+  auto* scroll = columnScroll("pilihProdukScroll", body);
+  QWidget* sheet = openBackofficeSheet(this, "pilihProdukSheet", 0.8, bar, scroll);
+  if (!sheet) return nullptr;
+  QPointer<ProdukMasukAddProduk> self(this);
+  QPointer<QWidget> held(sheet);
+  connect(save, &QAbstractButton::clicked, this, [self, held] {
+    if (!self) return;
+    auto& ctx = self->ctx_;
+    if (ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot).empty()) {
+      ctx.ui().toast(("Pilih Dulu Data " + self->title_).toStdString());
+      return;
+    }
+    bool added = false;
+    guarded(ctx, "TambahProduk", [&] { added = backoffice::TambahProduk(ctx, self->form_); });
+    if (!self || !added) return;
+    self->setListdata();
+    if (held) Finish(held);
+  });
+  body->picker()->setFocus();
+  return sheet;
+}
+
+QWidget* ProdukMasukAddProduk::editProduct(const Json& main) {
+  std::optional<backoffice::EditorOpening> opening;
+  if (!guarded(ctx_, "editProduct", [&] { opening = backoffice::editProductOpening(ctx_, form_, main); })) return nullptr;
+  if (!opening) {
+    ctx_.ui().toast("Produk Tidak Di Temukan");
+    return nullptr;
+  }
+  const backoffice::LineGroup& group = opening->group;
+  auto* bar = new SheetBar(ctx_, "Edit " + title_);
+  QAbstractButton* remove = nullptr;
+  if (sales::asText(sales::field(group.main, "status_transaksi")) == "Draft") {
+    remove = new BarButton(BarButton::Icon::remove, "Hapus Data", Qt::white);
+    remove->setObjectName("hapusLine");
+    bar->actions()->addWidget(remove);
+  }
+  auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
+  save->setObjectName("simpanLine");
+  bar->actions()->addWidget(save);
+  auto* body = new produk::PoEditProduct(ctx_, group.main, qs(opening->hargaJual),
+                                         form_.add, qs(group.bonusText()), qs(group.potonganText()));
+  auto* scroll = columnScroll("editProdukScroll", body);
+  QWidget* sheet = openBackofficeSheet(this, "editProdukSheet", 0.6, bar, scroll);
+  if (!sheet) return nullptr;
+  QPointer<ProdukMasukAddProduk> self(this);
+  QPointer<QWidget> held(sheet);
+  const Json line = group.main;
+  connect(save, &QAbstractButton::clicked, this, [self, held, line] {
+    if (!self) return;
+    auto& ctx = self->ctx_;
+    std::optional<std::string> refusal;
+    guarded(ctx, "cekEditProduk", [&] { refusal = backoffice::cekEditProduk(ctx); });
+    if (refusal) {
+      ctx.ui().toast(*refusal);
+      return;
+    }
+    bool saved = false;
+    guarded(ctx, "EditProduk", [&] { saved = backoffice::EditProduk(ctx, self->form_, line); });
+    if (!self || !saved) return;
+    self->setListdata();
+    if (held) Finish(held);
+  });
+  if (remove)
+    connect(remove, &QAbstractButton::clicked, this, [self, held, line] {
+      if (!self) return;
+      bool deleted = false;
+      guarded(self->ctx_, "HapusProduk", [&] { deleted = backoffice::HapusProduk(self->ctx_, self->form_, line); });
+      if (!self || !deleted) return;
+      self->setListdata();
+      if (held) Finish(held);
+    });
+  if (auto* jumlah = body->field(18)) jumlah->setFocus();
+  return sheet;
+}
+
+void ProdukMasukAddProduk::placeAddButton() {
+  if (!add_) return;
+  add_->move(width() - add_->width() - 22, height() - add_->height() - 22);
+  add_->raise();
+}
+
+void ProdukMasukAddProduk::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  placeAddButton();
+}
+
+}  // namespace lumora::app

@@ -1,0 +1,65 @@
+#pragma once
+// The lines tab of a product stock-in or stock-out: the transaction's lines with their bonus and
+// discount, the net total, a search, and while the transaction is new or held, the product picker.
+// A tap on a line opens its editor.
+#include <QWidget>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "backoffice/stock_form.h"
+
+class QAbstractButton;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::app {
+
+namespace produk_list {
+class HeaderProduk;
+}
+
+class ProdukMasukAddProduk : public QWidget {
+  Q_OBJECT
+ public:
+  ProdukMasukAddProduk(Context& ctx, backoffice::StockForm form, QWidget* parent = nullptr);
+
+  // setListdata: the list built again from the database, with the search text of slot 11.
+  void setListdata();
+  void onSearchTextChanged(const QString& text);
+  // addProduct: the picker sheet over the kind's products.
+  QWidget* addProduct();
+  // editProduct: the editor sheet for the line whose main row is given.
+  QWidget* editProduct(const nlohmann::ordered_json& main);
+
+  produk_list::HeaderProduk* header() const { return header_; }
+  // The entries of the list, in order; each opens its editor on a click or Enter.
+  const std::vector<QWidget*>& entries() const { return entries_; }
+  // "Total <title>= Rp..." while the list has lines; null otherwise.
+  QLabel* totalLabel() const { return total_; }
+  // The floating "Tambah Data" button, present while lines may be added.
+  QAbstractButton* addButton() const { return add_; }
+  QString title() const { return title_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void placeAddButton();
+
+  Context& ctx_;
+  backoffice::StockForm form_;
+  QString title_;
+  produk_list::HeaderProduk* header_ = nullptr;
+  QScrollArea* area_ = nullptr;
+  QWidget* list_ = nullptr;
+  std::vector<QWidget*> entries_;
+  QLabel* total_ = nullptr;
+  QAbstractButton* add_ = nullptr;
+};
+
+}  // namespace lumora::app

@@ -1,0 +1,99 @@
+#include "app/common/modules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QLibrary>
+
+#include "common/log.h"
+
+namespace lumora::app::modules {
+namespace {
+
+// The functions found so far, kept with the application object (a module is never unloaded).
+class Loaded : public QObject {
+ public:
+  explicit Loaded(QObject* parent) : QObject(parent) { setObjectName("lumoraModules"); }
+  QHash<QString, QFunctionPointer> functions;
+  QHash<QString, bool> failed;  // modules that could not be loaded: tried once
+};
+
+Loaded& loaded() {
+  QObject* app = QCoreApplication::instance();
+  auto* found = app->findChild<Loaded*>("lumoraModules", Qt::FindDirectChildrenOnly);
+  return found ? *found : *new Loaded(app);
+}
+
+// Beside the program, then where the build puts them.
+QStringList folders() {
+  QStringList out{QCoreApplication::applicationDirPath(), QCoreApplication::applicationDirPath() + "/modules"};
+#ifdef LUMORA_MODULE_DIR
+  out << QStringLiteral(LUMORA_MODULE_DIR);
+#endif
+  return out;
+}
+
+QLabel* missing(const QString& what, QWidget* parent) {
+  auto* label = new QLabel(what + " Tidak Tersedia", parent);
+  label->setObjectName("moduleMissing");
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+}  // namespace
+
+QFunctionPointer function(const QString& module, const char* name) {
+  Loaded& l = loaded();
+  const QString key = module + "/" + name;
+  if (auto it = l.functions.constFind(key); it != l.functions.constEnd()) return *it;
+  if (l.failed.value(module)) return nullptr;
+  QString error;
+  for (const QString& folder : folders()) {
+    const QString file = QDir(folder).filePath("liblumora_" + module + ".so");
+    if (!QFile::exists(file)) continue;
+    QLibrary lib(file);
+    // Every symbol bound now: a module that does not fit the program fails here, not when called.
+    lib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!lib.load()) {
+      error = lib.errorString();
+      continue;
+    }
+    if (QFunctionPointer f = lib.resolve(name)) {
+      l.functions.insert(key, f);
+      return f;
+    }
+    error = lib.errorString();
+  }
+  logLine("module " + module.toStdString() + " not loaded: " + (error.isEmpty() ? "not found" : error.toStdString()));
+  l.failed.insert(module, true);
+  return nullptr;
+}
+
+QWidget* webView(const QString& url, QWidget* parent) {
+  using Make = QWidget* (*)(const QString&, QWidget*);
+  if (auto make = reinterpret_cast<Make>(function("web", "lumora_web_view"))) return make(url, parent);
+  return missing("WebView", parent);
+}
+
+QList<CameraDevice> cameras() {
+  using List = void (*)(QList<CameraDevice>*);
+  QList<CameraDevice> out;
+  if (auto list = reinterpret_cast<List>(function("camera", "lumora_camera_list"))) list(&out);
+  return out;
+}
+
+CameraControl* openCamera(const CameraDevice& device, CameraFeed* feed) {
+  using Open = CameraControl* (*)(const CameraDevice&, CameraFeed*);
+  if (auto open = reinterpret_cast<Open>(function("camera", "lumora_camera_open"))) return open(device, feed);
+  return nullptr;
+}
+
+QWidget* monthChart(const MonthBars& bars, QWidget* parent) {
+  using Make = QWidget* (*)(const MonthBars&, QWidget*);
+  if (auto make = reinterpret_cast<Make>(function("charts", "lumora_month_chart"))) return make(bars, parent);
+  return missing("Grafik", parent);
+}
+
+}  // namespace lumora::app::modules

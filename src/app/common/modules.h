@@ -1,0 +1,57 @@
+#pragma once
+// The parts of the program that bring a large library with them (the web engine, the camera's
+// multimedia, the charts) are libraries of their own, loaded the first time a screen needs one: a
+// start loads only what its first screen shows. Each exports plain C functions, found here by name.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace lumora::app {
+
+class CameraFeed;
+
+// One camera as the system lists it; a null device is no camera.
+struct CameraDevice {
+  QByteArray id;
+  QString description;
+  bool isNull() const { return id.isEmpty(); }
+  bool operator==(const CameraDevice& other) const { return id == other.id; }
+};
+
+// What a camera module hands a feed: the running camera, stopped when it goes.
+class CameraControl : public QObject {
+ public:
+  using QObject::QObject;
+  virtual void start() = 0;
+  virtual void stop() = 0;
+};
+
+// The income and expense bars of the dashboard, one pair a month.
+struct MonthBars {
+  QStringList names;
+  QList<double> pemasukan, pengeluaran;
+  std::function<QString(double)> money;  // an amount as the tool tip shows it
+};
+
+namespace modules {
+
+// The address of one exported function of a module ("web", "camera", "charts"), the module loaded
+// first; null, logged, when it cannot be had.
+QFunctionPointer function(const QString& module, const char* name);
+
+// The embedded web view of url; a plain message in its place when the module is missing.
+QWidget* webView(const QString& url, QWidget* parent = nullptr);
+// The system's cameras (none without the module).
+QList<CameraDevice> cameras();
+// The running side of a feed's camera, a child of feed; null without the module.
+CameraControl* openCamera(const CameraDevice& device, CameraFeed* feed);
+// The dashboard's monthly chart; a plain message in its place when the module is missing.
+QWidget* monthChart(const MonthBars& bars, QWidget* parent = nullptr);
+
+}  // namespace modules
+}  // namespace lumora::app

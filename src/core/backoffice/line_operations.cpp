@@ -1,0 +1,389 @@
+#include "backoffice/line_operations.h"
+
+#include <map>
+
+#include "backoffice/kind_config.h"
+#include "backoffice/produk_controller.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "common/log.h"
+#include "db/db_helper.h"
+#include "forms/option_text.h"
+#include "sales/change_records.h"
+#include "sales/row_values.h"
+#include "sales/transaksi_controller.h"
+#include "sales/transaksi_tables.h"
+
+namespace lumora::backoffice {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using sales::asText;
+using sales::field;
+using sales::toSqlValue;
+
+constexpr char kBonus[] = "Bonus ";
+constexpr char kPotongan[] = "Potongan ";
+
+std::string logTable(const std::string& word) { return sales::shopTable(word, "_transaksi_log"); }
+
+db::SqlValue numberOrText(const std::string& text) {
+  if (auto v = sales::parseInt64(text)) return *v;
+  return text;
+}
+
+// A whole number of at most maxDigits digits; nothing for anything else.
+std::optional<int64_t> digits(const std::string& text, size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return sales::parseInt64(text);
+}
+
+// A bonus or discount field: none when empty, "0" or not a number.
+std::optional<int64_t> optionalAmount(const std::string& text) {
+  auto v = digits(text, 10);
+  if (!v || *v == 0) return std::nullopt;
+  return v;
+}
+
+// What the rows an operation writes carry besides their own values.
+struct Stamp {
+  db::SqlValue kind;
+  std::string payment, tgl, status;
+};
+
+// A new transaction's rows are "Draft" of today without a payment kind; a stored one's take its header's.
+Stamp stampOf(Context& ctx, const StockForm& form, const KindConfig& config) {
+  Stamp s{numberOrText(config.idJenis), "", getDate(ctx.clock()), sales::kDraft};
+  if (!form.stored()) return s;
+  auto header = ctx.db().query("select jenis_pembayaran, tgl, status_transaksi from " +
+                                   sales::shopTable(form.word, "_transaksi") + " where kode_transaksi = ? limit 1",
+                               {kodeOf(ctx)});
+  if (header.empty()) {
+    if (!form.loadedStatus.empty()) s.status = form.loadedStatus;
+    return s;
+  }
+  s.payment = asText(header[0]["jenis_pembayaran"]);
+  s.tgl = asText(header[0]["tgl"]);
+  s.status = asText(header[0]["status_transaksi"]);
+  return s;
+}
+
+db::SqlValue idValue(const Json& v) {
+  if (v.is_string())
+    if (auto i = sales::parseInt64(v.get<std::string>())) return *i;
+  return toSqlValue(v);
+}
+
+// Inserts one line row in the columns' fixed order.
+void insertLine(Context& ctx, const StockForm& form, const KindConfig& config, const Stamp& stamp,
+                const db::SqlValue& idTransaksi, const db::SqlValue& idProduk, const std::string& nama,
+                const db::SqlValue& jumlah, const db::SqlValue& harga, const db::SqlValue& total) {
+  db::insertSqlite(ctx.db(), logTable(form.word),
+                   "id_toko, id_transaksi, id_produk, nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, "
+                   "jenis_pembayaran, tgl, kode_transaksi, status_transaksi",
+                   db::placeholders(13),
+                   {sales::idTokoValue(ctx), idTransaksi, idProduk, nama, stamp.kind, jumlah, harga, total,
+                    config.status, stamp.payment, stamp.tgl, kodeOf(ctx), stamp.status});
+}
+
+// The change record of the rows a condition selects, built now: after an insert or update, before a
+// delete. Only a stored transaction's changes are queued.
+void record(Context& ctx, const StockForm& form, std::vector<std::string>& records, const std::string& operation,
+            const sales::Condition& c) {
+  if (!form.stored()) return;
+  const std::string log = logTable(form.word);
+  records.push_back(
+      sales::changeRecord(log, operation, sales::getdatajson(ctx, log, c, operation, sales::kKeyTransaksiLog)));
+}
+
+// The rows of one line: the id_transaksi and name of its main row.
+sales::Condition rowsNamed(const db::SqlValue& idTransaksi, const std::string& nama) {
+  sales::Condition c;
+  c.eq("id_transaksi", idTransaksi).eq("nama_transaksi", nama);
+  return c;
+}
+
+// Runs an operation under the wait dialog in one transaction with its records; refusals and failures
+// become their toast.
+bool runLineOperation(Context& ctx, const char* what, const StockForm& form,
+                      const std::function<std::vector<std::string>(const KindConfig&)>& write) {
+  auto& ui = ctx.ui();
+  ui.showWait();
+  try {
+    const KindConfig config = readKindConfig(ctx, form.params, form.word);
+    sales::saveThenQueue(ctx, [&] { return write(config); });
+  } catch (const KindConfigError& e) {
+    logLine(std::string(what) + ": " + errorText(e));
+    ui.closeWait();
+    ui.toastWarning(sales::kKondisiTidakValid);
+    return false;
+  } catch (const sales::IdTransaksiError& e) {
+    logLine(std::string(what) + ": " + errorText(e));
+    ui.closeWait();
+    ui.toastWarning(sales::kIdTransaksiTerlaluPanjang);
+    return false;
+  } catch (const std::exception& e) {
+    logLine(std::string(what) + ": " + errorText(e));
+    ui.closeWait();
+    ui.toastWarning("Terjadi Kesalahan");
+    return false;
+  }
+  ui.closeWait();
+  return true;
+}
+
+Json groupRows(Context& ctx, const StockForm& form, const db::SqlValue& idTransaksi) {
+  const std::string log = logTable(form.word);
+  return ctx.db().query("select * from " + log + " where id_transaksi = ? and kode_transaksi = ? order by " +
+                            sales::localKey(log),
+                        {idTransaksi, kodeOf(ctx)});
+}
+
+// Brings the bonus and discount rows of the line in step with slots 21 and 22.
+void setAddBonusdanPotongan(Context& ctx, const StockForm& form, const KindConfig& config, const Stamp& stamp,
+                            const LineGroup& line, std::vector<std::string>& records) {
+  auto& db = ctx.db();
+  const std::string log = logTable(form.word);
+  const db::SqlValue idTransaksi = idValue(field(line.main, "id_transaksi"));
+  const db::SqlValue idProduk = toSqlValue(field(line.main, "id_produk"));
+  const std::string nama = asText(field(line.main, "nama_transaksi"));
+  const std::string key = sales::localKey(log);
+
+  // The bonus row is told from a main row priced 0 by its name.
+  const std::string bonusName = kBonus + nama;
+  const auto bonus = optionalAmount(ctx.formSlots.EditTextku(21));
+  if (!line.bonus) {
+    if (bonus) {
+      insertLine(ctx, form, config, stamp, idTransaksi, idProduk, bonusName, *bonus, int64_t{0}, int64_t{0});
+      record(ctx, form, records, kInsert, rowsNamed(idTransaksi, bonusName));
+    }
+  } else if (!bonus) {
+    record(ctx, form, records, "delete", rowsNamed(idTransaksi, bonusName));
+    db.run("DELETE FROM " + log + " where " + key + " = ?", {toSqlValue((*line.bonus)[key])});
+  } else {
+    db.run("UPDATE " + log + " SET jumlah = ?, status_transaksi = ? where " + key + " = ?",
+           {*bonus, stamp.status, toSqlValue((*line.bonus)[key])});
+    record(ctx, form, records, kUpdate, rowsNamed(idTransaksi, bonusName));
+  }
+
+  // The discount row is the line's only row below 0.
+  sales::Condition discountRows;
+  discountRows.eq("id_transaksi", idTransaksi).lt("total", int64_t{0});
+  const auto potongan = optionalAmount(ctx.formSlots.EditTextku(22));
+  if (!line.potongan) {
+    if (potongan) {
+      insertLine(ctx, form, config, stamp, idTransaksi, idProduk, kPotongan + nama, int64_t{1}, -*potongan, -*potongan);
+      record(ctx, form, records, kInsert, discountRows);
+    }
+  } else if (potongan) {
+    db.run("UPDATE " + log + " SET harga = ?, total = ?, status_transaksi = ? where " + key + " = ?",
+           {-*potongan, -*potongan, stamp.status, toSqlValue((*line.potongan)[key])});
+    record(ctx, form, records, kUpdate, discountRows);
+  } else {
+    record(ctx, form, records, "delete", discountRows);
+    db.run("DELETE FROM " + log + " where " + key + " = ?", {toSqlValue((*line.potongan)[key])});
+  }
+}
+
+// The group of the line whose main row is given, read again: its rows as they are now.
+LineGroup currentGroup(Context& ctx, const StockForm& form, const Json& line) {
+  const std::string nama = asText(field(line, "nama_transaksi"));
+  for (auto& g : lineGroups(groupRows(ctx, form, idValue(field(line, "id_transaksi")))))
+    if (asText(field(g.main, "nama_transaksi")) == nama) return g;
+  throw std::runtime_error("the line is no longer in the transaction");
+}
+
+bool editLine(Context& ctx, const StockForm& form, const Json& line, bool withPrices, const char* what) {
+  const int64_t jumlah = digits(ctx.formSlots.EditTextku(18), 6).value_or(0);
+  const int64_t harga = digits(ctx.formSlots.EditTextku(19), 10).value_or(0);
+  return runLineOperation(ctx, what, form, [&](const KindConfig& config) {
+    auto& db = ctx.db();
+    const std::string log = logTable(form.word);
+    const std::string key = sales::localKey(log);
+    const Stamp stamp = stampOf(ctx, form, config);
+    const LineGroup group = currentGroup(ctx, form, line);
+    const db::SqlValue idTransaksi = idValue(field(group.main, "id_transaksi"));
+    const std::string nama = asText(field(group.main, "nama_transaksi"));
+    std::vector<std::string> records;
+    db.run("UPDATE " + log +
+               " SET jumlah = ?, harga = ?, total = ?, status_transaksi = ?, id_jenis_transaksi = ?, "
+               "jenis_pembayaran = ?, tgl = ? where " + key + " = ?",
+           {jumlah, harga, jumlah * harga, stamp.status, stamp.kind, stamp.payment, stamp.tgl,
+            toSqlValue(group.main[key])});
+    // Stock-out lines have no bonus and no discount.
+    if (form.add != kInventroy) setAddBonusdanPotongan(ctx, form, config, stamp, group, records);
+    record(ctx, form, records, kUpdate, rowsNamed(idTransaksi, nama));
+    const auto& idProduk = field(group.main, "id_produk");
+    if (withPrices && !sales::isEmptyId(idProduk)) {
+      // The local product only: a download of the products brings the server's prices back.
+      const auto jual = digits(ctx.formSlots.EditTextku(20), 10);
+      const std::string table = config.itemTable();
+      if (form.add == kAddProdukMasuk)
+        db.run("UPDATE " + table + " SET harga_modal = ? where id = ?", {harga, idValue(idProduk)});
+      if ((form.add == kAddProdukMasuk || form.add == kInventroy) && jual)
+        db.run("UPDATE " + table + " SET harga_jual = ? where id = ?", {*jual, idValue(idProduk)});
+    }
+    singkronForm(ctx, form, Json::array({group.main}));
+    return records;
+  });
+}
+
+}  // namespace
+
+bool TambahProduk(Context& ctx, const StockForm& form) {
+  return runLineOperation(ctx, "TambahProduk", form, [&](const KindConfig& config) {
+    auto& db = ctx.db();
+    const std::string log = logTable(form.word);
+    const std::string table = config.itemTable();
+    const Stamp stamp = stampOf(ctx, form, config);
+    const std::string kode = kodeOf(ctx);
+    std::vector<std::string> records;
+    Json added = Json::array();
+    const auto picked = forms::splitOptions(ctx.formSlots.getSpinnertxt(16));
+    for (size_t i = 0; i < picked.size(); ++i) {
+      const std::string id = picked[i].substr(0, picked[i].find('-'));
+      if (id.empty()) continue;
+      const db::SqlValue idProduk = numberOrText(id);
+      if (!db.query("select 1 from " + log + " where kode_transaksi = ? and id_produk = ? limit 1", {kode, idProduk})
+               .empty())
+        continue;
+      auto found = db.query("select id, ifnull(" + (config.namaSql.empty() ? "''" : config.namaSql) +
+                                ", '') nama, ifnull(" + (config.totalSql.empty() ? "0" : config.totalSql) +
+                                ", 0) total from " + table + " where id = ? limit 1",
+                            {idProduk});
+      if (found.empty()) continue;
+      const int64_t idTransaksi = sales::newIdTransaksi(ctx, false, std::to_string(i) + config.idJenis);
+      const db::SqlValue price = sales::priceValue(found[0]["total"]);
+      insertLine(ctx, form, config, stamp, idTransaksi, toSqlValue(found[0]["id"]), asText(found[0]["nama"]),
+                 int64_t{1}, price, price);
+      sales::Condition c;
+      c.eq("id_transaksi", idTransaksi);
+      record(ctx, form, records, kInsert, c);
+      added.push_back({{"id_produk", found[0]["id"]}});
+    }
+    singkronForm(ctx, form, added);
+    return records;
+  });
+}
+
+std::optional<std::string> cekEditProduk(Context& ctx) {
+  const auto jumlah = digits(ctx.formSlots.EditTextku(18), 6);
+  if (!jumlah || *jumlah == 0) return "Jumlah Tidak Boleh Kosong Atau Angka 0";
+  if (!digits(ctx.formSlots.EditTextku(19), 10)) return "Harga tidak boleh kosong";
+  return std::nullopt;
+}
+
+bool EditProduk(Context& ctx, const StockForm& form, const Json& line) {
+  return editLine(ctx, form, line, true, "EditProduk");
+}
+
+bool EditBahan(Context& ctx, const StockForm& form, const Json& line) {
+  return editLine(ctx, form, line, false, "EditBahan");
+}
+
+bool HapusProduk(Context& ctx, const StockForm& form, const Json& line) {
+  return runLineOperation(ctx, "HapusProduk", form, [&](const KindConfig&) {
+    const db::SqlValue idTransaksi = idValue(field(line, "id_transaksi"));
+    std::vector<std::string> records;
+    sales::Condition c;
+    c.eq("id_transaksi", idTransaksi);
+    record(ctx, form, records, "delete", c);
+    const Json rows = groupRows(ctx, form, idTransaksi);
+    ctx.db().run("DELETE FROM " + logTable(form.word) + " where id_transaksi = ? and kode_transaksi = ?",
+                 {idTransaksi, kodeOf(ctx)});
+    singkronForm(ctx, form, rows);
+    return records;
+  });
+}
+
+bool HapusAllProduct(Context& ctx, const StockForm& form) {
+  return runLineOperation(ctx, "HapusAllProduct", form, [&](const KindConfig&) {
+    const std::string log = logTable(form.word);
+    const std::string kode = kodeOf(ctx);
+    std::vector<std::string> records;
+    sales::Condition c;
+    c.eq("kode_transaksi", kode);
+    record(ctx, form, records, "delete", c);
+    const Json rows = ctx.db().query("select id_produk from " + log + " where kode_transaksi = ?", {kode});
+    ctx.db().run("DELETE FROM " + log + " where kode_transaksi = ?", {kode});
+    singkronForm(ctx, form, rows);
+    return records;
+  });
+}
+
+bool hapusTransaksiBaru(Context& ctx, const StockForm& form) {
+  StockForm unsent = form;
+  unsent.mode = kInsert;  // nothing of a new transaction was ever sent
+  return HapusAllProduct(ctx, unsent);
+}
+
+int hapusDraftTanpaHeader(Context& ctx) {
+  const std::string word = ctx.pos.tabel_kode;
+  if (word.empty()) return 0;
+  const std::string log = logTable(word);
+  const std::string header = sales::shopTable(word, "_transaksi");
+  auto& db = ctx.db();
+  if (db::tableColumnNames(db, log).empty() || db::tableColumnNames(db, header).empty()) return 0;
+  // The kinds whose forms write lines before their header: stock, raw materials and payroll.
+  const std::string where =
+      " where status_transaksi = 'Draft' and (id is null or id = 0) and id_jenis_transaksi in "
+      "(1, 2, 5, 6, 8, 11, 12, 13, 14) and not exists (select 1 from " + header + " h where h.kode_transaksi = " +
+      log + ".kode_transaksi)";
+  return db.transaction([&] {
+    const Json lines = db.query("select id_jenis_transaksi, id_produk, status from " + log + where);
+    if (lines.empty()) return 0;
+    const int deleted = db.run("DELETE FROM " + log + where);
+    singkronStockLines(ctx, word, lines);
+    return deleted;
+  });
+}
+
+std::string LineGroup::bonusText() const { return bonus ? asText(field(*bonus, "jumlah")) : ""; }
+
+std::string LineGroup::potonganText() const {
+  return potongan ? std::to_string(-sales::asInt(field(*potongan, "total"))) : "";
+}
+
+std::vector<LineGroup> lineGroups(const Json& rows) {
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<const Json*>> byId;
+  for (const auto& r : rows) {
+    const std::string id = asText(field(r, "id_transaksi"));
+    if (!byId.count(id)) order.push_back(id);
+    byId[id].push_back(&r);
+  }
+  std::vector<LineGroup> out;
+  for (const auto& id : order) {
+    const auto& group = byId[id];
+    auto nameOf = [](const Json* r) { return asText(field(*r, "nama_transaksi")); };
+    // The main row: the one whose name every other row carries after "Bonus " or "Potongan ".
+    const Json* main = nullptr;
+    for (const Json* candidate : group) {
+      const std::string nama = nameOf(candidate);
+      bool all = true;
+      for (const Json* other : group)
+        if (other != candidate && nameOf(other) != kBonus + nama && nameOf(other) != kPotongan + nama) all = false;
+      if (all) {
+        main = candidate;
+        break;
+      }
+    }
+    if (!main)
+      for (const Json* r : group)
+        if (!main && sales::asDouble(field(*r, "total")) > 0) main = r;
+    if (!main) main = group.front();
+    LineGroup g;
+    g.main = *main;
+    const std::string nama = nameOf(main);
+    for (const Json* r : group) {
+      if (r == main) continue;
+      if (!g.bonus && nameOf(r) == kBonus + nama) g.bonus = *r;
+      else if (!g.potongan && nameOf(r) == kPotongan + nama) g.potongan = *r;
+    }
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+}  // namespace lumora::backoffice

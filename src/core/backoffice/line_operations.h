@@ -1,0 +1,65 @@
+#pragma once
+// The line operations of the stock transaction form's lines pages: add picked records, save the line
+// editor (quantity, price, bonus and discount rows), delete one line or all of them. Each runs under
+// the wait dialog in one transaction with the change records it queues (a stored transaction only)
+// and the recomputation of the stock of the products it touched; a refusal or a failure shows its
+// toast, writes nothing and answers false.
+//
+// A new transaction's lines are "Draft" rows without a header. Once the transaction is stored, new
+// and edited rows take its stored header's kind, payment kind, status and date, so the rows the
+// server gets at once agree with the header it has.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backoffice/stock_form.h"
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::backoffice {
+
+// TambahProduk: one main row (quantity 1 at the record's price) for each record of drop-down slot "16"
+// (ids joined by "_!_") that the transaction does not hold yet; a record already there is passed by.
+bool TambahProduk(Context& ctx, const StockForm& form);
+
+// The editor's checks, the first failure's toast: "Jumlah Tidak Boleh Kosong Atau Angka 0" (slot 18
+// empty or 0), "Harga tidak boleh kosong" (slot 19 empty).
+std::optional<std::string> cekEditProduk(Context& ctx);
+
+// The stock line editor's save for the line whose main row is line: quantity (18) and price (19) on the
+// main row, the bonus (21) and discount (22) rows of a stock-in in step, and the product's prices in
+// the local product table only: stock-in harga_modal (19) and harga_jual (20), stock-out harga_jual.
+bool EditProduk(Context& ctx, const StockForm& form, const nlohmann::ordered_json& line);
+// The raw-material editor's save: the main row, the bonus and discount rows; no price of the material.
+bool EditBahan(Context& ctx, const StockForm& form, const nlohmann::ordered_json& line);
+
+// Deletes the whole line (main, bonus and discount rows).
+bool HapusProduk(Context& ctx, const StockForm& form, const nlohmann::ordered_json& line);
+// Deletes every line of the transaction.
+bool HapusAllProduct(Context& ctx, const StockForm& form);
+// A new form left with "Ya": its lines, never sent, are deleted without any record.
+bool hapusTransaksiBaru(Context& ctx, const StockForm& form);
+
+// At start-up: the lines a new back-office form left when the application was closed or killed with
+// it open ("Draft" lines of the back-office kinds that have no header and were never sent) are deleted
+// and the stock of their products recomputed, in one transaction. Answers the number of rows deleted.
+int hapusDraftTanpaHeader(Context& ctx);
+
+// One line of a transaction: its main row (the row whose name the others carry after "Bonus " and
+// "Potongan "), and its bonus row (total 0) and discount row (jumlah 1, harga = total = minus the
+// discount) when it has them.
+struct LineGroup {
+  nlohmann::ordered_json main;
+  std::optional<nlohmann::ordered_json> bonus, potongan;
+  // The free quantity, and the discount as a positive amount; empty when the line has none.
+  std::string bonusText() const;
+  std::string potonganText() const;
+};
+// The lines of rows (one transaction's, in storage order), grouped by id_transaksi in order of their
+// first row. A main row priced 0 is still found by its name, in any storage order.
+std::vector<LineGroup> lineGroups(const nlohmann::ordered_json& rows);
+
+}  // namespace lumora::backoffice

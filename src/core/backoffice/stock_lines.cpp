@@ -1,0 +1,143 @@
+#include "backoffice/stock_lines.h"
+
+#include <cctype>
+
+#include "backoffice/gaji_controller.h"
+#include "backoffice/kind_config.h"
+#include "common/context.h"
+#include "common/money.h"
+#include "db/db_helper.h"
+#include "forms/option_text.h"
+#include "sales/row_values.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
+
+namespace lumora::backoffice {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using sales::asText;
+using sales::field;
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool named(const LineGroup& g, const std::string& wanted) {
+  auto has = [&](const Json& row) { return lower(asText(field(row, "nama_transaksi"))).find(wanted) != std::string::npos; };
+  return has(g.main) || (g.bonus && has(*g.bonus)) || (g.potongan && has(*g.potongan));
+}
+
+int64_t totalOf(const LineGroup& g) {
+  int64_t t = sales::asInt(field(g.main, "total"));
+  if (g.bonus) t += sales::asInt(field(*g.bonus, "total"));
+  if (g.potongan) t += sales::asInt(field(*g.potongan, "total"));
+  return t;
+}
+
+}  // namespace
+
+LinePage setListdata(Context& ctx, const StockForm& form, const std::string& search) {
+  auto& db = ctx.db();
+  const KindConfig config = readKindConfig(ctx, form.params, form.word);
+  const std::string items = config.table.empty() ? sales::shopTable(form.word, "_produk") : config.table;
+  const std::string log = sales::shopTable(form.word, "_transaksi_log");
+  const Json rows =
+      db.query("select * from " + log + " where kode_transaksi = ? order by " + sales::localKey(log), {kodeOf(ctx)});
+  const std::string wanted = lower(search);
+  LinePage page;
+  for (auto& g : lineGroups(rows)) {
+    if (!wanted.empty() && !named(g, wanted)) continue;
+    LineEntry e;
+    auto item = db.query("select nama, gambar from " + items + " where id = ? limit 1",
+                         {sales::toSqlValue(field(g.main, "id_produk"))});
+    e.item = item.empty() ? Json{{"nama", field(g.main, "nama_transaksi")}, {"gambar", ""}} : item[0];
+    page.total += totalOf(g);
+    e.group = std::move(g);
+    page.entries.push_back(std::move(e));
+  }
+  return page;
+}
+
+std::optional<EditorOpening> editProductOpening(Context& ctx, const StockForm& form, const Json& main) {
+  auto& db = ctx.db();
+  const KindConfig config = readKindConfig(ctx, form.params, form.word);
+  auto produk = db.query("select harga_jual from " + config.itemTable() + " where id = ? limit 1",
+                         {sales::toSqlValue(field(main, "id_produk"))});
+  if (produk.empty()) return std::nullopt;
+  EditorOpening out;
+  out.hargaJual = asText(produk[0]["harga_jual"]);
+  out.group.main = main;
+  const std::string log = sales::shopTable(form.word, "_transaksi_log");
+  const std::string nama = asText(field(main, "nama_transaksi"));
+  auto rows = db.query("select * from " + log + " where id_transaksi = ? and kode_transaksi = ? order by " +
+                           sales::localKey(log),
+                       {sales::toSqlValue(field(main, "id_transaksi")), kodeOf(ctx)});
+  for (auto& g : lineGroups(rows))
+    if (asText(field(g.main, "nama_transaksi")) == nama) out.group = std::move(g);
+  return out;
+}
+
+std::string pilihProduk(Context& ctx, const StockForm& form) {
+  const KindConfig config = readKindConfig(ctx, form.params, form.word);
+  const std::string table = config.itemTable();
+  const auto columns = db::tableColumnNames(ctx.db(), table);
+  // A column the table lacks counts as empty.
+  auto column = [&](const char* c) { return columns.count(c) ? std::string("ifnull(") + c + ", 0)" : std::string("0"); };
+  // In parentheses: "||" binds before "-".
+  const std::string stok = "((" + column("stok_awal") + " + " + column("total_masuk") + ") - (" +
+                           column("total_keluar") + " + " + column("total_expired") + "))";
+  const std::string price = "ifnull(" + (config.totalSql.empty() ? std::string("0") : config.totalSql) + ", 0)";
+  const std::string name =
+      "replace(ifnull(" + (config.namaSql.empty() ? std::string("''") : config.namaSql) + ", ''), '-', ' ')";
+  const std::string gambar = columns.count("gambar") ? "ifnull(gambar, '')" : "''";
+  // One text from the database: the choices of a large catalogue are joined where they are read.
+  auto rows = ctx.db().query("select group_concat(c, '_!_') choices from (select distinct id || '-!-Stok ' || " + stok +
+                             " || '-!-' || " + price + " || '-!-' || " + name + " || '-!-' || " + gambar + " c from " +
+                             table + ")");
+  return rows.empty() ? "" : asText(rows[0]["choices"]);
+}
+
+std::string tampilPilihProduct(Context& ctx, const std::string& word, const std::string& picked) {
+  auto& db = ctx.db();
+  const std::string table = sales::shopTable(word, "_produk");
+  const bool kategori = !db::tableColumnNames(db, "m_kategori_produk").empty();
+  std::string html;
+  int number = 0;
+  for (const auto& id : forms::splitOptions(picked)) {
+    if (id.empty()) continue;
+    auto rows = db.query("select * from " + table + " where id = ? limit 1",
+                         {sales::parseInt64(id) ? db::SqlValue{*sales::parseInt64(id)} : db::SqlValue{id}});
+    if (rows.empty()) continue;
+    const Json& p = rows[0];
+    std::string namaKategori;
+    if (kategori) {
+      auto k = db.query("select nama_kategori_produk from m_kategori_produk where id = ? limit 1",
+                        {sales::toSqlValue(field(p, "id_kategori_produk"))});
+      if (!k.empty()) namaKategori = asText(k[0]["nama_kategori_produk"]);
+    }
+    auto n = [&](const char* c) { return sales::asDouble(field(p, c)); };
+    const double stok = n("stok_awal") + n("total_masuk") - n("total_keluar");
+    auto row = [](const std::string& label, const std::string& value) {
+      return "<tr><td>" + label + "</td><td>:" + htmlText(value) + "</td></tr>";
+    };
+    html += "<br><h4>Produk " + std::to_string(++number) + "</h4><table>" +
+            row("Produk Kode", asText(field(p, "kode_produk"))) + row("Nama Produk", asText(field(p, "nama"))) +
+            row("Kategori Produk", namaKategori) + row("Harga Beli", rupiah(n("harga_modal"))) +
+            row("Harga Jual", rupiah(n("harga_jual"))) + row("Stok", asText(Json(stok))) +
+            row("Berat", asText(field(p, "berat"))) + "</table>";
+  }
+  return html;
+}
+
+HubTotals getdataList(Context& ctx) {
+  const std::string log = sales::shopTable(ctx, "_transaksi_log");
+  auto grouped = [&](const std::string& where) {
+    return asText(ctx.db().query("select printf('%,d', round(ifnull(sum(total), 0))) n from " + log + " " + where)[0]["n"]);
+  };
+  return {grouped(std::string("where status = 'MASUK' ") + sales::sql::status_total),
+          grouped("where status = 'KELUAR' and status_transaksi not in ('Draft', 'Kredit')")};
+}
+
+}  // namespace lumora::backoffice

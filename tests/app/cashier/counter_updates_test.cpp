@@ -1,0 +1,157 @@
+// The counter screen changes only what a step changed: a tap one cart row, the total bar and the
+// tapped tile's stock; a search the tiles in view first, a newer key taking the rest's place; the
+// next sale the same cart list and catalogue; a choice on the held-sales, member and promo pages
+// what lies under the choice.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/cashier/data_list_keranjang.h"
+#include "app/cashier/pos_produk.h"
+#include "app/cashier/pos_screen.h"
+#include "app/cashier/set_calculator.h"
+#include "app/cashier/tampilan_kanan.h"
+#include "app/cashier/tampilan_kiri.h"
+#include "app/cashier/transaksi_draft.h"
+#include "app/forms/spinner.h"
+#include "cashier_fixture.h"
+#include "support/sale_rows.h"
+
+namespace lumora::app {
+namespace {
+
+using lumora::testing::CashierFixture;
+
+struct Counter {
+  CashierFixture f{"10002", 2};
+  SetPOSProvider* s = f.open();
+  POSGrid* grid() { return qobject_cast<POSGrid*>(s->tampilanKanan()->getDataKanan()); }
+  DataListKeranjang* list() { return qobject_cast<DataListKeranjang*>(s->tampilanKiri()->page()); }
+  void tap(int tile) {
+    QTest::mouseClick(grid()->tile(tile), Qt::LeftButton);
+    QApplication::processEvents();
+  }
+  std::vector<QWidget*> rows() {
+    std::vector<QWidget*> out;
+    for (int i = 0; i < list()->rowCount(); ++i) out.push_back(list()->row(i));
+    return out;
+  }
+};
+
+TEST(CounterUpdates, ATapRemakesOneCartRowAndOneStockLabel) {
+  Counter c;
+  for (int i = 0; i < 5; ++i) c.tap(i);
+  ASSERT_EQ(c.list()->rowCount(), 5);
+  const int made = c.list()->rowsMade();
+  const auto before = c.rows();
+  const QString stock0 = c.grid()->tile(0)->stokText(), stock1 = c.grid()->tile(1)->stokText();
+  std::vector<ProdukTile*> tiles;
+  for (int i = 0; i < c.grid()->tileCount(); ++i) tiles.push_back(c.grid()->tile(i));
+
+  // The cart keeps its items in their own order: the row of tile 2's product.
+  const auto id = c.grid()->tile(2)->entry()["id"];
+  size_t row = 0;
+  while (row < c.s->cart().listKeranjang.size() && c.s->cart().listKeranjang[row].data_keranjang["id_produk"] != id) ++row;
+  c.tap(2);
+  EXPECT_EQ(c.list()->rowsMade(), made + 1);
+  const auto after = c.rows();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i] == before[i], i != row) << i;
+  EXPECT_NE(c.list()->row(static_cast<int>(row))->findChild<QLabel*>("rowJumlah")->text().indexOf("2 x"), -1);
+  EXPECT_EQ(c.grid()->tile(0)->stokText(), stock0);
+  EXPECT_EQ(c.grid()->tile(1)->stokText(), stock1);
+  for (size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(c.grid()->tile(static_cast<int>(i)), tiles[i]);
+  EXPECT_EQ(c.s->tampilanKiri()->totalLabel()->text(),
+            "Total :  " + rupiahText(static_cast<double>(lumora::testing::cartSumOf(*c.f.ctx))));
+
+  // A search changes the catalogue, not the cart: no row is made again.
+  c.s->tampilanKanan()->searchField()->setText("Air");
+  QApplication::processEvents();
+  EXPECT_EQ(c.list()->rowsMade(), made + 1);
+  EXPECT_EQ(c.rows(), after);
+  // The minus of a row of one unit takes it away and leaves the others as they are.
+  const size_t one = row == 0 ? 1 : 0;
+  QTest::mouseClick(c.list()->row(static_cast<int>(one))->findChild<QToolButton*>("cartMinus"), Qt::LeftButton);
+  QApplication::processEvents();
+  auto left = after;
+  left.erase(left.begin() + static_cast<std::ptrdiff_t>(one));
+  EXPECT_EQ(c.rows(), left);
+}
+
+TEST(CounterUpdates, ASearchDrawsTheTilesInViewFirstAndANewerKeyTakesTheRestsPlace) {
+  Counter c;
+  POSGrid* grid = c.grid();
+  ASSERT_EQ(grid->tileCount(), 72);
+  QLineEdit* search = c.s->tampilanKanan()->searchField();
+  search->setText("a");
+  EXPECT_GT(grid->pendingTiles(), 0) << "the tiles out of view wait for the frame after";
+  EXPECT_LT(grid->pendingTiles(), grid->tileCount());
+  search->setText("ai");  // typed before the rest was drawn
+  const auto& list = c.s->cart().listProduk;
+  QApplication::processEvents();
+  EXPECT_EQ(grid->pendingTiles(), 0);
+  ASSERT_EQ(grid->tileCount(), static_cast<int>(list.size()));
+  for (int i = 0; i < grid->tileCount(); ++i) EXPECT_EQ(grid->tile(i)->entry(), list[static_cast<size_t>(i)]) << i;
+}
+
+TEST(CounterUpdates, TheNextSaleFindsTheSameCartListAndCatalogue) {
+  Counter c;
+  c.tap(0);
+  c.tap(1);
+  DataListKeranjang* list = c.list();
+  POSGrid* grid = c.grid();
+  ProdukTile* first = grid->tile(0);
+  c.s->payStep();  // "Bayar"
+  qobject_cast<SetCalculator*>(c.s->tampilanKiri()->page())->state().payRemaining();
+  c.s->payStep();  // "Lanjut"
+  c.s->payStep();  // "Simpan"
+  ASSERT_EQ(c.f.ctx->pos.left_page, 6);
+  c.s->payStep();  // "Selesai": the receipt dialog
+  QTest::mouseClick(c.f.inDialog<QPushButton>("notaSelesai"), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(c.f.ctx->pos.left_page, 0);
+  EXPECT_EQ(c.list(), list) << "the cart list waited for the next sale";
+  EXPECT_EQ(c.grid(), grid);
+  EXPECT_EQ(grid->tile(0), first);
+  ASSERT_EQ(list->rowCount(), 1);
+  EXPECT_TRUE(list->row(0)->findChild<QLabel*>("cartEmptyText"));
+  EXPECT_TRUE(list->isVisible());
+  // The next customer's tap lands in the same list.
+  c.tap(3);
+  EXPECT_EQ(c.list(), list);
+  EXPECT_EQ(list->rowCount(), 1);
+  EXPECT_FALSE(list->row(0)->findChild<QLabel*>("cartEmptyText"));
+}
+
+TEST(CounterUpdates, ChoosingAHeldSaleRedrawsWhatLiesUnderTheChoice) {
+  Counter c;
+  const std::string word = c.f.ctx->pos.tabel_kode;
+  lumora::testing::insertRow(c.f.ctx->db(), "t_" + word + "_transaksi",
+                             {{"id", 0}, {"id_toko", 2}, {"kode_transaksi", "PJ-1"}, {"nama_transaksi", "Bu Rina"},
+                              {"id_jenis_transaksi", 7}, {"total", 4700}, {"status", "MASUK"},
+                              {"jenis_pembayaran", "TUNAI"}, {"status_transaksi", "Draft"}, {"tgl", "2024-05-01"},
+                              {"total_uang", 0}, {"total_kembalian", 0}});
+  lumora::testing::insertRow(c.f.ctx->db(), "t_" + word + "_transaksi_log",
+                             lumora::testing::saleLine(200001, "Air Mineral", 1, 4700, "Draft",
+                                                       {{"id_produk", 200001}, {"kode_transaksi", "PJ-1"}}));
+  c.s->onTabTappedAtas(5);
+  auto* page = qobject_cast<TransaksiDraft*>(c.s->tampilanKiri()->page());
+  ASSERT_TRUE(page);
+  auto* choice = page->findChild<SpinnerDialog*>("transaksiDraft");
+  ASSERT_TRUE(choice);
+  const auto& choices = choice->choices();
+  auto held = std::find_if(choices.begin(), choices.end(), [](const auto& o) { return o.id == "PJ-1"; });
+  ASSERT_NE(held, choices.end());
+  const forms::OptionChoice chosen = *held;
+  choice->choose(chosen);
+  QApplication::processEvents();
+  EXPECT_EQ(page->findChild<SpinnerDialog*>("transaksiDraft"), choice) << "the drop-down stays";
+  EXPECT_EQ(choice->value(), QString::fromStdString(chosen.text));
+  EXPECT_EQ(page->kodeTransaksi(), "PJ-1");
+  EXPECT_TRUE(page->findChild<QWidget*>("draftNota"));
+}
+
+}  // namespace
+}  // namespace lumora::app

@@ -1,0 +1,214 @@
+// As a new user of a retail shop, by mouse and again by keyboard: the settings card, the shop's profile
+// in the pane, its edit form with the cascaded regions, the save through the devserver, and the same
+// profile after a restart.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/account/login.h"
+#include "app/common/dialogs.h"
+#include "app/common/image_service.h"
+#include "app/common/navigator.h"
+#include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
+#include "app/profile/profil.h"
+#include "app/profile/profil_edit.h"
+#include "app/shell/home_page.h"
+#include "app/shell/page1.h"
+#include "app/shell/page_content.h"
+#include "app/shell/page_profile.h"
+#include "app/shell/workspace_selection_card.h"
+#include "app/startup/app_splash.h"
+#include "app/startup/my_app.h"
+#include "app/startup/platform.h"
+#include "common/context.h"
+#include "db/db_helper.h"
+#include "devserver/codec.h"
+#include "support/app_fixture.h"
+#include "support/dev_server_context.h"
+#include "support/recording_qt_ui.h"
+#include "support/started_app.h"
+
+namespace lumora::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using profile::Region;
+
+void settle() {
+  for (int i = 0; i < 3; ++i) {
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+struct Window {
+  lumora::testing::RecordingQtUi ui;
+  std::unique_ptr<Context> ctx;
+  std::unique_ptr<MyApp> root;
+
+  Window(const std::filesystem::path& documents, devserver::DevServer& server) {
+    ctx = std::make_unique<Context>(
+        ContextOptions{documents, server.apiBase(), server.imageHost(), lumora::testing::kTestDefaultToken}, ui);
+    installPlatform(*ctx);
+    root = std::make_unique<MyApp>(*ctx, ui);
+    root->resize(1366, 768);
+    lumora::testing::startWithSplash(*ctx, *root);
+    root->activateWindow();
+    (void)QTest::qWaitForWindowActive(root.get());
+  }
+  ~Window() { ImageService::instance().network()->clearConnectionCache(); }
+  HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
+  QWidget* dialog() { return root->dialogs()->topCard(); }
+  std::string lastToast() { return ui.toasts.empty() ? "" : ui.toasts.back(); }
+  bool login() { return lumora::testing::loginThroughScreen(*root, "retail@lumora.test"); }
+  // "Pengaturan" on the sidebar: the settings pane, which opens on the shop's profile.
+  Profil* openProfil(bool keyboard) {
+    WorkSpaceSelectionCard* card = nullptr;
+    for (auto* c : home()->sidebar()->cards())
+      if (c->title() == "Pengaturan") card = c;
+    if (!card) return nullptr;
+    if (keyboard) {
+      card->setFocus();
+      QTest::keyClick(card, Qt::Key_Return);
+    } else {
+      QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+    }
+    settle();
+    auto* pane = qobject_cast<PageProfile*>(home()->page());
+    if (!pane) return nullptr;
+    QTest::qWaitFor([&] { return qobject_cast<Profil*>(pane->content()->screen()) != nullptr; }, 5000);
+    return qobject_cast<Profil*>(pane->content()->screen());
+  }
+};
+
+QString rowValue(QWidget* view, const char* row) {
+  return view->findChild<QWidget*>(row)->findChild<QLabel*>("rowValue")->text();
+}
+
+bool regionsReady(ProfilEdit* form) { return form->regionSpinner(Region::kelurahan) && !form->loading(); }
+
+void choose(Spinner* spinner, const QString& text, bool keyboard) {
+  ASSERT_NE(spinner, nullptr);
+  if (keyboard) {
+    QWidget* field = spinner->findChild<QWidget*>("spinnerField");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    ChoiceList* list = spinner->openList();
+    ASSERT_NE(list, nullptr);
+    QTest::keyClicks(list->searchBox(), text);
+    QTest::keyClick(list->searchBox(), Qt::Key_Return);
+  } else {
+    ChoiceList* list = spinner->open();
+    ASSERT_NE(list, nullptr);
+    auto items = list->list()->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    QTest::mouseClick(list->list()->viewport(), Qt::LeftButton, {}, list->list()->visualItemRect(items[0]).center());
+  }
+  settle();
+}
+
+void press(QWidget* button, bool keyboard) {
+  ASSERT_NE(button, nullptr);
+  if (keyboard) {
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+  } else {
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  }
+  settle();
+}
+
+struct Pass {
+  bool keyboard;
+  QString province, regency, district, village, owner;
+  std::string idProvinsi, idKelurahan;
+};
+
+TEST(ProfileFlow, ANewUserEditsTheShopProfileByMouseAndByKeyboard) {
+  auto server = lumora::testing::startDevServer();
+  lumora::testing::TempDir dir;
+  const auto documents = dir.path() / "home" / "Documents";
+  const Pass passes[] = {
+      {false, "Jawa Tengah", "Kota Semarang", "Tembalang", "Tembalang", "Siti Aminah", "33", "33740201"},
+      {true, "Bali", "Kota Denpasar", "Denpasar Selatan", "Sanur", "Siti Lestari", "51", "51710201"},
+  };
+  {
+    Window w(documents, *server);
+    ASSERT_TRUE(w.login());
+    for (const auto& p : passes) {
+      SCOPED_TRACE(p.keyboard ? "keyboard" : "mouse");
+      Profil* view = w.openProfil(p.keyboard);
+      ASSERT_NE(view, nullptr);
+      EXPECT_EQ(rowValue(view, "rowKodeToko"), "TK0002");
+      EXPECT_EQ(rowValue(view, "rowEmail"), "retail@lumora.test");
+      press(view->editButton(), p.keyboard);
+      ASSERT_NE(w.dialog(), nullptr);
+      auto* form = w.dialog()->findChild<ProfilEdit*>();
+      ASSERT_NE(form, nullptr);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return regionsReady(form); }, 5000));
+      EXPECT_EQ(form->regionSpinner(Region::provinsi)->fieldText(), QString::fromStdString(w.ctx->akun.nama_provinsi));
+      EXPECT_EQ(form->regionSpinner(Region::kelurahan)->fieldText(), QString::fromStdString(w.ctx->akun.nama_kelurahan));
+
+      choose(form->regionSpinner(Region::provinsi), p.province, p.keyboard);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return regionsReady(form); }, 5000));
+      for (Region r : {Region::kabupaten, Region::kecamatan, Region::kelurahan})
+        EXPECT_EQ(form->regionSpinner(r)->fieldText(), "");
+      for (const auto& c : form->regionSpinner(Region::kabupaten)->choices()) EXPECT_NE(c.text, "SEMUA KABUPATEN");
+      press(form->simpanButton(), p.keyboard);
+      EXPECT_EQ(w.lastToast(), "Kabupaten Belum Di Pilih");
+
+      choose(form->regionSpinner(Region::kabupaten), p.regency, p.keyboard);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return regionsReady(form); }, 5000));
+      choose(form->regionSpinner(Region::kecamatan), p.district, p.keyboard);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return regionsReady(form); }, 5000));
+      choose(form->regionSpinner(Region::kelurahan), p.village, p.keyboard);
+      QLineEdit* owner = form->field(1)->lineEdit();
+      owner->setFocus();
+      owner->selectAll();
+      QTest::keyClicks(owner, p.owner);
+      press(form->simpanButton(), p.keyboard);
+      ASSERT_NE(w.dialog(), nullptr);
+      ASSERT_EQ(w.dialog()->objectName(), "alertDialog") << w.lastToast();
+      press(w.dialog()->findChild<QPushButton*>("alertYes"), p.keyboard);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w.dialog() == nullptr; }, 5000)) << w.lastToast();
+      EXPECT_EQ(w.lastToast(), "Data Berhasil Tersimpan");
+
+      // The nine members in their order went to the devserver, which keeps them.
+      const Json sent = Json::parse(server->lastRequest("update-toko/" + devserver::base64Encode("id=2"))->body)["data"];
+      std::vector<std::string> members;
+      for (const auto& [k, v] : sent.items()) members.push_back(k);
+      EXPECT_EQ(members, (std::vector<std::string>{"nama_pemilik", "email", "tlp", "nama_jenis_usaha", "alamat",
+                                                   "id_provinsi", "id_kabupaten", "id_kecamatan", "id_kelurahan"}));
+      EXPECT_EQ(sent["id_provinsi"], p.idProvinsi);
+      EXPECT_EQ(sent["id_kelurahan"], p.idKelurahan);
+      const Json record = server->tableRows(2, "toko")[0];
+      EXPECT_EQ(record["nama_pemilik"], p.owner.toStdString());
+      EXPECT_EQ(record["nama_kelurahan"], p.village.toStdString());
+      // The local row, the globals and the view follow.
+      EXPECT_EQ(db::selectSqlite(w.ctx->db(), "toko", "nama_provinsi")[0]["nama_provinsi"], p.province.toStdString());
+      EXPECT_EQ(w.ctx->akun.nama_pemilik, p.owner.toStdString());
+      settle();
+      EXPECT_EQ(rowValue(view, "rowNamaPemilik"), p.owner);
+      EXPECT_EQ(rowValue(view, "rowProvinsi"), p.province);
+      EXPECT_EQ(rowValue(view, "rowKelurahan"), p.village);
+      if (!p.keyboard) lumora::testing::saveGrab(w.root.get(), "e2e_profile_saved.png");
+    }
+  }
+  // After a restart the profile shows what the server keeps.
+  Window again(documents, *server);
+  ASSERT_NE(again.home(), nullptr);
+  Profil* view = again.openProfil(false);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(rowValue(view, "rowNamaPemilik"), passes[1].owner);
+  EXPECT_EQ(rowValue(view, "rowProvinsi"), passes[1].province);
+  EXPECT_EQ(rowValue(view, "rowKelurahan"), passes[1].village);
+}
+
+}  // namespace
+}  // namespace lumora::app
