@@ -108,6 +108,10 @@ std::optional<std::filesystem::path> pictureFile(const std::filesystem::path& ro
 std::string contentTypeOf(const std::string& bytes);
 // The shop's record as the server keeps it now (its changes kept in the store); null for no shop.
 Json shopRecord(DevServer::Impl& impl, int64_t idToko);
+// The rows of a table that meet "<clause> [and <clause>]... [order by <column> [asc|desc]]", a clause
+// "active=true" or "<column> not in (<whole numbers>)" and, with profileClauses, also
+// "<column> != '<text>'" and "<column>=<whole number>"; nothing for any other condition.
+std::optional<Json> selectRows(const Json& rows, const std::string& condition, bool profileClauses);
 // "get-tampil-" of a table only the profile screens read; false, answering nothing, for any other table.
 bool answerProfileTable(DevServer::Impl& impl, const httplib::Request& req, httplib::Response& res);
 

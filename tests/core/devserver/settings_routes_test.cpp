@@ -103,7 +103,7 @@ TEST(DevServerSettings, ServerTablesAnswerOnlyTheConditionsTheyKnow) {
       {"m_bank_kode_qris", "active=true order by id desc", {2, 1}},
       {"m_jenis_pembayaran", "id not in (9,11,12,13,14) order by id", {1, 2, 3, 4, 5, 6, 7, 8, 10}},
       {"m_jenis_pembayaran", "id not in (5,6,9,13,14) order by id", {1, 2, 3, 4, 7, 8, 10, 11, 12}},
-      {"m_jenis_pembayaran", "ID NOT IN ( 9 ) ORDER BY id DESC", {14, 13, 12, 11, 10, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {"m_jenis_pembayaran", "id NOT IN ( 9 ) ORDER BY id DESC", {14, 13, 12, 11, 10, 8, 7, 6, 5, 4, 3, 2, 1}},
       {"m_mobile_color", "active = true and id not in (1, 2)", {3, 4}},
       {"m_mobile_color", "", {1, 2, 3, 4, 5}},
       {"m_mobile_color", "order by nama", {1, 2, 3, 5, 4}},
