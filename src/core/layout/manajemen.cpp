@@ -157,6 +157,12 @@ void setmanajemen(Context& ctx, const std::string& table, const Json& layout) {
   }
 }
 
+void replaceLayout(Context& ctx, const Json& layout) {
+  ctx.db().transaction([&] {
+    for (const char* table : kLayoutTables) setmanajemen(ctx, table, layout);
+  });
+}
+
 void createTabelSqlite(Context& ctx) {
   auto& db = ctx.db();
   try {

@@ -69,20 +69,12 @@ const RouteCase kRoutes[] = {
     {"gaji_komisi_otomotif", "GajidanKomisi", Hands::isiData},
     {"gaji_komisi_klinik", "GajidanKomisi", Hands::isiData},
     {"gaji_komisi_rental", "GajidanKomisi", Hands::isiData},
-    {"password", "SettingPassword", Hands::nothing},
-    {"warna_aplikasi", "TemaAplikasi", Hands::nothing},
-    {"reset_transaksi", "ResetSetting", Hands::nothing},
-    {"ukuran_tulisan", "UkuranTulisan", Hands::nothing},
-    {"qris_setting", "QrisSetting", Hands::nothing},
     {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
-    {"setting_nota", "SettingNota", Hands::nothing},
-    {"setting_koneksi", "SettingKoneksi", Hands::nothing},
     {"rekam_medis", "LaporanRekamMedis", Hands::data},
     {"rekam_medis_detail", "LaporanRekamMedisDetail", Hands::isi},
     {"laporan_pelanggan", "LaporanPelanggan", Hands::data},
     {"laporan_pelanggan_detail", "LaporanPelangganDetail", Hands::isi},
     {"laporan_kasir", "LaporanKasir", Hands::nothing},
-    {"ppn_setting", "SettingPPN", Hands::nothing},
     {"status_rental", "StatusTransaksi", Hands::nothing},
 };
 
@@ -163,6 +155,21 @@ TEST(Router, ShellWordsOpenTheShellScreens) {
   EXPECT_NE(qobject_cast<Master*>(master.get()), nullptr);
   std::unique_ptr<QWidget> kunci(setAction(f.context(), "kunci_menu", json(""), {}));
   EXPECT_NE(qobject_cast<KunciMenu*>(kunci.get()), nullptr);
+}
+
+TEST(Router, SettingsWordsOpenTheSettingsScreens) {
+  AppFixture f;
+  const std::pair<const char*, const char*> words[] = {
+      {"password", "SettingPassword"},     {"setting_nota", "SettingNota"},   {"setting_koneksi", "SettingKoneksi"},
+      {"ppn_setting", "SettingPPN"},       {"warna_aplikasi", "TemaAplikasi"}, {"ukuran_tulisan", "UkuranTulisan"},
+      {"qris_setting", "QrisSetting"},     {"reset_transaksi", "ResetSetting"},
+  };
+  for (const auto& [word, screen] : words) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, json(""), {}));
+    ASSERT_NE(w, nullptr) << word;
+    EXPECT_EQ(w->objectName(), screen) << word;
+    EXPECT_EQ(qobject_cast<PlaceholderPage*>(w.get()), nullptr) << word;
+  }
 }
 
 TEST(Router, AnyOtherWordGivesAnEmptySpaceTenHigh) {
