@@ -8,6 +8,7 @@
 
 #include "common/dates.h"
 #include "devserver/demo_backoffice.h"
+#include "devserver/demo_counters.h"
 #include "devserver/row_store.h"
 
 namespace lumora::devserver {
@@ -395,6 +396,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
   out[t + "_karyawan"] = Json::array({{{"id", base + 1}, {"nama_karyawan", "Dewi Lestari"}, {"tlp", "081234500001"}},
                                       {{"id", base + 2}, {"nama_karyawan", "Agus Santoso"}, {"tlp", "081234500002"}}});
   addBackofficeDemo(out, idToko, word, base, today);
+  addCounterDemoRows(out, idToko, base, word, today);
   return out;
 }
 
