@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "devserver/demo_history.h"
 #include "devserver/demo_backoffice.h"
+#include "devserver/demo_counters.h"
 #include "devserver/row_store.h"
 
 namespace lumora::devserver {
@@ -397,6 +398,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
                                       {{"id", base + 2}, {"nama_karyawan", "Agus Santoso"}, {"tlp", "081234500002"}}});
   addDemoStaffPay(out, idToko, word);
   addBackofficeDemo(out, idToko, word, base, today);
+  addCounterDemoRows(out, idToko, base, word, today);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "account/counter_work.h"
 #include "account/logout.h"
 #include "app/account/login.h"
 #include "app/common/cards.h"
@@ -95,6 +96,11 @@ void Logout(Context& ctx, QWidget* context, const QString& message) {
     try {
       if (account::queueHoldsRows(ctx)) {
         ctx.ui().toast(account::kMasihAdaResubmit);
+        return;
+      }
+      // Open table orders, waiting visits and held bookings were never sent: the wipe would lose them.
+      if (account::counterWorkOpen(ctx)) {
+        ctx.ui().toast(account::kMasihAdaPesanan);
         return;
       }
     } catch (const std::exception& e) {

@@ -36,6 +36,10 @@ const FixedTable kFixedTables[] = {
     {"m_resubmit",
      "CREATE TABLE m_resubmit (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_tabel TEXT, status TEXT, isi_data TEXT, "
      "id_toko TEXT, ditolak TEXT)"},
+    // The counters' local-only work kept through a forced logout for the shop's next login.
+    {"m_kerja_counter",
+     "CREATE TABLE m_kerja_counter (id INTEGER PRIMARY KEY AUTOINCREMENT, id_toko TEXT, "
+     "nama_tabel TEXT, isi_data TEXT)"},
     {"m_warna_aplikasi",
      "CREATE TABLE m_warna_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_warna TEXT, color TEXT, "
      "color_background TEXT, ukuran_tulisan DOUBLE, ukuran_kertas TEXT)"},
@@ -129,6 +133,9 @@ void Database::open() {
     }
     addQueueColumns();
     addQueueIndexes();
+    // A file made before the counters kept their work gets the table.
+    if (query("select 1 from sqlite_master where type = 'table' and name = 'm_kerja_counter'").empty())
+      exec(fixedTableStatement("m_kerja_counter"));
   } catch (...) {
     close();
     throw;

@@ -45,7 +45,7 @@ const std::string& checkIdentifier(const std::string& name);
 std::filesystem::path databasePath(const std::filesystem::path& documentsDir);
 
 // The one connection of the process. Opening a new file creates its folders (owner-only),
-// the file (owner-only) and the eight fixed tables, and sets user_version 1.
+// the file (owner-only) and the nine fixed tables, and sets user_version 1.
 class Database {
  public:
   explicit Database(std::filesystem::path path);
@@ -165,7 +165,7 @@ class Database {
   std::vector<std::function<void()>> afterCommit_;
 };
 
-// The eight fixed tables, in creation order.
+// The nine fixed tables, in creation order.
 const std::vector<std::string>& fixedTableNames();
 // The CREATE TABLE statement of one fixed table (empty for any other name).
 std::string fixedTableStatement(const std::string& table);

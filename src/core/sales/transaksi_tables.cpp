@@ -150,6 +150,8 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
       {"_service", {"id"}},
       {"_teknisi", {"id"}},
       {"_sales", {"id"}},
+      {"_transaksi_pemeriksaan", {"kode_transaksi", "no_rekam_medis", "status_transaksi"}},
+      {"_transaksi_pasien", {"no_rekam_medis", "nik"}},
   };
   for (const auto& [suffix, columns] : kIndexes) {
     const std::string table = shopTable(word, suffix);

@@ -14,6 +14,7 @@
 #include "app/shell/bio_metric.h"
 #include "app/shell/dashboard.h"
 #include "app/shell/halaman_utama.h"
+#include "app/counters/set_restaurant.h"
 #include "app/shell/home_page.h"
 #include "app/shell/kunci_menu.h"
 #include "app/shell/master.h"
@@ -124,9 +125,7 @@ TEST(HomeScreen, RestaurantsChooseTheirCounter) {
   EXPECT_TRUE(w.grab("shell_pilih_metode_pos.png"));
   w.answer("pilih_RESTORAN");
   EXPECT_EQ(ctx.home.home_page, "pos_restaurant");
-  auto* placeholder = pageOf<PlaceholderPage>(home);
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->findChild<QLabel*>("placeholderText")->text(), "Halaman ini belum tersedia di versi ini");
+  ASSERT_NE(pageOf<SetRestaurant>(home), nullptr);
   // Leaving a counter never asks.
   ShellWindow::tap(card(home, "Menu Utama"));
   EXPECT_EQ(w.dialog(), nullptr);
