@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPdfDocument>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -268,7 +267,7 @@ TEST(LaporanEndToEnd, TheSalesLedgerAsTableAndAsAPrintedAndSharedPdf) {
   ASSERT_TRUE(pdf->ready() || loaded.wait(20000));
   const int pages = pdf->pageCount();
   EXPECT_GT(pages, 1);
-  QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lumora::testing::showsInk(pdf->view()); }, 10000));
   lumora::testing::saveGrab(day.root.get(), "e2e_laporan_pdf.png");
 
   const Rows nonCash = expectedRows("NON TUNAI");

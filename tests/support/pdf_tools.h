@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QWidget>
 
 namespace lumora::testing {
 
@@ -30,6 +32,16 @@ inline QString pdfInfo(const QString& path, const QString& key) {
   for (const QString& line : runTool("pdfinfo", {path}).split('\n'))
     if (line.startsWith(key + ":")) return line.mid(key.size() + 1).trimmed();
   return {};
+}
+
+// Whether a preview shows drawn pages: some dark ink on it (the pages render after they load).
+inline bool showsInk(QWidget* view) {
+  if (!view || !view->isVisible()) return false;
+  const QImage image = view->grab().toImage();
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2)
+      if (qGray(image.pixel(x, y)) < 80) return true;
+  return false;
 }
 
 // Bytes written to a temporary file that lives as long as the holder.

@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfView>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,6 +21,7 @@
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/installed.h"
+#include "app/common/modules.h"
 #include "app/common/navigator.h"
 #include "app/common/progress.h"
 #include "app/common/share_sheet.h"
@@ -212,38 +211,33 @@ CetakPDF::CetakPDF(Context& ctx, const reports::ReportTable& table, const std::s
   watcher->setFuture(QtConcurrent::run([table, orientation] { return generateReportPdf(table, orientation); }));
 }
 
-CetakPDF::~CetakPDF() {
-  if (view_) view_->setDocument(nullptr);
-}
+CetakPDF::~CetakPDF() = default;
 
 void CetakPDF::showDocument(ReportPdf pdf) {
   pdf_ = std::move(pdf);
-  buffer_ = new QBuffer(this);
-  buffer_->setData(pdf_.bytes);
-  buffer_->open(QIODevice::ReadOnly);
-  document_ = new QPdfDocument(this);
-  view_ = new QPdfView;
-  view_->setObjectName("pdfPreview");
-  view_->setPageMode(QPdfView::PageMode::MultiPage);
-  view_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-  view_->setPageSpacing(16);
-  view_->setStyleSheet("QPdfView { background: #9e9e9e; border: none; }");
-  connect(document_, &QPdfDocument::statusChanged, this, [this](QPdfDocument::Status s) {
-    if (s != QPdfDocument::Status::Ready || loaded_) return;
-    loaded_ = true;
-    view_->setDocument(document_);
-    if (progress_) {
-      progress_->hide();
-      progress_->deleteLater();
-      progress_ = nullptr;
+  QPointer<CetakPDF> self(this);
+  view_ = modules::pdfPreview(pdf_.bytes, [self](int pages) {
+    if (!self || self->loaded_) return;
+    if (pages < 0) {
+      logLine("report PDF not shown: the preview could not read it");
+      self->ctx_.ui().toastWarning("Terjadi Kesalahan");
+      return;
     }
-    static_cast<QVBoxLayout*>(body_->layout())->addWidget(view_, 1);
-    emit loaded();
-  });
-  document_->load(buffer_);
+    self->loaded_ = true;
+    self->pages_ = pages;
+    if (self->progress_) {
+      self->progress_->hide();
+      self->progress_->deleteLater();
+      self->progress_ = nullptr;
+    }
+    if (self->view_) self->view_->show();
+    emit self->loaded();
+  }, body_);
+  view_->setObjectName("pdfPreview");
+  // Shown once the document is read; it waits under the progress indicator until then.
+  if (!loaded_) view_->hide();
+  static_cast<QVBoxLayout*>(body_->layout())->addWidget(view_, 1);
 }
-
-int CetakPDF::pageCount() const { return document_ ? document_->pageCount() : 0; }
 
 void CetakPDF::print() {
   if (!pdf_.layout) return;

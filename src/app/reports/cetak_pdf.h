@@ -11,10 +11,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
-class QPdfDocument;
-class QPdfView;
 class QPrinter;
-class QBuffer;
 
 namespace lumora {
 class Context;
@@ -62,11 +59,12 @@ class CetakPDF : public QWidget {
   CetakPDF(Context& ctx, const reports::ReportTable& table, const std::string& orientation, QWidget* parent = nullptr);
   ~CetakPDF() override;
 
-  bool ready() const { return document_ != nullptr && loaded_; }
+  bool ready() const { return loaded_; }
   QByteArray bytes() const { return pdf_.bytes; }
-  QPdfDocument* document() const { return document_; }
-  QPdfView* view() const { return view_; }
-  int pageCount() const;
+  // The preview (a view of the PDF module), once the document is written.
+  QWidget* view() const { return view_; }
+  // The pages the preview shows.
+  int pageCount() const { return pages_; }
   // The print action: "Printer Tidak Ditemukan" without a printer; else the dialog, then the pages.
   void print();
   // The share action: the document as "document.pdf" to the share sheet.
@@ -86,9 +84,8 @@ class CetakPDF : public QWidget {
   ReportPdf pdf_;
   QWidget* body_ = nullptr;
   QWidget* progress_ = nullptr;
-  QPdfView* view_ = nullptr;
-  QPdfDocument* document_ = nullptr;
-  QBuffer* buffer_ = nullptr;
+  QWidget* view_ = nullptr;
+  int pages_ = 0;
   bool loaded_ = false;
 };
 

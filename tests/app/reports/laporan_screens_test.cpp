@@ -22,6 +22,7 @@
 #include "app/shell/page_menu.h"
 #include "app/shell/shell_test_support.h"
 #include "shell/menu_lock.h"
+#include "support/pdf_tools.h"
 
 namespace lumora::app {
 namespace {
@@ -106,7 +107,7 @@ TEST(ReportChooser, FilterDialogTablePageAndPdfPageInThePane) {
   QSignalSpy loaded(pdf, &CetakPDF::loaded);
   ASSERT_TRUE(pdf->ready() || loaded.wait(20000));
   EXPECT_EQ(pdf->pageCount(), 1);
-  QTest::qWait(50);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lumora::testing::showsInk(pdf->view()); }, 10000));
   EXPECT_TRUE(w.grab("report_filter_pdf.png"));
   ShellWindow::tap(pdf->findChild<QWidget*>("closeButton"));
   EXPECT_EQ(w.dialog(), card);

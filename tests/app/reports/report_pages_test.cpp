@@ -3,7 +3,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QLabel>
-#include <QPdfDocument>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -203,7 +202,7 @@ TEST(ReportPdf, ThePreviewPrintsAndSharesTheSamePages) {
   ASSERT_TRUE(loaded.wait(20000));
   EXPECT_GT(page->pageCount(), 1);
   EXPECT_TRUE(page->findChild<QWidget*>("printButton")->isEnabled());
-  QTest::qWait(100);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return lumora::testing::showsInk(page->view()); }, 10000));
   EXPECT_TRUE(w.grab("report_pdf_preview.png"));
 
   gate.installed = false;
