@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -47,6 +48,9 @@ class History {
     for (const auto& k : find(t_ + "_karyawan")) staff_.push_back(k);
     for (auto* table : {"t_checking", "_transaksi", "_transaksi_log"})
       out_[std::string(table)[0] == '_' ? t_ + table : table] = Json::array();
+    // New ids follow the shop's other demo rows of the same tables (a clinic's paid visits, the stock-ins).
+    headers_ = std::max<int64_t>(0, maxId(t_ + "_transaksi") - base_);
+    lines_ = std::max<int64_t>(0, maxId(t_ + "_transaksi_log") - base_);
   }
 
   void day(const LocalTime& d, int index) {
@@ -76,6 +80,12 @@ class History {
   }
 
  private:
+  int64_t maxId(const std::string& table) const {
+    int64_t most = 0;
+    for (const auto& r : find(table))
+      if (r.contains("id") && r["id"].is_number_integer()) most = std::max(most, r["id"].get<int64_t>());
+    return most;
+  }
   Json find(const std::string& table) const {
     auto it = rows_.find(table);
     return it == rows_.end() ? Json::array() : it->second;
