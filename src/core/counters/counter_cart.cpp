@@ -45,13 +45,16 @@ void buangKeranjang(Context& ctx) {
   afterPark(ctx);
 }
 
+bool parkWithoutOrder(Context& ctx, ParkResult& r) {
+  if (!ctx.pos.draft_kode.empty()) return false;
+  r.ask = !cartLines(ctx).empty();
+  if (!r.ask) afterPark(ctx);
+  return true;
+}
+
 ParkResult simPanDraftRental(Context& ctx) {
   ParkResult r{false, kPosRental};
-  if (ctx.pos.draft_kode.empty()) {
-    r.ask = !cartLines(ctx).empty();
-    if (!r.ask) afterPark(ctx);
-    return r;
-  }
+  if (parkWithoutOrder(ctx, r)) return r;
   const std::string kode = ctx.pos.draft_kode;
   ctx.db().transaction([&] {
     const auto lines = cartLines(ctx);

@@ -48,6 +48,8 @@ void parkOnLeave(Context& ctx);
 
 // After a park: the form slots and pos.draft_kode cleared and the cart totals recomputed.
 void afterPark(Context& ctx);
+// A cart with no order behind it: asks first when it holds lines, else parks at once. True when handled.
+bool parkWithoutOrder(Context& ctx, ParkResult& r);
 
 // Whether a table of the shop exists on this device (the counters' tables are only in some layouts).
 bool hasTable(Context& ctx, const std::string& table);

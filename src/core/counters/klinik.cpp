@@ -123,11 +123,7 @@ bool hapusKunjungan(Context& ctx, const std::string& kode) {
 
 ParkResult simPanDraftPasien(Context& ctx) {
   ParkResult r{false, kPosKlinik};
-  if (ctx.pos.draft_kode.empty()) {
-    r.ask = !cartLines(ctx).empty();
-    if (!r.ask) afterPark(ctx);
-    return r;
-  }
+  if (parkWithoutOrder(ctx, r)) return r;
   const std::string kode = ctx.pos.draft_kode;
   ctx.db().transaction([&] {
     const auto lines = cartLines(ctx);

@@ -109,11 +109,7 @@ void tambahDataMeja(Context& ctx) {
 
 ParkResult simPanDraftMeja(Context& ctx) {
   ParkResult r{false, kPosRestaurant};
-  if (ctx.pos.draft_kode.empty()) {
-    r.ask = !cartLines(ctx).empty();
-    if (!r.ask) afterPark(ctx);
-    return r;
-  }
+  if (parkWithoutOrder(ctx, r)) return r;
   const std::string kode = ctx.pos.draft_kode;
   ctx.db().transaction([&] {
     const auto lines = cartLines(ctx);
