@@ -10,6 +10,7 @@
 #include "account/akun.h"
 #include "core/account/account_support.h"
 #include "db/db_helper.h"
+#include "reports/ledger_months.h"
 #include "sales/item_totals.h"
 
 namespace lumora::profile {
@@ -77,6 +78,14 @@ struct ResetShop {
   int64_t nonZeroSums() {
     return countOf(db(), sales::itemTotalsTable(table("_transaksi_log")), "where jumlah != 0 or total != 0");
   }
+  // The reports' monthly sums of one kind against the lines themselves.
+  void expectMonthlySumsFollow(int64_t kind) {
+    const std::string lines = table("_transaksi_log");
+    ASSERT_TRUE(reports::ledgerMonthsKept(db(), lines));
+    const auto plain = db().query("select ifnull(sum(total), 0) as s from " + lines + " where id_jenis_transaksi = ?", {kind});
+    EXPECT_EQ(reports::monthlySum(db(), lines, "id_jenis_transaksi = ?", {kind}), plain[0]["s"].get<int64_t>())
+        << "kind " << kind;
+  }
 };
 
 TEST(ResetTransaksi, KindsConditionPerBusinessWord) {
@@ -135,6 +144,7 @@ TEST(ResetTransaksi, SalesResetPerGroupOnBothSides) {
     ResetShop s(word);
     s.stock();
     ASSERT_GT(s.nonZeroSums(), 0);
+    s.expectMonthlySumsFollow(7);
     ASSERT_TRUE(setSimpan(s.ctx(), "7", "Penjualan"));
     EXPECT_EQ(s.t.s.ui().toasts().back(), "Data Penjualan Berhasil Tereset");
     EXPECT_EQ(Json::parse(s.server().lastRequest("transaksi-hapus")->body), resetRequest(word, 7, s.shop));
@@ -162,6 +172,7 @@ TEST(ResetTransaksi, SalesResetPerGroupOnBothSides) {
           << item;
     EXPECT_EQ(s.totals("_produk", "total_masuk, total_expired"), (Json{{"total_masuk", 5}, {"total_expired", 1}}));
     EXPECT_EQ(s.nonZeroSums(), 0) << "the running sums follow the deleted lines";
+    for (int64_t kind : {5, 6, 7}) s.expectMonthlySumsFollow(kind);
   }
 }
 
