@@ -155,6 +155,8 @@ struct CounterShop {
     ASSERT_EQ(top()->objectName(), "stopWorkDialog");
     press(top(), "Stop Work");
     EXPECT_EQ(ctx->akun.status_work, "OFF");
+    // Stopped from the cash entry, the shift screen stays open behind it.
+    if (top() && top()->findChild<GetViewMaps*>()) root->dialogs()->popDialog();
   }
 
   // "Menu POS" and the counter's button of "PILIH METODE POS".

@@ -67,9 +67,7 @@ struct Restaurant : CounterShop {
   }
 };
 
-// Off until the steps are fitted to the cashier screen as it changed in the last merge (printing
-// from the cart, adding a service, the shift's cash count).
-TEST(RestaurantEndToEnd, DISABLED_TableOrderMovedPrintedAndPaid) {
+TEST(RestaurantEndToEnd, TableOrderMovedPrintedAndPaid) {
   Restaurant r;
   ASSERT_TRUE(r.counter());
   r.openTable("Lantai 1", 10);
@@ -104,6 +102,11 @@ TEST(RestaurantEndToEnd, DISABLED_TableOrderMovedPrintedAndPaid) {
   // "Print List Produk" to the kitchen printer.
   r.tap(r.cashier()->tampilanKiri()->findChild<QToolButton*>("posCetakPrint"));
   ASSERT_TRUE(r.top());
+  r.tap(r.top()->findChild<QPushButton*>("printListProduk"));
+  EXPECT_TRUE(r.toasted("Nama Transaksi Belum Di Isi")) << "nothing printed without the order's name";
+  auto* name = r.top()->findChild<QLineEdit*>();
+  ASSERT_TRUE(name);
+  QTest::keyClicks(name, "Meja Satu");
   r.tap(r.top()->findChild<QPushButton*>("printListProduk"));
   const auto jobs = lumora::testing::printouts(r.sink, 1);
   ASSERT_EQ(jobs.size(), 1u);
@@ -226,8 +229,12 @@ struct Clinic : CounterShop {
     QApplication::processEvents();
     tap(list->row(0)->findChild<QWidget*>("layananRow"));
     ASSERT_TRUE(top());
+    // A service needs the worker who does it.
+    auto* worker = top()->findChild<QCheckBox*>("pekerjaOption");
+    ASSERT_TRUE(worker);
+    worker->click();
     tap(top()->findChild<QPushButton*>("tambahkanYa"));
-    EXPECT_FALSE(cart().empty());
+    EXPECT_FALSE(cart().empty()) << (ui.toasts.empty() ? std::string() : "last message: " + ui.toasts.back());
   }
   size_t serverPatients(const std::string& nik) {
     size_t n = 0;
@@ -236,9 +243,7 @@ struct Clinic : CounterShop {
   }
 };
 
-// Off until the steps are fitted to the cashier screen as it changed in the last merge (printing
-// from the cart, adding a service, the shift's cash count).
-TEST(ClinicEndToEnd, DISABLED_RegisterParkAndPayVisits) {
+TEST(ClinicEndToEnd, RegisterParkAndPayVisits) {
   Clinic c;
   ASSERT_TRUE(c.queue());
   EXPECT_EQ(c.queue()->count(), 0);
@@ -267,7 +272,9 @@ TEST(ClinicEndToEnd, DISABLED_RegisterParkAndPayVisits) {
 
   // A demo patient: its record number shown, the address corrected, paid: sent as an update.
   c.cekNik(devserver::kDemoNik[0]);
-  QLabel* rm = c.top()->findChild<QLabel*>("noRekamMedis");
+  QWidget* rmCard = c.top()->findChild<QWidget*>("noRekamMedis");
+  ASSERT_TRUE(rmCard);
+  QLabel* rm = rmCard->findChild<QLabel*>();
   ASSERT_TRUE(rm);
   EXPECT_TRUE(rm->text().startsWith("No Rekam Medis RM-"));
   c.type("pasienAlamat", "Jl. Kenanga No. 20, Jakarta Pusat");
@@ -294,9 +301,7 @@ TEST(ClinicEndToEnd, DISABLED_RegisterParkAndPayVisits) {
   EXPECT_EQ(c.ctx->db().query("select count(*) n from m_resubmit")[0]["n"], 0);
 }
 
-// Off until the steps are fitted to the cashier screen as it changed in the last merge (printing
-// from the cart, adding a service, the shift's cash count).
-TEST(ClinicEndToEnd, DISABLED_DeletingVisitsAndTheSidebar) {
+TEST(ClinicEndToEnd, DeletingVisitsAndTheSidebar) {
   Clinic c;
   const std::string only = c.register_("3201000000000004", "Citra");
   c.cekNik(devserver::kDemoNik[1]);
@@ -380,7 +385,7 @@ void openWorkSurvives(Shop& s, const std::string& kode, const std::function<bool
   // "Menu POS" passes the row-count check; the shift stops and starts again.
   s.tap(s.card("Menu Utama"));
   s.ui.toasts.clear();
-  s.stopShift(0);
+  s.stopShift(150000);  // a count of 100 or less is refused
   s.startShift();
   s.tap(s.card("Menu POS"));
   EXPECT_FALSE(s.toasted(shift::kSelisihData));
@@ -395,7 +400,7 @@ void openWorkSurvives(Shop& s, const std::string& kode, const std::function<bool
   Logout(*s.ctx, s.home(), "");
   s.answer("alertYes");
   EXPECT_TRUE(s.toasted(account::kMasihAdaPesanan));
-  EXPECT_FALSE(s.top()) << "no password is asked";
+  EXPECT_FALSE(s.top()) << "no password is asked: " << (s.top() ? s.top()->objectName().toStdString() : "");
   // The server drops the token: the forced logout wipes the tables but keeps the counter's work.
   s.server->revokeTokens();
   account::cekToken(*s.ctx);
@@ -407,9 +412,7 @@ void openWorkSurvives(Shop& s, const std::string& kode, const std::function<bool
   EXPECT_TRUE(stillThere()) << kode;
 }
 
-// Off until the steps are fitted to the cashier screen as it changed in the last merge (printing
-// from the cart, adding a service, the shift's cash count).
-TEST(CounterEndToEnd, DISABLED_OpenWorkSurvivesShiftsPullsAndLogouts) {
+TEST(CounterEndToEnd, OpenWorkSurvivesShiftsPullsAndLogouts) {
   {
     Restaurant r;
     r.openTable("Teras", 3);
