@@ -89,10 +89,25 @@ void resetLocal(Context& ctx, const std::string& word, int64_t kind) {
   auto& db = ctx.db();
   const std::string t = "t_" + db::checkIdentifier(word);
   db.transaction([&] {
-    // Through the line table itself, so the running sums its triggers keep follow.
-    for (const char* suffix : {"_transaksi", "_transaksi_log"})
-      if (db::tableColumnNames(db, t + suffix).count("id_jenis_transaksi"))
-        db::deleteSqlite(db, t + suffix, "where id_jenis_transaksi = ?", {kind});
+    bool countAgain = false;
+    for (const char* suffix : {"_transaksi", "_transaksi_log"}) {
+      const std::string table = t + suffix;
+      if (!db::tableColumnNames(db, table).count("id_jenis_transaksi")) continue;
+      // The triggers that keep the running sums, monthly sums and search index of a table cost a
+      // dozen writes per deleted row: minutes over a long ledger. When the kind is most of the
+      // table, they are dropped, the rows go in one statement, and what they kept is counted again
+      // from the rows left (below); otherwise the triggers follow the few rows deleted.
+      const auto n = db.query("select (select count(*) from " + table + " where id_jenis_transaksi = ?) gone, "
+                              "(select count(*) from " + table + ") alle",
+                              {kind})[0];
+      if (n["gone"].get<int64_t>() * 2 > n["alle"].get<int64_t>()) {
+        for (const auto& trigger : db.query("select name from sqlite_master where type = 'trigger' and tbl_name = ?", {table}))
+          db.exec("DROP TRIGGER " + db::checkIdentifier(trigger["name"].get<std::string>()));
+        countAgain = true;
+      }
+      db::deleteSqlite(db, table, "where id_jenis_transaksi = ?", {kind});
+    }
+    if (countAgain) sales::createSaleIndexes(db, word);
     if (kind == kPenjualan)
       for (const char* extra : extraTables(word))
         if (!db::tableColumnNames(db, t + extra).empty()) db::deleteSqlite(db, t + extra);

@@ -11,6 +11,7 @@
 #include "core/account/account_support.h"
 #include "db/db_helper.h"
 #include "reports/ledger_months.h"
+#include "sales/catalogue_search.h"
 #include "sales/item_totals.h"
 
 namespace lumora::profile {
@@ -174,6 +175,35 @@ TEST(ResetTransaksi, SalesResetPerGroupOnBothSides) {
     EXPECT_EQ(s.nonZeroSums(), 0) << "the running sums follow the deleted lines";
     for (int64_t kind : {5, 6, 7}) s.expectMonthlySumsFollow(kind);
   }
+}
+
+TEST(ResetTransaksi, ResettingMostOfTheLedgerCountsItsSumsAgain) {
+  ResetShop s("retail");
+  s.stock();
+  const std::string lines = s.table("_transaksi_log");
+  for (int i = 0; i < 6; ++i)
+    db::insertSqlite(s.db(), lines, "id_toko, kode_transaksi, id_jenis_transaksi, id_produk, jumlah, total, status_transaksi, tgl",
+                     "?, ?, 7, 1, 2, 5000, 'Tersimpan', '2026-11-0' || ?",
+                     {s.shop, "LOKAL-" + std::to_string(i), int64_t{i + 1}});
+  auto triggers = [&] {
+    std::set<std::string> names;
+    for (const auto& r : s.db().query("select name from sqlite_master where type = 'trigger' and tbl_name = ?", {lines}))
+      names.insert(r["name"].get<std::string>());
+    return names;
+  };
+  const auto before = triggers();
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(setSimpan(s.ctx(), "7", "Penjualan"));
+  EXPECT_EQ(s.kinds("_transaksi_log", 7), 0);
+  EXPECT_EQ(s.kinds("_transaksi_log", 5), 1);
+  EXPECT_EQ(s.nonZeroSums(), 0);
+  for (int64_t kind : {5, 6, 7}) s.expectMonthlySumsFollow(kind);
+  EXPECT_EQ(triggers(), before) << "the sums and the index are kept by their triggers again";
+  db::insertSqlite(s.db(), lines, "id_toko, kode_transaksi, id_jenis_transaksi, id_produk, jumlah, total, status_transaksi, tgl",
+                   "?, 'BARU-1', 7, 1, 1, 2500, 'Tersimpan', '2026-12-01'", {s.shop});
+  EXPECT_GT(s.nonZeroSums(), 0);
+  s.expectMonthlySumsFollow(7);
+  EXPECT_TRUE(sales::searchCovers(s.db(), lines, {"kode_transaksi", "nama_transaksi", "total"}));
 }
 
 TEST(ResetTransaksi, APurchaseResetZeroesOnlyThePurchaseTotals) {
