@@ -1,9 +1,11 @@
 // The other-transactions hub's two all-time totals over a ledger of 1,000,000 lines (50,000 products),
-// formatted by the database. Each sum is read from an index alone: the income from
-// idx_t_minimarket_transaksi_log_masuk, the expense from idx_t_minimarket_transaksi_log_keluar (both
-// (status, status_transaksi, total), partial on their direction). The goal is a median under 200 ms.
+// formatted by the database. All time is read from the ledger's monthly sums
+// (t_minimarket_transaksi_log_rekap_bulan, a few rows per month, kept by the lines' triggers), not from
+// the lines. The goal is a median under 200 ms.
 //
-// Beside it, raw SQLite running the same two statements on its own connection.
+// Beside it, raw SQLite running the same statements over the monthly sums on its own connection, and
+// the plain sums over every line (each read from an index alone: idx_t_minimarket_transaksi_log_masuk
+// and _keluar, partial on their direction) that they replace.
 #include <benchmark/benchmark.h>
 
 #include "backoffice/stock_lines.h"
@@ -44,7 +46,7 @@ void BM_HubTotals(benchmark::State& state) {
 }
 BENCHMARK(BM_HubTotals)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_HubTotals_RawSqlite(benchmark::State& state) {
+void BM_HubTotals_RawSqliteEveryLine(benchmark::State& state) {
   Shop& s = hubShop();
   RawSqlite raw(db::databasePath(s.ctx->options().documentsDir).string());
   sqlite3_stmt *masuk = nullptr, *keluar = nullptr;
@@ -57,6 +59,23 @@ void BM_HubTotals_RawSqlite(benchmark::State& state) {
             "select printf('%,d', round(ifnull(sum(total), 0))) n from t_minimarket_transaksi_log where status = "
             "'KELUAR' and status_transaksi not in ('Draft', 'Kredit')",
             {});
+  }
+}
+BENCHMARK(BM_HubTotals_RawSqliteEveryLine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_HubTotals_RawSqlite(benchmark::State& state) {
+  Shop& s = hubShop();
+  RawSqlite raw(db::databasePath(s.ctx->options().documentsDir).string());
+  sqlite3_stmt *masuk = nullptr, *keluar = nullptr, *format = nullptr;
+  const std::string sums =
+      "select ifnull(sum(total), 0) total, ifnull(sum(tak_bulat), 0) tak_bulat, ifnull(sum(n_total), 0) n from "
+      "t_minimarket_transaksi_log_rekap_bulan where ";
+  for (auto _ : state) {
+    raw.run(masuk, sums + "status = 'MASUK' and status_transaksi not in ('Return', 'Return Kredit', 'Kredit', 'Draft', "
+                          "'Lunas Tenor')", {});
+    raw.run(format, "select printf('%,d', ?) n", {int64_t{1}});
+    raw.run(keluar, sums + "status = 'KELUAR' and status_transaksi not in ('Draft', 'Kredit')", {});
+    raw.run(format, "select printf('%,d', ?) n", {int64_t{1}});
   }
 }
 BENCHMARK(BM_HubTotals_RawSqlite)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

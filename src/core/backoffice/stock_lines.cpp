@@ -10,6 +10,7 @@
 #include "common/money.h"
 #include "db/db_helper.h"
 #include "forms/option_text.h"
+#include "reports/ledger_months.h"
 #include "sales/row_values.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
@@ -179,11 +180,16 @@ std::string tampilPilihProduct(Context& ctx, const std::string& word, const std:
 
 HubTotals getdataList(Context& ctx) {
   const std::string log = sales::shopTable(ctx, "_transaksi_log");
-  auto grouped = [&](const std::string& where) {
-    return asText(ctx.db().query("select printf('%,d', round(ifnull(sum(total), 0))) n from " + log + " " + where)[0]["n"]);
+  auto grouped = [&](const std::string& condition) {
+    // All time is the few monthly sums, not every line ever written; they step aside when an
+    // amount is not whole, and the lines are summed.
+    if (auto sum = reports::monthlySum(ctx.db(), log, condition))
+      return asText(ctx.db().query("select printf('%,d', ?) n", {*sum})[0]["n"]);
+    return asText(
+        ctx.db().query("select printf('%,d', round(ifnull(sum(total), 0))) n from " + log + " where " + condition)[0]["n"]);
   };
-  return {grouped(std::string("where status = 'MASUK' ") + sales::sql::status_total),
-          grouped("where status = 'KELUAR' and status_transaksi not in ('Draft', 'Kredit')")};
+  return {grouped(std::string("status = 'MASUK' ") + sales::sql::status_total),
+          grouped("status = 'KELUAR' and status_transaksi not in ('Draft', 'Kredit')")};
 }
 
 }  // namespace lumora::backoffice

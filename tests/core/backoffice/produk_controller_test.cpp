@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/stock_lines.h"
+#include "reports/ledger_months.h"
 #include "support/backoffice_shop.h"
 
 namespace lumora::backoffice {
@@ -108,9 +109,14 @@ TEST(HubTotals, SumsEveryLineByDirectionAndStatus) {
         stockLine(7, "g", 1, 17, "Draft", 7, "MASUK"), stockLine(8, "h", 1, 19, "Lunas Tenor", 7, "MASUK")},
        "1,250,000", "1,250,000"},
       {{stockLine(1, "a", 1, -1500, "Tersimpan", 4)}, "0", "-1,500"},
+      // An amount that is not whole is summed from the lines and rounded.
+      {{stockLine(1, "a", 1, 1000, "Tersimpan", 7, "MASUK"),
+        testing::saleLine(2, "b", 1, 1, "Tersimpan", {{"id_jenis_transaksi", 7}, {"status", "MASUK"}, {"total", 0.5}})},
+       "1,001", "0"},
   };
   for (const auto& c : cases) {
     BackofficeShop t;
+    ASSERT_TRUE(reports::ledgerMonthsKept(t.ctx->db(), t.table("_transaksi_log"))) << "all time is read from the monthly sums";
     for (const auto& l : c.lines) t.insert("_transaksi_log", l);
     const HubTotals h = getdataList(*t);
     EXPECT_EQ(h.pemasukan, c.pemasukan);
