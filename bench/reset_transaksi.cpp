@@ -1,12 +1,13 @@
 // The local part of "Reset Transaksi" for the sales (kind 7) of a minimarket with 50,000 products and
-// 1,000,000 sale lines under 250,000 sale headers, the running sums and search indexes of the lines kept
-// by their triggers: the headers and lines of the kind deleted, the outgoing totals of products,
-// services and menu items set to zero, in one transaction. Each iteration starts from a fresh copy of
-// the shop (copied untimed). Beside it the same deletes and updates straight on SQLite, in one
-// transaction, on a copy of the same file, in the same run; the goal is within 1.5 times of it. The
-// deletes find their rows through the full scan of the kind (no index on id_jenis_transaksi alone: the
-// lines' idx_t_minimarket_transaksi_log_keranjang leads with the status), as the plans printed at the
-// start show.
+// 1,000,000 sale lines under 250,000 sale headers, the running sums, monthly sums and search indexes
+// of the lines kept by their triggers: the headers and lines of the kind deleted, the outgoing totals
+// of products, services and menu items set to zero, in one transaction. The kind is most of each
+// table, so the reset sets the triggers aside and counts what they kept again from the rows left.
+// Each iteration starts from a fresh copy of the shop (copied untimed). Beside it the same deletes and
+// updates straight on SQLite, in one transaction, through the triggers, on a copy of the same file,
+// in the same run; the goal is within 1.5 times of it. The deletes find their rows through
+// idx_t_minimarket_transaksi_log_periode (lines) and a full scan (headers), as the plans printed at
+// the start show.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
