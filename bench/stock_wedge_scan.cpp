@@ -2,7 +2,8 @@
 // one durable commit): the product found by its kode_produk among 50,000 products, its line raised by
 // one, the line's change record built and queued, and the product's total_expired recomputed. The
 // products carry 20, 2,000 and 20,000 sale lines each. The code is found through
-// idx_t_minimarket_produk_kode_produk, the transaction's rows through idx_t_minimarket_transaksi_log_kode_transaksi
+// idx_t_minimarket_produk_kode_produk, the product's rows in the transaction through
+// idx_t_minimarket_transaksi_log_kode_transaksi, its line's rows through idx_t_minimarket_transaksi_log_id_transaksi
 // and the stock-out sum through idx_t_minimarket_transaksi_log_stok (id_produk, id_jenis_transaksi, status, ...),
 // so a product's sale history is never read. Every scan raises a line of a stock-out of its own. The goal
 // is a median under 10 ms.
