@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "db/db_helper.h"
 #include "large_shop.h"
 
 namespace bench {
@@ -40,6 +41,14 @@ struct HistoryShop : LocalShop {
     ctx->pos.category = "Semua";
   }
 };
+
+// The "Offline" connection mode: a save's change records wait in the queue.
+inline void offline(Context& ctx) {
+  auto& db = ctx.db();
+  db.run("DELETE FROM m_settingan_aplikasi where kategori = 'Koneksi'");
+  db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, ?, ?",
+                   {std::string("Offline"), std::string("Koneksi"), int64_t{1}});
+}
 
 inline HistoryShop& historyShop() {
   static HistoryShop s;

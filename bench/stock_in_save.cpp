@@ -20,13 +20,6 @@ using namespace bench;
 
 constexpr int kStockLines = 20;
 
-void offline(Context& ctx) {
-  auto& db = ctx.db();
-  db.run("DELETE FROM m_settingan_aplikasi where kategori = 'Koneksi'");
-  db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, ?, ?",
-                   {std::string("Offline"), std::string("Koneksi"), int64_t{1}});
-}
-
 // A new stock-in of the group's twenty products, entered as the lines page would.
 backoffice::StockForm enter(HistoryShop& s, int group) {
   Context& ctx = *s.ctx;

@@ -11,6 +11,7 @@
 
 #include "account/akun.h"
 #include "app/backoffice/po_product_list_add.h"
+#include "app/common/barcode_listener.h"
 #include "app/backoffice/produk_list.h"
 #include "app/backoffice/produk_masuk_add.h"
 #include "app/backoffice/produk_masuk_add_produk.h"
@@ -30,6 +31,7 @@
 #include "e2e/demo_shop.h"
 #include "support/backoffice_shop.h"
 #include "support/choice_pick.h"
+#include "support/scripted_scanner.h"
 #include "sync/resubmit.h"
 
 namespace lumora::app {
@@ -280,6 +282,172 @@ TEST(BackofficeFlow, OfflineTheSaveWaitsInTheQueueHeaderFirst) {
   EXPECT_EQ(db::selectSqlite(ctx.db(), "m_resubmit", "count(*) n")[0]["n"], 0);
   EXPECT_TRUE(sync::simpandataresubmit(ctx).started);
   EXPECT_EQ(shop.remote("t_retail_transaksi_log", kode).size(), 2u);
+}
+
+// Codes of two retail demo products and one that no product has (the fixtures README).
+constexpr char kKodeA[] = "BRG-0002-0001";
+constexpr char kKodeB[] = "BRG-0002-0002";
+constexpr char kKodeNone[] = "BRG-0002-9999";
+
+struct ScanDemo : BackofficeDemo {
+  qint64 now = 0;
+  using BackofficeDemo::BackofficeDemo;
+  // The hub's entry at index, then "Tambah Data" or the tile of kode under the status chip given: its
+  // form on the lines tab.
+  std::pair<ProdukMasukAdd*, ProdukMasukAddProduk*> open(int entry, const std::string& kode = "",
+                                                         const QString& status = "") {
+    if (auto* shown = qobject_cast<Transaksi*>(pane())) {
+      Finish(shown);
+      settle();
+    }
+    TransaksiLainnya* h = qobject_cast<TransaksiLainnya*>(menu->content()->screen());
+    if (!h) h = hub();
+    click(h->rows().at(static_cast<size_t>(entry)));
+    auto* list = qobject_cast<Transaksi*>(pane());
+    EXPECT_TRUE(list);
+    if (!list) return {};
+    settle();
+    if (kode.empty()) {
+      click(list->findChild<QAbstractButton*>("tambahData"));
+    } else {
+      if (!status.isEmpty()) click(list->findChild<QAbstractButton*>("chip_" + status));
+      for (auto* t : list->tiles())
+        if (t->judul().toStdString() == kode) click(t);
+    }
+    auto* form = inTop<ProdukMasukAdd>();
+    EXPECT_TRUE(form);
+    if (!form) return {};
+    form->tabBar()->setCurrentIndex(1);
+    settle();
+    auto* page = qobject_cast<ProdukMasukAddProduk*>(form->page(1));
+    if (page && page->wedge()) page->wedge()->setClock([this] { return now; });
+    return {form, page};
+  }
+  // A scanner: keys a millisecond apart, then Enter, into whatever has the focus.
+  void wedge(const char* code) {
+    QWindow* window = root->windowHandle();
+    for (const char* c = code; *c; ++c) {
+      ++now;
+      QTest::keyClick(window, *c);
+    }
+    QTest::keyClick(window, Qt::Key_Return);
+    settle();
+  }
+  int64_t idOf(const char* kode) {
+    return ctx->db().query("select id from t_retail_produk where kode_produk = ?", {std::string(kode)}).at(0)["id"].get<int64_t>();
+  }
+};
+
+TEST(BackofficeFlow, APurchaseScannedByCameraAndWedgeOnline) {
+  ScanDemo shop("Online & Offline");
+  ASSERT_TRUE(shop.menu);
+  auto scanner = std::make_shared<lumora::testing::ScriptedScanner>(std::deque<std::string>{kKodeA, kKodeNone});
+  shop.ctx->setBarcodeScanner(scanner);
+  auto [form, page] = shop.open(0);
+  ASSERT_TRUE(form && page && page->wedge());
+  const std::string kode = form->kodeField()->text().toStdString();
+  const int64_t a = shop.idOf(kKodeA), b = shop.idOf(kKodeB);
+
+  // The camera: the editor opens on the new line.
+  shop.click(page->header()->scanButton());
+  auto* editor = shop.inTop<produk::PoEditProduct>();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->field(17)->text().toStdString(), shop.produk(a)["nama"].get<std::string>());
+  QTest::keyClick(editor->field(18)->lineEdit(), Qt::Key_Escape);
+  shop.settle();
+  // The wedge, twice: one line of two.
+  shop.wedge(kKodeB);
+  shop.wedge(kKodeB);
+  const int64_t hargaB = shop.produk(b)["harga_modal"].get<int64_t>();
+  Json lineB;
+  for (const auto& r : shop.local("t_retail_transaksi_log", kode))
+    if (r["id_produk"] == b) lineB = r;
+  EXPECT_EQ(lineB["jumlah"], 2);
+  EXPECT_EQ(lineB["total"], 2 * hargaB);
+  // Unknown codes by either way: their own message, nothing added.
+  shop.click(page->header()->scanButton());
+  EXPECT_TRUE(shop.toasted("Produk Tidak Di Temukan"));
+  EXPECT_FALSE(shop.inTop<produk::PoEditProduct>());
+  shop.wedge(kKodeNone);
+  EXPECT_TRUE(shop.toasted(std::string("Produk Barcode ") + kKodeNone + " Tidak Di Temukan"));
+  ASSERT_EQ(shop.local("t_retail_transaksi_log", kode).size(), 2u);
+  ASSERT_EQ(page->entries().size(), 2u);
+  lumora::testing::saveGrab(shop.root.get(), "e2e_backoffice_scanned_lines.png");
+
+  // Saved: the server holds every line once.
+  form->tabBar()->setCurrentIndex(0);
+  shop.settle();
+  QTest::keyClicks(form->namaField()->lineEdit(), "Belanja Scan");
+  ChoiceList* choices = form->findChild<Spinner*>("pilihSuplier")->open();
+  ASSERT_TRUE(choices);
+  emit choices->chosen(0);
+  shop.settle();
+  lumora::testing::pickChoice(form->findChild<SpinnerStandar*>("jenisPembayaran"), "TUNAI");
+  lumora::testing::pickChoice(form->findChild<SpinnerStandar*>("statusTransaksi"), "Tersimpan");
+  shop.click(form->saveButton());
+  shop.yes();
+  EXPECT_TRUE(shop.toasted("Data Berhasil Tersimpan"));
+  const Json remote = shop.remote("t_retail_transaksi_log", kode);
+  ASSERT_EQ(remote.size(), 2u);
+  std::set<int64_t> products;
+  for (const auto& r : remote) products.insert(r["id_produk"].get<int64_t>());
+  EXPECT_EQ(products, (std::set<int64_t>{a, b}));
+  EXPECT_GE(shop.produk(b)["total_masuk"].get<int64_t>(), 2);
+
+  // Stored as "Tersimpan": no camera scan, and a wedge scan changes nothing.
+  auto [stored, storedPage] = shop.open(0, kode);
+  ASSERT_TRUE(stored && storedPage);
+  EXPECT_FALSE(storedPage->header()->scanButton());
+  EXPECT_FALSE(storedPage->wedge());
+  shop.wedge(kKodeB);
+  shop.wedge(kKodeA);
+  EXPECT_EQ(shop.local("t_retail_transaksi_log", kode).size(), 2u);
+  for (const auto& r : shop.local("t_retail_transaksi_log", kode))
+    if (r["id_produk"] == b) EXPECT_EQ(r["jumlah"], 2);
+  EXPECT_EQ(db::selectSqlite(shop.ctx->db(), "m_resubmit", "count(*) n")[0]["n"], 0);
+}
+
+TEST(BackofficeFlow, AHeldStockOutReopenedTakesAWedgeScanAtOnce) {
+  ScanDemo shop("Online & Offline");
+  ASSERT_TRUE(shop.menu);
+  auto [form, page] = shop.open(1);
+  ASSERT_TRUE(form && page && page->wedge());
+  const std::string kode = form->kodeField()->text().toStdString();
+  const int64_t a = shop.idOf(kKodeA);
+  shop.wedge(kKodeA);
+  ASSERT_EQ(shop.local("t_retail_transaksi_log", kode).size(), 1u);
+  form->tabBar()->setCurrentIndex(0);
+  shop.settle();
+  QTest::keyClicks(form->namaField()->lineEdit(), "Barang Rusak");
+  lumora::testing::pickChoice(form->findChild<SpinnerStandar*>("statusTransaksi"), "Draft");
+  shop.click(form->saveButton());
+  shop.yes();
+  ASSERT_FALSE(shop.inTop<ProdukMasukAdd>());
+  ASSERT_EQ(shop.remote("t_retail_transaksi_log", kode).size(), 1u);
+
+  auto [held, heldPage] = shop.open(1, kode, "Draft");
+  ASSERT_TRUE(held && heldPage && heldPage->wedge());
+  EXPECT_TRUE(heldPage->header()->scanButton());
+  shop.wedge(kKodeA);
+  const Json lines = shop.local("t_retail_transaksi_log", kode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["jumlah"], 2);
+  EXPECT_EQ(lines[0]["status_transaksi"], "Draft");
+  // The product's stock-out equals its whole recomputation: every stock-out line of it, "Draft" too.
+  const int64_t all = shop.ctx->db()
+                          .query("select ifnull(sum(jumlah), 0) n from t_retail_transaksi_log where id_produk = ? and "
+                                 "id_jenis_transaksi = 6 and status = 'KELUAR'",
+                                 {a})
+                          .at(0)["n"]
+                          .get<int64_t>();
+  EXPECT_EQ(shop.produk(a)["total_expired"], all);
+  EXPECT_GE(all, 2);
+  // The server has the raise.
+  const Json remote = shop.remote("t_retail_transaksi_log", kode);
+  ASSERT_EQ(remote.size(), 1u);
+  EXPECT_EQ(remote[0]["jumlah"], 2);
+  EXPECT_EQ(remote[0]["total"], lines[0]["total"]);
+  EXPECT_EQ(db::selectSqlite(shop.ctx->db(), "m_resubmit", "count(*) n")[0]["n"], 0);
 }
 
 }  // namespace

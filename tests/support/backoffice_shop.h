@@ -1,6 +1,8 @@
 #pragma once
 // A retail shop for the back-office tests: products, suppliers, the two stock kinds' configurations and
 // the form slots a stock transaction form fills.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "backoffice/line_operations.h"
@@ -61,6 +63,21 @@ struct BackofficeShop : ShopContext {
     s.setEdit(20)->setText(jual);
     s.setEdit(21)->setText(bonus);
     s.setEdit(22)->setText(potongan);
+  }
+  // A stored transaction of the kind (product 1: 10 x 800 with a bonus of 2 and a discount of 500 on a
+  // stock-in; product 2: one at its price), opened again: the form of its update mode, the queue empty.
+  backoffice::StockForm stored(const Json& params, const std::string& status = "Tersimpan") {
+    backoffice::StockForm form = open(params);
+    EXPECT_TRUE(pick(form, "1_!_2"));
+    editor("10", "800", "2", "500");
+    EXPECT_TRUE(backoffice::EditProduk(*ctx, form, mainOf(1)));
+    fillHeader(status);
+    EXPECT_TRUE(backoffice::SimpanDataPembelian(*ctx, form).saved);
+    const Json header = rows("_transaksi", "where kode_transaksi = ?", {kode()}).at(0);
+    backoffice::StockForm reopened = open(params, header);
+    ctx->db().exec("DELETE FROM m_resubmit");
+    ui.events.clear();
+    return reopened;
   }
   std::string kode() { return ctx->formSlots.EditTextku(1); }
   Json lines() { return rows("_transaksi_log", "where kode_transaksi = ?", {kode()}); }

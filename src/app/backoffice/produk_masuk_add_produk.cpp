@@ -1,6 +1,7 @@
 #include "app/backoffice/produk_masuk_add_produk.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 #include "app/backoffice/po_product_list_add.h"
 #include "app/backoffice/produk_list.h"
 #include "app/cashier/pos_widgets.h"
+#include "app/common/barcode_listener.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/navigator.h"
@@ -53,6 +55,10 @@ ProdukMasukAddProduk::ProdukMasukAddProduk(Context& ctx, backoffice::StockForm f
   actions.edit = [self](const Json& line) {
     if (self) self->editProduct(line);
   };
+  actions.scan = [self]() -> std::optional<Json> {
+    if (!self) return std::nullopt;
+    return backoffice::AddBarcode(self->ctx_, self->form_);
+  };
   header_ = produk_list::setHeaderProduk(ctx, form_, std::move(actions));
   col->addWidget(header_);
   area_ = columnScroll("produkLines");
@@ -65,6 +71,25 @@ ProdukMasukAddProduk::ProdukMasukAddProduk(Context& ctx, backoffice::StockForm f
       ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, "");
       addProduct();
     });
+    wedge_ = new KeyboardWedge(this);
+    wedge_->setScannerEnter(true);
+    connect(wedge_, &KeyboardWedge::scanned, this, &ProdukMasukAddProduk::onScanned);
+  }
+  setListdata();
+}
+
+void ProdukMasukAddProduk::onScanned(const QString& code) {
+  // Only while some of the page is on screen: not behind the form's other tab.
+  if (!isVisible() || visibleRegion().isEmpty() || code.isEmpty()) return;
+  auto outcome = backoffice::WedgeScan::failed;
+  guarded(ctx_, "TambahProdukBarcode",
+          [&] { outcome = backoffice::TambahProdukBarcode(ctx_, form_, code.toStdString()); });
+  // A scanner typing into the search field leaves its code there: it was a scan, not a search, and the
+  // list stays as it was.
+  QLineEdit* search = header_->searchField();
+  if (outcome != backoffice::WedgeScan::failed && search->text().endsWith(code)) {
+    search->setText(search->text().chopped(code.size()));
+    ctx_.formSlots.setEdit(11)->setText(search->text().toStdString());
   }
   setListdata();
 }

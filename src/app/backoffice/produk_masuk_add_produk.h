@@ -1,7 +1,7 @@
 #pragma once
 // The lines tab of a product stock-in or stock-out: the transaction's lines with their bonus and
-// discount, the net total, a search, and while the transaction is new or held, the product picker.
-// A tap on a line opens its editor.
+// discount, the net total, a search, and while the transaction is new or held, the product picker,
+// the camera scan and a keyboard-wedge scanner. A tap on a line opens its editor.
 #include <QWidget>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -18,6 +18,8 @@ class Context;
 }
 
 namespace lumora::app {
+
+class KeyboardWedge;
 
 namespace produk_list {
 class HeaderProduk;
@@ -44,6 +46,10 @@ class ProdukMasukAddProduk : public QWidget {
   // The floating "Tambah Data" button, present while lines may be added.
   QAbstractButton* addButton() const { return add_; }
   QString title() const { return title_; }
+  // The keyboard-wedge listener, present while lines may be added.
+  KeyboardWedge* wedge() const { return wedge_; }
+  // A code the wedge handed over: added as a line or its line raised by one, while the page shows.
+  void onScanned(const QString& code);
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
@@ -60,6 +66,7 @@ class ProdukMasukAddProduk : public QWidget {
   std::vector<QWidget*> entries_;
   QLabel* total_ = nullptr;
   QAbstractButton* add_ = nullptr;
+  KeyboardWedge* wedge_ = nullptr;
 };
 
 }  // namespace lumora::app

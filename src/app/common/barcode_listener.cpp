@@ -30,7 +30,9 @@ bool KeyboardWedge::keysCount() const {
   if (!page_ || !window_ || !window_->isActive()) return false;
   if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
   DialogHost* host = dialogHostOf(page_);
-  return !host || host->openCount() == 0;
+  if (!host || host->openCount() == 0) return true;
+  QWidget* top = host->topCard();
+  return top && top->isAncestorOf(page_);
 }
 
 bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
@@ -39,16 +41,19 @@ bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) attach();
     return false;
   }
-  if (o != window_ || e->type() != QEvent::KeyRelease) return false;
+  if (o != window_ || (e->type() != QEvent::KeyRelease && e->type() != QEvent::KeyPress)) return false;
   auto* ke = static_cast<QKeyEvent*>(e);
   if (ke->isAutoRepeat()) return false;
+  const bool enter = ke->key() == Qt::Key_Return || (scannerEnter_ && ke->key() == Qt::Key_Enter);
+  if (e->type() == QEvent::KeyPress)
+    return scannerEnter_ && enter && !buffer_.isEmpty() && now_() - last_ <= kPauseMs && keysCount();
   if (!keysCount()) {
     // What a person types into a dialog never joins a scan.
     buffer_.clear();
     return false;
   }
-  if (ke->modifiers() & Qt::KeypadModifier) return false;
-  if (ke->key() == Qt::Key_Return) {
+  if ((ke->modifiers() & Qt::KeypadModifier) && !(enter && scannerEnter_)) return false;
+  if (enter) {
     const QString text = buffer_;
     buffer_.clear();
     emit scanned(text);

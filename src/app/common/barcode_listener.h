@@ -13,7 +13,8 @@ namespace lumora::app {
 // listener watches the key releases of the page's window, whatever has the focus there, groups the
 // printable characters of the main keyboard that come within 200 ms of each other (a longer pause
 // drops what came before it), and hands the group over on the main Enter key. Keys count only
-// while the window is the active one and no dialog, menu or modal window is open over it.
+// while the window is the active one and no dialog, menu or modal window is open over the page
+// (a page that stands in a dialog itself listens while that dialog is the top one).
 class KeyboardWedge : public QObject {
   Q_OBJECT
  public:
@@ -25,6 +26,9 @@ class KeyboardWedge : public QObject {
   // Milliseconds of a steady clock; tests hand in their own.
   void setClock(std::function<qint64()> now) { now_ = std::move(now); }
   QString pending() const { return buffer_; }
+  // A scanner's Enter: the keypad's also hands the text over, and the press of an Enter that ends a
+  // code is taken by the listener, so the control that has the focus (a line, a button) is not pressed.
+  void setScannerEnter(bool on) { scannerEnter_ = on; }
 
  signals:
   // Enter on the main keyboard: what was collected, possibly empty.
@@ -43,6 +47,7 @@ class KeyboardWedge : public QObject {
   std::function<qint64()> now_;
   QString buffer_;
   qint64 last_ = 0;
+  bool scannerEnter_ = false;
 };
 
 }  // namespace lumora::app

@@ -9,6 +9,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "forms/option_text.h"
+#include "sales/adjustments.h"
 #include "sales/change_records.h"
 #include "sales/row_values.h"
 #include "sales/transaksi_controller.h"
@@ -229,6 +230,47 @@ bool editLine(Context& ctx, const StockForm& form, const Json& line, bool withPr
   });
 }
 
+// The item of a scanned code: the first record of the kind's table with that kode_produk, its id, name
+// and price by the kind's expressions; nothing when no record has it.
+std::optional<Json> recordOfCode(Context& ctx, const KindConfig& config, const std::string& code) {
+  const std::string table = config.itemTable();
+  auto found = ctx.db().query("select id, ifnull(" + (config.namaSql.empty() ? "''" : config.namaSql) +
+                                  ", '') nama, ifnull(" + (config.totalSql.empty() ? "0" : config.totalSql) +
+                                  ", 0) total from " + table + " where kode_produk = ? order by " +
+                                  sales::localKey(table) + " limit 1",
+                              {code});
+  if (found.empty()) return std::nullopt;
+  return found[0];
+}
+
+// The product's rows in the open transaction, in storage order.
+Json rowsOfProduct(Context& ctx, const StockForm& form, const db::SqlValue& idProduk) {
+  const std::string log = logTable(form.word);
+  // The transaction's few rows, not the product's whole history, are what the index should find.
+  return ctx.db().query("select * from " + log + " where kode_transaksi = ? and +id_produk = ? order by " +
+                            sales::localKey(log),
+                        {kodeOf(ctx), idProduk});
+}
+
+// The main row of the line the product's first row belongs to, read now.
+Json mainRowOf(Context& ctx, const StockForm& form, const Json& rows) {
+  const auto groups = lineGroups(groupRows(ctx, form, idValue(field(rows[0], "id_transaksi"))));
+  return groups.empty() ? rows[0] : groups.front().main;
+}
+
+// A scanned record as a new line of quantity 1 at its price, with the id suffix of its way in; a
+// stored transaction queues the line's rows.
+void addScannedLine(Context& ctx, const StockForm& form, const KindConfig& config, const Stamp& stamp,
+                    const Json& found, const std::string& idSuffix, std::vector<std::string>& records) {
+  const int64_t idTransaksi = sales::newIdTransaksi(ctx, false, idSuffix);
+  const db::SqlValue price = sales::priceValue(found["total"]);
+  insertLine(ctx, form, config, stamp, idTransaksi, toSqlValue(found["id"]), asText(found["nama"]), int64_t{1}, price,
+             price);
+  sales::Condition c;
+  c.eq("id_transaksi", idTransaksi);
+  record(ctx, form, records, kInsert, c);
+}
+
 }  // namespace
 
 bool TambahProduk(Context& ctx, const StockForm& form) {
@@ -265,6 +307,69 @@ bool TambahProduk(Context& ctx, const StockForm& form) {
     singkronForm(ctx, form, added);
     return records;
   });
+}
+
+std::optional<Json> AddBarcode(Context& ctx, const StockForm& form) {
+  const std::string code = sales::setBarcodeData(ctx);
+  if (code == "-1") return std::nullopt;
+  std::optional<Json> line;
+  bool known = true;
+  const bool ok = runLineOperation(ctx, "AddBarcode", form, [&](const KindConfig& config) {
+    std::vector<std::string> records;
+    const auto found = recordOfCode(ctx, config, code);
+    if (!found) {
+      known = false;
+      return records;
+    }
+    const db::SqlValue idProduk = toSqlValue((*found)["id"]);
+    Json rows = rowsOfProduct(ctx, form, idProduk);
+    if (rows.empty()) {
+      addScannedLine(ctx, form, config, stampOf(ctx, form, config), *found, "1" + config.idJenis, records);
+      singkronForm(ctx, form, Json::array({{{"id_produk", (*found)["id"]}}}));
+      rows = rowsOfProduct(ctx, form, idProduk);
+    }
+    line = mainRowOf(ctx, form, rows);
+    return records;
+  });
+  if (!known) ctx.ui().toast("Produk Tidak Di Temukan");
+  if (!ok) return std::nullopt;
+  return line;
+}
+
+WedgeScan TambahProdukBarcode(Context& ctx, const StockForm& form, const std::string& code) {
+  WedgeScan outcome = WedgeScan::notFound;
+  const bool ok = runLineOperation(ctx, "TambahProdukBarcode", form, [&](const KindConfig& config) {
+    std::vector<std::string> records;
+    const auto found = recordOfCode(ctx, config, code);
+    if (!found) return records;
+    const db::SqlValue idProduk = toSqlValue((*found)["id"]);
+    const Stamp stamp = stampOf(ctx, form, config);
+    const Json rows = rowsOfProduct(ctx, form, idProduk);
+    if (rows.empty()) {
+      addScannedLine(ctx, form, config, stamp, *found, config.idJenis, records);
+      outcome = WedgeScan::added;
+    } else {
+      // One more at the line's own price; the line takes the transaction's values as the editor's save does.
+      const Json main = mainRowOf(ctx, form, rows);
+      const std::string log = logTable(form.word);
+      const std::string key = sales::localKey(log);
+      const int64_t jumlah = sales::asInt(field(main, "jumlah")) + 1;
+      const Json& harga = field(main, "harga");
+      ctx.db().run("UPDATE " + log +
+                       " SET id_jenis_transaksi = ?, status_transaksi = ?, tgl = ?, jenis_pembayaran = ?, jumlah = ?, "
+                       "harga = ?, total = ? where " + key + " = ?",
+                   {stamp.kind, stamp.status, stamp.tgl, stamp.payment, jumlah, sales::priceValue(harga),
+                    sales::times(jumlah, harga), toSqlValue(main[key])});
+      record(ctx, form, records, kUpdate,
+             rowsNamed(idValue(field(main, "id_transaksi")), asText(field(main, "nama_transaksi"))));
+      outcome = WedgeScan::raised;
+    }
+    singkronForm(ctx, form, Json::array({{{"id_produk", (*found)["id"]}}}));
+    return records;
+  });
+  if (!ok) return WedgeScan::failed;
+  if (outcome == WedgeScan::notFound) ctx.ui().toast("Produk Barcode " + code + " Tidak Di Temukan");
+  return outcome;
 }
 
 std::optional<std::string> cekEditProduk(Context& ctx) {

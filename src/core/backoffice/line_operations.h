@@ -25,6 +25,21 @@ namespace lumora::backoffice {
 // (ids joined by "_!_") that the transaction does not hold yet; a record already there is passed by.
 bool TambahProduk(Context& ctx, const StockForm& form);
 
+// AddBarcode: the camera scans a code (sales::setBarcodeData); when the transaction has no line of the
+// product whose kode_produk it is, one is added (quantity 1 at the record's price, an id of the scan's
+// form "stem" + "1" + kind). Answers the main row of the product's line as it is now, a line already
+// there unchanged; nothing when no code was read (no message), when no product has the code ("Produk Tidak
+// Di Temukan") or when the write failed (its toast).
+std::optional<nlohmann::ordered_json> AddBarcode(Context& ctx, const StockForm& form);
+
+// What a keyboard-wedge code did to the transaction.
+enum class WedgeScan { added, raised, notFound, failed };
+// TambahProdukBarcode: the product whose kode_produk is code (exactly) added as a new line (an id of
+// the form "stem" + kind) or its line raised by one at its own price. An unknown code toasts "Produk
+// Barcode " + code + " Tidak Di Temukan" and writes nothing. A stored transaction queues the new line's
+// rows, or the raised main row, at once.
+WedgeScan TambahProdukBarcode(Context& ctx, const StockForm& form, const std::string& code);
+
 // The editor's checks, the first failure's toast: "Jumlah Tidak Boleh Kosong Atau Angka 0" (slot 18
 // empty or 0), "Harga tidak boleh kosong" (slot 19 empty).
 std::optional<std::string> cekEditProduk(Context& ctx);

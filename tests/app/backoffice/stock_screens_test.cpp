@@ -9,12 +9,15 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include "app/backoffice/po_product_list_add.h"
 #include "app/backoffice/produk_list.h"
 #include "app/backoffice/produk_masuk_add.h"
 #include "app/backoffice/produk_masuk_add_produk.h"
 #include "app/backoffice/transaksi_lainnya.h"
+#include "app/common/barcode_listener.h"
+#include "app/common/camera_scanner.h"
 #include "app/common/dialogs.h"
 #include "app/common/navigator.h"
 #include "app/forms/set_edit_tex.h"
@@ -25,6 +28,7 @@
 #include "support/backoffice_shop.h"
 #include "support/choice_pick.h"
 #include "support/form_page.h"
+#include "support/scripted_scanner.h"
 
 namespace lumora::app {
 namespace {
@@ -66,6 +70,15 @@ struct BackofficeWindow : lumora::testing::FormPage {
   void grab(const QString& name) {
     settle();
     EXPECT_TRUE(lumora::testing::saveGrab(root.get(), name));
+  }
+  // The header fields a user fills before the save.
+  void fillHeader(const std::string& status) {
+    auto& fs = ctx->formSlots;
+    fs.setEdit(2)->setText("Belanja Mingguan");
+    fs.setSpinnertxt(3, "CV Sumber Rejeki");
+    fs.setSpinnerId(3, "31");
+    fs.setSpinnertxt(4, "TUNAI");
+    fs.setSpinnertxt(6, status);
   }
   std::vector<std::string> lines(const std::string& kode) {
     std::vector<std::string> out;
@@ -254,12 +267,7 @@ TEST(ProdukMasukAddScreen, TheLineEditorByKeyboardAndTheSave) {
 
     // Saved as "Tersimpan": the form closes, the list shows the new transaction.
     form->tabBar()->setCurrentIndex(0);
-    auto& fs = w.ctx->formSlots;
-    fs.setEdit(2)->setText("Belanja Mingguan");
-    fs.setSpinnertxt(3, "CV Sumber Rejeki");
-    fs.setSpinnerId(3, "31");
-    fs.setSpinnertxt(4, "TUNAI");
-    fs.setSpinnertxt(6, "Tersimpan");
+    w.fillHeader("Tersimpan");
     w.click(form->saveButton());
     w.yes();
     EXPECT_EQ(w.ui.toasts.back(), "Data Berhasil Tersimpan");
@@ -317,6 +325,190 @@ TEST(ProdukMasukAddScreen, AStockOutHasNoSupplierPaymentBonusOrPrice) {
   w.click(w.top()->findChild<QAbstractButton*>("hapusLine"));
   EXPECT_TRUE(page->entries().empty());
   EXPECT_TRUE(page->findChild<QLabel*>("linesEmpty"));
+}
+
+// A new stock-in's lines tab in an active window, with a scanner whose keys come a millisecond apart.
+struct ScanWindow : BackofficeWindow {
+  ProdukMasukAdd* form = nullptr;
+  ProdukMasukAddProduk* page = nullptr;
+  std::string kode;
+  qint64 now = 0;
+
+  explicit ScanWindow(QSize size = {1366, 768}, const Json& params = lumora::testing::pembelianProduk())
+      : BackofficeWindow(size) {
+    root->activateWindow();
+    (void)QTest::qWaitForWindowActive(root.get());
+    form = newForm(params);
+    if (!form) return;
+    kode = form->kodeField()->text().toStdString();
+    form->tabBar()->setCurrentIndex(1);
+    settle();
+    page = qobject_cast<ProdukMasukAddProduk*>(form->page(1));
+    if (page && page->wedge()) page->wedge()->setClock([this] { return now; });
+  }
+  QWindow* window() { return root->windowHandle(); }
+  void type(const QString& text, qint64 gap = 1) {
+    for (QChar c : text) {
+      now += gap;
+      QTest::keyClick(window(), c.toLatin1());
+    }
+  }
+  void scan(const QString& code, Qt::Key enter = Qt::Key_Return) {
+    type(code);
+    QTest::keyClick(window(), enter, enter == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    settle();
+  }
+  std::vector<std::string> lines() { return BackofficeWindow::lines(kode); }
+};
+
+TEST(StockLinesScan, TheWedgeAddsOrRaisesALineWhateverHasTheFocusOnThePage) {
+  ScanWindow w;
+  ASSERT_TRUE(w.page && w.page->wedge());
+  // The search field has the focus: its keys count, and the code does not stay there as a search.
+  ASSERT_EQ(QApplication::focusWidget(), w.page->header()->searchField());
+  w.scan("PRD2");
+  w.scan("PRD2", Qt::Key_Enter);
+  EXPECT_EQ(w.lines(), std::vector<std::string>{"Barang 2:2:3200"});
+  EXPECT_EQ(w.page->header()->searchField()->text(), "");
+  EXPECT_EQ(w.ctx->formSlots.EditTextku(11), "");
+  ASSERT_EQ(w.page->entries().size(), 1u);
+  EXPECT_EQ(w.page->totalLabel()->text(), "Total Pembelian Produk= Rp3.200");
+
+  struct Case {
+    const char* name;
+    std::function<void()> keys;
+    std::vector<std::string> lines;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"a pause over 200 ms starts again",
+       [&] {
+         w.type("99");
+         w.now += 201;
+         w.type("PRD3", 200);  // exactly 200 ms still joins
+         QTest::keyClick(w.window(), Qt::Key_Return);
+       },
+       {"Barang 2:2:3200", "Barang 3:1:2400"}, {}},
+      {"keys slower than a scanner never make a code",
+       [&] {
+         w.type("PRD4", 250);
+         QTest::keyClick(w.window(), Qt::Key_Return);
+       },
+       {"Barang 2:2:3200", "Barang 3:1:2400"}, {"Produk Barcode 4 Tidak Di Temukan"}},
+      {"Enter alone", [&] { QTest::keyClick(w.window(), Qt::Key_Return); }, {"Barang 2:2:3200", "Barang 3:1:2400"}, {}},
+      {"an unknown code", [&] { w.scan("XYZ-404"); }, {"Barang 2:2:3200", "Barang 3:1:2400"},
+       {"Produk Barcode XYZ-404 Tidak Di Temukan"}},
+      // The Enter that ends a code is the scan's: the focused line does not open its editor.
+      {"a line has the focus", [&] {
+         w.page->entries().at(0)->setFocus();
+         w.scan("PRD3");
+       },
+       {"Barang 2:2:3200", "Barang 3:2:4800"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    w.ui.toasts.clear();
+    w.click(w.page->header()->clearButton());
+    w.page->header()->searchField()->setFocus();
+    c.keys();
+    w.settle();
+    EXPECT_EQ(w.lines(), c.lines);
+    EXPECT_EQ(w.ui.toasts, c.toasts);
+    EXPECT_EQ(w.root->dialogs()->openCount(), 1) << "the form alone";
+  }
+}
+
+TEST(StockLinesScan, NoScanInASheetBehindTheOtherTabOrInAStoredTransaction) {
+  ScanWindow w;
+  ASSERT_TRUE(w.page && w.page->wedge());
+  w.scan("PRD1");
+  ASSERT_EQ(w.lines(), std::vector<std::string>{"Barang 1:1:800"});
+  // Keys typed into the editor over the page are the editor's.
+  w.click(w.page->entries().at(0));
+  auto* editor = w.top()->findChild<produk::PoEditProduct*>();
+  ASSERT_TRUE(editor);
+  editor->field(18)->lineEdit()->setFocus();
+  w.type("PRD1");
+  EXPECT_EQ(w.page->wedge()->pending(), "");
+  QTest::keyClick(editor->field(18)->lineEdit(), Qt::Key_Escape);
+  w.settle();
+  EXPECT_EQ(w.lines(), std::vector<std::string>{"Barang 1:1:800"});
+  // Behind the form's first tab the page is not on screen.
+  w.form->tabBar()->setCurrentIndex(0);
+  w.settle();
+  w.scan("PRD1");
+  EXPECT_EQ(w.lines(), std::vector<std::string>{"Barang 1:1:800"});
+
+  // A stored purchase: no camera scan, no listener; its keys change nothing.
+  w.form->tabBar()->setCurrentIndex(1);
+  w.fillHeader("Tersimpan");
+  w.click(w.form->saveButton());
+  w.yes();
+  auto* list = qobject_cast<Transaksi*>(w.root->navigator()->top());
+  ASSERT_TRUE(list);
+  w.settle();
+  w.click(list->tiles().at(0));
+  auto* stored = w.top()->findChild<ProdukMasukAdd*>();
+  ASSERT_TRUE(stored);
+  stored->tabBar()->setCurrentIndex(1);
+  w.settle();
+  auto* storedPage = qobject_cast<ProdukMasukAddProduk*>(stored->page(1));
+  EXPECT_FALSE(storedPage->wedge());
+  EXPECT_FALSE(storedPage->header()->scanButton());
+  w.scan("PRD1");
+  w.scan("PRD2");
+  EXPECT_EQ(w.lines(), std::vector<std::string>{"Barang 1:1:800"});
+}
+
+TEST(StockLinesScan, TheCameraOpensTheEditorOnItsLine) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    ScanWindow w(size);
+    ASSERT_TRUE(w.page);
+    auto scanner = std::make_shared<lumora::testing::ScriptedScanner>(std::deque<std::string>{"PRD2", "XYZ-404"});
+    w.ctx->setBarcodeScanner(scanner);
+    QAbstractButton* scan = w.page->header()->scanButton();
+    ASSERT_TRUE(scan);
+    EXPECT_EQ(scan->toolTip(), "Scan Produk");
+    w.grab(QString("backoffice_scan_lines_%1.png").arg(size.width()));
+    // By keyboard: the button takes the focus by Tab and Space presses it.
+    EXPECT_TRUE(scan->focusPolicy() & Qt::TabFocus);
+    scan->setFocus();
+    QTest::keyClick(scan, Qt::Key_Space);
+    w.settle();
+    auto* editor = w.top() ? w.top()->findChild<produk::PoEditProduct*>() : nullptr;
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->field(17)->lineEdit()->text(), "Barang 2");
+    w.grab(QString("backoffice_scan_editor_%1.png").arg(size.width()));
+    QTest::keyClick(editor->field(18)->lineEdit(), Qt::Key_Escape);
+    w.settle();
+    EXPECT_EQ(w.lines(), std::vector<std::string>{"Barang 2:1:1600"});
+    ASSERT_EQ(w.page->entries().size(), 1u);
+    // An unknown code: the camera's message, no editor, nothing added.
+    w.click(scan);
+    EXPECT_EQ(w.ui.toasts.back(), "Produk Tidak Di Temukan");
+    EXPECT_FALSE(w.top()->findChild<produk::PoEditProduct*>());
+    EXPECT_EQ(w.lines(), std::vector<std::string>{"Barang 2:1:1600"});
+  }
+}
+
+TEST(StockLinesScan, WithoutACameraTheScanPageClosesQuietly) {
+  ScanWindow w(QSize(1024, 600));
+  ASSERT_TRUE(w.page);
+  w.scan("PRD1");
+  w.ctx->setBarcodeScanner(std::make_shared<QtBarcodeScanner>([&w]() -> QWidget* { return w.root.get(); }));
+  w.ui.toasts.clear();
+  // The scanning page opens over the form; Escape closes it without a code.
+  QTimer::singleShot(0, [&w] {
+    auto* page = w.root->findChild<CameraScanPage*>();
+    ASSERT_TRUE(page);
+    EXPECT_FALSE(page->hasCamera());
+    EXPECT_TRUE(lumora::testing::saveGrab(w.root.get(), "backoffice_scan_nocamera_1024.png"));
+    QTest::keyClick(page, Qt::Key_Escape);
+  });
+  w.click(w.page->header()->scanButton());
+  EXPECT_FALSE(w.top()->findChild<produk::PoEditProduct*>());
+  EXPECT_TRUE(w.ui.toasts.empty());
+  EXPECT_EQ(w.lines(), std::vector<std::string>{"Barang 1:1:800"});
+  EXPECT_TRUE(w.top()->findChild<ProdukMasukAdd*>()) << "the form stays open";
 }
 
 }  // namespace

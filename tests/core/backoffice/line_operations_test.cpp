@@ -17,17 +17,7 @@ using Rows = std::vector<std::string>;
 // A stored stock-in of product 1 (10 x 800 with a bonus of 2 and a discount of 500) and product 2,
 // opened again: the form of its update mode, the queue empty.
 StockForm storedStockIn(BackofficeShop& t, const std::string& status = "Tersimpan") {
-  StockForm form = t.open(testing::pembelianProduk());
-  EXPECT_TRUE(t.pick(form, "1_!_2"));
-  t.editor("10", "800", "2", "500");
-  EXPECT_TRUE(EditProduk(*t, form, t.mainOf(1)));
-  t.fillHeader(status);
-  EXPECT_TRUE(SimpanDataPembelian(*t, form).saved);
-  const Json header = t.rows("_transaksi", "where kode_transaksi = ?", {t.kode()}).at(0);
-  StockForm stored = t.open(testing::pembelianProduk(), header);
-  t->db().exec("DELETE FROM m_resubmit");
-  t.ui.events.clear();
-  return stored;
+  return t.stored(testing::pembelianProduk(), status);
 }
 
 TEST(TambahProduk, AddsEachPickedProductOnceWithIdsOfItsOwn) {

@@ -131,7 +131,8 @@ TEST(CrashSafety, AKillBeforeAnyStatementLeavesTheWholeSaveOrNothing) {
   }
 }
 
-// The back office's writes: the save of a new stock-in, a line edit of a stored one and its delete.
+// The back office's writes: the save of a new stock-in, a line edit of a stored one and its delete, and
+// wedge scans into a held stock-out.
 // After every kill the file holds the rows, their queue records and the stock they moved, or none.
 TEST(CrashSafety, BackOfficeRowsRecordsAndStockStayTogether) {
   using testing::BackofficeShop;
@@ -152,6 +153,26 @@ TEST(CrashSafety, BackOfficeRowsRecordsAndStockStayTogether) {
     EXPECT_TRUE(backoffice::EditProduk(*t, form, t.mainOf(1)));
     t.fillHeader("Tersimpan");
     return form;
+  };
+  auto expired = [](db::Database& db, int64_t produk) {
+    return count(db, "select total_expired n from t_retail_produk where id = ?", {produk});
+  };
+  auto jumlah = [](db::Database& db, int64_t produk) {
+    return count(db, "select ifnull(sum(jumlah), 0) n from t_retail_transaksi_log where id_produk = ?", {produk});
+  };
+  auto heldStockOut = [](BackofficeShop& t) { return t.stored(testing::barangKeluar(), "Draft"); };
+  auto wedge = [](const char* code, backoffice::WedgeScan outcome) {
+    return [=](Context& ctx, const backoffice::StockForm& f) {
+      return backoffice::TambahProdukBarcode(ctx, f, code) == outcome;
+    };
+  };
+  // A scan's line, its queue record and the stock of its product: jumlah and total_expired before and after.
+  auto scanned = [&](int64_t produk, int64_t before) {
+    return [=](db::Database& db) {
+      if (jumlah(db, produk) == before && queued(db) == 0 && expired(db, produk) == before) return Found::nothing;
+      if (jumlah(db, produk) == before + 1 && queued(db) == 1 && expired(db, produk) == before + 1) return Found::whole;
+      return Found::broken;
+    };
   };
   auto store = [&](BackofficeShop& t) {
     EXPECT_TRUE(backoffice::SimpanDataPembelian(*t, enter(t)).saved);
@@ -199,6 +220,10 @@ TEST(CrashSafety, BackOfficeRowsRecordsAndStockStayTogether) {
            return Found::whole;
          return Found::broken;
        }},
+      {"a wedge scan raising a held stock-out's line", heldStockOut, wedge("PRD2", backoffice::WedgeScan::raised),
+       scanned(2, 1)},
+      {"a wedge scan adding a line to a held stock-out", heldStockOut, wedge("PRD3", backoffice::WedgeScan::added),
+       scanned(3, 0)},
   };
   for (const auto& op : operations) {
     SCOPED_TRACE(op.name);
