@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "app/common/dialogs.h"
@@ -116,6 +117,31 @@ QWidget* openBackofficeSheet(QWidget* context, const QString& name, double share
   col->addWidget(body, 1);
   host->openSheet(sheet, share);
   return sheet;
+}
+
+FormHeaderArea::FormHeaderArea(QColor color, QWidget* parent) : QWidget(parent), color_(color) {
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void FormHeaderArea::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(cornerPath(QRectF(rect()), 12, 12, 26, 26), color_);
+}
+
+QTabBar* formTabBar(Context& ctx, const QString& name) {
+  const QColor theme = themeColor(ctx);
+  auto* tabs = new QTabBar;
+  tabs->setObjectName(name);
+  tabs->setDrawBase(false);
+  tabs->setExpanding(true);
+  tabs->setFont(sizedFont(ctx.setting_size.font_sedang, true));
+  tabs->setStyleSheet("QTabBar::tab { color: #6b778c; background: white; padding: 10px 18px; border: none; "
+                      "border-bottom: 3px solid #e3e8ef; }"
+                      "QTabBar::tab:selected { color: " + theme.name() + "; border-bottom: 3px solid " + theme.name() +
+                      "; }"
+                      "QTabBar::tab:focus { text-decoration: underline; }");
+  return tabs;
 }
 
 }  // namespace lumora::app

@@ -11,6 +11,7 @@
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QTabBar;
 
 namespace lumora {
 class Context;
@@ -52,6 +53,21 @@ class SheetBar : public QWidget {
   QLabel* title_;
   QHBoxLayout* actions_;
 };
+
+// The header area of a back-office form in the theme colour, its lower corners round.
+class FormHeaderArea : public QWidget {
+ public:
+  explicit FormHeaderArea(QColor color, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor color_;
+};
+
+// The tab bar of a back-office form: the tabs stretched across, the chosen one in the theme colour.
+QTabBar* formTabBar(Context& ctx, const QString& name);
 
 // A frameless scroll area named name that scrolls up and down only, its content sized to its width;
 // body (when given) is its content.

@@ -38,22 +38,6 @@ namespace bo = backoffice;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// The header area in the theme colour, its lower corners round.
-class HeaderArea : public QWidget {
- public:
-  explicit HeaderArea(QColor color) : color_(color) { setAttribute(Qt::WA_TranslucentBackground); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(cornerPath(QRectF(rect()), 12, 12, 26, 26), color_);
-  }
-
- private:
-  QColor color_;
-};
-
 }  // namespace
 
 ProdukMasukAdd::ProdukMasukAdd(Context& ctx, const QString& action, Json params, std::optional<Json> row,
@@ -75,17 +59,7 @@ ProdukMasukAdd::ProdukMasukAdd(Context& ctx, const QString& action, Json params,
   col->setSpacing(0);
   col->addWidget(TampilanSearch());
 
-  const QColor theme = themeColor(ctx);
-  tabs_ = new QTabBar;
-  tabs_->setObjectName("produkMasukTabs");
-  tabs_->setDrawBase(false);
-  tabs_->setExpanding(true);
-  tabs_->setFont(sizedFont(ctx.setting_size.font_sedang, true));
-  tabs_->setStyleSheet("QTabBar::tab { color: #6b778c; background: white; padding: 10px 18px; border: none; "
-                       "border-bottom: 3px solid #e3e8ef; }"
-                       "QTabBar::tab:selected { color: " + theme.name() + "; border-bottom: 3px solid " + theme.name() +
-                       "; }"
-                       "QTabBar::tab:focus { text-decoration: underline; }");
+  tabs_ = formTabBar(ctx, "produkMasukTabs");
   tabs_->addTab("* Informasi");
   tabs_->addTab("* Data " + title_);
   if (form_.add == bo::kKredit) tabs_->addTab("* Pembayaran " + title_);
@@ -117,7 +91,7 @@ void ProdukMasukAdd::setDataku(const std::optional<Json>& row) {
 
 QWidget* ProdukMasukAdd::TampilanSearch() {
   const QColor theme = themeColor(ctx_);
-  auto* area = new HeaderArea(theme);
+  auto* area = new FormHeaderArea(theme);
   area->setObjectName("tampilanSearch");
   auto* col = new QVBoxLayout(area);
   col->setContentsMargins(10, 8, 12, 14);
