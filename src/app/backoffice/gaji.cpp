@@ -62,56 +62,16 @@ QString Gaji::title() const { return "Tambah " + judul(); }
 QWidget* Gaji::page(int index) const { return pages_->widget(index); }
 
 QWidget* Gaji::TampilanSearch() {
-  auto* area = new FormHeaderArea(themeColor(ctx_));
-  area->setObjectName("tampilanSearch");
-  auto* col = new QVBoxLayout(area);
-  col->setContentsMargins(10, 8, 12, 14);
-  col->setSpacing(6);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(4);
-  auto* back = new BarButton(BarButton::Icon::back, "Back", Qt::white);
-  back->setObjectName("back");
-  back_ = back;
-  row->addWidget(back);
-  auto* title = new QLabel(this->title());
-  title->setObjectName("gajiTitle");
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(sizedFont(ctx_.setting_size.font_besar, true));
-  title->setStyleSheet("color: white; background: transparent;");
-  row->addWidget(title, 1);
-  if (gaji_.form.stored()) {
-    auto* remove = new BarButton(BarButton::Icon::remove, "Hapus Data", Qt::white);
-    remove->setObjectName("hapusData");
-    delete_ = remove;
-    row->addWidget(remove);
-    connect(remove, &QAbstractButton::clicked, this, &Gaji::onDelete);
-  }
-  auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
-  save->setObjectName("simpanData");
-  save_ = save;
-  row->addWidget(save);
-  col->addLayout(row);
-  connect(back, &QAbstractButton::clicked, this, &Gaji::onBack);
-  connect(save, &QAbstractButton::clicked, this, &Gaji::onSave);
-
-  auto* fields = new QWidget;
-  fields->setObjectName("headerFields");
-  fields->setAttribute(Qt::WA_StyledBackground);
-  fields->setStyleSheet("#headerFields { background: white; border-radius: 12px; }");
-  auto* h = new QHBoxLayout(fields);
-  h->setContentsMargins(10, 8, 10, 8);
-  h->setSpacing(10);
-  kode_ = new SetEditTex(ctx_, ctx_.formSlots.setEdit(1), "* Kode Transaksi", false, "varchar", "1");
-  kode_->setObjectName("kodeTransaksi");
-  nama_ = new SetEditTex(ctx_, ctx_.formSlots.setEdit(2), "* Nama Transaksi", false, "varchar", "2");
-  nama_->setObjectName("namaTransaksi");
-  if (nama_->lineEdit()) nama_->lineEdit()->setMaxLength(100);
-  kode_->setNameShownOnce();
-  nama_->setNameShownOnce();
-  h->addWidget(kode_, 1);
-  h->addWidget(nama_, 1);
-  col->addWidget(fields);
-  return area;
+  const FormHeader h = formHeader(ctx_, title(), "gajiTitle", gaji_.form.stored(), "* Nama Transaksi");
+  back_ = h.back;
+  save_ = h.save;
+  delete_ = h.remove;
+  kode_ = h.kode;
+  nama_ = h.nama;
+  if (h.remove) connect(h.remove, &QAbstractButton::clicked, this, &Gaji::onDelete);
+  connect(h.back, &QAbstractButton::clicked, this, &Gaji::onBack);
+  connect(h.save, &QAbstractButton::clicked, this, &Gaji::onSave);
+  return h.area;
 }
 
 QWidget* Gaji::InformasiAddGaji() {
