@@ -39,6 +39,13 @@ std::string staffOptions(const std::vector<backoffice::StaffChoice>& staff) {
   return out;
 }
 
+// The picker's choices; none when the staff cannot be read.
+std::shared_ptr<const forms::ItemSource> staffItems(Context& ctx, const backoffice::GajiForm& gaji) {
+  std::string options;
+  guarded(ctx, "pilihStaff", [&] { options = staffOptions(backoffice::pilihStaff(ctx, gaji)); });
+  return forms::textItems(options);
+}
+
 // A person's picture from the image host, the user picture while it loads and when it fails.
 QWidget* staffPicture(Context& ctx, const std::string& path, int side) {
   auto* picture = hostPicture(ctx, qs(path), side, side, true);
@@ -52,54 +59,9 @@ QWidget* staffPicture(Context& ctx, const std::string& path, int side) {
 namespace gaji {
 
 PoProductListAdd::PoProductListAdd(Context& ctx, const backoffice::GajiForm& gaji, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), gaji_(gaji) {
-  setObjectName("PoStaffListAdd");
-  auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(16, 10, 16, 20);
-  col->setSpacing(8);
-  auto* title = new QLabel("* Pilih " + qs(gaji.judul));
-  title->setObjectName("pilihStaffTitle");
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(sizedFont(ctx.setting_size.font_sedang, true));
-  col->addWidget(title);
-  std::string options;
-  guarded(ctx, "pilihStaff", [&] { options = staffOptions(backoffice::pilihStaff(ctx, gaji)); });
-  picker_ = new SpinnerCostume(ctx, forms::textItems(options),
-                               qs(ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot)),
-                               [this](const std::vector<forms::UserModel>& picked) {
-                                 ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, forms::pickedKeys(picked));
-                                 TampilPilihProduct();
-                               });
-  picker_->setObjectName("pilihStaff");
-  picker_->setAttribute(Qt::WA_StyledBackground);
-  picker_->setStyleSheet("#pilihStaff { background: #f2f4f7; border-radius: 10px; }");
-  col->addWidget(picker_);
-  summarySlot_ = new QVBoxLayout;
-  col->addLayout(summarySlot_);
-  col->addStretch();
-  TampilPilihProduct();
-}
-
-void PoProductListAdd::TampilPilihProduct() {
-  if (summary_) {
-    summary_->hide();
-    summary_->deleteLater();
-  }
-  const std::string picked = ctx_.formSlots.getSpinnertxt(SpinnerCostume::kSlot);
-  std::string html;
-  if (!picked.empty()) guarded(ctx_, "TampilPilihProduct", [&] { html = backoffice::tampilPilihStaff(ctx_, gaji_, picked); });
-  if (html.empty()) {
-    auto* none = new QLabel("Produk Belum Di Pilih");
-    none->setObjectName("staffBelumDipilih");
-    none->setFont(sizedFont(ctx_.setting_size.font_sedang, true));
-    none->setStyleSheet("color: " + themeColor(ctx_).name() + ";");
-    summary_ = none;
-  } else {
-    summary_ = setHtml(qs(html), "");
-    summary_->setObjectName("staffDipilih");
-  }
-  summarySlot_->addWidget(summary_);
-}
+    : PickerBody(ctx, "* Pilih " + qs(gaji.judul), staffItems(ctx, gaji),
+                 [&ctx, &gaji](const std::string& picked) { return backoffice::tampilPilihStaff(ctx, gaji, picked); },
+                 {"PoStaffListAdd", "pilihStaffTitle", "pilihStaff", "staffBelumDipilih", "staffDipilih"}, parent) {}
 
 PoEditGaji::PoEditGaji(Context& ctx, const Json& line, const QString& judul, const std::string& add, QWidget* parent)
     : QWidget(parent) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/backoffice/po_product_list_add.h"
 #include "backoffice/payroll.h"
 
 class QAbstractButton;
@@ -23,22 +24,11 @@ class SpinnerCostume;
 
 namespace gaji {
 
-// The picker's body: the multi-select staff drop-down "* Pilih " + judul on slot "16" and the details
-// of the chosen persons under it.
-class PoProductListAdd : public QWidget {
+// The staff picker's body: "* Pilih " + judul over the staff, the chosen persons' details under it.
+class PoProductListAdd : public PickerBody {
   Q_OBJECT
  public:
   PoProductListAdd(Context& ctx, const backoffice::GajiForm& gaji, QWidget* parent = nullptr);
-  SpinnerCostume* picker() const { return picker_; }
-  QWidget* summary() const { return summary_; }
-  void TampilPilihProduct();
-
- private:
-  Context& ctx_;
-  const backoffice::GajiForm& gaji_;
-  SpinnerCostume* picker_ = nullptr;
-  QVBoxLayout* summarySlot_ = nullptr;
-  QWidget* summary_ = nullptr;
 };
 
 // The line editor's body: the name (read-only) and the amount (read-only for a commission). Creating
