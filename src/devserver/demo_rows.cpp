@@ -8,6 +8,7 @@
 
 #include "common/dates.h"
 #include "devserver/demo_history.h"
+#include "devserver/demo_payroll.h"
 #include "devserver/demo_backoffice.h"
 #include "devserver/demo_counters.h"
 #include "devserver/row_store.h"
@@ -398,6 +399,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
                                       {{"id", base + 2}, {"nama_karyawan", "Agus Santoso"}, {"tlp", "081234500002"}}});
   addDemoStaffPay(out, idToko, word);
   addBackofficeDemo(out, idToko, word, base, today);
+  addPayrollDemo(out, idToko, word, base, today);
   addCounterDemoRows(out, idToko, base, word, today);
   return out;
 }

@@ -1,6 +1,10 @@
 #include "app/backoffice/backoffice_routes.h"
 
+#include "app/backoffice/gaji.h"
+#include "app/backoffice/gaji_dan_komisi.h"
+#include "app/backoffice/pemasukan_pengeluaran.h"
 #include "app/backoffice/produk_masuk_add.h"
+#include "app/backoffice/set_gaji.h"
 #include "app/backoffice/transaksi_lainnya.h"
 #include "app/shell/page_content.h"
 #include "shell/menu_dispatch.h"
@@ -22,6 +26,18 @@ QWidget* backofficeScreen(Context& ctx, const std::string& screen, const QString
     std::optional<nlohmann::ordered_json> row;
     if (const auto* r = std::any_cast<nlohmann::ordered_json>(&data); r && r->is_object()) row = *r;
     return new ProdukMasukAdd(ctx, action, isi, row);
+  }
+  if (screen == "setGaji") return new SetGaji(ctx, isi);
+  if (screen == "Gaji" || screen == "PemasukanPengeluaran") {
+    std::optional<nlohmann::ordered_json> row;
+    if (const auto* r = std::any_cast<nlohmann::ordered_json>(&data); r && r->is_object()) row = *r;
+    if (screen == "Gaji") return new Gaji(ctx, isi, row);
+    return new PemasukanPengeluaran(ctx, isi, row);
+  }
+  if (screen == "GajidanKomisi") {
+    ReplaceEntry open;
+    if (const auto* replace = std::any_cast<ReplaceEntry>(&data)) open = *replace;
+    return new GajidanKomisi(ctx, isi, open);
   }
   return nullptr;
 }

@@ -3,13 +3,16 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "app/common/dialogs.h"
 #include "app/common/theme.h"
 #include "app/forms/icons.h"
+#include "app/forms/set_edit_tex.h"
 #include "app/forms/list_icons.h"
 #include "app/shell/shell_support.h"
 #include "common/context.h"
@@ -116,6 +119,82 @@ QWidget* openBackofficeSheet(QWidget* context, const QString& name, double share
   col->addWidget(body, 1);
   host->openSheet(sheet, share);
   return sheet;
+}
+
+FormHeaderArea::FormHeaderArea(QColor color, QWidget* parent) : QWidget(parent), color_(color) {
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void FormHeaderArea::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillPath(cornerPath(QRectF(rect()), 12, 12, 26, 26), color_);
+}
+
+QTabBar* formTabBar(Context& ctx, const QString& name) {
+  const QColor theme = themeColor(ctx);
+  auto* tabs = new QTabBar;
+  tabs->setObjectName(name);
+  tabs->setDrawBase(false);
+  tabs->setExpanding(true);
+  tabs->setFont(sizedFont(ctx.setting_size.font_sedang, true));
+  tabs->setStyleSheet("QTabBar::tab { color: #6b778c; background: white; padding: 10px 18px; border: none; "
+                      "border-bottom: 3px solid #e3e8ef; }"
+                      "QTabBar::tab:selected { color: " + theme.name() + "; border-bottom: 3px solid " + theme.name() +
+                      "; }"
+                      "QTabBar::tab:focus { text-decoration: underline; }");
+  return tabs;
+}
+
+FormHeader formHeader(Context& ctx, const QString& title, const QString& titleName, bool withDelete,
+                      const QString& namaLabel) {
+  FormHeader h;
+  auto* area = new FormHeaderArea(themeColor(ctx));
+  area->setObjectName("tampilanSearch");
+  h.area = area;
+  auto* col = new QVBoxLayout(area);
+  col->setContentsMargins(10, 8, 12, 14);
+  col->setSpacing(6);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
+  h.back = new BarButton(BarButton::Icon::back, "Back", Qt::white);
+  h.back->setObjectName("back");
+  row->addWidget(h.back);
+  auto* label = new QLabel(title);
+  label->setObjectName(titleName);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(sizedFont(ctx.setting_size.font_besar, true));
+  label->setStyleSheet("color: white; background: transparent;");
+  row->addWidget(label, 1);
+  if (withDelete) {
+    h.remove = new BarButton(BarButton::Icon::remove, "Hapus Data", Qt::white);
+    h.remove->setObjectName("hapusData");
+    row->addWidget(h.remove);
+  }
+  h.save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
+  h.save->setObjectName("simpanData");
+  row->addWidget(h.save);
+  col->addLayout(row);
+
+  // The code and the name on a white ground, side by side.
+  auto* fields = new QWidget;
+  fields->setObjectName("headerFields");
+  fields->setAttribute(Qt::WA_StyledBackground);
+  fields->setStyleSheet("#headerFields { background: white; border-radius: 12px; }");
+  auto* line = new QHBoxLayout(fields);
+  line->setContentsMargins(10, 8, 10, 8);
+  line->setSpacing(10);
+  h.kode = new SetEditTex(ctx, ctx.formSlots.setEdit(1), "* Kode Transaksi", false, "varchar", "1");
+  h.kode->setObjectName("kodeTransaksi");
+  h.nama = new SetEditTex(ctx, ctx.formSlots.setEdit(2), namaLabel, false, "varchar", "2");
+  h.nama->setObjectName("namaTransaksi");
+  if (h.nama->lineEdit()) h.nama->lineEdit()->setMaxLength(100);
+  h.kode->setNameShownOnce();
+  h.nama->setNameShownOnce();
+  line->addWidget(h.kode, 1);
+  line->addWidget(h.nama, 1);
+  col->addWidget(fields);
+  return h;
 }
 
 }  // namespace lumora::app

@@ -11,6 +11,7 @@
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QTabBar;
 
 namespace lumora {
 class Context;
@@ -52,6 +53,37 @@ class SheetBar : public QWidget {
   QLabel* title_;
   QHBoxLayout* actions_;
 };
+
+// The header area of a back-office form in the theme colour, its lower corners round.
+class FormHeaderArea : public QWidget {
+ public:
+  explicit FormHeaderArea(QColor color, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor color_;
+};
+
+class SetEditTex;
+
+// The header of a back-office form: the back arrow, the title, the delete action (when asked for) and the
+// save action on the theme colour, and under them the code (text slot 1) and the name (text slot 2) side by
+// side on white.
+struct FormHeader {
+  QWidget* area = nullptr;
+  BarButton* back = nullptr;
+  BarButton* remove = nullptr;  // null without a delete action
+  BarButton* save = nullptr;
+  SetEditTex* kode = nullptr;
+  SetEditTex* nama = nullptr;
+};
+FormHeader formHeader(Context& ctx, const QString& title, const QString& titleName, bool withDelete,
+                      const QString& namaLabel);
+
+// The tab bar of a back-office form: the tabs stretched across, the chosen one in the theme colour.
+QTabBar* formTabBar(Context& ctx, const QString& name);
 
 // A frameless scroll area named name that scrolls up and down only, its content sized to its width;
 // body (when given) is its content.

@@ -16,28 +16,29 @@
 #include "forms/user_model.h"
 #include "sales/row_values.h"
 
-namespace lumora::app::produk {
+namespace lumora::app {
 
-PoProductListAdd::PoProductListAdd(Context& ctx, std::shared_ptr<const forms::ItemSource> choices,
-                                   const std::string& word, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), word_(word) {
-  setObjectName("PoProductListAdd");
+PickerBody::PickerBody(Context& ctx, const QString& title, std::shared_ptr<const forms::ItemSource> choices,
+                       std::function<std::string(const std::string&)> summary, const Names& names, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), summaryOf_(std::move(summary)), names_(names) {
+  setObjectName(names.body);
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(16, 10, 16, 20);
   col->setSpacing(8);
-  auto* title = new QLabel("Pilih Product*");
-  title->setObjectName("pilihProductTitle");
-  title->setFont(sizedFont(ctx.setting_size.font_sedang, true));
-  col->addWidget(title);
+  auto* heading = new QLabel(title);
+  heading->setObjectName(names.title);
+  heading->setTextFormat(Qt::PlainText);
+  heading->setFont(sizedFont(ctx.setting_size.font_sedang, true));
+  col->addWidget(heading);
   picker_ = new SpinnerCostume(ctx, std::move(choices),
                                QString::fromStdString(ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot)),
                                [this](const std::vector<forms::UserModel>& picked) {
                                  ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, forms::pickedKeys(picked));
                                  TampilPilihProduct();
                                });
-  picker_->setObjectName("pilihProduct");
+  picker_->setObjectName(names.picker);
   picker_->setAttribute(Qt::WA_StyledBackground);
-  picker_->setStyleSheet("#pilihProduct { background: #f2f4f7; border-radius: 10px; }");
+  picker_->setStyleSheet("#" + names.picker + " { background: #f2f4f7; border-radius: 10px; }");
   col->addWidget(picker_);
   summarySlot_ = new QVBoxLayout;
   col->addLayout(summarySlot_);
@@ -45,26 +46,35 @@ PoProductListAdd::PoProductListAdd(Context& ctx, std::shared_ptr<const forms::It
   TampilPilihProduct();
 }
 
-void PoProductListAdd::TampilPilihProduct() {
+void PickerBody::TampilPilihProduct() {
   if (summary_) {
     summary_->hide();
     summary_->deleteLater();
   }
   const std::string picked = ctx_.formSlots.getSpinnertxt(SpinnerCostume::kSlot);
   std::string html;
-  if (!picked.empty()) guarded(ctx_, "TampilPilihProduct", [&] { html = backoffice::tampilPilihProduct(ctx_, word_, picked); });
+  if (!picked.empty()) guarded(ctx_, "TampilPilihProduct", [&] { html = summaryOf_(picked); });
   if (html.empty()) {
     auto* none = new QLabel("Produk Belum Di Pilih");
-    none->setObjectName("produkBelumDipilih");
+    none->setObjectName(names_.none);
     none->setFont(sizedFont(ctx_.setting_size.font_sedang, true));
     none->setStyleSheet("color: " + themeColor(ctx_).name() + ";");
     summary_ = none;
   } else {
     summary_ = setHtml(QString::fromStdString(html), "");
-    summary_->setObjectName("produkDipilih");
+    summary_->setObjectName(names_.picked);
   }
   summarySlot_->addWidget(summary_);
 }
+
+namespace produk {
+
+PoProductListAdd::PoProductListAdd(Context& ctx, std::shared_ptr<const forms::ItemSource> choices,
+                                   const std::string& word, QWidget* parent)
+    : PickerBody(ctx, "Pilih Product*", std::move(choices),
+                 [&ctx, word](const std::string& picked) { return backoffice::tampilPilihProduct(ctx, word, picked); },
+                 {"PoProductListAdd", "pilihProductTitle", "pilihProduct", "produkBelumDipilih", "produkDipilih"},
+                 parent) {}
 
 PoEditProduct::PoEditProduct(Context& ctx, const nlohmann::ordered_json& main, const QString& hargaJual,
                              const std::string& add, const QString& bonus, const QString& potongan, QWidget* parent)
@@ -122,4 +132,5 @@ SetEditTex* PoEditProduct::field(int slot) const {
   return nullptr;
 }
 
-}  // namespace lumora::app::produk
+}  // namespace produk
+}  // namespace lumora::app

@@ -2,6 +2,7 @@
 // The two sheets of the stock-in and stock-out lines page: the product picker's body and the line
 // editor's body.
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,27 +20,40 @@ namespace lumora::app {
 class SetEditTex;
 class SpinnerCostume;
 
-namespace produk {
-
-// The picker's body: the multi-select product drop-down "Pilih Product*" on slot "16" over the
-// choices, and the summary of the chosen products under it.
-class PoProductListAdd : public QWidget {
+// A picker sheet's body: a multi-select drop-down on slot "16" over the choices under its title, and under
+// it what summary makes of the picked keys (an HTML card), or "Produk Belum Di Pilih" while none is picked.
+class PickerBody : public QWidget {
   Q_OBJECT
  public:
-  PoProductListAdd(Context& ctx, std::shared_ptr<const forms::ItemSource> choices, const std::string& word,
-                   QWidget* parent = nullptr);
+  struct Names {
+    QString body, title, picker, none, picked;
+  };
+  PickerBody(Context& ctx, const QString& title, std::shared_ptr<const forms::ItemSource> choices,
+             std::function<std::string(const std::string& picked)> summary, const Names& names,
+             QWidget* parent = nullptr);
   SpinnerCostume* picker() const { return picker_; }
-  // TampilPilihProduct: "Produk Belum Di Pilih" while slot "16" is empty, else the chosen products'
-  // details, numbered in the order they were chosen.
+  // TampilPilihProduct: the summary of slot "16" as it is now.
   void TampilPilihProduct();
   QWidget* summary() const { return summary_; }
 
  private:
   Context& ctx_;
-  std::string word_;
+  std::function<std::string(const std::string&)> summaryOf_;
+  Names names_;
   SpinnerCostume* picker_ = nullptr;
   QVBoxLayout* summarySlot_ = nullptr;
   QWidget* summary_ = nullptr;
+};
+
+namespace produk {
+
+// The product picker's body: "Pilih Product*" over the products, the chosen products' details under it,
+// numbered in the order they were chosen.
+class PoProductListAdd : public PickerBody {
+  Q_OBJECT
+ public:
+  PoProductListAdd(Context& ctx, std::shared_ptr<const forms::ItemSource> choices, const std::string& word,
+                   QWidget* parent = nullptr);
 };
 
 // The editor's body: the line's name (read-only), quantity, price ("Harga Beli"; "Harga", read-only, for a

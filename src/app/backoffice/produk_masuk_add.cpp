@@ -38,22 +38,6 @@ namespace bo = backoffice;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-// The header area in the theme colour, its lower corners round.
-class HeaderArea : public QWidget {
- public:
-  explicit HeaderArea(QColor color) : color_(color) { setAttribute(Qt::WA_TranslucentBackground); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(cornerPath(QRectF(rect()), 12, 12, 26, 26), color_);
-  }
-
- private:
-  QColor color_;
-};
-
 }  // namespace
 
 ProdukMasukAdd::ProdukMasukAdd(Context& ctx, const QString& action, Json params, std::optional<Json> row,
@@ -75,17 +59,7 @@ ProdukMasukAdd::ProdukMasukAdd(Context& ctx, const QString& action, Json params,
   col->setSpacing(0);
   col->addWidget(TampilanSearch());
 
-  const QColor theme = themeColor(ctx);
-  tabs_ = new QTabBar;
-  tabs_->setObjectName("produkMasukTabs");
-  tabs_->setDrawBase(false);
-  tabs_->setExpanding(true);
-  tabs_->setFont(sizedFont(ctx.setting_size.font_sedang, true));
-  tabs_->setStyleSheet("QTabBar::tab { color: #6b778c; background: white; padding: 10px 18px; border: none; "
-                       "border-bottom: 3px solid #e3e8ef; }"
-                       "QTabBar::tab:selected { color: " + theme.name() + "; border-bottom: 3px solid " + theme.name() +
-                       "; }"
-                       "QTabBar::tab:focus { text-decoration: underline; }");
+  tabs_ = formTabBar(ctx, "produkMasukTabs");
   tabs_->addTab("* Informasi");
   tabs_->addTab("* Data " + title_);
   if (form_.add == bo::kKredit) tabs_->addTab("* Pembayaran " + title_);
@@ -116,58 +90,18 @@ void ProdukMasukAdd::setDataku(const std::optional<Json>& row) {
 }
 
 QWidget* ProdukMasukAdd::TampilanSearch() {
-  const QColor theme = themeColor(ctx_);
-  auto* area = new HeaderArea(theme);
-  area->setObjectName("tampilanSearch");
-  auto* col = new QVBoxLayout(area);
-  col->setContentsMargins(10, 8, 12, 14);
-  col->setSpacing(6);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(4);
-  auto* back = new BarButton(BarButton::Icon::back, "Back", Qt::white);
-  back->setObjectName("back");
-  back_ = back;
-  row->addWidget(back);
-  auto* title = new QLabel("Tambah " + title_);
-  title->setObjectName("produkMasukTitle");
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(sizedFont(ctx_.setting_size.font_besar, true));
-  title->setStyleSheet("color: white; background: transparent;");
-  row->addWidget(title, 1);
-  if (form_.stored() && form_.add != bo::kReturn && form_.add != bo::kKredit) {
-    auto* remove = new BarButton(BarButton::Icon::remove, "Hapus Data", Qt::white);
-    remove->setObjectName("hapusData");
-    delete_ = remove;
-    row->addWidget(remove);
-    connect(remove, &QAbstractButton::clicked, this, &ProdukMasukAdd::onDelete);
-  }
-  auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
-  save->setObjectName("simpanData");
-  save_ = save;
-  row->addWidget(save);
-  col->addLayout(row);
-  connect(back, &QAbstractButton::clicked, this, &ProdukMasukAdd::onBack);
-  connect(save, &QAbstractButton::clicked, this, &ProdukMasukAdd::onSave);
-
-  // The code and the name on a white ground, side by side.
-  auto* fields = new QWidget;
-  fields->setObjectName("headerFields");
-  fields->setAttribute(Qt::WA_StyledBackground);
-  fields->setStyleSheet("#headerFields { background: white; border-radius: 12px; }");
-  auto* h = new QHBoxLayout(fields);
-  h->setContentsMargins(10, 8, 10, 8);
-  h->setSpacing(10);
-  kode_ = new SetEditTex(ctx_, ctx_.formSlots.setEdit(1), "* Kode Transaksi", false, "varchar", "1");
-  kode_->setObjectName("kodeTransaksi");
-  nama_ = new SetEditTex(ctx_, ctx_.formSlots.setEdit(2), "* Nama Transaksi " + title_, false, "varchar", "2");
-  nama_->setObjectName("namaTransaksi");
-  if (nama_->lineEdit()) nama_->lineEdit()->setMaxLength(100);
-  kode_->setNameShownOnce();
-  nama_->setNameShownOnce();
-  h->addWidget(kode_, 1);
-  h->addWidget(nama_, 1);
-  col->addWidget(fields);
-  return area;
+  const FormHeader h = formHeader(ctx_, "Tambah " + title_, "produkMasukTitle",
+                                  form_.stored() && form_.add != bo::kReturn && form_.add != bo::kKredit,
+                                  "* Nama Transaksi " + title_);
+  back_ = h.back;
+  save_ = h.save;
+  delete_ = h.remove;
+  kode_ = h.kode;
+  nama_ = h.nama;
+  if (h.remove) connect(h.remove, &QAbstractButton::clicked, this, &ProdukMasukAdd::onDelete);
+  connect(h.back, &QAbstractButton::clicked, this, &ProdukMasukAdd::onBack);
+  connect(h.save, &QAbstractButton::clicked, this, &ProdukMasukAdd::onSave);
+  return h.area;
 }
 
 QWidget* ProdukMasukAdd::linesPage() {

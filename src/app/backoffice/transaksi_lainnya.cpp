@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/backoffice/backoffice_widgets.h"
+#include "app/backoffice/hub_parts.h"
 #include "app/common/header.h"
 #include "app/common/images.h"
 #include "app/common/navigator.h"
@@ -26,41 +27,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr double kCardWidth = 306.25;
-
 QString text(const Json& entry, const char* key) { return QString::fromStdString(sales::asText(sales::field(entry, key))); }
-
-// A total card: its cover picture with rounded corners, the title and the amount in white.
-class TotalCard : public QWidget {
- public:
-  TotalCard(const QString& picture, QWidget* parent = nullptr) : QWidget(parent), cover_(assetPath(picture)) {
-    setAttribute(Qt::WA_TranslucentBackground);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 16, 16);
-    p.setClipPath(clip);
-    const QSize cover = cover_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-    p.drawPixmap(QRect(QPoint((width() - cover.width()) / 2, (height() - cover.height()) / 2), cover), cover_);
-  }
-
- private:
-  QPixmap cover_;
-};
-
-QLabel* whiteLabel(const QString& t, double size, bool bold, const QString& name) {
-  auto* l = new QLabel(t);
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText);
-  l->setFont(sizedFont(size, bold));
-  l->setStyleSheet("color: white; background: transparent;");
-  return l;
-}
 
 }  // namespace
 
@@ -104,47 +71,13 @@ TransaksiLainnya::TransaksiLainnya(Context& ctx, Json entries, std::function<voi
 }
 
 QWidget* TransaksiLainnya::band() {
-  const auto& sz = ctx_.setting_size;
-  auto* box = new GradientBox(themeBackgroundColor(ctx_), themeColor(ctx_));
-  box->setObjectName("totalBand");
-  box->setCorners(0, 0, 24, 24);
-  box->setFixedHeight(bandHeight());
-  auto* outer = new QHBoxLayout(box);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* cards = new QScrollArea;
-  cards->setObjectName("totalCards");
-  cards->setFrameShape(QFrame::NoFrame);
-  cards->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  cards->setWidgetResizable(true);
-  cards->setStyleSheet("QScrollArea, #totalCardRow { background: transparent; }");
-  auto* row = new QWidget;
-  row->setObjectName("totalCardRow");
-  auto* h = new QHBoxLayout(row);
-  h->setContentsMargins(16, 14, 16, 18);
-  h->setSpacing(14);
-  const QString icon = QString::fromStdString(ctx_.home.menu_icon);
-  auto card = [&](const QString& title, const QString& picture, const QString& name, QLabel*& amount) {
-    auto* c = new TotalCard(picture);
-    c->setObjectName(name);
-    c->setFixedWidth(static_cast<int>(kCardWidth));
-    auto* line = new QHBoxLayout(c);
-    line->setContentsMargins(18, 12, 14, 12);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    texts->addStretch();
-    texts->addWidget(whiteLabel(title, sz.font_besar, false, name + "Title"));
-    amount = whiteLabel("", std::max(18.0, sz.font_besar + 6), true, name + "Amount");
-    texts->addWidget(amount);
-    texts->addStretch();
-    line->addLayout(texts, 1);
-    line->addWidget(hostPicture(ctx_, icon, 56, 56, true), 0, Qt::AlignVCenter);
-    h->addWidget(c);
-  };
-  card("Total Pemasukan", "assets/images/slider4.png", "totalPemasukan", pemasukan_);
-  card("Total Pengeluaran", "assets/images/slider5.png", "totalPengeluaran", pengeluaran_);
-  h->addStretch();
-  cards->setWidget(row);
-  outer->addWidget(cards);
+  std::vector<QLabel*> amounts;
+  QWidget* box = hubBand(ctx_,
+                         {{"Total Pemasukan", "assets/images/slider4.png", "totalPemasukan"},
+                          {"Total Pengeluaran", "assets/images/slider5.png", "totalPengeluaran"}},
+                         bandHeight(), amounts);
+  pemasukan_ = amounts[0];
+  pengeluaran_ = amounts[1];
   return box;
 }
 
@@ -185,51 +118,10 @@ QString TransaksiLainnya::pemasukan() const { return pemasukan_ ? pemasukan_->te
 QString TransaksiLainnya::pengeluaran() const { return pengeluaran_ ? pengeluaran_->text() : QString(); }
 
 void TransaksiLainnya::TransaksiLainnyaList(QVBoxLayout* column) {
-  const auto& sz = ctx_.setting_size;
-  column->addSpacing(12);
-  const QString icon = QString::fromStdString(ctx_.home.menu_icon);
-  for (int i = 0; i < static_cast<int>(entries_.size()); ++i) {
-    const Json& entry = entries_[static_cast<size_t>(i)];
-    QPointer<TransaksiLainnya> self(this);
-    auto* tile = new TapArea([self, i] {
-      if (self) self->openEntry(i);
-    });
-    tile->setObjectName("transaksiLainnyaRow_" + QString::number(i));
-    tile->setCursor(Qt::PointingHandCursor);
-    tile->setFocusPolicy(Qt::StrongFocus);
-    tile->setAttribute(Qt::WA_StyledBackground);
-    tile->setStyleSheet("#" + tile->objectName() + " { background: white; }" + "#" + tile->objectName() +
-                        ":focus { background: #eef4fb; }" + "#" + tile->objectName() + ":hover { background: #f4f8fc; }");
-    auto* h = new QHBoxLayout(tile);
-    h->setContentsMargins(20, 10, 20, 10);
-    h->setSpacing(14);
-    const int side = std::max(40, static_cast<int>(sz.gambar_list));
-    h->addWidget(hostPicture(ctx_, icon, side, side, true), 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* label = new QLabel(text(entry, "label"));
-    label->setObjectName("rowLabel");
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(sizedFont(sz.font_sedang, true));
-    label->setStyleSheet("color: #1f2d3d; background: transparent;");
-    auto* isi = new QLabel(text(entry, "isi"));
-    isi->setObjectName("rowIsi");
-    isi->setTextFormat(Qt::PlainText);
-    isi->setWordWrap(true);
-    isi->setFont(sizedFont(sz.font_kecil));
-    isi->setStyleSheet("color: #5c6b7f; background: transparent;");
-    texts->addWidget(label);
-    texts->addWidget(isi);
-    h->addLayout(texts, 1);
-    h->addWidget(shellIcon("chevron_right", 24, QColor(0x44, 0x8a, 0xff)), 0, Qt::AlignVCenter);
-    column->addWidget(tile);
-    auto* divider = new QFrame;
-    divider->setObjectName("rowDivider");
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet("color: #e3e8ef;");
-    column->addWidget(divider);
-    rows_.push_back(tile);
-  }
+  QPointer<TransaksiLainnya> self(this);
+  rows_ = hubEntryRows(ctx_, entries_, column, "transaksiLainnyaRow_", [self](int i) {
+    if (self) self->openEntry(i);
+  });
 }
 
 void TransaksiLainnya::openEntry(int index) {

@@ -105,8 +105,8 @@ sales::Condition rowsNamed(const db::SqlValue& idTransaksi, const std::string& n
   return c;
 }
 
-// Runs an operation under the wait dialog in one transaction with its records; refusals and failures
-// become their toast.
+}  // namespace
+
 bool runLineOperation(Context& ctx, const char* what, const StockForm& form,
                       const std::function<std::vector<std::string>(const KindConfig&)>& write) {
   auto& ui = ctx.ui();
@@ -133,6 +133,8 @@ bool runLineOperation(Context& ctx, const char* what, const StockForm& form,
   ui.closeWait();
   return true;
 }
+
+namespace {
 
 Json groupRows(Context& ctx, const StockForm& form, const db::SqlValue& idTransaksi) {
   const std::string log = logTable(form.word);

@@ -9,6 +9,7 @@
 // and edited rows take its stored header's kind, payment kind, status and date, so the rows the
 // server gets at once agree with the header it has.
 #include <nlohmann/json.hpp>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ class Context;
 }
 
 namespace lumora::backoffice {
+
+struct KindConfig;
+
+// Runs a line operation of the form under the wait dialog, in one transaction with the change records
+// write answers; a refused configuration, an id that cannot be made or a failure becomes its toast,
+// writes nothing and answers false.
+bool runLineOperation(Context& ctx, const char* what, const StockForm& form,
+                      const std::function<std::vector<std::string>(const KindConfig&)>& write);
 
 // TambahProduk: one main row (quantity 1 at the record's price) for each record of drop-down slot "16"
 // (ids joined by "_!_") that the transaction does not hold yet; a record already there is passed by.

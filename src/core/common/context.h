@@ -70,6 +70,7 @@ class Context {
 
   // System-wide values, named as the screens name them.
   Setting setting;
+  Gaji gaji;
   SettingSize setting_size;
   Akun akun;
   StringPOS pos;

@@ -21,6 +21,12 @@ struct Setting {
   std::optional<double> longitude;
 };
 
+// gaji.*: the payroll period row tapped last, which a new payroll record takes its name and month from.
+struct Gaji {
+  std::string nama_transaksi;
+  int bulan = 0;  // 1 to 12; 0 for the holiday allowance
+};
+
 // akun.*: the logged-in state. Nothing clears it at logout; the next login overwrites it.
 struct Akun {
   std::string token;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "backoffice/payroll.h"
 #include "backoffice/produk_controller.h"
 #include "common/business.h"
 #include "common/context.h"
@@ -187,6 +188,7 @@ void createTabelSqlite(Context& ctx) {
           sales::createSaleIndexes(db, word);
           shell::createDashboardIndexes(db, word);
           backoffice::createBackofficeIndexes(db, word);
+          backoffice::createPayrollIndexes(db, word);
         } catch (const std::exception& e) {
           logLine("sale indexes of " + word + " not created: " + errorText(e));
         }

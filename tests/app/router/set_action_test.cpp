@@ -11,7 +11,11 @@
 #include <QTest>
 
 #include "app/account/login.h"
+#include "app/backoffice/gaji.h"
+#include "app/backoffice/gaji_dan_komisi.h"
+#include "app/backoffice/pemasukan_pengeluaran.h"
 #include "app/backoffice/produk_masuk_add.h"
+#include "app/backoffice/set_gaji.h"
 #include "app/backoffice/transaksi_lainnya.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/common/navigator.h"
@@ -28,6 +32,7 @@
 #include "app/shift/get_view_maps.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
+#include "support/shop_tables.h"
 #include "support/app_fixture.h"
 
 namespace lumora::app {
@@ -47,12 +52,6 @@ struct RouteCase {
 // Every action word of the table with the screen it names and what that screen is handed ("login"
 // opens the login screen itself, see StartScreensWithEmptyParameters).
 const RouteCase kRoutes[] = {
-    {"gaji_karyawan", "setGaji", Hands::isi},
-    {"gaji_sales", "setGaji", Hands::isi},
-    {"gaji_teknisi", "setGaji", Hands::isi},
-    {"add_transaksi_lainnya", "PemasukanPengeluaran", Hands::isiData},
-    {"penggajian", "Gaji", Hands::isiData},
-    {"komisi", "Gaji", Hands::isiData},
     {"laba_rugi", "LabaRugi", Hands::isi},
     {"laba_rugi_retail", "LabaRugi", Hands::isi},
     {"laba_rugi_elektronik", "LabaRugi", Hands::isi},
@@ -63,12 +62,6 @@ const RouteCase kRoutes[] = {
     {"laba_rugi_rental", "LabaRugi", Hands::isi},
     {"laporan_pajak", "PajakPPh", Hands::isi},
     {"saldo_kas", "SaldoKas", Hands::isi},
-    {"gaji_komisi", "GajidanKomisi", Hands::isiData},
-    {"gaji_komisi_elektronik", "GajidanKomisi", Hands::isiData},
-    {"gaji_komisi_jasa", "GajidanKomisi", Hands::isiData},
-    {"gaji_komisi_otomotif", "GajidanKomisi", Hands::isiData},
-    {"gaji_komisi_klinik", "GajidanKomisi", Hands::isiData},
-    {"gaji_komisi_rental", "GajidanKomisi", Hands::isiData},
     {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
     {"rekam_medis", "LaporanRekamMedis", Hands::data},
     {"rekam_medis_detail", "LaporanRekamMedisDetail", Hands::isi},
@@ -96,6 +89,29 @@ TEST(Router, EveryActionWordGivesItsScreenWithWhatItIsHanded) {
     if (dataHanded) {
       EXPECT_EQ(std::any_cast<json>(page->data), record);
     }
+  }
+}
+
+TEST(Router, PayrollAndIncomeWordsOpenTheirScreens) {
+  AppFixture f;
+  lumora::testing::openShop(f.context(), "10002");
+  const json isi = {{"label", "Gaji Karyawan"}, {"kode", "GK-"}, {"add", "penggajian"}, {"id_jenis_pembayaran", 1},
+                    {"status", "KELUAR"}, {"tabel", "t_minimarket_karyawan"}, {"menu", {"Tersimpan", "Draft"}},
+                    {"where", "id_jenis_transaksi=1"}, {"fild_nama_transaksi", "nama_karyawan"}, {"fild_total", "total_gaji"}};
+  for (const char* word : {"gaji_karyawan", "gaji_sales", "gaji_teknisi"}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, isi, ActionData()));
+    EXPECT_TRUE(qobject_cast<SetGaji*>(w.get())) << word;
+  }
+  for (const char* word : {"penggajian", "komisi"}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, isi, ActionData()));
+    EXPECT_TRUE(qobject_cast<Gaji*>(w.get())) << word;
+  }
+  std::unique_ptr<QWidget> income(setAction(f.context(), "add_transaksi_lainnya", isi, ActionData()));
+  EXPECT_TRUE(qobject_cast<PemasukanPengeluaran*>(income.get()));
+  for (const char* word : {"gaji_komisi", "gaji_komisi_elektronik", "gaji_komisi_jasa", "gaji_komisi_otomotif",
+                           "gaji_komisi_klinik", "gaji_komisi_rental"}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, json::array(), ActionData()));
+    EXPECT_TRUE(qobject_cast<GajidanKomisi*>(w.get())) << word;
   }
 }
 

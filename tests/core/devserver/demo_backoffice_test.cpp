@@ -19,7 +19,8 @@ TEST(DemoBackoffice, StockColumnsAreWhatTheRecomputationGives) {
   EXPECT_EQ(suppliers[4]["nama_suplier"], suppliers[0]["nama_suplier"]);
   // A stored stock-in of three lines (one with a bonus and a discount), a held one, a stored stock-out.
   std::vector<std::string> statuses;
-  for (const auto& h : rows.at("t_retail_transaksi")) statuses.push_back(h["status_transaksi"]);
+  for (const auto& h : rows.at("t_retail_transaksi"))
+    if (h["id_jenis_transaksi"] == 5 || h["id_jenis_transaksi"] == 6) statuses.push_back(h["status_transaksi"]);
   EXPECT_EQ(statuses, (std::vector<std::string>{"Tersimpan", "Draft", "Expired"}));
   for (const auto& h : rows.at("t_retail_transaksi")) {
     int64_t sum = 0;

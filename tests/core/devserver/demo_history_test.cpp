@@ -77,12 +77,12 @@ TEST(DemoHistory, SeededOnlyWhenAsked) {
   DevServerOptions options;
   options.defaultToken = build::kDefaultToken;
   options.demoRows = true;
-  size_t stockIns = 0;  // the retail shop's back-office demo lines
+  size_t stockIns = 0;  // the retail shop's back-office demo lines (stock and payroll)
   {
     DevServer server(options);
     EXPECT_TRUE(server.tableRows(2, "t_checking").empty());
     stockIns = server.tableRows(2, "t_retail_transaksi_log").size();
-    EXPECT_LT(stockIns, 20u);
+    EXPECT_LT(stockIns, 60u);
     EXPECT_EQ(server.tableRows(2, "t_retail_karyawan")[0]["total_gaji"], 2200000);
     EXPECT_EQ(server.tableRows(1, "t_minimarket_aset").size(), 3u);
   }
