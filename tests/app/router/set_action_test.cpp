@@ -28,6 +28,7 @@
 #include "app/shift/get_view_maps.h"
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
+#include "app/reports/laporan_periode.h"
 #include "support/app_fixture.h"
 
 namespace lumora::app {
@@ -53,16 +54,6 @@ const RouteCase kRoutes[] = {
     {"add_transaksi_lainnya", "PemasukanPengeluaran", Hands::isiData},
     {"penggajian", "Gaji", Hands::isiData},
     {"komisi", "Gaji", Hands::isiData},
-    {"laba_rugi", "LabaRugi", Hands::isi},
-    {"laba_rugi_retail", "LabaRugi", Hands::isi},
-    {"laba_rugi_elektronik", "LabaRugi", Hands::isi},
-    {"laba_rugi_otomotif", "LabaRugi", Hands::isi},
-    {"laba_rugi_jasa", "LabaRugi", Hands::isi},
-    {"laba_rugi_resto", "LabaRugi", Hands::isi},
-    {"laba_rugi_klinik", "LabaRugi", Hands::isi},
-    {"laba_rugi_rental", "LabaRugi", Hands::isi},
-    {"laporan_pajak", "PajakPPh", Hands::isi},
-    {"saldo_kas", "SaldoKas", Hands::isi},
     {"gaji_komisi", "GajidanKomisi", Hands::isiData},
     {"gaji_komisi_elektronik", "GajidanKomisi", Hands::isiData},
     {"gaji_komisi_jasa", "GajidanKomisi", Hands::isiData},
@@ -117,6 +108,20 @@ TEST(Router, ReportChooserWordsOpenTheirChooser) {
     EXPECT_EQ(chooser->member(), member) << word;
     EXPECT_EQ(chooser->action(), word);
   }
+}
+
+TEST(Router, StatementWordsOpenTheirStatements) {
+  AppFixture f;
+  const json description = {{"judul", "Laporan"}, {"isi", json::array()}};
+  for (const char* word : {"laba_rugi", "laba_rugi_retail", "laba_rugi_elektronik", "laba_rugi_otomotif",
+                           "laba_rugi_jasa", "laba_rugi_resto", "laba_rugi_klinik", "laba_rugi_rental"}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, description, {}));
+    EXPECT_NE(qobject_cast<LabaRugi*>(w.get()), nullptr) << word;
+  }
+  std::unique_ptr<QWidget> pajak(setAction(f.context(), "laporan_pajak", description, {}));
+  EXPECT_NE(qobject_cast<PajakPPh*>(pajak.get()), nullptr);
+  std::unique_ptr<QWidget> saldo(setAction(f.context(), "saldo_kas", description, {}));
+  EXPECT_NE(qobject_cast<SaldoKas*>(saldo.get()), nullptr);
 }
 
 TEST(Router, TransactionListWordsOpenTheListWithTheirParameters) {
