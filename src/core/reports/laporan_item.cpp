@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 
 #include "common/context.h"
-#include "common/money.h"
 #include "db/db_helper.h"
 #include "reports/laporan_keuangan.h"
 #include "sales/transaksi_tables.h"
+#include "shell/dashboard_totals.h"
 
 namespace lumora::reports {
 namespace {
@@ -322,11 +323,14 @@ Statement jasaStatement(Context& ctx, int which, const Filters& f, const std::st
   }
 }
 
+// A cell read in place: whole numbers (nearly all) without a copy, anything else as wholeAmount reads it.
 int64_t cellNumber(const db::Database::RowReader& r, int column) {
   if (r.isNull(column)) return 0;
-  const std::string text(r.text(column));
-  if (auto n = sales::parseInt64(text)) return *n;
-  return wholeAmount(Json(text));
+  const std::string_view text = r.text(column);
+  int64_t n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error == std::errc() && end == text.data() + text.size()) return n;
+  return wholeAmount(Json(std::string(text)));
 }
 
 }  // namespace
@@ -411,7 +415,7 @@ std::vector<Row> itemRows(Context& ctx, ItemKind kind, const db::SqlValues& kind
     row.push_back(std::to_string(rows.size() + 1));
     for (size_t c = 0; c < n; ++c)
       row.push_back(c < texts ? std::string(r.text(static_cast<int>(c)))
-                              : currencyFormatter(static_cast<double>(cellNumber(r, static_cast<int>(c)))));
+                              : shell::groupedWhole(cellNumber(r, static_cast<int>(c))));
     rows.push_back(std::move(row));
   });
   return rows;
