@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/dates.h"
+#include "devserver/demo_report_rows.h"
 #include "devserver/demo_rows.h"
 #include "devserver/row_store.h"
 
@@ -164,7 +165,7 @@ class History {
       }
       if (!sales_.empty() && c == 0 && s % 2 == 0) {
         main["id_sales"] = sales_[static_cast<size_t>(index) % sales_.size()]["id"];
-        main["persen_komisi"] = 2;
+        main["persen_komisi"] = 0.02;
       }
       total += main["total"].get<int64_t>();
       const Json product = main;
@@ -302,6 +303,7 @@ std::map<std::string, Json> demoHistory(int64_t idToko, const std::string& word,
   std::map<std::string, Json> out;
   History h(out, rows, idToko, word);
   for (int i = 0; i < kDays; ++i) h.day(addCalendar(today, 0, 0, i - (kDays - 1), 0, 0, 0), i);
+  addDemoReportRows(out, idToko, word);
   return out;
 }
 

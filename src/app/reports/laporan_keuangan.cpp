@@ -1,17 +1,13 @@
 #include "app/reports/laporan_keuangan.h"
 
-#include <QDate>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/common/buttons.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/text_view.h"
-#include "app/forms/datetime.h"
-#include "app/forms/spinner.h"
 #include "app/reports/cetak_pdf.h"
 #include "app/reports/report_parts.h"
 #include "app/reports/set_data_table.h"
@@ -37,36 +33,10 @@ LaporanKeuangan::LaporanKeuangan(Context& ctx, db::SqlValues kinds, Json entry, 
   col->setSpacing(0);
   col->addWidget(ColorBarr(ctx, title_));
   QVBoxLayout* list = nullptr;
-  QScrollArea* scroll = reportScroll("laporanKeuangan", &list);
-  list->setContentsMargins(16, 0, 16, 0);
-  list->setSpacing(8);
-  list->addSpacing(20);
-  const QDate first(2024, 1, 1);
-  auto* mulai = new Datetime(ctx, "date", "", "1", "* Tanggal Mulai", first, std::nullopt);
-  mulai->setObjectName("tanggalMulai");
-  list->addWidget(mulai);
-  auto* akhir = new Datetime(ctx, "date", "", "2", "* Tanggal Berakhir", first, std::nullopt);
-  akhir->setObjectName("tanggalBerakhir");
-  list->addWidget(akhir);
-  auto dropDown = [&](const QString& slot, const QString& options, const QString& judul, const char* name) {
-    auto* d = new SpinnerStandar(ctx, optionChoices(options),
-                                 QString::fromStdString(ctx.formSlots.getSpinnertxt(slot.toStdString())), slot, judul);
-    d->setObjectName(name);
-    list->addWidget(d);
-  };
-  if (!words.empty()) dropDown("4", statusOptions_, "Status Transaksi", "statusTransaksi");
-  dropDown("5", reports::kOpsiJenisPembayaran, "Jenis Pembayaran", "jenisPembayaran");
-  list->addSpacing(20);
-  QWidget* lihat = Button(ctx, this, "edit", "Lihat Data", [this] { lihatData(); });
-  lihat->setObjectName("lihatData");
-  list->addWidget(lihat);
-  list->addSpacing(20);
-  dropDown("6", reports::kOpsiUkuran, "Ukuran", "ukuran");
-  QWidget* cetak = Button(ctx, this, "", "Cetak Data", [this] { cetakData(); });
-  cetak->setObjectName("cetakData");
-  list->addWidget(cetak);
-  list->addSpacing(50);
-  list->addStretch(1);
+  QScrollArea* scroll = dateFilterBody(ctx, "laporanKeuangan", 16, &list);
+  if (!words.empty()) list->addWidget(reportDropDown(ctx, "4", statusOptions_, "Status Transaksi", "statusTransaksi"));
+  list->addWidget(reportDropDown(ctx, "5", reports::kOpsiJenisPembayaran, "Jenis Pembayaran", "jenisPembayaran"));
+  dateFilterFoot(ctx, this, list, [this] { lihatData(); }, [this] { cetakData(); });
   col->addWidget(scroll, 1);
 }
 

@@ -11,8 +11,8 @@
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/images.h"
-#include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
+#include "app/reports/laporan_item.h"
 #include "app/reports/laporan_keuangan.h"
 #include "app/reports/report_parts.h"
 #include "app/shell/page_menu.h"
@@ -105,12 +105,17 @@ void LaporanView::LaporanKeuanganList() {
 }
 
 QWidget* LaporanView::filterScreen(const db::SqlValues& kinds, const Json& entry) {
-  if (member_ == Member::keuangan) return new LaporanKeuangan(ctx_, kinds, entry);
-  static const char* kScreens[] = {"LaporanKeuangan", "LaporanProduk", "LaporanMenu", "LaporanJasa"};
-  auto* page = new PlaceholderPage(ctx_, action_, kScreens[static_cast<int>(member_)],
-                                   "Laporan " + QString::fromStdString(reports::entryText(entry, "label")));
-  page->isi = entry;
-  return page;
+  switch (member_) {
+    case Member::keuangan:
+      return new LaporanKeuangan(ctx_, kinds, entry);
+    case Member::produk:
+      return new LaporanItem(ctx_, reports::ItemKind::produk, kinds, entry);
+    case Member::menu:
+      return new LaporanItem(ctx_, reports::ItemKind::menu, kinds, entry);
+    case Member::jasa:
+      break;
+  }
+  return new LaporanItem(ctx_, reports::ItemKind::jasa, kinds, entry);
 }
 
 void LaporanView::onAddData(const db::SqlValues& kinds, const Json& entry) {

@@ -4,10 +4,16 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QDate>
 #include <QVBoxLayout>
 
+#include "app/common/buttons.h"
 #include "app/common/header.h"
 #include "app/common/navigator.h"
+#include "app/forms/datetime.h"
+#include "app/forms/spinner.h"
+#include "common/context.h"
+#include "reports/report_table.h"
 
 namespace lumora::app {
 namespace {
@@ -59,6 +65,44 @@ QScrollArea* reportScroll(const QString& name, QVBoxLayout** list) {
   (*list)->setSpacing(0);
   scroll->setWidget(body);
   return scroll;
+}
+
+QWidget* reportDropDown(Context& ctx, const QString& slot, const QString& options, const QString& judul,
+                               const char* name) {
+  auto* d = new SpinnerStandar(ctx, optionChoices(options),
+                               QString::fromStdString(ctx.formSlots.getSpinnertxt(slot.toStdString())), slot, judul);
+  d->setObjectName(name);
+  return d;
+}
+
+QScrollArea* dateFilterBody(Context& ctx, const QString& name, int side, QVBoxLayout** list) {
+  QScrollArea* scroll = reportScroll(name, list);
+  (*list)->setContentsMargins(side, 0, side, 0);
+  (*list)->setSpacing(8);
+  (*list)->addSpacing(20);
+  const QDate first(2024, 1, 1);
+  auto* mulai = new Datetime(ctx, "date", "", "1", "* Tanggal Mulai", first, std::nullopt);
+  mulai->setObjectName("tanggalMulai");
+  (*list)->addWidget(mulai);
+  auto* akhir = new Datetime(ctx, "date", "", "2", "* Tanggal Berakhir", first, std::nullopt);
+  akhir->setObjectName("tanggalBerakhir");
+  (*list)->addWidget(akhir);
+  return scroll;
+}
+
+void dateFilterFoot(Context& ctx, QWidget* screen, QVBoxLayout* list, std::function<void()> lihat,
+                    std::function<void()> cetak) {
+  list->addSpacing(20);
+  QWidget* lihatButton = Button(ctx, screen, "edit", "Lihat Data", std::move(lihat));
+  lihatButton->setObjectName("lihatData");
+  list->addWidget(lihatButton);
+  list->addSpacing(20);
+  list->addWidget(reportDropDown(ctx, "6", reports::kOpsiUkuran, "Ukuran", "ukuran"));
+  QWidget* cetakButton = Button(ctx, screen, "", "Cetak Data", std::move(cetak));
+  cetakButton->setObjectName("cetakData");
+  list->addWidget(cetakButton);
+  list->addSpacing(50);
+  list->addStretch(1);
 }
 
 TitleBar* reportTitleBar(const Context& ctx, const QString& title, QWidget* screen) {

@@ -1,5 +1,6 @@
 #include "app/reports/report_routes.h"
 
+#include "app/reports/laporan_periode.h"
 #include "app/reports/laporan_view.h"
 
 namespace lumora::app {
@@ -10,6 +11,9 @@ QWidget* reportScreen(Context& ctx, const std::string& screen, const QString& ac
   if (screen == "LaporanProdukView") return new LaporanProdukView(ctx, action, isi);
   if (screen == "LaporanMenuView") return new LaporanMenuView(ctx, action, isi);
   if (screen == "LaporanJasaView") return new LaporanJasaView(ctx, action, isi);
+  if (screen == "LabaRugi") return new LabaRugi(ctx, isi);
+  if (screen == "PajakPPh") return new PajakPPh(ctx, isi);
+  if (screen == "SaldoKas") return new SaldoKas(ctx, isi);
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "app/common/placeholder_page.h"
 #include "app/forms/spinner.h"
 #include "app/reports/cetak_pdf.h"
+#include "app/reports/laporan_item.h"
 #include "app/reports/laporan_keuangan.h"
 #include "app/reports/laporan_view.h"
 #include "app/reports/report.h"
@@ -155,7 +156,7 @@ TEST(ReportChooser, TheFilterDialogFitsASmallWindow) {
   EXPECT_TRUE(w.grab("report_filter_1024.png"));
 }
 
-TEST(ReportChooser, TheOtherMembersOpenTheirPlaceholders) {
+TEST(ReportChooser, TheOtherMembersOpenTheItemFilterScreen) {
   ShellWindow w;
   Json d = Json::parse(R"({"judul": "Laporan Produk", "isi": [{"label": "Omset Produk", "isi": "x", "id_jenis_transaksi": 7}, {"isi": "tanpa label"}]})");
   auto* chooser = qobject_cast<LaporanView*>(setAction(w.context(), "transaksi_produk", d, {}, nullptr));
@@ -166,9 +167,10 @@ TEST(ReportChooser, TheOtherMembersOpenTheirPlaceholders) {
   EXPECT_EQ(chooser->tiles()[1]->findChild<QLabel*>("tileLabel")->text(), "");
   ShellWindow::tap(chooser->tiles()[0]);
   ASSERT_NE(w.dialog(), nullptr);
-  auto* placeholder = w.dialog()->findChild<PlaceholderPage*>();
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->isi["label"], "Omset Produk");
+  auto* screen = w.dialog()->findChild<LaporanItem*>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->kind(), reports::ItemKind::produk);
+  EXPECT_EQ(screen->title(), "Laporan Omset Produk");
   EXPECT_NE(qobject_cast<LaporanView*>(setAction(w.context(), "layanan_rental", d, {}, nullptr)), nullptr);
   EXPECT_NE(qobject_cast<LaporanView*>(setAction(w.context(), "transaksi_menu", d, {}, nullptr)), nullptr);
   EXPECT_TRUE(LaporanView(w.context(), LaporanView::Member::jasa, "layanan_jasa", Json::object()).tiles().isEmpty());
@@ -187,7 +189,8 @@ TEST(ReportsTab, StripLockTilesAndTheWayBack) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return report->tileColumn()->objectName() == "reportTiles"; }, 3000));
   QStringList names;
   for (QWidget* item : report->stripItems()) names << item->objectName();
-  EXPECT_EQ(names, (QStringList{"report_Laporan Keuangan", "report_Laba Rugi", "report_Saldo Kas"}));
+  EXPECT_EQ(names, (QStringList{"report_Laporan Keuangan", "report_Laba Rugi", "report_Saldo Kas",
+                                "report_Laporan Produk", "report_Pajak PPh"}));
   QStringList labels;
   for (QWidget* tile : report->tileColumn()->findChildren<QWidget*>("reportTile")) labels << tile->property("label").toString();
   EXPECT_EQ(labels.mid(0, 3), (QStringList{"Total Saldo Masuk ", "Total Saldo Keluar ", "Total Saldo KAS "}));
@@ -227,7 +230,7 @@ TEST(ReportsTab, StripLockTilesAndTheWayBack) {
   report->rebuild();
   ASSERT_TRUE(rebuilt.wait(3000));
   EXPECT_EQ(report->tileColumn()->objectName(), "errorLoad");
-  EXPECT_EQ(report->stripItems().size(), 3);
+  EXPECT_EQ(report->stripItems().size(), 5);
 }
 
 }  // namespace

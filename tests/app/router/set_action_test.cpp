@@ -33,6 +33,7 @@
 #include "app/sync/resubmit_data.h"
 #include "app/sync/sync_data.h"
 #include "support/shop_tables.h"
+#include "app/reports/laporan_periode.h"
 #include "support/app_fixture.h"
 
 namespace lumora::app {
@@ -62,6 +63,18 @@ const RouteCase kRoutes[] = {
     {"laba_rugi_rental", "LabaRugi", Hands::isi},
     {"laporan_pajak", "PajakPPh", Hands::isi},
     {"saldo_kas", "SaldoKas", Hands::isi},
+    {"gaji_karyawan", "setGaji", Hands::isi},
+    {"gaji_sales", "setGaji", Hands::isi},
+    {"gaji_teknisi", "setGaji", Hands::isi},
+    {"add_transaksi_lainnya", "PemasukanPengeluaran", Hands::isiData},
+    {"penggajian", "Gaji", Hands::isiData},
+    {"komisi", "Gaji", Hands::isiData},
+    {"gaji_komisi", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_elektronik", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_jasa", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_otomotif", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_klinik", "GajidanKomisi", Hands::isiData},
+    {"gaji_komisi_rental", "GajidanKomisi", Hands::isiData},
     {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
     {"rekam_medis", "LaporanRekamMedis", Hands::data},
     {"rekam_medis_detail", "LaporanRekamMedisDetail", Hands::isi},
@@ -133,6 +146,20 @@ TEST(Router, ReportChooserWordsOpenTheirChooser) {
     EXPECT_EQ(chooser->member(), member) << word;
     EXPECT_EQ(chooser->action(), word);
   }
+}
+
+TEST(Router, StatementWordsOpenTheirStatements) {
+  AppFixture f;
+  const json description = {{"judul", "Laporan"}, {"isi", json::array()}};
+  for (const char* word : {"laba_rugi", "laba_rugi_retail", "laba_rugi_elektronik", "laba_rugi_otomotif",
+                           "laba_rugi_jasa", "laba_rugi_resto", "laba_rugi_klinik", "laba_rugi_rental"}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, description, {}));
+    EXPECT_NE(qobject_cast<LabaRugi*>(w.get()), nullptr) << word;
+  }
+  std::unique_ptr<QWidget> pajak(setAction(f.context(), "laporan_pajak", description, {}));
+  EXPECT_NE(qobject_cast<PajakPPh*>(pajak.get()), nullptr);
+  std::unique_ptr<QWidget> saldo(setAction(f.context(), "saldo_kas", description, {}));
+  EXPECT_NE(qobject_cast<SaldoKas*>(saldo.get()), nullptr);
 }
 
 TEST(Router, TransactionListWordsOpenTheListWithTheirParameters) {

@@ -61,7 +61,26 @@ TEST(DemoHistory, NinetyDaysOfEveryKindUnderTheirShifts) {
     }
     if (std::string(word) == "jasa") {
       for (int64_t k : {11, 12, 14}) EXPECT_TRUE(kinds.count(k)) << k;
+      // Worker rows for the service lines, and special-service discounts that belong to no service.
+      const Json& workers = history.at(t + "_transaksi_teknisi");
+      ASSERT_FALSE(workers.empty());
+      EXPECT_GT(workers[0]["komisi_teknisi"].get<int64_t>(), 0);
+      bool special = false;
+      for (const auto& l : history.at(t + "_transaksi_log")) special |= l.value("id_jasa", int64_t{0}) < 0;
+      EXPECT_TRUE(special);
     }
+    // A sale's header holds the sum of its lines; commissions are fractions.
+    std::map<std::string, int64_t> sums;
+    for (const auto& l : history.at(t + "_transaksi_log")) {
+      if (l["id_jenis_transaksi"] == 7) sums[l["kode_transaksi"].get<std::string>()] += l["total"].get<int64_t>();
+      if (l.contains("persen_komisi")) {
+        EXPECT_LT(l["persen_komisi"].get<double>(), 1);
+      }
+    }
+    for (const auto& h : history.at(t + "_transaksi"))
+      if (h["id_jenis_transaksi"] == 7) {
+        EXPECT_EQ(h["total"].get<int64_t>(), sums[h["kode_transaksi"].get<std::string>()]) << h["kode_transaksi"];
+      }
     // Every sale code has its header.
     std::set<std::string> headers;
     for (const auto& h : history.at(t + "_transaksi")) headers.insert(h["kode_transaksi"].get<std::string>());
