@@ -1,7 +1,11 @@
 #include "app/common/barcode_listener.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "app/common/dialogs.h"
 
@@ -33,14 +37,29 @@ bool KeyboardWedge::keysCount() const {
   return !host || host->openCount() == 0;
 }
 
+bool KeyboardWedge::typingIntoField() {
+  QWidget* f = QApplication::focusWidget();
+  if (auto* line = qobject_cast<QLineEdit*>(f)) return !line->isReadOnly();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(f)) return !plain->isReadOnly();
+  if (auto* rich = qobject_cast<QTextEdit*>(f)) return !rich->isReadOnly();
+  return qobject_cast<QAbstractSpinBox*>(f) != nullptr;
+}
+
 bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
   if (o == page_) {
     // The page may be shown in another window than the one it was made in.
     if (e->type() == QEvent::Show || e->type() == QEvent::ParentChange) attach();
     return false;
   }
-  if (o != window_ || e->type() != QEvent::KeyRelease) return false;
+  if (o != window_ || (e->type() != QEvent::KeyRelease && e->type() != QEvent::KeyPress)) return false;
   auto* ke = static_cast<QKeyEvent*>(e);
+  if (e->type() == QEvent::KeyPress) {
+    // A scan's Enter is the wedge's alone: it never also presses the focused tile or button.
+    if (ke->key() != Qt::Key_Return || (ke->modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier) return false;
+    if (ke->isAutoRepeat()) return swallowing_;
+    swallowing_ = keysCount() && !typingIntoField() && !buffer_.isEmpty() && now_() - last_ <= kPauseMs;
+    return swallowing_;
+  }
   if (ke->isAutoRepeat()) return false;
   if (!keysCount()) {
     // What a person types into a dialog never joins a scan.
@@ -49,10 +68,14 @@ bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
   }
   if (ke->modifiers() & Qt::KeypadModifier) return false;
   if (ke->key() == Qt::Key_Return) {
+    const bool swallowed = swallowing_;
+    swallowing_ = false;
     const QString text = buffer_;
     buffer_.clear();
+    // Enter in a text field ends what the person typed there (a search), never a scan.
+    if (typingIntoField() && !swallowed) return false;
     emit scanned(text);
-    return false;
+    return swallowed;
   }
   const QString t = ke->text();
   if (t.size() != 1 || !t.at(0).isPrint()) return false;

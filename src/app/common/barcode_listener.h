@@ -14,6 +14,8 @@ namespace lumora::app {
 // printable characters of the main keyboard that come within 200 ms of each other (a longer pause
 // drops what came before it), and hands the group over on the main Enter key. Keys count only
 // while the window is the active one and no dialog, menu or modal window is open over it.
+// The Enter that ends a group is taken by the listener alone (the focused tile or button never
+// sees it); Enter in a text field being typed into ends that typing and is no scan.
 class KeyboardWedge : public QObject {
   Q_OBJECT
  public:
@@ -36,6 +38,7 @@ class KeyboardWedge : public QObject {
  private:
   void attach();
   bool keysCount() const;
+  static bool typingIntoField();
 
   QPointer<QWidget> page_;
   QPointer<QWindow> window_;
@@ -43,6 +46,7 @@ class KeyboardWedge : public QObject {
   std::function<qint64()> now_;
   QString buffer_;
   qint64 last_ = 0;
+  bool swallowing_ = false;  // the Enter being pressed ends a scan
 };
 
 }  // namespace lumora::app
