@@ -37,7 +37,7 @@ void bulkLoad(Context& ctx, Load&& load) {
   const std::string word = ctx.pos.tabel_kode;
   const auto before = triggers(db);
   for (const char* suffix : {"_transaksi_log", "_produk"})
-    for (const char* kind : {"_rekap", "_cari"})
+    for (const char* kind : {"_rekap", "_cari", "_rekap_bulan"})
       for (const char* on : {"_ai", "_ad", "_au"})
         db.exec("DROP TRIGGER IF EXISTS " + sales::shopTable(word, suffix) + kind + on);
   load();

@@ -1,8 +1,14 @@
 // The closing summary and the closing report of one cashier shift, in a shop whose ledger holds
 // 1,000,000 sale lines over three years (three shifts a day). A shift's figures must cost what its
 // own sales cost, not what the history costs; the report reads the shift's lines once, through the
-// same index as the summary (id_checkin), and must stay within 1.5x of its raw statements. Beside it
-// the same statements run straight on SQLite, from the same run, so the ratio holds on a busy machine.
+// same index as the summary (id_checkin), and must stay within 1.5x of its raw work. Beside it the
+// same statements run straight on SQLite, from the same run, so the ratio holds on a busy machine.
+//
+// The report also prints: some 600 printer rows of names, quantities and rupiah amounts, work no
+// statement does. So the report has two raw figures: raw_sqlite_ms, its statements alone, and
+// raw_printed_ms, the same statements and the same printer rows made from the values they read with
+// the same printer code (raw_bytes beside bytes shows the rows match in size); the goal is measured
+// against raw_printed_ms, the same work.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,11 +16,14 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "common/context.h"
+#include "common/money.h"
 #include "db/db_helper.h"
 #include "large_shop.h"
+#include "printing/escpos.h"
 #include "raw_sqlite.h"
 #include "shift/stop_work_report.h"
 #include "support/shop_tables.h"
@@ -93,7 +102,8 @@ Ledger& ledger() {
 }
 
 // The summary's statements, then the report's: the shift row, its sales counted in one read, one pass
-// over its lines, and the names of the items sold (looked up by the ids the pass found).
+// over its lines (the columns the report reads, after the table's column list), and the names of the
+// items sold (looked up by the ids the pass found).
 // The statements straight through the SQLite C API on a connection of its own, prepared once and kept,
 // as the app keeps its own.
 struct RawReport {
@@ -101,7 +111,7 @@ struct RawReport {
   sqlite3* db = nullptr;
   std::vector<std::string> statements;
   std::vector<sqlite3_stmt*> st;
-  sqlite3_stmt *shift = nullptr, *counts = nullptr, *pass = nullptr;
+  sqlite3_stmt *columns = nullptr, *shift = nullptr, *counts = nullptr, *pass = nullptr;
   std::vector<sqlite3_stmt*> names;
 
   explicit RawReport(const std::filesystem::path& file) : raw(file.string()) {
@@ -128,7 +138,7 @@ struct RawReport {
     st.assign(statements.size(), nullptr);
   }
   ~RawReport() {
-    for (auto* s : {shift, counts, pass}) sqlite3_finalize(s);
+    for (auto* s : {columns, shift, counts, pass}) sqlite3_finalize(s);
     for (auto* s : names) sqlite3_finalize(s);
     sqlite3_close(db);
   }
@@ -151,9 +161,21 @@ struct RawReport {
         if (sqlite3_column_type(s, c) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_column_text(s, c));
   }
 
-  // The report's statements once; milliseconds.
-  double reportMs(int64_t id) {
+  // A line the report prints: its values as read.
+  struct Line {
+    std::string nama;
+    int64_t produk = 0;
+    double jumlah = 0, harga = 0, total = 0;
+  };
+  size_t printedBytes = 0;
+
+  // The report's statements once, and with print the same printer rows made from their values: the
+  // items sold (name and quantity) and every line a return did not take back (its name, quantity
+  // times price and total); milliseconds.
+  double reportMs(int64_t id, bool print) {
     auto start = std::chrono::steady_clock::now();
+    prepare(db, columns, "select name from pragma_table_info('t_retail_transaksi_log')");
+    readAll(columns);
     prepare(db, shift, statements[0]);
     sqlite3_bind_int64(shift, 1, id);
     readAll(shift);
@@ -166,19 +188,25 @@ struct RawReport {
     sqlite3_bind_int64(counts, 1, id);
     readAll(counts);
     prepare(db, pass,
-            "select * from t_retail_transaksi_log where id_checkin = ? and id_jenis_transaksi = 7 order by "
-            "id_transaksi, id_t_retail_transaksi_log");
+            "select id_transaksi, id_produk, id_menu, id_jasa, id_teknisi, id_pengiriman, nama_transaksi, jumlah, "
+            "harga, total, status_transaksi, jenis_pembayaran from t_retail_transaksi_log where id_checkin = ? and "
+            "id_jenis_transaksi = 7 order by id_transaksi, id_t_retail_transaksi_log");
     sqlite3_bind_int64(pass, 1, id);
+    const printing::Generator g(printing::PaperSize::mm58);
+    printing::Bytes out;
     std::vector<int64_t> ids;
-    const int produk = [&] {
-      for (int c = 0; c < sqlite3_column_count(pass); ++c)
-        if (std::string(sqlite3_column_name(pass, c)) == "id_produk") return c;
-      return -1;
-    }();
+    std::vector<Line> lines;
+    const int produk = 1, nama = 6, jumlah = 7, harga = 8, total = 9, status = 10;
     while (sqlite3_step(pass) == SQLITE_ROW) {
       for (int c = 0; c < sqlite3_column_count(pass); ++c)
         if (sqlite3_column_type(pass, c) == SQLITE_TEXT) benchmark::DoNotOptimize(sqlite3_column_text(pass, c));
       if (sqlite3_column_type(pass, produk) == SQLITE_INTEGER) ids.push_back(sqlite3_column_int64(pass, produk));
+      if (!print || sqlite3_column_type(pass, status) == SQLITE_NULL) continue;
+      const std::string_view state(reinterpret_cast<const char*>(sqlite3_column_text(pass, status)));
+      if (state == "Return" || state == "Return Kredit") continue;
+      lines.push_back({reinterpret_cast<const char*>(sqlite3_column_text(pass, nama)),
+                       sqlite3_column_int64(pass, produk), sqlite3_column_double(pass, jumlah),
+                       sqlite3_column_double(pass, harga), sqlite3_column_double(pass, total)});
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -196,17 +224,42 @@ struct RawReport {
                              .c_str(),
                          -1, &s, nullptr);
       for (size_t i = 0; i < n; ++i) sqlite3_bind_int64(s, static_cast<int>(i + 1), ids[i]);
-      if (s) readAll(s);
+      if (s && print) {
+        std::map<int64_t, double> sold;
+        for (const Line& l : lines)
+          if (l.total >= 0) sold[l.produk] += l.jumlah;
+        while (sqlite3_step(s) == SQLITE_ROW)
+          out += g.row({{reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), 8},
+                        {currencyFormatter(sold[sqlite3_column_int64(s, 0)]), 4, printing::Align::right}});
+      } else if (s) {
+        readAll(s);
+      }
       sqlite3_finalize(s);
     }
+    for (const Line& l : lines) {
+      const size_t at = l.nama.find("/ ");
+      out += g.row({{at == std::string::npos ? l.nama : l.nama.substr(at + 2), 9}, {"", 3}});
+      out += g.row({{currencyFormatter(l.jumlah) + " x " + rupiah(l.harga), 6},
+                    {rupiah(l.total), 6, printing::Align::right}});
+    }
+    printedBytes = out.size();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
 };
 
-// The median of five raw runs of the summary or the report, after one that warms the connection.
-double rawMedianMs(Ledger& l, bool report) {
+enum class Raw { summary, report, printedReport };
+
+RawReport& rawReport(Ledger& l) {
   static RawReport raw(l.ctx->db().path());
-  auto once = [&] { return report ? raw.reportMs(l.lastShift) : raw.summaryMs(l.lastShift); };
+  return raw;
+}
+
+// The median of five raw runs of the summary or the report, after one that warms the connection.
+double rawMedianMs(Ledger& l, Raw what) {
+  RawReport& raw = rawReport(l);
+  auto once = [&] {
+    return what == Raw::summary ? raw.summaryMs(l.lastShift) : raw.reportMs(l.lastShift, what == Raw::printedReport);
+  };
   once();
   std::vector<double> ms;
   for (int i = 0; i < 5; ++i) ms.push_back(once());
@@ -217,7 +270,7 @@ double rawMedianMs(Ledger& l, bool report) {
 void BM_ShiftSummary(benchmark::State& state) {
   Ledger& l = ledger();
   for (auto _ : state) benchmark::DoNotOptimize(shift::readShiftFigures(*l.ctx, std::to_string(l.lastShift)));
-  state.counters["raw_sqlite_ms"] = rawMedianMs(l, false);
+  state.counters["raw_sqlite_ms"] = rawMedianMs(l, Raw::summary);
 }
 BENCHMARK(BM_ShiftSummary)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -230,7 +283,9 @@ void BM_ShiftReport(benchmark::State& state) {
     benchmark::DoNotOptimize(report);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["raw_sqlite_ms"] = rawMedianMs(l, true);
+  state.counters["raw_sqlite_ms"] = rawMedianMs(l, Raw::report);
+  state.counters["raw_printed_ms"] = rawMedianMs(l, Raw::printedReport);
+  state.counters["raw_bytes"] = static_cast<double>(rawReport(l).printedBytes);
 }
 BENCHMARK(BM_ShiftReport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -1,9 +1,10 @@
 // Opening the product picker of a stock-in over a catalogue of 50,000 products in a 1366x768 window:
-// the choices read (one text from the database), the picker sheet's body built, its item list opened
+// the choices read (row by row, each choice's texts made only when it is shown), the picker sheet's body built, its item list opened
 // and the window laid out and painted. The list draws only the rows in view: the counter "widgets" is
 // every widget the open picker holds, whatever the catalogue's size. The goal is under 100 ms.
 //
-// Beside it, raw SQLite running the choices' statement on its own connection.
+// Beside it, raw SQLite stepping the same choices' statement on its own connection (a full scan of
+// the product table: no index serves a read of every product).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -57,8 +58,8 @@ void BM_StockPicker50000(benchmark::State& state) {
   Catalogue& c = catalogue();
   int widgets = 0, rows = 0;
   for (auto _ : state) {
-    const QString choices = QString::fromStdString(backoffice::pilihProduk(*c.ctx, c.form));
-    auto* body = new app::produk::PoProductListAdd(*c.ctx, choices, "minimarket");
+    auto choices = backoffice::pilihProdukItems(*c.ctx, c.form);
+    auto* body = new app::produk::PoProductListAdd(*c.ctx, std::move(choices), "minimarket");
     c.page->layout()->addWidget(body);
     app::SpinnerCostumeDialog* list = body->picker()->open();
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -84,10 +85,9 @@ void BM_StockPicker50000_RawSqlite(benchmark::State& state) {
   sqlite3_stmt* choices = nullptr;
   for (auto _ : state)
     raw.run(choices,
-            "select group_concat(c, '_!_') choices from (select distinct id || '-!-Stok ' || (((ifnull(stok_awal, 0) + "
-            "ifnull(total_masuk, 0)) - (ifnull(total_keluar, 0) + ifnull(total_expired, 0)))) || '-!-' || "
-            "ifnull(harga_modal, 0) || '-!-' || replace(ifnull(nama, ''), '-', ' ') || '-!-' || ifnull(gambar, '') c "
-            "from t_minimarket_produk)",
+            "select id, (ifnull(stok_awal, 0) + ifnull(total_masuk, 0)) - (ifnull(total_keluar, 0) + "
+            "ifnull(total_expired, 0)), ifnull(harga_modal, 0), ifnull(nama, ''), ifnull(gambar, '') "
+            "from t_minimarket_produk where id is not null",
             {});
 }
 BENCHMARK(BM_StockPicker50000_RawSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

@@ -63,8 +63,7 @@ void addAccountRoutes(DevServer::Impl& impl) {
     const Json* account = body ? impl.fixtures.accountByEmail(textMember(*body, "email")) : nullptr;
     const std::string password = body ? textMember(*body, "password") : std::string();
     // One answer, and the same work, for an unknown e-mail and a wrong password.
-    const bool matches = verifyPassword(password, account ? (*account)["password_hash"].get<std::string>()
-                                                          : unknownAccountHash());
+    const bool matches = verifyPassword(password, account ? passwordHashOf(impl, *account) : unknownAccountHash());
     if (!account || !matches) {
       DevServer::Impl::answerJson(res, 400, {{"status", kLoginRefused}});
       return;
@@ -118,7 +117,7 @@ void addAccountRoutes(DevServer::Impl& impl) {
   impl.post("cek-password", Access::shop, [&impl](const Session& s, const httplib::Request& req, httplib::Response& res) {
     auto body = bodyObject(req);
     const Json* account = impl.fixtures.account(s.idAkun);
-    if (!body || !account || !verifyPassword(textMember(*body, "password"), (*account)["password_hash"].get<std::string>())) {
+    if (!body || !account || !verifyPassword(textMember(*body, "password"), passwordHashOf(impl, *account))) {
       DevServer::Impl::answerJson(res, 400, {{"status", kPasswordRefused}});
       return;
     }

@@ -83,14 +83,6 @@ std::string textMember(const Json& body, const char* name) {
   return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// Only pictures are kept, judged by their bytes rather than their name: a PNG (its signature and
-// header chunk) or a JPEG (a start-of-image marker followed by another marker).
-bool isPicture(const std::string& b) {
-  static const std::string kPng("\x89PNG\r\n\x1a\n", 8);
-  if (b.size() >= 16 && b.compare(0, 8, kPng) == 0 && b.compare(12, 4, "IHDR") == 0) return true;
-  return b.size() >= 4 && b.compare(0, 3, "\xff\xd8\xff") == 0;
-}
-
 // A picture written under a temporary name beside its place: put in place by keep(), removed when
 // it goes otherwise, so a refused save leaves no file.
 class StagedPicture {
@@ -168,6 +160,14 @@ std::optional<Json> saveBody(const httplib::Request& req) {
 }
 
 }  // namespace
+
+// Judged by the bytes rather than the name: a PNG (its signature and header chunk) or a JPEG (a
+// start-of-image marker followed by another marker).
+bool isPicture(const std::string& b) {
+  static const std::string kPng("\x89PNG\r\n\x1a\n", 8);
+  if (b.size() >= 16 && b.compare(0, 8, kPng) == 0 && b.compare(12, 4, "IHDR") == 0) return true;
+  return b.size() >= 4 && b.compare(0, 3, "\xff\xd8\xff") == 0;
+}
 
 std::string contentTypeOf(const std::string& bytes) {
   if (bytes.rfind("\x89PNG", 0) == 0) return "image/png";

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/dates.h"
+#include "devserver/demo_history.h"
 #include "devserver/demo_backoffice.h"
+#include "devserver/demo_counters.h"
 #include "devserver/row_store.h"
 
 namespace lumora::devserver {
@@ -394,7 +396,9 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
   // Cashiers the shift start offers.
   out[t + "_karyawan"] = Json::array({{{"id", base + 1}, {"nama_karyawan", "Dewi Lestari"}, {"tlp", "081234500001"}},
                                       {{"id", base + 2}, {"nama_karyawan", "Agus Santoso"}, {"tlp", "081234500002"}}});
+  addDemoStaffPay(out, idToko, word);
   addBackofficeDemo(out, idToko, word, base, today);
+  addCounterDemoRows(out, idToko, base, word, today);
   return out;
 }
 
@@ -403,7 +407,7 @@ void seedDemoRows(RowStore& store, const Fixtures& fixtures) {
     const int64_t idToko = shop["id"].get<int64_t>();
     const std::string word = fixtures.wordOfShop(idToko);
     for (const auto& [table, rows] : demoRows(idToko, word))
-      if (store.hasTable(table) && store.rows(idToko, table).empty()) store.seed(idToko, table, rows);
+      if (store.hasTable(table) && store.rows(idToko, table).empty()) store.seedQuietly(idToko, table, rows);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/json_parse.h"
 #include "devserver/codec.h"
+#include "devserver/demo_history.h"
 #include "devserver/demo_rows.h"
 #include "devserver/server_impl.h"
 
@@ -118,6 +119,8 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   std::filesystem::create_directories(i.pictures);
   for (const auto& [word, layout] : i.fixtures.layouts) i.store->defineTables(layout);
   if (i.options.demoRows) seedDemoRows(*i.store, i.fixtures);
+  if (i.options.demoHistory) seedDemoHistory(*i.store, i.fixtures);
+  seedShopRows(*i.store, i.fixtures);
   // Sessions outlive a restart: an app that logged in stays logged in.
   for (const auto& t : i.store->tokens()) i.tokens[t.tokenHash] = Session{false, t.idToko, t.word, t.idAkun};
   auto& srv = i.server;
@@ -197,6 +200,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   addScreenRoutes(i);
   addQrisRoutes(i);
   addShiftRoutes(i);  // before the generic writes: a shift is updated by its plain id
+  addSettingsRoutes(i);
   addProfileRoutes(i);
   addCrudRoutes(i);
 }

@@ -15,6 +15,7 @@ struct DevServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;                    // 0: a free port, reported by port()
   bool demoRows = false;           // stock every fixture shop with demo rows (scripts/run)
+  bool demoHistory = false;        // and with 90 days of shifts and transactions up to today (scripts/run)
   std::string databasePath = ":memory:";
   std::filesystem::path fixturesDir = LUMORA_FIXTURES_DIR;
   std::string defaultToken;        // the token the app sends before login

@@ -327,6 +327,21 @@ Json readShared(const fs::path& dir) {
   std::sort(more.begin(), more.end());
   for (const auto& file : more) {
     Json part = readJson(file);
+    for (const char* tables : {"server_tables", "shop_rows"}) {
+      auto it = part.find(tables);
+      if (it == part.end()) continue;
+      if (!it->is_object()) throw std::runtime_error("fixture " + file.filename().string() + ": " + tables + " is not an object");
+      Json& into = shared[tables];
+      if (into.is_null()) into = Json::object();
+      for (auto& [table, rows] : it->items()) {
+        if (!rows.is_array())
+          throw std::runtime_error("fixture " + file.filename().string() + ": " + tables + "/" + table + " is not a list");
+        for (const auto& r : rows)
+          if (!r.is_object())
+            throw std::runtime_error("fixture " + file.filename().string() + ": a row of " + tables + "/" + table + " is not an object");
+        into[table] = rows;
+      }
+    }
     if (auto it = part.find("relasi_berjenjang"); it != part.end()) {
       if (!it->is_object()) throw std::runtime_error("fixture " + file.filename().string() + ": relasi_berjenjang is not an object");
       Json& into = shared["relasi_berjenjang"];
@@ -358,6 +373,8 @@ Fixtures loadFixtures(const fs::path& dir) {
     f.layouts[word] = buildLayout(shared, own, word, file);
   }
   f.cascades = checkedCascades(shared);
+  if (shared.contains("server_tables")) f.serverTables = shared["server_tables"];
+  if (shared.contains("shop_rows")) f.shopRows = shared["shop_rows"];
   f.shops = readJson(dir / "shops.json");
   if (!f.shops.is_array()) throw std::runtime_error("fixture shops.json: not a list");
   f.accounts = readJson(dir / "accounts.json");

@@ -22,6 +22,11 @@ struct Fixtures {
   Json accounts = Json::array();                  // account rows with "password_hash" and an optional "agen"
   // Cascading choices: relation key -> chosen value -> the next level's values ("relasi_berjenjang").
   Json cascades = Json::object();
+  // Tables only the server keeps (the QRIS code tables, the themes, the transaction kinds), read
+  // whole through "get-tampil-": table name -> rows ("server_tables").
+  Json serverTables = Json::object();
+  // Rows every shop's table starts with when it is empty (the VAT choices): table -> rows ("shop_rows").
+  Json shopRows = Json::object();
 
   // The shop row of an id, or null when there is none.
   const Json* shop(int64_t idToko) const;

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   lumora::devserver::DevServerOptions options;
   options.defaultToken = lumora::build::kDefaultToken;
   options.demoRows = true;
+  options.demoHistory = true;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) options.port = std::atoi(argv[++i]);

@@ -185,7 +185,7 @@ std::optional<RowTest> profileClause(Cursor& c, const std::set<std::string>& col
   return std::nullopt;
 }
 
-std::optional<RowTest> tableClause(Cursor& c, const std::set<std::string>& columns) {
+std::optional<RowTest> tableClause(Cursor& c, const std::set<std::string>& columns, bool profileClauses) {
   const size_t start = c.p;
   if (c.word("active") && c.symbol("=") && c.word("true")) return RowTest(isActive);
   c.p = start;
@@ -203,6 +203,7 @@ std::optional<RowTest> tableClause(Cursor& c, const std::set<std::string>& colum
     });
   }
   c.p = start;
+  if (!profileClauses) return std::nullopt;
   return profileClause(c, columns);
 }
 
@@ -222,8 +223,9 @@ std::set<std::string> columnsOf(const Json& rows) {
   return out;
 }
 
-// The rows of a table that meet "<clause> [and <clause>]... [order by <column> [asc|desc]]".
-std::optional<Json> selectRows(const Json& rows, const std::string& condition) {
+}  // namespace
+
+std::optional<Json> selectRows(const Json& rows, const std::string& condition, bool profileClauses) {
   auto tokens = tokenize(condition);
   if (!tokens) return std::nullopt;
   const auto columns = columnsOf(rows);
@@ -231,7 +233,7 @@ std::optional<Json> selectRows(const Json& rows, const std::string& condition) {
   std::vector<RowTest> tests;
   if (!c.done() && !(c.t[c.p].kind == Token::Kind::word && lowerAscii(c.t[c.p].value) == "order")) {
     do {
-      auto test = tableClause(c, columns);
+      auto test = tableClause(c, columns, profileClauses);
       if (!test) return std::nullopt;
       tests.push_back(std::move(*test));
     } while (c.word("and"));
@@ -261,6 +263,8 @@ std::optional<Json> selectRows(const Json& rows, const std::string& condition) {
   }
   return out;
 }
+
+namespace {
 
 // SQL's LIKE: "%" any run of characters, "_" one character; letters A-Z compared without case.
 bool likeMatches(const std::u32string& value, size_t v, const std::u32string& pattern, size_t p) {
@@ -341,8 +345,7 @@ std::variant<Json, std::string> profileChanges(DevServer::Impl& impl, const Json
     } catch (const std::invalid_argument&) {
       return std::string(kGambarTidakValid);
     }
-    const std::string kind = contentTypeOf(bytes);
-    if (bytes.empty() || bytes.size() > kMaxLogoBytes || (kind != "image/jpeg" && kind != "image/png"))
+    if (bytes.size() > kMaxLogoBytes || !isPicture(bytes))
       return std::string(kGambarTidakValid);
     std::error_code ec;
     fs::create_directories(file->parent_path(), ec);
@@ -413,7 +416,7 @@ bool answerProfileTable(DevServer::Impl& impl, const httplib::Request& req, http
   } catch (const std::invalid_argument&) {
     return false;
   }
-  auto rows = selectRows(impl.profileTables[table], condition);
+  auto rows = selectRows(impl.profileTables[table], condition, true);
   if (!rows) answer(res, 400, {{"status", kKondisiTidakValid}});
   else answer(res, 200, {{"data", std::move(*rows)}});
   return true;

@@ -151,6 +151,7 @@ RowStore::RowStore(const std::string& path) {
   exec("CREATE TABLE IF NOT EXISTS resubmit_keys (id_toko INTEGER, tabel TEXT, kunci TEXT, id INTEGER, "
        "PRIMARY KEY (id_toko, tabel, kunci))");
   exec("CREATE TABLE IF NOT EXISTS sesi (token_hash TEXT PRIMARY KEY, id_toko INTEGER, word TEXT, id_akun INTEGER)");
+  exec("CREATE TABLE IF NOT EXISTS akun_password (id_akun INTEGER PRIMARY KEY, password_hash TEXT NOT NULL)");
 }
 
 RowStore::~RowStore() {
@@ -251,7 +252,9 @@ void RowStore::defineTables(const Json& layout) {
   if (!layout.is_object() || !layout.contains("m_mobile_sqlite")) return;
   for (const auto& def : layout["m_mobile_sqlite"]) {
     std::string table = def.value("nama", "");
-    if (!isName(table) || tables_.count(table) || table == "resubmit_keys" || table == "sesi") continue;
+    if (!isName(table) || tables_.count(table) || table == "resubmit_keys" || table == "sesi" ||
+        table == "akun_password")
+      continue;
     Json fields = tryParseJson(base64Decode(def.value("isi_tabel", ""))).value_or(Json());
     std::vector<Column> columns = {{"id", ""}, {"id_toko", ""}};
     std::set<std::string> seen = {"id", "id_toko"};
@@ -372,6 +375,19 @@ Json RowStore::seed(int64_t idToko, const std::string& table, const Json& rows) 
   });
 }
 
+void RowStore::seedQuietly(int64_t idToko, const std::string& table, const Json& rows) {
+  if (!rows.is_array()) throw std::invalid_argument("rows must be a list");
+  std::lock_guard lock(mutex_);
+  columnsOf(table);
+  inTransaction([&] {
+    for (const auto& row : rows) {
+      if (!row.is_object()) throw std::invalid_argument("a row of " + table + " is not an object");
+      insertRow(idToko, table, row, true);
+    }
+    return 0;
+  });
+}
+
 std::optional<Json> RowStore::update(int64_t idToko, const std::string& table, int64_t id, const Json& changes) {
   std::lock_guard lock(mutex_);
   columnsOf(table);
@@ -411,6 +427,31 @@ std::vector<RowStore::TokenRow> RowStore::tokens() {
 void RowStore::clearTokens() {
   std::lock_guard lock(mutex_);
   exec("DELETE FROM sesi");
+}
+
+std::optional<std::string> RowStore::passwordHash(int64_t idAkun) {
+  std::lock_guard lock(mutex_);
+  auto rows = query("select password_hash from akun_password where id_akun = ?", {idAkun});
+  if (rows.empty()) return std::nullopt;
+  return rows[0]["password_hash"].get<std::string>();
+}
+
+void RowStore::savePasswordHash(int64_t idAkun, const std::string& hash) {
+  std::lock_guard lock(mutex_);
+  run("INSERT OR REPLACE INTO akun_password (id_akun, password_hash) VALUES (?, ?)", {idAkun, hash});
+}
+
+int64_t RowStore::removeWhere(int64_t idToko, const std::vector<std::pair<std::string, Condition>>& deletions) {
+  std::lock_guard lock(mutex_);
+  for (const auto& [table, condition] : deletions)
+    if (!hasTable(table) || !hasColumn(table, condition.column) || condition.upTo) throw Refused(kConditionRefused);
+  return inTransaction([&] {
+    int64_t removed = 0;
+    for (const auto& [table, condition] : deletions)
+      removed += run("DELETE FROM " + table + " WHERE id_toko = ? and " + condition.column + " = ?",
+                     {idToko, condition.value});
+    return removed;
+  });
 }
 
 Json RowStore::insert(int64_t idToko, const std::string& table, const Json& fields) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devserver/fixtures.h"
@@ -59,6 +60,8 @@ class RowStore {
   // next free id, and "id_toko" is always the shop's. Answers the rows as stored (as rows() gives
   // them). Throws std::invalid_argument when a row is not an object or its id is taken.
   Json seed(int64_t idToko, const std::string& table, const Json& rows);
+  // seed without answering the stored rows: the demo rows, written in bulk at start.
+  void seedQuietly(int64_t idToko, const std::string& table, const Json& rows);
   // Sets the members of changes that are columns on the shop's row id ("id" and "id_toko" stay);
   // answers the row as it now is (as rows() gives it), or nothing when the shop has no such row.
   std::optional<Json> update(int64_t idToko, const std::string& table, int64_t id, const Json& changes);
@@ -78,6 +81,14 @@ class RowStore {
   void saveToken(const TokenRow& row);
   std::vector<TokenRow> tokens();
   void clearTokens();
+
+  // A password an account set on the server, as its PBKDF2 hash, kept over the fixture's own.
+  std::optional<std::string> passwordHash(int64_t idAkun);
+  void savePasswordHash(int64_t idAkun, const std::string& hash);
+
+  // Deletes the shop's rows of each (table, condition) pair, all in one transaction; answers how
+  // many went. Refused, deleting nothing, when a table or a condition's column is not the store's.
+  int64_t removeWhere(int64_t idToko, const std::vector<std::pair<std::string, Condition>>& deletions);
 
   // The changes of one request, all or nothing. Throws Refused for a malformed change.
   // Inserts answer [{"id", "where"}] naming each local key; an insert the shop already sent, the

@@ -92,6 +92,12 @@ void addScreenRoutes(DevServer::Impl& impl);
 void addQrisRoutes(DevServer::Impl& impl);
 void addCrudRoutes(DevServer::Impl& impl);
 void addShiftRoutes(DevServer::Impl& impl);
+void addSettingsRoutes(DevServer::Impl& impl);
+
+// The account's password hash: the one changed on the server, else the fixture's.
+std::string passwordHashOf(DevServer::Impl& impl, const Json& account);
+// Every shop's empty tables of the fixtures' "shop_rows" get those rows.
+void seedShopRows(RowStore& store, const Fixtures& fixtures);
 void addProfileRoutes(DevServer::Impl& impl);
 
 // The file of a picture path below root when every segment is a plain file name (so it cannot leave
@@ -100,8 +106,14 @@ std::optional<std::filesystem::path> pictureFile(const std::filesystem::path& ro
 // The picture kind its bytes begin with ("image/png", "image/jpeg", "image/gif"), else
 // "application/octet-stream".
 std::string contentTypeOf(const std::string& bytes);
+// Whether bytes are a picture the server keeps: a PNG or a JPEG, judged by their content.
+bool isPicture(const std::string& bytes);
 // The shop's record as the server keeps it now (its changes kept in the store); null for no shop.
 Json shopRecord(DevServer::Impl& impl, int64_t idToko);
+// The rows of a table that meet "<clause> [and <clause>]... [order by <column> [asc|desc]]", a clause
+// "active=true" or "<column> not in (<whole numbers>)" and, with profileClauses, also
+// "<column> != '<text>'" and "<column>=<whole number>"; nothing for any other condition.
+std::optional<Json> selectRows(const Json& rows, const std::string& condition, bool profileClauses);
 // "get-tampil-" of a table only the profile screens read; false, answering nothing, for any other table.
 bool answerProfileTable(DevServer::Impl& impl, const httplib::Request& req, httplib::Response& res);
 

@@ -32,10 +32,12 @@ struct DemoShop {
   std::unique_ptr<Context> ctx;
   std::unique_ptr<MyApp> root;
 
-  explicit DemoShop(const std::string& word) {
+  // history: the devserver also keeps the shop's past days, as scripts/run starts it.
+  explicit DemoShop(const std::string& word, bool history = false) {
     devserver::DevServerOptions options;
     options.defaultToken = lumora::testing::kTestDefaultToken;
     options.demoRows = true;
+    options.demoHistory = history;
     server = std::make_unique<devserver::DevServer>(options);
     server->start();
     ctx = std::make_unique<Context>(ContextOptions{dir.path() / "home" / "Documents", server->apiBase(),

@@ -92,7 +92,9 @@ TEST(StalledServer, SyncTampilanAplikasiEndsWithItsMessageAndClosesTheWaitDialog
   QElapsedTimer clock;
   clock.start();
   QTest::mouseClick(w.root->dialogs()->topCard()->findChild<QPushButton*>("alertYes"), Qt::LeftButton);
-  EXPECT_LT(clock.elapsed(), 3000);
+  // A second after the question has closed the re-sync starts, under its wait dialog.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !w.ui.toasts.empty(); }, 5000));
+  EXPECT_LT(clock.elapsed(), 4000);
   EXPECT_GE(w.waitShownTicks, 5);
   EXPECT_EQ(w.root->dialogs()->openCount(), 0);
   EXPECT_EQ(w.ui.toasts, std::vector<std::string>{account::kTidakTerhubung});

@@ -17,6 +17,7 @@
 #include "app/common/painted_button.h"
 #include "app/common/guard.h"
 #include "app/common/text_view.h"
+#include "app/common/eye_button.h"
 #include "app/common/theme.h"
 #include "app/common/window_buttons.h"
 #include "app/forms/set_edit_tex.h"
@@ -26,62 +27,6 @@
 
 namespace lumora::app {
 namespace {
-
-// The eye at the password's end: open while the password is hidden, crossed while it shows.
-class EyeButton : public PaintedButton {
- public:
-  explicit EyeButton(QWidget* parent = nullptr) : PaintedButton(parent) {
-    setObjectName("visibilityButton");
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setFixedSize(36, 36);
-  }
-  void setCrossed(bool crossed) {
-    crossed_ = crossed;
-    setToolTip(crossed ? "Sembunyikan Password" : "Tampilkan Password");
-    update();
-  }
-  bool crossed() const { return crossed_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (underMouse()) {
-      p.setPen(Qt::NoPen);
-      p.setBrush(QColor(0, 0, 0, 18));
-      p.drawEllipse(rect().adjusted(2, 2, -2, -2));
-    }
-    QPointF c = QRectF(rect()).center();
-    const double w = 10, h = 6.5;
-    QPainterPath eye;
-    eye.moveTo(c.x() - w, c.y());
-    eye.quadTo(c.x(), c.y() - 2 * h, c.x() + w, c.y());
-    eye.quadTo(c.x(), c.y() + 2 * h, c.x() - w, c.y());
-    p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(eye);
-    p.setBrush(Qt::black);
-    p.drawEllipse(c, 2.8, 2.8);
-    if (hasFocus()) {
-      // The keyboard's mark: a ring in the focus colour of the fields.
-      p.setPen(QPen(QColor(0x21, 0x96, 0xf3), 2));
-      p.setBrush(Qt::NoBrush);
-      p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-      p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      p.setBrush(Qt::black);
-    }
-    if (crossed_) {
-      p.setPen(QPen(Qt::white, 4.5, Qt::SolidLine, Qt::RoundCap));
-      p.drawLine(c + QPointF(-9, -9), c + QPointF(9, 9));
-      p.setPen(QPen(Qt::black, 1.8, Qt::SolidLine, Qt::RoundCap));
-      p.drawLine(c + QPointF(-9, -9), c + QPointF(9, 9));
-    }
-  }
-
- private:
-  bool crossed_ = false;
-};
 
 // A white card with rounded corners.
 class CardFrame : public QFrame {

@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
+#include "account/counter_work.h"
 #include "account/logout.h"
 #include "app/account/login.h"
 #include "app/common/cards.h"
@@ -96,6 +98,11 @@ void Logout(Context& ctx, QWidget* context, const QString& message) {
         ctx.ui().toast(account::kMasihAdaResubmit);
         return;
       }
+      // Open table orders, waiting visits and held bookings were never sent: the wipe would lose them.
+      if (account::counterWorkOpen(ctx)) {
+        ctx.ui().toast(account::kMasihAdaPesanan);
+        return;
+      }
     } catch (const std::exception& e) {
       logLine(std::string("change queue unreadable, logout refused: ") + errorText(e));
       return;
@@ -167,13 +174,25 @@ void showPasswordDialog(Context& ctx, QWidget* context, const QString& buttonLab
   field->lineEdit()->setFocus();
 }
 
-void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool userLogout) {
-  showPasswordDialog(ctx, context, "LOGOUT", "logoutButton", [&ctx, userLogout](QWidget* button) {
-    // A failed check keeps the dialog open for another try; the client has shown why.
+void askPassword(Context& ctx, QWidget* context, const QString& buttonLabel, const QString& buttonName,
+                 std::function<void(QWidget* button)> accepted) {
+  auto busy = std::make_shared<bool>(false);
+  showPasswordDialog(ctx, context, buttonLabel, buttonName, [&ctx, busy, accepted](QWidget* pressed) {
+    if (*busy) return;
+    *busy = true;
+    QPointer<QWidget> button(pressed);
     bool ok = false;
     guarded(ctx, "password check", [&] { ok = account::cekPassword(ctx, ctx.formSlots.EditTextku("10")); });
-    if (ok) setLogout(ctx, button, userLogout);
+    *busy = false;
+    // The password is not kept once it has been checked.
+    ctx.formSlots.setEdit("10")->setText("");
+    if (ok && button) accepted(button);
   });
+}
+
+void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool userLogout) {
+  askPassword(ctx, context, "LOGOUT", "logoutButton",
+              [&ctx, userLogout](QWidget* button) { setLogout(ctx, button, userLogout); });
 }
 
 void setLogout(Context& ctx, QWidget* context, bool userLogout) {

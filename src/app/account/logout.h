@@ -19,6 +19,13 @@ void Logout(Context& ctx, QWidget* context, const QString& message);
 void showPasswordDialog(Context& ctx, QWidget* context, const QString& buttonLabel, const QString& buttonName,
                         std::function<void(QWidget* button)> onPressed);
 
+// The password dialog that asks the server (cek-password): a press while a check runs is ignored, the
+// field is emptied after every check (a refusal leaves the dialog open and empty, the client having
+// said why), and accepted runs with the pressed button once the server took the password. The settings
+// list, the settings pane and the logout all ask this way.
+void askPassword(Context& ctx, QWidget* context, const QString& buttonLabel, const QString& buttonName,
+                 std::function<void(QWidget* button)> accepted);
+
 // The password dialog of the user logout: "MASUKKAN PASSWORD ANDA", form slot 10, "LOGOUT".
 void onAlertWithCustomContentPressedLogout(Context& ctx, QWidget* context, bool userLogout);
 

@@ -1,6 +1,7 @@
 #include "app/account/sync_tampilan.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include "account/login.h"
 #include "app/common/dialogs.h"
@@ -14,7 +15,8 @@ void SyncTampilanAplikasi(Context& ctx, QWidget* context) {
   showAlertDialogProses(context, "Yakin Untuk Sync Tampilan Aplikasi ?", [&ctx, where] {
     if (!where) return;
     popDialog(where);
-    guarded(ctx, "sync tampilan", [&] { account::setgetDashboardupdate(ctx); });
+    // The question has closed before the wait dialog opens.
+    QTimer::singleShot(kSyncDelayMs, where, [&ctx] { guarded(ctx, "sync tampilan", [&] { account::setgetDashboardupdate(ctx); }); });
   });
 }
 

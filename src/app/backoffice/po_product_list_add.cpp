@@ -18,7 +18,8 @@
 
 namespace lumora::app::produk {
 
-PoProductListAdd::PoProductListAdd(Context& ctx, const QString& choices, const std::string& word, QWidget* parent)
+PoProductListAdd::PoProductListAdd(Context& ctx, std::shared_ptr<const forms::ItemSource> choices,
+                                   const std::string& word, QWidget* parent)
     : QWidget(parent), ctx_(ctx), word_(word) {
   setObjectName("PoProductListAdd");
   auto* col = new QVBoxLayout(this);
@@ -28,8 +29,8 @@ PoProductListAdd::PoProductListAdd(Context& ctx, const QString& choices, const s
   title->setObjectName("pilihProductTitle");
   title->setFont(sizedFont(ctx.setting_size.font_sedang, true));
   col->addWidget(title);
-  picker_ = new SpinnerCostume(ctx, choices, QString::fromStdString(ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot)),
-                               SpinnerCostume::kSlot, "Pilih Product*",
+  picker_ = new SpinnerCostume(ctx, std::move(choices),
+                               QString::fromStdString(ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot)),
                                [this](const std::vector<forms::UserModel>& picked) {
                                  ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, forms::pickedKeys(picked));
                                  TampilPilihProduct();

@@ -2,8 +2,11 @@
 // The two sheets of the stock-in and stock-out lines page: the product picker's body and the line
 // editor's body.
 #include <QWidget>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "forms/user_model.h"
 
 class QVBoxLayout;
 
@@ -23,7 +26,8 @@ namespace produk {
 class PoProductListAdd : public QWidget {
   Q_OBJECT
  public:
-  PoProductListAdd(Context& ctx, const QString& choices, const std::string& word, QWidget* parent = nullptr);
+  PoProductListAdd(Context& ctx, std::shared_ptr<const forms::ItemSource> choices, const std::string& word,
+                   QWidget* parent = nullptr);
   SpinnerCostume* picker() const { return picker_; }
   // TampilPilihProduct: "Produk Belum Di Pilih" while slot "16" is empty, else the chosen products'
   // details, numbered in the order they were chosen.

@@ -130,13 +130,13 @@ void ProdukMasukAddProduk::setListdata() {
 }
 
 QWidget* ProdukMasukAddProduk::addProduct() {
-  QString choices;
-  if (!guarded(ctx_, "addProduct", [&] { choices = qs(backoffice::pilihProduk(ctx_, form_)); })) return nullptr;
+  std::shared_ptr<const forms::ItemSource> choices;
+  if (!guarded(ctx_, "addProduct", [&] { choices = backoffice::pilihProdukItems(ctx_, form_); })) return nullptr;
   auto* bar = new SheetBar(ctx_, "Tambah " + title_);
   auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
   save->setObjectName("simpanPilihan");
   bar->actions()->addWidget(save);
-  auto* body = new produk::PoProductListAdd(ctx_, choices, form_.word);
+  auto* body = new produk::PoProductListAdd(ctx_, std::move(choices), form_.word);
   auto* scroll = columnScroll("pilihProdukScroll", body);
   QWidget* sheet = openBackofficeSheet(this, "pilihProdukSheet", 0.8, bar, scroll);
   if (!sheet) return nullptr;

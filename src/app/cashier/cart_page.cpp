@@ -31,7 +31,17 @@ std::vector<forms::OptionChoice> withPrompt(const char* prompt, const std::vecto
 }
 
 CartPage::CartPage(SetPOSProvider& screen, const QString& objectName, QWidget* parent)
-    : QScrollArea(parent), screen_(screen), ctx_(screen.context()) {
+    : QScrollArea(parent), ctx_(screen.context()), cart_(screen.cart()), owner_(&screen), switch_(screen.leftSwitch()) {
+  init(objectName);
+}
+
+CartPage::CartPage(Context& ctx, sales::ProvideController& cart, QObject* owner, std::function<void(int)> pageSwitch,
+                   const QString& objectName, QWidget* parent)
+    : QScrollArea(parent), ctx_(ctx), cart_(cart), owner_(owner), switch_(std::move(pageSwitch)) {
+  init(objectName);
+}
+
+void CartPage::init(const QString& objectName) {
   setObjectName(objectName);
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(true);
@@ -183,12 +193,13 @@ void CartPage::redrawRestLater() {
 }
 
 std::function<void(int)> CartPage::pageSwitch() {
-  auto left = screen_.leftSwitch();
-  QPointer<SetPOSProvider> screen(&screen_);
+  auto left = switch_;
+  QPointer<QObject> owner = owner_;
+  sales::ProvideController* cart = &cart_;
   Context* ctx = &ctx_;
-  return [left, screen, ctx](int page) {
-    if (screen) screen->cart().setDataKeranjang(*ctx);
-    left(page);
+  return [left, owner, cart, ctx](int page) {
+    if (owner) cart->setDataKeranjang(*ctx);
+    if (left) left(page);
   };
 }
 

@@ -2,6 +2,7 @@
 // The base of the cashier's form pages in the left pane (line edit, member, shipping, held sales,
 // promo packages): a scrolling white column whose body is built afresh on every redraw from what
 // the tables hold now. A read that fails leaves a progress indicator where the body would be.
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <functional>
@@ -20,6 +21,13 @@ class Context;
 namespace lumora::app {
 
 class SetPOSProvider;
+}  // namespace lumora::app
+
+namespace lumora::sales {
+class ProvideController;
+}  // namespace lumora::sales
+
+namespace lumora::app {
 
 // Choices without ids: the prompt first, then the values.
 std::vector<forms::OptionChoice> withPrompt(const char* prompt, const std::vector<std::string>& values);
@@ -28,6 +36,10 @@ class CartPage : public QScrollArea {
   Q_OBJECT
  public:
   CartPage(SetPOSProvider& screen, const QString& objectName, QWidget* parent = nullptr);
+  // A page outside the cashier screen (a counter's right pane): its cart holder, the object that owns
+  // that holder (the page switch does nothing once it is gone) and the switch of the pane it shows in.
+  CartPage(Context& ctx, sales::ProvideController& cart, QObject* owner, std::function<void(int)> pageSwitch,
+           const QString& objectName, QWidget* parent = nullptr);
 
   // Builds the body again now; redrawLater once the event that led here is over (a control of the
   // body may be the one calling).
@@ -60,10 +72,13 @@ class CartPage : public QScrollArea {
   // A button of the shared style ("edit" green, "hapus" red, else blue), found by its object name.
   QWidget* button(const QString& status, const QString& label, const QString& objectName, std::function<void()> fn);
 
-  SetPOSProvider& screen_;
   Context& ctx_;
+  sales::ProvideController& cart_;
 
  private:
+  void init(const QString& objectName);
+  QPointer<QObject> owner_;
+  std::function<void(int)> switch_;
   void focusControl(const QString& name, int ordinal);
   // Runs fn on a fresh section, or leaves a progress indicator there when it throws.
   QWidget* section(const std::function<void(QVBoxLayout*)>& fn);

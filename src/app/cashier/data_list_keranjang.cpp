@@ -125,6 +125,41 @@ void DataListKeranjang::rebuild() {
   auto changed = [&](const std::string& key) {
     return std::find(cart.changedItems->begin(), cart.changedItems->end(), key) != cart.changedItems->end();
   };
+  // Rows are made after the catalogue's tiles: Tab goes from the list straight into the row's buttons.
+  auto orderTabs = [&](size_t i) {
+    QWidget* before = this;
+    for (size_t k = i; k-- > 0 && before == this;) {
+      auto buttons = rows_[k]->findChildren<QToolButton*>();
+      for (auto* b : buttons)
+        if (b->focusPolicy() != Qt::NoFocus) before = b;
+    }
+    for (auto* b : rows_[i]->findChildren<QToolButton*>()) {
+      if (b->focusPolicy() == Qt::NoFocus) continue;
+      QWidget::setTabOrder(before, b);
+      before = b;
+    }
+  };
+  // A tap or a scan changed a few items of the same list: their rows are made again in their places,
+  // and the other rows and items are neither copied nor compared (a long cart costs no more).
+  if (cart.changedItems && !shown_.empty() && shown_.size() == items.size() && rows_.size() == items.size()) {
+    bool sameOrder = true;
+    for (size_t i = 0; i < items.size() && sameOrder; ++i)
+      sameOrder = field(items[i].data_keranjang, "id_transaksi") == field(shown_[i].data_keranjang, "id_transaksi");
+    if (sameOrder) {
+      const int group = setStatusCode(ctx_.pos.tabel_kode);
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (!changed(keyOf(items[i]))) continue;
+        std::vector<QWidget*> old{rows_[i]};
+        col->removeWidget(old[0]);
+        dropRows(old);
+        rows_[i] = rowOf(items[i], group);
+        shown_[i] = items[i];
+        col->insertWidget(static_cast<int>(i), rows_[i]);
+        orderTabs(i);
+      }
+      return;
+    }
+  }
   std::vector<QWidget*> oldRows;
   std::vector<sales::ItemKeranjang> oldItems;
   if (!shown_.empty()) {
@@ -163,18 +198,7 @@ void DataListKeranjang::rebuild() {
     if (at && at->widget() == rows_[i]) continue;
     col->removeWidget(rows_[i]);
     col->insertWidget(static_cast<int>(i), rows_[i]);
-    // Rows are made after the catalogue's tiles: Tab goes from the list straight into its rows.
-    QWidget* before = this;
-    for (size_t k = i; k-- > 0 && before == this;) {
-      auto buttons = rows_[k]->findChildren<QToolButton*>();
-      for (auto* b : buttons)
-        if (b->focusPolicy() != Qt::NoFocus) before = b;
-    }
-    for (auto* b : rows_[i]->findChildren<QToolButton*>()) {
-      if (b->focusPolicy() == Qt::NoFocus) continue;
-      QWidget::setTabOrder(before, b);
-      before = b;
-    }
+    orderTabs(i);
   }
 }
 

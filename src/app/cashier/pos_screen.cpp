@@ -28,6 +28,8 @@
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
+#include "app/counters/counter_frame.h"
+#include "app/counters/counter_park.h"
 #include "app/printing/preview_nota.h"
 #include "app/printing/receipt_dialogs.h"
 #include "common/business.h"
@@ -269,7 +271,8 @@ void SetPOSProvider::applyStep(const sales::StepResult& result) {
   const auto& pos = ctx_.pos;
   if (result.leaveCart) {
     // The counters park their own orders; a screen pushed on its own is left by the question.
-    if (pushedWithoutHome() && !pos.meja_open && !pos.pasien_open && !pos.rental_open) askLeave();
+    if (pos.meja_open || pos.pasien_open || pos.rental_open) parkCounterCart(*this);
+    else if (pushedWithoutHome()) askLeave();
     else onTabTappedAtas(sales::kPageKeranjang);
   }
   if (result.page) onTabTappedAtas(*result.page);
@@ -347,11 +350,12 @@ void showCounterChoice(Context& ctx, QWidget* context, const CounterChoice& c, b
       popDialog(ctxWidget);
       guarded(*cx, "getPOSset", [&] {
         if (cashier) {
+          // The shop counter sells no table order.
+          cx->pos.meja_open = false;
           if (clearsFlags) cx->pos.pasien_open = cx->pos.rental_open = false;
           pushCashier(*cx, ctxWidget, reopen);
         } else {
-          Navigate(ctxWidget, new PlaceholderPage(*cx, choice.counterKey, choice.counterScreen, choice.counterTitle),
-                   reopen);
+          Navigate(ctxWidget, counterPage(*cx, choice.counterKey, {}), reopen);
         }
       });
     });

@@ -12,11 +12,21 @@
 #include "app/printing/receipt_dialogs.h"
 #include "cashier/cart_pages.h"
 #include "common/context.h"
+#include "counters/klinik.h"
 #include "sales/drafts.h"
 
 namespace lumora::app {
 
 TransaksiDraft::TransaksiDraft(SetPOSProvider& screen) : CartPage(screen, "TransaksiDraft") {
+  ctx_.formSlots.setSpinnertxt(9, "");
+  ctx_.formSlots.setSpinnerId(9, "");
+  redraw();
+}
+
+TransaksiDraft::TransaksiDraft(Context& ctx, sales::ProvideController& cart, QObject* owner,
+                               std::function<void(int)> pageSwitch,
+                               std::function<void(const std::string&)> editInCart)
+    : CartPage(ctx, cart, owner, std::move(pageSwitch), "TransaksiDraft"), editInCart_(std::move(editInCart)) {
   ctx_.formSlots.setSpinnertxt(9, "");
   ctx_.formSlots.setSpinnerId(9, "");
   redraw();
@@ -93,6 +103,15 @@ void TransaksiDraft::choose(const forms::OptionChoice& choice) {
 
 void TransaksiDraft::editDiKeranjang() {
   const std::string kode = kode_;
+  if (editInCart_) {
+    if (kode.empty()) {
+      ctx_.ui().toast(sales::kDraftBelumDipilih);
+      return;
+    }
+    auto edit = editInCart_;
+    confirmThen(sales::kTanyaEditDraft, [edit, kode] { edit(kode); });
+    return;
+  }
   confirmThen(sales::kTanyaEditDraft, [this, kode] { sales::EditKeranjangDraft(ctx_, kode, pageSwitch()); });
 }
 
@@ -114,7 +133,16 @@ void TransaksiDraft::hapusTransaksi() {
   confirmThen("Yakin Untuk Menghapus Data ?", [this, kode] {
     QPointer<QWidget> wait = openWaitDialog(this);
     QWidget* window = this->window();
-    screen_.cart().HapusDataDraftProvider(ctx_, kode, pageSwitch());
+    if (counters::isKunjungan(ctx_, kode)) {
+      // A waiting clinic visit: the queue's bin, its examination (and a new patient) with it.
+      auto pageSwitch = this->pageSwitch();
+      if (counters::hapusKunjungan(ctx_, kode)) {
+        ctx_.formSlots.setResetdata();
+        pageSwitch(0);
+      }
+    } else {
+      cart_.HapusDataDraftProvider(ctx_, kode, pageSwitch());
+    }
     closeWaitDialog(window, wait);
   });
 }

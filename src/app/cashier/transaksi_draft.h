@@ -10,6 +10,10 @@ class TransaksiDraft : public CartPage {
   Q_OBJECT
  public:
   explicit TransaksiDraft(SetPOSProvider& screen);
+  // On a counter's right pane: its page switches show the counter's right pages, and "Edit Di
+  // Keranjang" hands the chosen held sale to editInCart, which loads it and opens the cashier screen.
+  TransaksiDraft(Context& ctx, sales::ProvideController& cart, QObject* owner, std::function<void(int)> pageSwitch,
+                 std::function<void(const std::string&)> editInCart);
 
   QString kodeTransaksi() const { return QString::fromStdString(kode_); }
   void editDiKeranjang();
@@ -26,6 +30,7 @@ class TransaksiDraft : public CartPage {
 
   std::string kode_;
   int64_t totalUang_ = 0;
+  std::function<void(const std::string&)> editInCart_;
 };
 
 }  // namespace lumora::app

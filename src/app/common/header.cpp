@@ -146,6 +146,7 @@ bool insideDialog(QWidget* w) {
 TitleBar::TitleBar(const Context& ctx, const QString& title, Style style, QWidget* parent)
     : QWidget(parent), title_(title), style_(style), color_(themeColor(ctx)), colorBackground_(themeBackgroundColor(ctx)) {
   setObjectName("titleBar");
+  backIconSize_ = ctx.setting_size.ikon;
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedHeight(static_cast<int>(std::lround(2 * ctx.setting_size.tinggi_bar + 10)));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -177,6 +178,16 @@ TitleBar::TitleBar(const Context& ctx, const QString& title, Style style, QWidge
   row->addSpacing(style_.button == Button::none ? 0 : 4);
   row->addWidget(titleLabel_, 1, Qt::AlignVCenter);
   refreshTitle();
+}
+
+void TitleBar::showBackButton() {
+  if (style_.button != Button::none) return;
+  style_.button = Button::back;
+  auto* b = new BarIconButton(false, static_cast<int>(backIconSize_), this);
+  connect(b, &QAbstractButton::clicked, this, [this] { Finish(this); });
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  row->insertWidget(0, b, 0, Qt::AlignVCenter);
+  row->insertSpacing(1, 4);
 }
 
 QString TitleBar::shownTitle() const { return style_.cutLongTitle ? cutTitle(title_, largeScreenOf(this)) : title_; }

@@ -46,6 +46,8 @@ class TitleBar : public QWidget {
   QColor color() const { return color_; }
   QColor colorBackground() const { return colorBackground_; }
   const Style& style() const { return style_; }
+  // A bar without a button gains the back arrow in front of its title (a screen pushed as a page).
+  void showBackButton();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -57,6 +59,7 @@ class TitleBar : public QWidget {
   QString title_;
   Style style_;
   QColor color_, colorBackground_;
+  double backIconSize_ = 0;
   QWidget* titleLabel_;
   QPointer<QWidget> watched_;
 };

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLibrary>
+#include <QTimer>
 
 #include "common/log.h"
 
@@ -94,6 +95,14 @@ QWidget* monthChart(const MonthBars& bars, QWidget* parent) {
   using Make = QWidget* (*)(const MonthBars&, QWidget*);
   if (auto make = reinterpret_cast<Make>(function("charts", "lumora_month_chart"))) return make(bars, parent);
   return missing("Grafik", parent);
+}
+
+QWidget* pdfPreview(const QByteArray& bytes, std::function<void(int)> ready, QWidget* parent) {
+  using Make = QWidget* (*)(const QByteArray&, const std::function<void(int)>&, QWidget*);
+  if (auto make = reinterpret_cast<Make>(function("pdf", "lumora_pdf_preview"))) return make(bytes, ready, parent);
+  QLabel* label = missing("PDF", parent);
+  QTimer::singleShot(0, label, [ready] { ready(0); });
+  return label;
 }
 
 }  // namespace lumora::app::modules

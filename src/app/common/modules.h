@@ -1,6 +1,6 @@
 #pragma once
 // The parts of the program that bring a large library with them (the web engine, the camera's
-// multimedia, the charts) are libraries of their own, loaded the first time a screen needs one: a
+// multimedia, the charts, the PDF preview) are libraries of their own, loaded the first time a screen needs one: a
 // start loads only what its first screen shows. Each exports plain C functions, found here by name.
 #include <QByteArray>
 #include <QList>
@@ -41,7 +41,7 @@ struct MonthBars {
 
 namespace modules {
 
-// The address of one exported function of a module ("web", "camera", "charts"), the module loaded
+// The address of one exported function of a module ("web", "camera", "charts", "pdf"), the module loaded
 // first; null, logged, when it cannot be had.
 QFunctionPointer function(const QString& module, const char* name);
 
@@ -53,6 +53,10 @@ QList<CameraDevice> cameras();
 CameraControl* openCamera(const CameraDevice& device, CameraFeed* feed);
 // The dashboard's monthly chart; a plain message in its place when the module is missing.
 QWidget* monthChart(const MonthBars& bars, QWidget* parent = nullptr);
+// A preview of the PDF document bytes, all pages one under the other; ready is called on the event loop
+// with the number of pages once they show (-1: the document cannot be read). A plain message in its
+// place without the module (ready with 0).
+QWidget* pdfPreview(const QByteArray& bytes, std::function<void(int pages)> ready, QWidget* parent = nullptr);
 
 }  // namespace modules
 }  // namespace lumora::app

@@ -26,7 +26,8 @@ void DesktopShareSheet::share(QWidget* context, const QStringList& files, const 
   }
   // One file at a time is all the application shares; the first is offered.
   const QString source = files.front();
-  auto* dialog = new QFileDialog(context ? context->window() : nullptr, subject, source, "PNG (*.png)");
+  const QString filter = source.endsWith(".pdf", Qt::CaseInsensitive) ? "PDF (*.pdf)" : "PNG (*.png)";
+  auto* dialog = new QFileDialog(context ? context->window() : nullptr, subject, source, filter);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->selectFile(source);

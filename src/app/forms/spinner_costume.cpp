@@ -44,12 +44,6 @@ class Badge : public QWidget {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-std::string lowerCase(const std::string& s) {
-  std::string out = s;
-  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool pickedIn(const std::vector<forms::UserModel>& picked, const forms::UserModel& r) {
   return std::any_of(picked.begin(), picked.end(), [&](const auto& p) { return p.isEqual(r); });
 }
@@ -59,20 +53,21 @@ constexpr int kPicture = 44;
 
 }  // namespace
 
-// The rows the list shows: positions into the owner's records, with the pending picks.
+// The rows the list shows: positions into the owner's items, with the pending picks.
 class ItemListModel : public QAbstractListModel {
  public:
-  ItemListModel(std::shared_ptr<const std::vector<forms::UserModel>> records, const std::vector<forms::UserModel>* pending,
+  ItemListModel(std::shared_ptr<const forms::ItemSource> items, const std::vector<forms::UserModel>* pending,
                 QObject* parent)
-      : QAbstractListModel(parent), records_(std::move(records)), pending_(pending) {}
+      : QAbstractListModel(parent), items_(std::move(items)), pending_(pending) {}
 
   void setShown(std::vector<size_t> shown) {
     beginResetModel();
     shown_ = std::move(shown);
     endResetModel();
   }
-  const forms::UserModel& record(int row) const { return (*records_)[shown_[static_cast<size_t>(row)]]; }
+  forms::UserModel record(int row) const { return items_->record(shown_[static_cast<size_t>(row)]); }
   bool checked(int row) const { return pickedIn(*pending_, record(row)); }
+  const std::vector<forms::UserModel>& pending() const { return *pending_; }
   void changed(int row) { emit dataChanged(index(row), index(row)); }
 
   int rowCount(const QModelIndex& parent = {}) const override {
@@ -80,9 +75,11 @@ class ItemListModel : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& i, int role) const override {
     if (!i.isValid() || i.row() >= rowCount()) return {};
-    const auto& r = record(i.row());
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return qs(r.judul + " " + r.item);
-    if (role == Qt::ToolTipRole) return qs(r.isi);
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+      const auto r = record(i.row());
+      return qs(r.judul + " " + r.item);
+    }
+    if (role == Qt::ToolTipRole) return qs(record(i.row()).isi);
     if (role == Qt::CheckStateRole) return checked(i.row()) ? Qt::Checked : Qt::Unchecked;
     return {};
   }
@@ -91,7 +88,7 @@ class ItemListModel : public QAbstractListModel {
   }
 
  private:
-  std::shared_ptr<const std::vector<forms::UserModel>> records_;
+  std::shared_ptr<const forms::ItemSource> items_;
   const std::vector<forms::UserModel>* pending_;
   std::vector<size_t> shown_;
 };
@@ -112,8 +109,8 @@ class ItemDelegate : public QStyledItemDelegate {
   }
 
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const auto& r = model_->record(index.row());
-    const bool on = model_->checked(index.row());
+    const forms::UserModel r = model_->record(index.row());
+    const bool on = pickedIn(model_->pending(), r);
     const QRect box = option.rect.adjusted(2, 2, -2, -2);
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -199,24 +196,31 @@ class ItemDelegate : public QStyledItemDelegate {
 
 SpinnerCostume::SpinnerCostume(Context& ctx, const QString& data, const QString& value, const QString&,
                                const QString&, PickAction onChanged, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), value_(value), onChanged_(std::move(onChanged)) {
+    : QWidget(parent), ctx_(ctx), items_(forms::textItems(data.toStdString())), value_(value),
+      onChanged_(std::move(onChanged)) {
+  build();
+}
+
+SpinnerCostume::SpinnerCostume(Context& ctx, std::shared_ptr<const forms::ItemSource> items, const QString& value,
+                               PickAction onChanged, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), items_(std::move(items)), value_(value), onChanged_(std::move(onChanged)) {
+  build();
+}
+
+void SpinnerCostume::build() {
   setObjectName("SpinnerCostume");
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
-  auto records = std::make_shared<std::vector<forms::UserModel>>(forms::itemRecords(data.toStdString()));
-  names_.reserve(records->size());
-  for (const auto& r : *records) names_.push_back(lowerCase(r.item));
-  records_ = std::move(records);
   if (ctx_.formSlots.getSpinnertxt(kSlot).empty()) ctx_.formSlots.setSpinnertxt(kSlot, value_.toStdString());
-  picked_ = forms::pickedByKeys(*records_, value_.toStdString());
+  picked_ = forms::pickedByKeys(*items_, value_.toStdString());
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(14);
-  row->addWidget(new Badge(themeColor(ctx)));
+  row->addWidget(new Badge(themeColor(ctx_)));
   text_ = new QLabel;
   text_->setObjectName("spinnerCostumeText");
-  text_->setFont(sizedFont(ctx.setting_size.font_sedang));
+  text_->setFont(sizedFont(ctx_.setting_size.font_sedang));
   row->addWidget(text_, 1);
   redraw();
 }
@@ -229,11 +233,7 @@ void SpinnerCostume::redraw() {
 }
 
 std::vector<size_t> SpinnerCostume::getData(const QString& search) const {
-  const std::string wanted = lowerCase(search.toStdString());
-  std::vector<size_t> out;
-  for (size_t i = 0; i < names_.size(); ++i)
-    if (wanted.empty() || names_[i].find(wanted) != std::string::npos) out.push_back(i);
-  return out;
+  return forms::searchSource(*items_, search.toStdString());
 }
 
 void SpinnerCostume::confirm(const std::vector<forms::UserModel>& picked) {
@@ -294,8 +294,7 @@ SpinnerCostumeDialog::SpinnerCostumeDialog(Context& ctx, SpinnerCostume* owner, 
   list_->setMouseTracking(true);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setMinimumHeight(kRowHeight * 4);
-  model_ = new ItemListModel(owner ? owner->sharedRecords() : std::make_shared<const std::vector<forms::UserModel>>(),
-                             &pending_, this);
+  model_ = new ItemListModel(owner ? owner->items() : forms::textItems(""), &pending_, this);
   list_->setModel(model_);
   list_->setItemDelegate(new ItemDelegate(ctx, model_, list_));
   list_->installEventFilter(this);
@@ -327,7 +326,7 @@ bool SpinnerCostumeDialog::isShownChecked(int row) const {
   return row >= 0 && row < model_->rowCount() && model_->checked(row);
 }
 
-const forms::UserModel& SpinnerCostumeDialog::shownRecord(int row) const { return model_->record(row); }
+forms::UserModel SpinnerCostumeDialog::shownRecord(int row) const { return model_->record(row); }
 
 void SpinnerCostumeDialog::toggleShown(int row) {
   if (row < 0 || row >= model_->rowCount()) return;

@@ -39,12 +39,14 @@ class SpinnerCostume : public QWidget {
   // keys picked so far. onChanged gets the picked records on "OK" in place of the control's own storing.
   SpinnerCostume(Context& ctx, const QString& data, const QString& value, const QString& no, const QString& judul,
                  PickAction onChanged = {}, QWidget* parent = nullptr);
+  // The same over items read some other way (a large catalogue read column by column).
+  SpinnerCostume(Context& ctx, std::shared_ptr<const forms::ItemSource> items, const QString& value,
+                 PickAction onChanged = {}, QWidget* parent = nullptr);
   const std::vector<forms::UserModel>& picked() const { return picked_; }
   QString fieldText() const;
-  // Every record, in list order.
-  const std::vector<forms::UserModel>& records() const { return *records_; }
-  std::shared_ptr<const std::vector<forms::UserModel>> sharedRecords() const { return records_; }
-  // The positions of the records whose name holds search (upper and lower case alike), in list order.
+  // Every item, in list order.
+  std::shared_ptr<const forms::ItemSource> items() const { return items_; }
+  // The positions of the items whose name holds search (upper and lower case alike), in list order.
   std::vector<size_t> getData(const QString& search) const;
   // Opens the list in a dialog; null when the window has none.
   SpinnerCostumeDialog* open();
@@ -56,10 +58,10 @@ class SpinnerCostume : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void build();
   void redraw();
   Context& ctx_;
-  std::shared_ptr<const std::vector<forms::UserModel>> records_;
-  std::vector<std::string> names_;  // lower-cased, for the search
+  std::shared_ptr<const forms::ItemSource> items_;
   QString value_;
   PickAction onChanged_;
   std::vector<forms::UserModel> picked_;
@@ -78,7 +80,7 @@ class SpinnerCostumeDialog : public QWidget {
   // The rows shown now, and whether the one at row is ticked; toggle ticks or unticks it.
   int shownCount() const;
   bool isShownChecked(int row) const;
-  const forms::UserModel& shownRecord(int row) const;
+  forms::UserModel shownRecord(int row) const;
   void toggleShown(int row);
   const std::vector<forms::UserModel>& pending() const { return pending_; }
 

@@ -17,9 +17,9 @@
 #include "app/profile/profil.h"
 #include "app/profile/profile_widgets.h"
 #include "app/profile/pushed_page.h"
+#include "app/profile/setting.h"
 #include "app/router/set_action.h"
 #include "app/shell/bio_metric.h"
-#include "app/shell/page_profile.h"
 #include "app/shell/shell_support.h"
 #include "common/context.h"
 
@@ -145,7 +145,7 @@ void Profile::setProfile() {
   const Tile tiles[] = {
       {"profile_Setting", "Setting", "Pengaturan Aplikasi", "settings",
        [self] {
-         if (self) self->push(new PageProfile(self->ctx_));
+         if (self) self->push(new Setting(self->ctx_));
        }},
       {"profile_Bantuan", "Bantuan", "Pertanyaan dan Jawaban", "quiz",
        [self] {

@@ -1,6 +1,5 @@
 #include "app/profile/pushed_page.h"
 
-#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -30,25 +29,9 @@ class EscapeGoesBack : public QObject {
 
 }  // namespace
 
-void showAsPage(Context& ctx, QWidget* screen) {
-  // The bar is made again with the back arrow in front of its title, in the same place.
-  if (auto* bar = screen->findChild<TitleBar*>(); bar && bar->style().button == TitleBar::Button::none) {
-    QWidget* holder = bar->parentWidget();
-    auto* box = holder ? qobject_cast<QBoxLayout*>(holder->layout()) : nullptr;
-    const int at = box ? box->indexOf(bar) : -1;
-    if (at >= 0) {
-      TitleBar::Style style = bar->style();
-      style.button = TitleBar::Button::back;
-      const int stretch = box->stretch(at);
-      auto* back = new TitleBar(ctx, bar->fullTitle(), style);
-      back->setObjectName(bar->objectName());
-      back->setSizePolicy(bar->sizePolicy());
-      back->setMinimumWidth(bar->minimumWidth());
-      back->setMaximumWidth(bar->maximumWidth());
-      box->insertWidget(at, back, stretch);
-      delete bar;
-    }
-  }
+void showAsPage(Context&, QWidget* screen) {
+  if (!screen) return;
+  if (auto* bar = screen->findChild<TitleBar*>()) bar->showBackButton();
   screen->installEventFilter(new EscapeGoesBack(screen));
   screen->setFocusPolicy(Qt::StrongFocus);
 }

@@ -50,29 +50,6 @@ QString field(const Json& row, const char* key) {
   return row.is_object() && row.contains(key) ? QString::fromStdString(sales::asText(row[key])) : QString();
 }
 
-// The wallet of the payment list: drawn, so it stays sharp at any size.
-QPixmap walletPicture(int size, double opacity) {
-  QPixmap pm(size, size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setOpacity(opacity);
-  const double s = size;
-  QPainterPath back;
-  back.addRoundedRect(QRectF(s * 0.16, s * 0.18, s * 0.62, s * 0.3), s * 0.05, s * 0.05);
-  p.fillPath(back, QColor(0x90, 0xA4, 0xAE));
-  QPainterPath body;
-  body.addRoundedRect(QRectF(s * 0.08, s * 0.3, s * 0.84, s * 0.52), s * 0.08, s * 0.08);
-  p.fillPath(body, QColor(0x02, 0x56, 0xB1));
-  QPainterPath flap;
-  flap.addRoundedRect(QRectF(s * 0.6, s * 0.46, s * 0.32, s * 0.2), s * 0.05, s * 0.05);
-  p.fillPath(flap, QColor(0x64, 0xB5, 0xF6));
-  p.setBrush(Qt::white);
-  p.setPen(Qt::NoPen);
-  p.drawEllipse(QPointF(s * 0.7, s * 0.56), s * 0.035, s * 0.035);
-  return pm;
-}
-
 // A bottom sheet over the window, the given share of its height.
 QWidget* openSheet(QWidget* context, const QString& name, double share, QWidget* content) {
   DialogHost* host = dialogHostOf(context);
@@ -92,48 +69,7 @@ QWidget* openSheet(QWidget* context, const QString& name, double share, QWidget*
   return sheet;
 }
 
-// One stored merchant in the payment list.
-QPushButton* merchantEntry(const Json& merchant) {
-  auto* entry = new QPushButton;
-  entry->setObjectName("qrisEntry");
-  entry->setCursor(Qt::PointingHandCursor);
-  entry->setStyleSheet("QPushButton { border: none; border-bottom: 1px solid #e0e0e0; background: white;"
-                       " text-align: left; } QPushButton:hover, QPushButton:focus { background: #eef3fb; }");
-  auto* row = new QHBoxLayout(entry);
-  row->setContentsMargins(14, 8, 14, 8);
-  row->setSpacing(12);
-  auto* icon = new QLabel;
-  icon->setPixmap(walletPicture(40, 1));
-  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  row->addWidget(icon);
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(2);
-  auto* title = new QLabel(field(merchant, "merchant_name") + " - " + field(merchant, "bank"));
-  title->setObjectName("qrisEntryTitle");
-  title->setTextFormat(Qt::PlainText);
-  title->setFont(sizedFont(15, true));
-  auto* subtitle = new QLabel("NMID : " + field(merchant, "tanda_id") + field(merchant, "merchant_id") + " - " +
-                              field(merchant, "merchant_city"));
-  subtitle->setObjectName("qrisEntrySubtitle");
-  subtitle->setTextFormat(Qt::PlainText);
-  subtitle->setStyleSheet("color: #546e7a;");
-  for (QLabel* l : std::initializer_list<QLabel*>{title, subtitle}) {
-    l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    texts->addWidget(l);
-  }
-  row->addLayout(texts, 1);
-  auto* chevron = new QLabel("›");
-  chevron->setFont(sizedFont(24, true));
-  chevron->setStyleSheet("color: #90a4ae;");
-  chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
-  row->addWidget(chevron);
-  entry->setMinimumHeight(64);
-  return entry;
-}
-
-// The payment sheet's list, drawn again after a code was added.
-void fillMerchantList(Context& ctx, QWidget* context, QVBoxLayout* list, const std::string& amountText);
-
+// The payment sheet's list of the stored codes.
 void fillMerchantList(Context& ctx, QWidget* context, QVBoxLayout* list, const std::string& amountText) {
   while (QLayoutItem* item = list->takeAt(0)) {
     if (QWidget* w = item->widget()) {
@@ -180,25 +116,71 @@ void fillMerchantList(Context& ctx, QWidget* context, QVBoxLayout* list, const s
   wallet->setPixmap(walletPicture(120, 0.5));
   wallet->setAlignment(Qt::AlignCenter);
   col->addWidget(wallet);
-  // Until the settings screen has its QRIS list, a first code is added from here.
-  auto* add = new QPushButton("Tambah Data QRIS");
-  add->setObjectName("tambahQris");
-  add->setCursor(Qt::PointingHandCursor);
-  add->setStyleSheet("QPushButton { background: #0256b1; color: white; border: none; border-radius: 8px;"
-                     " padding: 9px 18px; font-weight: bold; } QPushButton:focus { border: 2px solid #01305f; }");
-  QPointer<QWidget> listHolder(list->parentWidget());
-  QObject::connect(add, &QPushButton::clicked, add, [cx, where, list, listHolder, amountText] {
-    if (!where) return;
-    QRISScanner(*cx, where, [cx, where, list, listHolder, amountText] {
-      if (where && listHolder) fillMerchantList(*cx, where, list, amountText);
-    });
-  });
-  col->addWidget(add, 0, Qt::AlignHCenter);
   col->addStretch(1);
   list->addWidget(empty);
 }
 
 }  // namespace
+
+QPixmap walletPicture(int size, double opacity) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setOpacity(opacity);
+  const double s = size;
+  QPainterPath back;
+  back.addRoundedRect(QRectF(s * 0.16, s * 0.18, s * 0.62, s * 0.3), s * 0.05, s * 0.05);
+  p.fillPath(back, QColor(0x90, 0xA4, 0xAE));
+  QPainterPath body;
+  body.addRoundedRect(QRectF(s * 0.08, s * 0.3, s * 0.84, s * 0.52), s * 0.08, s * 0.08);
+  p.fillPath(body, QColor(0x02, 0x56, 0xB1));
+  QPainterPath flap;
+  flap.addRoundedRect(QRectF(s * 0.6, s * 0.46, s * 0.32, s * 0.2), s * 0.05, s * 0.05);
+  p.fillPath(flap, QColor(0x64, 0xB5, 0xF6));
+  p.setBrush(Qt::white);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QPointF(s * 0.7, s * 0.56), s * 0.035, s * 0.035);
+  return pm;
+}
+
+QPushButton* merchantEntry(const Json& merchant) {
+  auto* entry = new QPushButton;
+  entry->setObjectName("qrisEntry");
+  entry->setCursor(Qt::PointingHandCursor);
+  entry->setStyleSheet("QPushButton { border: none; border-bottom: 1px solid #e0e0e0; background: white;"
+                       " text-align: left; } QPushButton:hover, QPushButton:focus { background: #eef3fb; }");
+  auto* row = new QHBoxLayout(entry);
+  row->setContentsMargins(14, 8, 14, 8);
+  row->setSpacing(12);
+  auto* icon = new QLabel;
+  icon->setPixmap(walletPicture(40, 1));
+  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(icon);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  auto* title = new QLabel(field(merchant, "merchant_name") + " - " + field(merchant, "bank"));
+  title->setObjectName("qrisEntryTitle");
+  title->setTextFormat(Qt::PlainText);
+  title->setFont(sizedFont(15, true));
+  auto* subtitle = new QLabel("NMID : " + field(merchant, "tanda_id") + field(merchant, "merchant_id") + " - " +
+                              field(merchant, "merchant_city"));
+  subtitle->setObjectName("qrisEntrySubtitle");
+  subtitle->setTextFormat(Qt::PlainText);
+  subtitle->setStyleSheet("color: #546e7a;");
+  for (QLabel* l : std::initializer_list<QLabel*>{title, subtitle}) {
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(l);
+  }
+  row->addLayout(texts, 1);
+  auto* chevron = new QLabel("›");
+  chevron->setFont(sizedFont(24, true));
+  chevron->setStyleSheet("color: #90a4ae;");
+  chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(chevron);
+  entry->setMinimumHeight(64);
+  return entry;
+}
 
 QWidget* getQRIS(Context& ctx, QWidget* context, const std::string& amountText) {
   auto* content = new QWidget;

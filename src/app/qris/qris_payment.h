@@ -9,6 +9,8 @@
 #include <string>
 
 class QLabel;
+class QPixmap;
+class QPushButton;
 
 namespace lumora {
 class Context;
@@ -18,9 +20,15 @@ namespace lumora::app {
 
 class CameraScanPage;
 
+// The wallet picture of the merchant lists, drawn at any size (opacity 0..1).
+QPixmap walletPicture(int size, double opacity);
+// One stored merchant as a list row ("qrisEntry"): the wallet, merchant_name + " - " + bank, below it
+// "NMID : " + tanda_id + merchant_id + " - " + merchant_city, and a chevron.
+QPushButton* merchantEntry(const nlohmann::ordered_json& merchant);
+
 // "Pilih Pembayaran QRIS": a sheet of 80 % of the window listing the stored merchant codes; picking
 // one shows its payment code for amountText (whole rupiah as digits) in a sheet of 95 %. With no
-// stored code the sheet says where to add one and offers the adding flow. Answers the sheet.
+// stored code the sheet says where to add one ("QRIS Setting"). Answers the sheet.
 QWidget* getQRIS(Context& ctx, QWidget* context, const std::string& amountText);
 
 // The sheet of 95 % of the window holding a card; answers the card.

@@ -14,6 +14,8 @@
 #include "app/profile/bantuan.h"
 #include "app/profile/kontak.h"
 #include "app/profile/profil.h"
+#include "app/reports/report_routes.h"
+#include "app/profile/settings_screens.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
 #include "app/sync/resubmit_data.h"
@@ -189,6 +191,8 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "Profil") return new Profil(ctx);
   if (screen == "Kontak") return new Kontak(ctx);
   if (screen == "Bantuan") return new Bantuan(ctx);
+  if (QWidget* report = reportScreen(ctx, screen, action, isi)) return report;
+  if (QWidget* settings = settingsScreen(ctx, screen)) return settings;
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));
   if (hasHandedIsi(r->handed)) page->isi = isi;

@@ -25,6 +25,7 @@
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
 #include "app/profile/profile_tab.h"
+#include "app/reports/report.h"
 #include "app/router/set_action.h"
 #include "app/shell/bio_metric.h"
 #include "app/shell/dashboard.h"
@@ -45,45 +46,6 @@ namespace lumora::app {
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-
-// Report: the reports tab: the "Menu Laporan" entries, each opened after the menu lock.
-QWidget* Report(Context& ctx) {
-  if (auto word = setTabelKode(ctx.akun.kode_jenis_usaha); !word.empty()) ctx.pos.tabel_kode = word;
-  auto* page = new QWidget;
-  page->setObjectName("Report");
-  auto* col = new QVBoxLayout(page);
-  col->setContentsMargins(0, 0, 0, 0);
-  col->addWidget(ColorBarrhideback1(ctx));
-  auto* list = new QVBoxLayout;
-  list->setContentsMargins(20, 16, 20, 16);
-  std::vector<Json> entries;
-  guarded(ctx, "Report", [&] { entries = shell::entriesOf(ctx, "Menu Laporan"); });
-  for (const auto& entry : entries) {
-    QPointer<QWidget> where(page);
-    auto* row = new TapArea([&ctx, where, entry] {
-      if (!where) return;
-      setActionMenu(ctx, where, entryText(entry, "nama"), [&ctx, where, entry](bool ok) {
-        if (!where || !ok) return;
-        shell::MenuTarget t;
-        if (!guarded(ctx, "Report", [&] { t = shell::ClickMenuData(ctx, entryText(entry, "status").toStdString(), entry); }))
-          return;
-        if (QWidget* screen = screenFor(ctx, t, {}, where)) Navigate(where, screen);
-      });
-    });
-    row->setObjectName("report_" + entryText(entry, "nama"));
-    auto* h = new QHBoxLayout(row);
-    h->addWidget(hostPicture(ctx, entryText(entry, "icon"), 32, 32));
-    auto* l = new QLabel(entryText(entry, "nama"));
-    l->setStyleSheet("color: #0f2e48; font-weight: bold;");
-    h->addWidget(l, 1);
-    h->addWidget(shellIcon("chevron_right", 22, QColor(0x21, 0x96, 0xf3)));
-    list->addWidget(GetCar(row));
-  }
-  list->addStretch();
-  col->addLayout(list, 1);
-  return page;
-}
 
 // A tile of the "Menu Utama" grid; blocked tiles show how many rows are missing.
 QWidget* menuTile(Context& ctx, const shell::MenuUtamaTile& tile, QWidget* context) {
@@ -294,7 +256,7 @@ HalamanUtama::HalamanUtama(Context& ctx, QWidget* parent) : QWidget(parent), ctx
   tabs_ = new QStackedWidget;
   tabs_->setObjectName("halamanUtamaTabs");
   tabs_->addWidget(new Menuutama(ctx));
-  tabs_->addWidget(Report(ctx));
+  tabs_->addWidget(new Report(ctx));
   tabs_->addWidget(new OrderanOnline(ctx));
   tabs_->addWidget(new Profile(ctx));
   col->addWidget(tabs_, 1);

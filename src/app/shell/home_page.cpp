@@ -12,6 +12,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
+#include "app/counters/counter_frame.h"
 #include "app/shell/halaman_utama.h"
 #include "app/shell/page1.h"
 #include "app/shell/page_menu.h"
@@ -104,9 +105,7 @@ PageSwitch HomePage::pageSwitch() {
 
 QWidget* HomePage::setDataWidget(const QString& key) {
   if (key == "pos") return setPOSProvider(ctx_, pageSwitch(), nullptr);
-  if (key == "pos_restaurant") return new PlaceholderPage(ctx_, key, "setRestaurant", "Restoran");
-  if (key == "pos_klinik") return new PlaceholderPage(ctx_, key, "setKlinik", "Klinik");
-  if (key == "pos_rental") return new PlaceholderPage(ctx_, key, "setRental", "Rental");
+  if (QWidget* counter = counterPage(ctx_, key, pageSwitch())) return counter;
   if (key == "halaman_utama") return new PageMenu(ctx_);
   if (key == "profil") return new PageProfile(ctx_);
   if (key == "orderan_online") return new OrderanOnline(ctx_);

@@ -24,6 +24,7 @@
 #include "common/business.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
+#include "counters/counter_cart.h"
 #include "printing/printer_settings.h"
 #include "shell/menu_dispatch.h"
 
@@ -260,7 +261,8 @@ void Page1::setKeluarData(int index, const QString& pageKey) {
                         [self, index, pageKey] {
                           if (!self) return;
                           popDialog(self);
-                          guardedTap(self->ctx_, "setKeluarData", [&] { shell::keluarKeranjang(self->ctx_); });
+                          // A counter's order or visit is parked, not lost.
+                          guardedTap(self->ctx_, "setKeluarData", [&] { counters::parkOnLeave(self->ctx_); });
                           self->switchTo(index, pageKey);
                         });
 }

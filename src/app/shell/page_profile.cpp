@@ -8,6 +8,7 @@
 #include "account/logout.h"
 #include "account/login.h"
 #include "app/account/logout.h"
+#include "app/account/sync_tampilan.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/shell/bio_metric.h"
@@ -121,14 +122,7 @@ void PageProfile::onTap(int index) {
     return;
   }
   if (kelas == "sync_data") {
-    QPointer<PageProfile> self(this);
-    showAlertDialogProses(this, "Yakin Untuk Sync Tampilan Aplikasi ?", [self] {
-      if (!self) return;
-      popDialog(self);
-      QTimer::singleShot(1000, self, [self] {
-        if (self) guarded(self->ctx_, "setgetDashboardupdate", [&] { account::setgetDashboardupdate(self->ctx_); });
-      });
-    });
+    SyncTampilanAplikasi(ctx_, this);
     return;
   }
   QPointer<PageProfile> self(this);
@@ -143,14 +137,8 @@ void PageProfile::onTap(int index) {
 
 void PageProfile::onAlertWithCustomContentPressed(int index) {
   QPointer<PageProfile> self(this);
-  showPasswordDialog(ctx_, this, "MASUK", "masukButton", [self, index](QWidget* button) {
+  askPassword(ctx_, this, "MASUK", "masukButton", [self, index](QWidget* button) {
     if (!self) return;
-    Context& ctx = self->ctx_;
-    bool ok = false;
-    guarded(ctx, "cek-password", [&] { ok = account::cekPassword(ctx, ctx.formSlots.EditTextku("10")); });
-    // The password is not kept once it has been checked.
-    ctx.formSlots.setEdit("10")->setText("");
-    if (!ok) return;
     popDialog(button);
     self->select(index);
   });

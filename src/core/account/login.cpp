@@ -159,12 +159,16 @@ void setgetDashboardupdate(Context& ctx) {
   ctx.ui().showWait();
   try {
     auto& db = ctx.db();
-    db.transaction([&] {
-      for (const char* table : layout::kLayoutTables) db::deleteSqlite(db, table);
-    });
-    layout::httpSendjumlahmanajemen(ctx);
+    // The whole layout, whatever the counts say: a change that keeps a list's length shows too. The
+    // tables keep the layout in use until a new one has arrived whole.
+    auto layoutAnswer = net::sendApiGet(ctx, ctx.options().apiBase + "manajemen-widget");
+    if (!layoutAnswer) {
+      sayWhenNoAnswer(ctx);
+      ctx.ui().closeWait();
+      return;
+    }
+    layout::replaceLayout(ctx, parseJson(layoutAnswer->body));
     std::optional<net::ApiAnswer> account;
-    // Without an answer the layout tables stay empty and there is no address to read the account from.
     if (hasDefinition(ctx, "m_akun")) account = net::sendApiGet(ctx, net::getUrl(ctx, "m_akun", "tampil"));
     if (account) {
       Json answer = sync::parseAnswer(account->body);

@@ -34,8 +34,10 @@ void setDataNota(Context& ctx);
 void setDataOnlineOffline(Context& ctx);
 void setDataTimeline(Context& ctx);
 
-// "Sync Tampilan Aplikasi": the layout downloaded again into emptied layout tables (no table is
-// dropped), then the account rows updated in place and the token checked, under the wait dialog.
+// "Sync Tampilan Aplikasi": the whole layout downloaded again and put in place of the three layout
+// tables in one go (no data table is dropped), then the account rows updated in place and the token
+// checked, under the wait dialog. Without the whole layout the tables keep the one in use and the
+// user is told (no answer: "Tidak Terhubung Ke Server...").
 void setgetDashboardupdate(Context& ctx);
 
 }  // namespace lumora::account

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/counter_work.h"
 #include "common/context.h"
 #include "common/log.h"
 #include "db/db_helper.h"
@@ -33,6 +34,7 @@ void setLogout(Context& ctx) {
   try {
     auto definitions = db::selectSqlite(db, "m_mobile_sqlite", "nama, status", "", "order by id_mobile_sqlite");
     db.transaction([&] {
+      keepCounterWork(ctx);
       for (const auto& d : definitions)
         if (layout::textOf(d["status"]) != "2") layout::deleteTableLain(ctx, layout::textOf(d["nama"]));
       // Then the rest, those of status 2 included, and the three layout tables.

@@ -23,7 +23,7 @@ bool cekPassword(Context& ctx, const std::string& password);
 // The wipe, under the wait dialog: the token becomes the configured default token, every form slot is
 // emptied, every server-defined table is dropped and the layout tables are emptied in one transaction,
 // then the layout for the default token is downloaded. Settings, appearance, menu lock, pictures and
-// the change queue stay as they are.
+// the change queue stay as they are, and so does the counters' open work (keepCounterWork).
 void setLogout(Context& ctx);
 
 }  // namespace lumora::account

@@ -1,6 +1,8 @@
 #include "backoffice/stock_lines.h"
 
+#include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "backoffice/gaji_controller.h"
 #include "backoffice/kind_config.h"
@@ -79,24 +81,68 @@ std::optional<EditorOpening> editProductOpening(Context& ctx, const StockForm& f
   return out;
 }
 
-std::string pilihProduk(Context& ctx, const StockForm& form) {
+namespace {
+
+// The products as read: a choice's texts are made when it is shown.
+class ProductChoices : public forms::ItemSource {
+ public:
+  struct Row {
+    std::string id, stok, price, name, image;
+  };
+  std::vector<Row> rows;
+
+  size_t size() const override { return rows.size(); }
+  std::string_view key(size_t i) const override { return rows[i].id; }
+  std::string_view name(size_t i) const override { return rows[i].name; }
+  forms::UserModel record(size_t i) const override {
+    const Row& r = rows[i];
+    forms::UserModel m;
+    m.id = r.id + "-!-Stok " + r.stok + "-!-" + r.price + "-!-" + r.name + "-!-" + r.image;
+    m.judul = r.id;
+    m.isi = forms::priceLine("Stok " + r.stok, r.price);
+    m.item = r.name;
+    m.image = r.image;
+    return m;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<const forms::ItemSource> pilihProdukItems(Context& ctx, const StockForm& form) {
   const KindConfig config = readKindConfig(ctx, form.params, form.word);
   const std::string table = config.itemTable();
   const auto columns = db::tableColumnNames(ctx.db(), table);
   // A column the table lacks counts as empty.
   auto column = [&](const char* c) { return columns.count(c) ? std::string("ifnull(") + c + ", 0)" : std::string("0"); };
-  // In parentheses: "||" binds before "-".
-  const std::string stok = "((" + column("stok_awal") + " + " + column("total_masuk") + ") - (" +
-                           column("total_keluar") + " + " + column("total_expired") + "))";
+  const std::string stok = "(" + column("stok_awal") + " + " + column("total_masuk") + ") - (" + column("total_keluar") +
+                           " + " + column("total_expired") + ")";
   const std::string price = "ifnull(" + (config.totalSql.empty() ? std::string("0") : config.totalSql) + ", 0)";
-  const std::string name =
-      "replace(ifnull(" + (config.namaSql.empty() ? std::string("''") : config.namaSql) + ", ''), '-', ' ')";
+  const std::string name = "ifnull(" + (config.namaSql.empty() ? std::string("''") : config.namaSql) + ", '')";
   const std::string gambar = columns.count("gambar") ? "ifnull(gambar, '')" : "''";
-  // One text from the database: the choices of a large catalogue are joined where they are read.
-  auto rows = ctx.db().query("select group_concat(c, '_!_') choices from (select distinct id || '-!-Stok ' || " + stok +
-                             " || '-!-' || " + price + " || '-!-' || " + name + " || '-!-' || " + gambar + " c from " +
-                             table + ")");
-  return rows.empty() ? "" : asText(rows[0]["choices"]);
+  auto out = std::make_shared<ProductChoices>();
+  // Rows alike in every field are offered once.
+  std::unordered_map<std::string, std::vector<size_t>> byId;
+  ctx.db().each("select id, " + stok + ", " + price + ", " + name + ", " + gambar + " from " + table + " where id is not null",
+                {}, [&](const db::Database::RowReader& r) {
+                  ProductChoices::Row row{std::string(r.text(0)), std::string(r.text(1)), std::string(r.text(2)),
+                                          std::string(r.text(3)), std::string(r.text(4))};
+                  std::replace(row.name.begin(), row.name.end(), '-', ' ');
+                  auto& same = byId[row.id];
+                  for (size_t k : same) {
+                    const auto& o = out->rows[k];
+                    if (o.stok == row.stok && o.price == row.price && o.name == row.name && o.image == row.image) return;
+                  }
+                  same.push_back(out->rows.size());
+                  out->rows.push_back(std::move(row));
+                });
+  return out;
+}
+
+std::string pilihProduk(Context& ctx, const StockForm& form) {
+  const auto items = pilihProdukItems(ctx, form);
+  std::string out;
+  for (size_t i = 0; i < items->size(); ++i) out += (i ? "_!_" : "") + items->record(i).id;
+  return out;
 }
 
 std::string tampilPilihProduct(Context& ctx, const std::string& word, const std::string& picked) {

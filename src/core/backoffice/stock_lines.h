@@ -2,6 +2,7 @@
 // What the stock-in and stock-out lines page, its product picker and the other-transactions hub read:
 // the transaction's lines with their products, the picker's choices and summary, the hub's totals.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "backoffice/line_operations.h"
 #include "backoffice/stock_form.h"
+#include "forms/user_model.h"
 
 namespace lumora {
 class Context;
@@ -40,9 +42,12 @@ struct EditorOpening {
 };
 std::optional<EditorOpening> editProductOpening(Context& ctx, const StockForm& form, const nlohmann::ordered_json& main);
 
-// The picker's choices: for every record of the kind's item table, "id-!-Stok N-!-price-!-name-!-picture"
-// (price the "fild_total" value, name the "fild_nama_transaksi" value with every "-" a blank, an empty
-// column as 0 or empty), joined by "_!_". Throws KindConfigError.
+// The picker's choices: every record of the kind's item table once (rows alike in every field are one),
+// as "id-!-Stok N-!-price-!-name-!-picture" (price the "fild_total" value, name the "fild_nama_transaksi"
+// value with every "-" a blank, an empty column as 0 or empty). The rows are read column by column and
+// each choice is made when it is shown. Throws KindConfigError.
+std::shared_ptr<const forms::ItemSource> pilihProdukItems(Context& ctx, const StockForm& form);
+// The same choices as one option text, joined by "_!_".
 std::string pilihProduk(Context& ctx, const StockForm& form);
 
 // TampilPilihProduct: the HTML of the chosen products (ids joined by "_!_", in that order), each a

@@ -11,6 +11,7 @@
 #include "common/shared_sizes.h"
 #include "common/state.h"
 #include "common/ui.h"
+#include "counters/counter_state.h"
 #include "counters/status_rental_provider.h"
 #include "db/database.h"
 #include "forms/list_sqlite_provider.h"
@@ -85,6 +86,7 @@ class Context {
   shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
   layout::TableFields tableFields;          // decoded column definitions, renewed with the layout
   profile::RegionLists regions;             // the profile form's region lists, kept for the run
+  counters::CounterState counters;          // restaurant.*, klinik.*, rental.*: the counters' right panes
 
   // The eight state holders, created on first read and kept for the life of the application.
   forms::ListSqliteProvider& listSqliteProvider() { return lazy(listSqlite_); }

@@ -36,6 +36,10 @@ const FixedTable kFixedTables[] = {
     {"m_resubmit",
      "CREATE TABLE m_resubmit (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_tabel TEXT, status TEXT, isi_data TEXT, "
      "id_toko TEXT, ditolak TEXT)"},
+    // The counters' local-only work kept through a forced logout for the shop's next login.
+    {"m_kerja_counter",
+     "CREATE TABLE m_kerja_counter (id INTEGER PRIMARY KEY AUTOINCREMENT, id_toko TEXT, "
+     "nama_tabel TEXT, isi_data TEXT)"},
     {"m_warna_aplikasi",
      "CREATE TABLE m_warna_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_warna TEXT, color TEXT, "
      "color_background TEXT, ukuran_tulisan DOUBLE, ukuran_kertas TEXT)"},
@@ -129,6 +133,9 @@ void Database::open() {
     }
     addQueueColumns();
     addQueueIndexes();
+    // A file made before the counters kept their work gets the table.
+    if (query("select 1 from sqlite_master where type = 'table' and name = 'm_kerja_counter'").empty())
+      exec(fixedTableStatement("m_kerja_counter"));
   } catch (...) {
     close();
     throw;
@@ -304,13 +311,26 @@ std::optional<SqliteJson> Database::queryWithin(const std::string& sql, const Sq
 SqliteJson Database::rowsOf(sqlite3_stmt* st, const std::string& sql) {
   if (hook_) hook_(sql);
   SqliteJson rows = SqliteJson::array();
-  int cols = sqlite3_column_count(st);
+  const int cols = sqlite3_column_count(st);
+  // Every row has the same members: they are placed once, and each column's value goes to its
+  // member's place. A repeated name keeps the place of its first occurrence and the value of its last.
+  SqliteJson blank = SqliteJson::object();
+  auto& members = blank.get_ref<SqliteJson::object_t&>();
+  std::vector<size_t> place(static_cast<size_t>(cols));
+  for (int i = 0; i < cols; ++i) {
+    const char* text = sqlite3_column_name(st, i);
+    if (!text) throw SqlError("column name unreadable");
+    std::string name(text);
+    auto it = members.find(name);
+    place[static_cast<size_t>(i)] = it == members.end() ? members.size() : static_cast<size_t>(it - members.begin());
+    if (it == members.end()) members.emplace(std::move(name), nullptr);
+  }
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    SqliteJson row = SqliteJson::object();
+    SqliteJson row = blank;
+    auto at = row.get_ref<SqliteJson::object_t&>().begin();
     for (int i = 0; i < cols; ++i) {
-      const char* name = sqlite3_column_name(st, i);
-      SqliteJson value;
+      SqliteJson& value = (at + static_cast<std::ptrdiff_t>(place[static_cast<size_t>(i)]))->second;
       switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(st, i)); break;
         case SQLITE_FLOAT: value = sqlite3_column_double(st, i); break;
@@ -320,14 +340,36 @@ SqliteJson Database::rowsOf(sqlite3_stmt* st, const std::string& sql) {
           value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
         }
       }
-      // A repeated name keeps the place of its first occurrence and the value of its last.
-      row[name] = std::move(value);
     }
     rows.push_back(std::move(row));
   }
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) throw SqlError(sqlite3_errmsg(db_));
   return rows;
+}
+
+bool Database::RowReader::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
+
+int64_t Database::RowReader::integer(int column) const { return sqlite3_column_int64(st_, column); }
+
+std::string_view Database::RowReader::text(int column) const {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+  return t ? std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(st_, column))) : std::string_view();
+}
+
+void Database::each(const std::string& sql, const SqlValues& values, const std::function<void(const RowReader&)>& fn) {
+  sqlite3_stmt* st = prepare(sql);
+  bind(st, values, sql);
+  if (hook_) hook_(sql);
+  // Reset whatever happens, so the cached statement is ready for its next run.
+  struct Reset {
+    sqlite3_stmt* st;
+    ~Reset() { sqlite3_reset(st); }
+  } reset{st};
+  const RowReader row(st);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) fn(row);
+  if (rc != SQLITE_DONE) throw SqlError(sqlite3_errmsg(db_));
 }
 
 int64_t Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }

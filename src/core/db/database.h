@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -44,7 +45,7 @@ const std::string& checkIdentifier(const std::string& name);
 std::filesystem::path databasePath(const std::filesystem::path& documentsDir);
 
 // The one connection of the process. Opening a new file creates its folders (owner-only),
-// the file (owner-only) and the eight fixed tables, and sets user_version 1.
+// the file (owner-only) and the nine fixed tables, and sets user_version 1.
 class Database {
  public:
   explicit Database(std::filesystem::path path);
@@ -70,6 +71,22 @@ class Database {
   // query, given up once SQLite has run about steps steps of its program: nothing then, and nothing
   // at once for 0 (a read that may take long, tried before a way that costs more up front).
   std::optional<SqliteJson> queryWithin(const std::string& sql, const SqlValues& values, int64_t steps);
+  // One row of each(), read in place: valid only inside the callback.
+  class RowReader {
+   public:
+    explicit RowReader(sqlite3_stmt* st) : st_(st) {}
+    bool isNull(int column) const;
+    int64_t integer(int column) const;
+    // The column as text (a number as SQLite writes it); empty for NULL.
+    std::string_view text(int column) const;
+
+   private:
+    sqlite3_stmt* st_;
+  };
+  // Runs one statement and hands each row to fn as it is stepped, without building a row list: for
+  // reads of many rows whose columns are used at once.
+  void each(const std::string& sql, const SqlValues& values, const std::function<void(const RowReader&)>& fn);
+
   int64_t lastInsertRowId() const;
   int userVersion();
 
@@ -148,7 +165,7 @@ class Database {
   std::vector<std::function<void()>> afterCommit_;
 };
 
-// The eight fixed tables, in creation order.
+// The nine fixed tables, in creation order.
 const std::vector<std::string>& fixedTableNames();
 // The CREATE TABLE statement of one fixed table (empty for any other name).
 std::string fixedTableStatement(const std::string& table);

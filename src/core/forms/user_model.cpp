@@ -61,16 +61,60 @@ std::vector<UserModel> itemRecords(std::string_view data) {
 
 std::vector<UserModel> pickedByKeys(std::string_view data, std::string_view value) {
   if (value.empty()) return {};
-  return pickedByKeys(itemRecords(data), value);
+  return pickedByKeys(*textItems(data), value);
 }
 
-std::vector<UserModel> pickedByKeys(const std::vector<UserModel>& records, std::string_view value) {
+namespace {
+
+// The records of a text, read at once: the lists of generated forms are short.
+class TextItems : public ItemSource {
+ public:
+  explicit TextItems(std::vector<UserModel> records) : records_(std::move(records)) {}
+  size_t size() const override { return records_.size(); }
+  std::string_view key(size_t i) const override { return records_[i].judul; }
+  std::string_view name(size_t i) const override { return records_[i].item; }
+  UserModel record(size_t i) const override { return records_[i]; }
+
+ private:
+  std::vector<UserModel> records_;
+};
+
+// Whether text holds wanted (already lower-cased), upper and lower case alike.
+bool holds(std::string_view text, std::string_view wanted) {
+  if (wanted.empty()) return true;
+  if (wanted.size() > text.size()) return false;
+  for (size_t at = 0; at + wanted.size() <= text.size(); ++at) {
+    size_t k = 0;
+    while (k < wanted.size() &&
+           std::tolower(static_cast<unsigned char>(text[at + k])) == static_cast<unsigned char>(wanted[k]))
+      ++k;
+    if (k == wanted.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::shared_ptr<const ItemSource> textItems(std::string_view data) {
+  return std::make_shared<TextItems>(itemRecords(data));
+}
+
+std::vector<size_t> searchSource(const ItemSource& items, std::string_view search) {
+  const std::string wanted = lower(search);
+  std::vector<size_t> out;
+  out.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    if (holds(items.name(i), wanted)) out.push_back(i);
+  return out;
+}
+
+std::vector<UserModel> pickedByKeys(const ItemSource& items, std::string_view value) {
   std::vector<UserModel> out;
   if (value.empty()) return out;
   const auto keys = splitOptions(value);
-  for (const auto& record : records)
+  for (size_t i = 0; i < items.size(); ++i)
     for (const auto& key : keys)
-      if (key == record.judul) out.push_back(record);
+      if (key == items.key(i)) out.push_back(items.record(i));
   return out;
 }
 

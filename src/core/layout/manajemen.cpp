@@ -11,6 +11,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "reports/ledger_months.h"
 #include "sales/catalogue_search.h"
 #include "sales/item_totals.h"
 #include "sales/transaksi_tables.h"
@@ -156,6 +157,12 @@ void setmanajemen(Context& ctx, const std::string& table, const Json& layout) {
   }
 }
 
+void replaceLayout(Context& ctx, const Json& layout) {
+  ctx.db().transaction([&] {
+    for (const char* table : kLayoutTables) setmanajemen(ctx, table, layout);
+  });
+}
+
 void createTabelSqlite(Context& ctx) {
   auto& db = ctx.db();
   try {
@@ -199,6 +206,7 @@ void deleteTableLain(Context& ctx, const std::string& name) {
     ctx.db().exec("DROP TABLE IF EXISTS " + name);
     sales::dropCatalogueSearch(ctx.db(), name);
     sales::dropItemTotals(ctx.db(), name);
+    reports::dropLedgerMonths(ctx.db(), name);
   } catch (const std::exception& e) {
     logLine("table " + name + " not dropped: " + errorText(e));
   }

@@ -35,6 +35,10 @@ void detectjumlah(Context& ctx, const Json& counts, const Json& layout);
 // after m_mobile_sqlite, creates the tables.
 void setmanajemen(Context& ctx, const std::string& table, const Json& layout);
 
+// Replaces all three layout tables by the layout's lists in one transaction (tables made for new
+// definitions); a layout that cannot be stored whole throws LayoutError and leaves them as they were.
+void replaceLayout(Context& ctx, const Json& layout);
+
 // Creates the table of every stored definition, adding the columns a definition gained since its
 // table was made. A definition that fails (bad name, undecodable columns) is skipped.
 void createTabelSqlite(Context& ctx);

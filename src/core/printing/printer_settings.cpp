@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "db/db_helper.h"
+#include "profile/appearance.h"
 
 namespace lumora::printing {
 
@@ -11,13 +12,7 @@ std::string storedPaperWidth(Context& ctx) {
   return rows[0]["ukuran_kertas"].get<std::string>();
 }
 
-void setPaperWidth(Context& ctx, const std::string& choice) {
-  auto rows = db::selectSqlite(ctx.db(), "m_warna_aplikasi", "count(*) n");
-  if (rows[0]["n"].get<int64_t>() > 0)
-    db::updateSqliteAll(ctx.db(), "m_warna_aplikasi", "ukuran_kertas = ?", {choice});
-  else
-    db::insertSqlite(ctx.db(), "m_warna_aplikasi", "ukuran_kertas", "?", {choice});
-}
+void setPaperWidth(Context& ctx, const std::string& choice) { profile::writeAppearance(ctx, {"ukuran_kertas"}, {choice}); }
 
 bool printerReminder(Context& ctx) {
   return !db::selectSqlite(ctx.db(), "m_settingan_aplikasi", "id", "where kategori = 'Ingat'", "LIMIT 1").empty();

@@ -5,10 +5,9 @@
 #include "account/akun.h"
 #include "common/codes.h"
 #include "common/context.h"
-#include "common/json_parse.h"
-#include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "net/server_answer.h"
 #include "profile/region_lists.h"
 
 namespace lumora::profile {
@@ -17,29 +16,16 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr const char* kTerjadiKesalahan = "Terjadi Kesalahan";
-
 std::string updateTokoUrl(const Context& ctx) {
   return ctx.options().apiBase + "update-toko/" + net::base64Segment("id=" + ctx.akun.id_toko);
 }
 
-// The server's yes is a record of the shop: a 200 whose "data" is that shop's record.
-bool isShopRecord(const Context& ctx, const std::string& body) {
-  auto answer = tryParseJson(body);
-  if (!answer || !answer->is_object()) return false;
-  auto data = answer->find("data");
-  if (data == answer->end() || !data->is_object()) return false;
-  auto id = data->find("id");
-  if (id == data->end()) return false;
-  const std::string text = id->is_string() ? id->get<std::string>() : id->dump();
-  return text == ctx.akun.id_toko;
-}
-
+// The server's yes is the shop's record as it keeps it now; a 200 of any other form (a captive
+// portal's page, another server's JSON) is no answer from the server.
 std::optional<net::ApiAnswer> postToShop(Context& ctx, const Json& body, bool closeLoader) {
   auto answer = net::sendApiPOst(ctx, body.dump(), updateTokoUrl(ctx), net::Caller::screen, closeLoader);
-  if (answer && !isShopRecord(ctx, answer->body)) {
-    logLine("update-toko: the answer is not the shop's record");
-    ctx.ui().toast(kTerjadiKesalahan);
+  if (answer && !net::storedRow(*answer, net::serverIdOf(Json(ctx.akun.id_toko)).value_or(0))) {
+    net::notTheServersAnswer(ctx, "update-toko");
     return std::nullopt;
   }
   return answer;

@@ -120,6 +120,9 @@ bool simpandataDraft(Context& ctx, const std::string& kode, const std::function<
         db::updateSqlite(ctx.db(), shopTable(ctx, suffix), "status_transaksi = ?", "kode_transaksi = ?",
                          {std::string(kTersimpan), kode});
       Records records = transaksiRecords(ctx, ctx.pos.tabel_kode, "insert", kode);
+      // A waiting clinic visit saved from here is paid: its examination closes with it.
+      if (hasExamination(ctx, kode))
+        for (auto& r : apotikRecords(ctx, kode)) records.push_back(std::move(r));
       recomputeSale(ctx, kode);
       for (auto& r : workerRecords(ctx, kode)) records.push_back(std::move(r));
       return records;

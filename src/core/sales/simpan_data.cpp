@@ -37,30 +37,6 @@ int64_t cartLineCount(Context& ctx) {
   return rows[0]["n"].get<int64_t>();
 }
 
-Records apotikWrites(Context& ctx) {
-  const std::string pemeriksaan = shopTable(ctx, "_transaksi_pemeriksaan");
-  const std::string pasien = shopTable(ctx, "_transaksi_pasien");
-  const std::string visit = ctx.pos.draft_kode;
-  auto& db = ctx.db();
-  db::updateSqlite(db, pemeriksaan, "status_transaksi = ?", "kode_transaksi = ?", {std::string(kSelesai), visit});
-  Records records;
-  records.push_back(changeRecord(pemeriksaan, "insert",
-                                 getdatajson(ctx, pemeriksaan, Condition().eq("kode_transaksi", visit), "insert",
-                                             kKeyTransaksiPemeriksaan)));
-  auto exams = db.query("select no_rekam_medis from " + pemeriksaan + " where kode_transaksi = ? order by " +
-                            localKey(pemeriksaan) + " limit 1",
-                        {visit});
-  if (exams.empty()) return records;
-  const db::SqlValue rm = toSqlValue(exams[0]["no_rekam_medis"]);
-  auto count = db.query("select count(*) n from " + pemeriksaan + " where no_rekam_medis = ?", {rm});
-  // A patient with earlier visits is already on the server.
-  const std::string operation = count[0]["n"].get<int64_t>() > 1 ? "update" : "insert";
-  records.push_back(changeRecord(pasien, operation,
-                                 getdatajson(ctx, pasien, Condition().eq("no_rekam_medis", rm), operation,
-                                             kKeyTransaksiPasien)));
-  return records;
-}
-
 Records rentalWrites(Context& ctx, bool queue) {
   const std::string detail = shopTable(ctx, "_transaksi_detail");
   const std::string kode = ctx.formSlots.EditTextku(10);
@@ -122,7 +98,8 @@ Records saleWrites(Context& ctx, const Checkout& c) {
   if (!draft) {
     // A reopened held sale was never sent: it goes as an insert too.
     append(records, transaksiRecords(ctx, word, "insert", c.kode));
-    if (ctx.pos.pasien_open && !ctx.pos.draft_kode.empty()) append(records, apotikWrites(ctx));
+    // A clinic visit closes with its sale, whichever page loaded it.
+    if (hasExamination(ctx, ctx.pos.draft_kode)) append(records, apotikRecords(ctx, ctx.pos.draft_kode));
     else if (group == 5) append(records, rentalWrites(ctx, true));
   }
   if (group == 5) rentalWrites(ctx, false);
@@ -144,6 +121,42 @@ void guardedSave(Context& ctx, const char* what, const std::function<Records()>&
 }
 
 }  // namespace
+
+bool hasExamination(Context& ctx, const std::string& kode) {
+  const std::string pemeriksaan = shopTable(ctx, "_transaksi_pemeriksaan");
+  if (kode.empty() ||
+      ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {pemeriksaan}).empty())
+    return false;
+  return !ctx.db().query("select 1 from " + pemeriksaan + " where kode_transaksi = ? limit 1", {kode}).empty();
+}
+
+std::vector<std::string> apotikRecords(Context& ctx, const std::string& visit) {
+  const std::string pemeriksaan = shopTable(ctx, "_transaksi_pemeriksaan");
+  const std::string pasien = shopTable(ctx, "_transaksi_pasien");
+  auto& db = ctx.db();
+  db::updateSqlite(db, pemeriksaan, "status_transaksi = ?", "kode_transaksi = ?", {std::string(kSelesai), visit});
+  Records records;
+  records.push_back(changeRecord(pemeriksaan, "insert",
+                                 getdatajson(ctx, pemeriksaan, Condition().eq("kode_transaksi", visit), "insert",
+                                             kKeyTransaksiPemeriksaan)));
+  auto exams = db.query("select no_rekam_medis from " + pemeriksaan + " where kode_transaksi = ? order by " +
+                            localKey(pemeriksaan) + " limit 1",
+                        {visit});
+  if (exams.empty()) return records;
+  const db::SqlValue rm = toSqlValue(exams[0]["no_rekam_medis"]);
+  // The server has the patient once it answered an insert of it (its id is stored) or once an
+  // earlier visit of it was paid; a patient with only waiting visits besides this one is new there.
+  auto patient = db.query("select id from " + pasien + " where no_rekam_medis = ? limit 1", {rm});
+  const bool known = !patient.empty() && !isEmptyId(patient[0]["id"]);
+  auto paid = db.query("select count(*) n from " + pemeriksaan +
+                           " where no_rekam_medis = ? and status_transaksi = ? and kode_transaksi != ?",
+                       {rm, std::string(kSelesai), visit});
+  const std::string operation = known || paid[0]["n"].get<int64_t>() > 0 ? "update" : "insert";
+  records.push_back(changeRecord(pasien, operation,
+                                 getdatajson(ctx, pasien, Condition().eq("no_rekam_medis", rm), operation,
+                                             kKeyTransaksiPasien)));
+  return records;
+}
 
 std::optional<KreditTerms> kreditTerms(const std::string& status, const std::string& jenisKredit,
                                        const std::string& text13, const std::string& text17, int64_t total) {
@@ -193,7 +206,7 @@ bool setSimpanData(Context& ctx) {
 }
 
 void setSimpanApotik(Context& ctx) {
-  guardedSave(ctx, "setSimpanApotik", [&] { return apotikWrites(ctx); });
+  guardedSave(ctx, "setSimpanApotik", [&] { return apotikRecords(ctx, ctx.pos.draft_kode); });
 }
 
 void setSimpanRental(Context& ctx, bool queue) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumora {
 class Context;
@@ -46,8 +47,12 @@ std::optional<KreditTerms> kreditTerms(const std::string& status, const std::str
 bool setSimpanData(Context& ctx);
 
 // Closes the clinic examination of pos.draft_kode and queues it with its patient: as an update when
-// the patient has earlier examinations, else as an insert.
+// the server has the patient (its id is stored, or another visit of it was paid), else as an insert.
 void setSimpanApotik(Context& ctx);
+// The same inside a caller's save: closes the examination of visit and answers its change records.
+std::vector<std::string> apotikRecords(Context& ctx, const std::string& visit);
+// Whether an examination carries the code (a clinic visit's sale).
+bool hasExamination(Context& ctx, const std::string& kode);
 
 // Gives the rental periods in the cart the sale's code (text 10) and status (drop-down 13;
 // "Tersimpan" makes them "Selesai"); with queue, also hands them to the change queue.

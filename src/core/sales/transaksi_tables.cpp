@@ -12,6 +12,7 @@
 #include "common/dates.h"
 #include "db/db_helper.h"
 #include "sales/catalogue_search.h"
+#include "reports/ledger_months.h"
 #include "sales/item_totals.h"
 
 namespace lumora::sales {
@@ -149,6 +150,8 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
       {"_service", {"id"}},
       {"_teknisi", {"id"}},
       {"_sales", {"id"}},
+      {"_transaksi_pemeriksaan", {"kode_transaksi", "no_rekam_medis", "status_transaksi"}},
+      {"_transaksi_pasien", {"no_rekam_medis", "nik"}},
   };
   for (const auto& [suffix, columns] : kIndexes) {
     const std::string table = shopTable(word, suffix);
@@ -176,6 +179,7 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
   }
   for (const char* suffix : {"_produk", "_menu"}) createCatalogueSearch(db, shopTable(word, suffix));
   if (tableExists(db, shopTable(word, "_transaksi_log"))) createItemTotals(db, shopTable(word, "_transaksi_log"));
+  if (tableExists(db, shopTable(word, "_transaksi_log"))) reports::createLedgerMonths(db, shopTable(word, "_transaksi_log"));
   // The transaction lists search a sale's code, name and total.
   for (const char* suffix : {"_transaksi", "_transaksi_log"})
     createTextSearch(db, shopTable(word, suffix), {"kode_transaksi", "nama_transaksi", "total"}, true);

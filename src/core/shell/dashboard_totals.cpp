@@ -54,47 +54,13 @@ void addTile(std::vector<DashboardTile>& tiles, std::string judul, std::string t
 
 std::string column(const Json& row, const char* name) { return textOf(row.contains(name) ? row[name] : Json()); }
 
-std::string memberDiscount(Context& ctx) {
-  std::string where =
-      "where nama_transaksi like 'Potongan Member %' and (id_produk is null or id_produk = 0) and "
-      "id_jenis_transaksi = 7 and total < 0 " +
-      std::string(sales::sql::status_total);
-  const int group = setStatusCode(ctx.pos.tabel_kode);
-  if (group == 1 || group == 2) where += " and (id_pengiriman is null or id_pengiriman = 0)";
-  if (group == 3) where += " and (id_menu is null or id_menu = 0)";
-  auto rows = db::selectSqlite(ctx.db(), logTable(ctx), grouped("ifnull(sum(total), 0)", "n"), where);
-  return column(rows[0], "n");
-}
-
-std::string deliverySum(Context& ctx) {
-  auto rows = db::selectSqlite(ctx.db(), logTable(ctx), grouped("sum(total)", "n"),
-                               // "+": the kind alone (most lines) must not pick the index.
-                               "where id_pengiriman > 0 and +id_jenis_transaksi = 7 " +
-                                   std::string(sales::sql::status_total));
-  return column(rows[0], "n");
-}
-
 void entryTiles(Context& ctx, const Json& entry, const std::string& table, Figures& f,
                 std::vector<DashboardTile>& tiles) {
-  auto& db = ctx.db();
   const std::string n = column(entry, "nama");
   const std::string icon = column(entry, "icon");
-  auto one = [&](const std::string& columns) { return db::selectSqlite(db, table, columns)[0]; };
+  Json r = entryFigures(ctx, n, table);
 
   if (n == "Produk") {
-    const std::string stock =
-        "((ifnull(stok_awal, 0) + ifnull(total_masuk, 0)) - (ifnull(total_keluar, 0) + ifnull(total_expired, 0)))";
-    const std::string modal = "ifnull(sum(" + stock + " * harga_modal), 0)";
-    const std::string jual = "ifnull(sum(" + stock + " * harga_jual), 0)";
-    auto r = one(grouped("count(id)", "jumlah") + ", " + grouped("sum(stok_awal)", "stok_awal") + ", " +
-                 grouped("sum(total_masuk)", "total_masuk") + ", " + grouped("sum(total_keluar)", "total_keluar") +
-                 ", " + grouped("sum(total_expired)", "total_expired") + ", " +
-                 grouped("(ifnull(sum(stok_awal), 0) + ifnull(sum(total_masuk), 0)) - (ifnull(sum(total_keluar), 0) + "
-                         "ifnull(sum(total_expired), 0))",
-                         "total") +
-                 ", " + grouped(modal, "harga_modal") + ", " + grouped(jual, "harga_jual") + ", " +
-                 grouped(jual + " - " + modal, "profit") + ", cast(round(" + jual + " - " + modal +
-                 ") as integer) profit1");
     addTile(tiles, "Total " + n, column(r, "jumlah") + " " + n, icon);
     addTile(tiles, "Stok Awal " + n, column(r, "stok_awal") + " " + n, icon);
     addTile(tiles, n + " Masuk", column(r, "total_masuk") + " " + n,
@@ -108,43 +74,31 @@ void entryTiles(Context& ctx, const Json& entry, const std::string& table, Figur
     addTile(tiles, "Estimasi Keuntungan " + n, "Rp." + column(r, "profit"), icon);
     f.produkProfit = wholeSum(r["profit1"]);
   } else if (n == "Menu Cafe & Resto") {
-    auto r = one(grouped("count(id)", "jumlah") + ", " + grouped("sum(harga_jual)", "harga_jual") +
-                 ", cast(round(ifnull(sum(harga_jual), 0)) as integer) harga_jual1");
     addTile(tiles, "Total " + n, column(r, "jumlah") + " Menu", icon);
     addTile(tiles, "Estimasi Keuntungan Menu", "Rp." + column(r, "harga_jual"), icon);
     f.menuHargaJual = wholeSum(r["harga_jual1"]);
   } else if (n == "Layanan Jasa" || n == "Layanan Service") {
     std::string s = n;
     s.erase(0, std::string("Layanan").size());
-    const std::string net = "ifnull(sum(harga), 0) - ifnull(sum(komisi), 0)";
-    auto r = one(grouped("count(id)", "jumlah") + ", " + grouped("sum(harga)", "harga") + ", " +
-                 grouped("sum(komisi)", "komisi") + ", " + grouped(net, "harga_jual") + ", cast(round(" + net +
-                 ") as integer) harga_jual1");
     addTile(tiles, "Total " + n, column(r, "jumlah") + " " + s, icon);
     addTile(tiles, "Estimasi Pendapatan " + s, "Rp." + column(r, "harga"), icon);
     addTile(tiles, "Estimasi Komisi Di Keluarkan", "Rp." + column(r, "komisi"), icon);
     addTile(tiles, "Estimasi Keuntungan " + s, "Rp." + column(r, "harga_jual"), icon);
     f.serviceHargaJual = wholeSum(r["harga_jual1"]);
   } else if (n == "Karyawan" || n == "Sales" || n == "Teknisi" || n == "Montir" || n == "Pekerja") {
-    auto r = one(grouped("count(id)", "jumlah") + ", " +
-                 grouped(n == "Karyawan" ? "sum(total_gaji)" : "sum(gaji)", "total"));
     addTile(tiles, "Total " + n, column(r, "jumlah") + " " + n, icon);
     addTile(tiles, "Gaji " + n + " / Bulan", "Rp." + column(r, "total"), icon);
   } else if (n == "Aset") {
-    auto r = one(grouped("sum(jumlah)", "jumlah") + ", " + grouped("sum(jumlah * harga)", "total"));
     addTile(tiles, "Total " + n, column(r, "jumlah") + " " + n, icon);
     addTile(tiles, "Total Biaya " + n, "Rp." + column(r, "total"), icon);
   } else if (n == "Member") {
-    auto r = one(grouped("count(id)", "jumlah"));
     addTile(tiles, "Total " + n, column(r, "jumlah") + " " + n, icon);
-    addTile(tiles, "Total Potongan " + n, "Rp." + memberDiscount(ctx), icon);
+    addTile(tiles, "Total Potongan " + n, "Rp." + column(r, "potongan"), icon);
   } else if (n == "Biaya Pengantaran") {
-    auto r = one(grouped("count(id)", "jumlah"));
     addTile(tiles, "Data Pengiriman", column(r, "jumlah"), icon);
-    addTile(tiles, "Total Biaya Pengiriman", "Rp." + deliverySum(ctx), icon);
+    addTile(tiles, "Total Biaya Pengiriman", "Rp." + column(r, "pengiriman"), icon);
   } else {
-    auto r = one(grouped("count(id)", "total"));
-    addTile(tiles, "Total " + n, column(r, "total"), icon);
+    addTile(tiles, "Total " + n, column(r, "jumlah"), icon);
   }
 }
 
@@ -255,6 +209,63 @@ std::string groupedWhole(int64_t value) {
     if (int left = n - 1 - i; left > 0 && left % 3 == 0) out += ',';
   }
   return out;
+}
+
+std::string memberDiscount(Context& ctx) {
+  std::string where =
+      "where nama_transaksi like 'Potongan Member %' and (id_produk is null or id_produk = 0) and "
+      "id_jenis_transaksi = 7 and total < 0 " +
+      std::string(sales::sql::status_total);
+  const int group = setStatusCode(ctx.pos.tabel_kode);
+  if (group == 1 || group == 2) where += " and (id_pengiriman is null or id_pengiriman = 0)";
+  if (group == 3) where += " and (id_menu is null or id_menu = 0)";
+  auto rows = db::selectSqlite(ctx.db(), logTable(ctx), grouped("ifnull(sum(total), 0)", "n"), where);
+  return column(rows[0], "n");
+}
+
+std::string deliverySum(Context& ctx) {
+  auto rows = db::selectSqlite(ctx.db(), logTable(ctx), grouped("sum(total)", "n"),
+                               // "+": the kind alone (most lines) must not pick the index.
+                               "where id_pengiriman > 0 and +id_jenis_transaksi = 7 " +
+                                   std::string(sales::sql::status_total));
+  return column(rows[0], "n");
+}
+
+Json entryFigures(Context& ctx, const std::string& n, const std::string& table) {
+  auto& db = ctx.db();
+  auto one = [&](const std::string& columns) { return db::selectSqlite(db, db::checkIdentifier(table), columns)[0]; };
+  if (n == "Produk") {
+    const std::string stock =
+        "((ifnull(stok_awal, 0) + ifnull(total_masuk, 0)) - (ifnull(total_keluar, 0) + ifnull(total_expired, 0)))";
+    const std::string modal = "ifnull(sum(" + stock + " * harga_modal), 0)";
+    const std::string jual = "ifnull(sum(" + stock + " * harga_jual), 0)";
+    return one(grouped("count(id)", "jumlah") + ", " + grouped("sum(stok_awal)", "stok_awal") + ", " +
+               grouped("sum(total_masuk)", "total_masuk") + ", " + grouped("sum(total_keluar)", "total_keluar") +
+               ", " + grouped("sum(total_expired)", "total_expired") + ", " +
+               grouped("(ifnull(sum(stok_awal), 0) + ifnull(sum(total_masuk), 0)) - (ifnull(sum(total_keluar), 0) + "
+                       "ifnull(sum(total_expired), 0))",
+                       "total") +
+               ", " + grouped(modal, "harga_modal") + ", " + grouped(jual, "harga_jual") + ", " +
+               grouped(jual + " - " + modal, "profit") + ", cast(round(" + jual + " - " + modal +
+               ") as integer) profit1");
+  }
+  if (n == "Menu Cafe & Resto")
+    return one(grouped("count(id)", "jumlah") + ", " + grouped("sum(harga_jual)", "harga_jual") +
+               ", cast(round(ifnull(sum(harga_jual), 0)) as integer) harga_jual1");
+  if (n == "Layanan Jasa" || n == "Layanan Service") {
+    const std::string net = "ifnull(sum(harga), 0) - ifnull(sum(komisi), 0)";
+    return one(grouped("count(id)", "jumlah") + ", " + grouped("sum(harga)", "harga") + ", " +
+               grouped("sum(komisi)", "komisi") + ", " + grouped(net, "harga_jual") + ", cast(round(" + net +
+               ") as integer) harga_jual1");
+  }
+  if (n == "Karyawan" || n == "Sales" || n == "Teknisi" || n == "Montir" || n == "Pekerja")
+    return one(grouped("count(id)", "jumlah") + ", " +
+               grouped(n == "Karyawan" ? "sum(total_gaji)" : "sum(gaji)", "total"));
+  if (n == "Aset") return one(grouped("sum(jumlah)", "jumlah") + ", " + grouped("sum(jumlah * harga)", "total"));
+  Json r = one(grouped("count(id)", "jumlah"));
+  if (n == "Member") r["potongan"] = memberDiscount(ctx);
+  if (n == "Biaya Pengantaran") r["pengiriman"] = deliverySum(ctx);
+  return r;
 }
 
 std::vector<DashboardTile> getdataDashboard(Context& ctx) {

@@ -54,6 +54,14 @@ void initDashboardFilters(Context& ctx);
 // "2023_!_2024_!_..." up to this year.
 std::string yearOptions(Context& ctx);
 
+// The figures of one "Otomatis" entry's table by the entry's name, as printf "%,d" texts: "jumlah" (the
+// count, or for "Aset" the sum of jumlah) and, by name, the stock sums of "Produk", "total" (the pay of
+// staff, the value of assets), "potongan" (Member) or "pengiriman" (Biaya Pengantaran).
+nlohmann::ordered_json entryFigures(Context& ctx, const std::string& nama, const std::string& table);
+// The member discount lines' sum and the delivery lines' sum over the shop's lines, printf "%,d".
+std::string memberDiscount(Context& ctx);
+std::string deliverySum(Context& ctx);
+
 // printf "%,d" of SQLite: 1234567 -> "1,234,567", -15000 -> "-15,000".
 std::string groupedWhole(int64_t value);
 

@@ -1,6 +1,7 @@
 #include "shift/stop_work_report.h"
 
 #include <map>
+#include <set>
 
 #include "common/context.h"
 #include "common/dates.h"
@@ -72,12 +73,18 @@ void saleCounts(Context& ctx, const db::SqlValue& id, ShiftFigures& f) {
 // report is made from them.
 struct ShiftPass {
   db::SqliteJson rows;
+  std::vector<const sales::Row*> counted;  // the lines a return did not take back, in the same order
   double tunai = 0, nonTunai = 0;
 };
 
+// A text value equal to text (compared in place: a json compared with a C string makes a json of it first).
+bool isText(const sales::Row& v, std::string_view text) {
+  return v.is_string() && v.get_ref<const std::string&>() == text;
+}
+
 bool isOneOf(const sales::Row& status, std::initializer_list<const char*> states) {
   for (const char* s : states)
-    if (status == s) return true;
+    if (isText(status, s)) return true;
   return false;
 }
 
@@ -87,20 +94,31 @@ bool statusNotIn(const sales::Row& line, std::initializer_list<const char*> stat
   return !status.is_null() && !isOneOf(status, states);
 }
 
-ShiftPass readPass(Context& ctx, const db::SqlValue& id) {
+// The line columns the report's sections read; a shop's table may lack some (they read as null).
+constexpr const char* kPassColumns[] = {"id_transaksi", "id_produk",     "id_menu",          "id_jasa",
+                                        "id_teknisi",   "id_pengiriman", "nama_transaksi",   "jumlah",
+                                        "harga",        "total",         "status_transaksi", "jenis_pembayaran"};
+
+// Fills p in place: counted points into its rows.
+void readPass(Context& ctx, const db::SqlValue& id, ShiftPass& p) {
   const std::string log = sales::shopTable(ctx, "_transaksi_log");
-  ShiftPass p;
-  p.rows = ctx.db().query("select * from " + log + " where id_checkin = ? and id_jenis_transaksi = 7 order by " +
-                              "id_transaksi, " + sales::localKey(log),
+  const std::set<std::string> present = db::tableColumnNames(ctx.db(), log);
+  std::string columns;
+  for (const char* c : kPassColumns)
+    if (present.count(c)) columns += (columns.empty() ? "" : ", ") + std::string(c);
+  p.rows = ctx.db().query("select " + (columns.empty() ? std::string("null") : columns) + " from " + log +
+                              " where id_checkin = ? and id_jenis_transaksi = 7 order by id_transaksi, " +
+                              sales::localKey(log),
                           {id});
   for (const auto& line : p.rows) {
+    if (!statusNotIn(line, {"Return", "Return Kredit"})) continue;
+    p.counted.push_back(&line);
     const auto& total = field(line, "total");
-    if (total.is_null() || !statusNotIn(line, {"Return", "Return Kredit", "Kredit", "Draft", "Lunas Tenor"})) continue;
+    if (total.is_null() || isOneOf(field(line, "status_transaksi"), {"Kredit", "Draft", "Lunas Tenor"})) continue;
     const auto& jenis = field(line, "jenis_pembayaran");
-    if (jenis == "TUNAI") p.tunai += asDouble(total);
-    else if (jenis == "NON TUNAI") p.nonTunai += asDouble(total);
+    if (isText(jenis, "TUNAI")) p.tunai += asDouble(total);
+    else if (isText(jenis, "NON TUNAI")) p.nonTunai += asDouble(total);
   }
-  return p;
 }
 
 // One section of the items sold (the lines that count for stock, by the item they name, in item
@@ -108,13 +126,11 @@ ShiftPass readPass(Context& ctx, const db::SqlValue& id) {
 Bytes itemsSold(Context& ctx, const Generator& g, const ShiftPass& pass, const std::string& itemTable,
                 const char* link, const std::string& heading) {
   std::map<int64_t, double> sold;
-  for (const auto& line : pass.rows) {
-    const auto& item = field(line, link);
-    const auto& total = field(line, "total");
-    if (!item.is_number_integer() || total.is_null() || asDouble(total) < 0 ||
-        !statusNotIn(line, {"Return", "Return Kredit"}))
-      continue;
-    sold[item.get<int64_t>()] += asDouble(field(line, "jumlah"));
+  for (const sales::Row* line : pass.counted) {
+    const auto& item = field(*line, link);
+    const auto& total = field(*line, "total");
+    if (!item.is_number_integer() || total.is_null() || asDouble(total) < 0) continue;
+    sold[item.get<int64_t>()] += asDouble(field(*line, "jumlah"));
   }
   db::SqliteJson names;
   try {
@@ -148,10 +164,7 @@ Bytes saleLines(Context& ctx, const Generator& g, const ShiftPass& pass) {
   namespace np = printing::nota_print;
   Bytes b = g.text("LAPORAN TRANSAKSI", {.bold = true, .align = Align::center});
   b += g.hr();
-  std::vector<const sales::Row*> counted;
-  for (const auto& line : pass.rows)
-    if (statusNotIn(line, {"Return", "Return Kredit"})) counted.push_back(&line);
-  const printing::NotaLines lines = printing::shiftLinesOf(ctx, counted);
+  const printing::NotaLines lines = printing::shiftLinesOf(ctx, pass.counted);
   for (const auto& i : lines.products) b += np::setListView(i.line, i.bonus, i.discount, NameMode::split, g);
   for (const auto& i : lines.menus) b += np::setListView(i.line, i.bonus, i.discount, NameMode::split, g);
   for (const auto& i : lines.services) b += np::setListView(i.line, 0, i.discount, NameMode::split, g);
@@ -199,7 +212,7 @@ std::optional<Bytes> printNotaStopWork(Context& ctx, bool produk, bool transaksi
     if (!f) return std::nullopt;
     const db::SqlValue id = sales::toSqlValue(field(f->shift, "id"));
     saleCounts(ctx, id, *f);
-    pass = readPass(ctx, id);
+    readPass(ctx, id, pass);
     f->tunai = pass.tunai;
     f->nonTunai = pass.nonTunai;
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 
 #include "account/akun.h"
 #include "backoffice/line_operations.h"
+#include "account/counter_work.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/hex_color.h"
@@ -110,6 +111,8 @@ std::optional<std::string> ModulLoading(Context& ctx) {
     resumeDownloads(ctx);
     ctx.pos.tabel_kode = setTabelKode(ctx.akun.kode_jenis_usaha);
     load("unsaved back-office lines", [&] { backoffice::hapusDraftTanpaHeader(ctx); });
+    // What a forced logout kept of this shop's counters comes back once its tables are made.
+    if (goAhead) load("counter work", [&] { account::restoreCounterWork(ctx, ctx.akun.id_toko); });
     // A refused token ends in the forced logout, and without an answer the tables are read once the
     // server is back (recheckToken): no use reading them now.
     if (check == account::TokenCheck::answered) ctx.ui().later(0, [&ctx] { qris::getMerchantKode(ctx); });

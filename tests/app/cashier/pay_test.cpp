@@ -314,7 +314,10 @@ TEST(Qris, WithNoStoredCodeANewOneIsReadTypedOrFromAPicture) {
             "Setting Untuk Menambahkan Data QRIS");
   EXPECT_TRUE(saveGrab(sheet, "pay_qris_empty.png"));
 
-  QTest::mouseClick(sheet->findChild<QPushButton*>("tambahQris"), Qt::LeftButton);
+  EXPECT_FALSE(sheet->findChild<QPushButton*>("tambahQris")) << "codes are added in QRIS Setting";
+
+  // The adding flow of QRIS Setting, over the sheet.
+  QRISScanner(*p.f.ctx, p.f.screen, {});
   auto* scanner = qobject_cast<QrisScannerDialog*>(p.f.topDialog());
   ASSERT_TRUE(scanner);
   EXPECT_TRUE(saveGrab(scanner, "pay_qris_scanner.png"));

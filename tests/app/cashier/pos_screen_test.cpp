@@ -1,6 +1,7 @@
 // The cashier screen's frame: the two panes, the page switches, the state a new sale starts from, and
 // the ways it is opened and left.
 #include "app/cashier/pos_screen.h"
+#include "app/counters/set_klinik.h"
 
 #include <gtest/gtest.h>
 
@@ -180,9 +181,9 @@ TEST(CashierScreen, FromTheTabbedMenuClinicsChooseTheirCounterAndShopsOpenAtOnce
     ASSERT_TRUE(f.topDialog());
     EXPECT_EQ(f.topDialog()->objectName(), "pilihMetodePos");
     QTest::mouseClick(f.inDialog<QPushButton>("pilihCounter"), Qt::LeftButton);
-    auto* counter = qobject_cast<PlaceholderPage*>(f.root->navigator()->top());
+    auto* counter = qobject_cast<SetKlinik*>(f.root->navigator()->top());
     ASSERT_TRUE(counter);
-    EXPECT_EQ(counter->screen(), "setKlinik");
+    EXPECT_TRUE(counter->pushed());
   }
   {
     CashierFixture f("10002", 2);

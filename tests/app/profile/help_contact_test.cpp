@@ -19,6 +19,7 @@
 #include "app/profile/profile_tab.h"
 #include "app/profile/profile_widgets.h"
 #include "app/profile/pushed_page.h"
+#include "app/profile/setting.h"
 #include "app/router/set_action.h"
 #include "app/router/url_launcher.h"
 #include "app/shell/halaman_utama.h"
@@ -264,7 +265,9 @@ TEST(ProfileTab, TheSettingTileOpensTheListAndLogoutRefusesWithAQueuedChange) {
   ProfileWindow::tap(home->findChild<QWidget*>("tab_person"));
   auto* tab = home->findChild<Profile*>();
   ProfileWindow::tap(tab->findChild<QWidget*>("profile_Setting"));
-  EXPECT_NE(qobject_cast<PageProfile*>(w.root->navigator()->top()), nullptr);
+  auto* list = qobject_cast<Setting*>(w.root->navigator()->top());
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(list->findChild<QAbstractButton*>("closeButton"), nullptr) << "its bar closes it";
   w.root->navigator()->pop();
   ProfileWindow::settle();
 

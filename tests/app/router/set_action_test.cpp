@@ -22,6 +22,7 @@
 #include "app/profile/bantuan.h"
 #include "app/profile/kontak.h"
 #include "app/profile/profil.h"
+#include "app/reports/laporan_view.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
 #include "app/shift/get_view_maps.h"
@@ -52,16 +53,6 @@ const RouteCase kRoutes[] = {
     {"add_transaksi_lainnya", "PemasukanPengeluaran", Hands::isiData},
     {"penggajian", "Gaji", Hands::isiData},
     {"komisi", "Gaji", Hands::isiData},
-    {"laporan_keuangan", "LaporanKeuanganView", Hands::isi},
-    {"laporan_keuangan_retail", "LaporanKeuanganView", Hands::isi},
-    {"laporan_keuangan_elektronik", "LaporanKeuanganView", Hands::isi},
-    {"laporan_keuangan_otomotif", "LaporanKeuanganView", Hands::isi},
-    {"laporan_keuangan_jasa", "LaporanKeuanganView", Hands::isi},
-    {"laporan_keuangan_resto", "LaporanKeuanganView", Hands::isi},
-    {"laporan_keuangan_klinik", "LaporanKeuanganView", Hands::isi},
-    {"laporan_keuangan_rental", "LaporanKeuanganView", Hands::isi},
-    {"transaksi_produk", "LaporanProdukView", Hands::isi},
-    {"transaksi_menu", "LaporanMenuView", Hands::isi},
     {"laba_rugi", "LabaRugi", Hands::isi},
     {"laba_rugi_retail", "LabaRugi", Hands::isi},
     {"laba_rugi_elektronik", "LabaRugi", Hands::isi},
@@ -78,23 +69,12 @@ const RouteCase kRoutes[] = {
     {"gaji_komisi_otomotif", "GajidanKomisi", Hands::isiData},
     {"gaji_komisi_klinik", "GajidanKomisi", Hands::isiData},
     {"gaji_komisi_rental", "GajidanKomisi", Hands::isiData},
-    {"layanan_jasa", "LaporanJasaView", Hands::isi},
-    {"layanan_pemeriksaan", "LaporanJasaView", Hands::isi},
-    {"layanan_rental", "LaporanJasaView", Hands::isi},
-    {"password", "SettingPassword", Hands::nothing},
-    {"warna_aplikasi", "TemaAplikasi", Hands::nothing},
-    {"reset_transaksi", "ResetSetting", Hands::nothing},
-    {"ukuran_tulisan", "UkuranTulisan", Hands::nothing},
-    {"qris_setting", "QrisSetting", Hands::nothing},
     {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
-    {"setting_nota", "SettingNota", Hands::nothing},
-    {"setting_koneksi", "SettingKoneksi", Hands::nothing},
     {"rekam_medis", "LaporanRekamMedis", Hands::data},
     {"rekam_medis_detail", "LaporanRekamMedisDetail", Hands::isi},
     {"laporan_pelanggan", "LaporanPelanggan", Hands::data},
     {"laporan_pelanggan_detail", "LaporanPelangganDetail", Hands::isi},
     {"laporan_kasir", "LaporanKasir", Hands::nothing},
-    {"ppn_setting", "SettingPPN", Hands::nothing},
     {"status_rental", "StatusTransaksi", Hands::nothing},
 };
 
@@ -116,6 +96,26 @@ TEST(Router, EveryActionWordGivesItsScreenWithWhatItIsHanded) {
     if (dataHanded) {
       EXPECT_EQ(std::any_cast<json>(page->data), record);
     }
+  }
+}
+
+TEST(Router, ReportChooserWordsOpenTheirChooser) {
+  AppFixture f;
+  const json description = {{"judul", "Laporan Keuangan"}, {"isi", json::array()}};
+  const std::pair<const char*, LaporanView::Member> words[] = {
+      {"laporan_keuangan", LaporanView::Member::keuangan},         {"laporan_keuangan_retail", LaporanView::Member::keuangan},
+      {"laporan_keuangan_elektronik", LaporanView::Member::keuangan}, {"laporan_keuangan_otomotif", LaporanView::Member::keuangan},
+      {"laporan_keuangan_jasa", LaporanView::Member::keuangan},    {"laporan_keuangan_resto", LaporanView::Member::keuangan},
+      {"laporan_keuangan_klinik", LaporanView::Member::keuangan},  {"laporan_keuangan_rental", LaporanView::Member::keuangan},
+      {"transaksi_produk", LaporanView::Member::produk},           {"transaksi_menu", LaporanView::Member::menu},
+      {"layanan_jasa", LaporanView::Member::jasa},                 {"layanan_pemeriksaan", LaporanView::Member::jasa},
+      {"layanan_rental", LaporanView::Member::jasa}};
+  for (const auto& [word, member] : words) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, description, {}));
+    auto* chooser = qobject_cast<LaporanView*>(w.get());
+    ASSERT_NE(chooser, nullptr) << word;
+    EXPECT_EQ(chooser->member(), member) << word;
+    EXPECT_EQ(chooser->action(), word);
   }
 }
 
@@ -155,6 +155,21 @@ TEST(Router, ShellWordsOpenTheShellScreens) {
   EXPECT_NE(qobject_cast<Master*>(master.get()), nullptr);
   std::unique_ptr<QWidget> kunci(setAction(f.context(), "kunci_menu", json(""), {}));
   EXPECT_NE(qobject_cast<KunciMenu*>(kunci.get()), nullptr);
+}
+
+TEST(Router, SettingsWordsOpenTheSettingsScreens) {
+  AppFixture f;
+  const std::pair<const char*, const char*> words[] = {
+      {"password", "SettingPassword"},     {"setting_nota", "SettingNota"},   {"setting_koneksi", "SettingKoneksi"},
+      {"ppn_setting", "SettingPPN"},       {"warna_aplikasi", "TemaAplikasi"}, {"ukuran_tulisan", "UkuranTulisan"},
+      {"qris_setting", "QrisSetting"},     {"reset_transaksi", "ResetSetting"},
+  };
+  for (const auto& [word, screen] : words) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, json(""), {}));
+    ASSERT_NE(w, nullptr) << word;
+    EXPECT_EQ(w->objectName(), screen) << word;
+    EXPECT_EQ(qobject_cast<PlaceholderPage*>(w.get()), nullptr) << word;
+  }
 }
 
 TEST(Router, AnyOtherWordGivesAnEmptySpaceTenHigh) {

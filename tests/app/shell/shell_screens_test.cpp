@@ -18,6 +18,7 @@
 #include "app/shell/bio_metric.h"
 #include "app/shell/dashboard.h"
 #include "app/shell/halaman_utama.h"
+#include "app/counters/set_restaurant.h"
 #include "app/shell/home_page.h"
 #include "app/shell/kunci_menu.h"
 #include "app/shell/master.h"
@@ -128,9 +129,7 @@ TEST(HomeScreen, RestaurantsChooseTheirCounter) {
   EXPECT_TRUE(w.grab("shell_pilih_metode_pos.png"));
   w.answer("pilih_RESTORAN");
   EXPECT_EQ(ctx.home.home_page, "pos_restaurant");
-  auto* placeholder = pageOf<PlaceholderPage>(home);
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->findChild<QLabel*>("placeholderText")->text(), "Halaman ini belum tersedia di versi ini");
+  ASSERT_NE(pageOf<SetRestaurant>(home), nullptr);
   // Leaving a counter never asks.
   ShellWindow::tap(card(home, "Menu Utama"));
   EXPECT_EQ(w.dialog(), nullptr);
@@ -167,9 +166,8 @@ TEST(PageOfMenus, TilesNeedAShiftAndPassTheLock) {
   EXPECT_TRUE(w.grab("shell_pin_wrong.png"));
   for (const char* k : {"pinKey2", "pinKey4", "pinKey6", "pinKey8"}) ShellWindow::tap(pin->findChild<QWidget*>(k));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.dialog() == nullptr; }, 2000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return page->content()->screen()->objectName() == "placeholder_laporan_keuangan"; }, 2000));
-  auto* report = qobject_cast<PlaceholderPage*>(page->content()->screen());
-  EXPECT_EQ(report->isi["label"], "Laporan Keuangan");  // the whole description
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->content()->screen()->objectName() == "LaporanView"; }, 2000));
+  EXPECT_EQ(ctx.home.menu_icon, "dokumen-file/gambar_master-menu-mobile/laporan_keuangan.png");
 
   // Dismissing the PIN dialog leaves the pane as it was.
   ASSERT_TRUE(shell::SImpanKunciMenu(ctx, true, false, "Transaksi", "2468"));
@@ -178,7 +176,7 @@ TEST(PageOfMenus, TilesNeedAShiftAndPassTheLock) {
   QTest::mouseClick(w.dialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
   QTest::qWait(20);
   EXPECT_EQ(w.dialog(), nullptr);
-  EXPECT_EQ(page->content()->screen()->objectName(), "placeholder_laporan_keuangan");
+  EXPECT_EQ(page->content()->screen()->objectName(), "LaporanView");
 }
 
 TEST(PageOfMenus, UnknownStatusIsLocked) {

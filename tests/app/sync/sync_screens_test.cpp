@@ -260,9 +260,9 @@ TEST(SyncDataScreen, TheWholeRunDownloadsEveryTableAndTheLinesShowIt) {
   for (auto* l : screen->lines()) names << l->line()->name();
   EXPECT_EQ(names, (QStringList{"t_checking", "Produk", "t_retail_transaksi", "t_retail_transaksi_log",
                                  "t_retail_transaksi_teknisi", "t_retail_transaksi_detail", "t_retail_menu",
-                                 "t_retail_service", "t_retail_teknisi", "Sales", "t_retail_karyawan", "Kategori Produk", "Member",
-                                 "t_retail_promo", "t_retail_promo_detail", "t_retail_promo_service",
-                                 "t_retail_promo_menu", "Suplier", "Pengiriman", "t_qris_unit_usaha"}));
+                                 "t_retail_service", "t_retail_teknisi", "Sales", "Karyawan", "Kategori Produk", "Member",
+                                 "m_ppn", "t_retail_promo", "t_retail_promo_detail", "t_retail_promo_service",
+                                 "t_retail_promo_menu", "Suplier", "Biaya Pengantaran", "t_qris_unit_usaha"}));
   SyncDataDetail* produk = syncLine(screen, "Produk");
   EXPECT_EQ(produk->line()->count(), "0/1234 ");
   EXPECT_EQ(produk->line()->status(), "");

@@ -193,13 +193,57 @@ TEST(LoginRefresh, SyncTampilanRefillsTheLayoutAndUpdatesTheAccount) {
   EXPECT_EQ(db::selectSqlite(db, "agen", "nama_agen")[0]["nama_agen"], "Agen Makmur Surabaya");
   EXPECT_EQ(t.s.server->requestCount("deteksi-token-mobile/Windows"), 1);
 
-  // Without a connection the wait dialog closes once; the layout tables wait for the next download.
+  // Without a connection the wait dialog closes once and the layout in use stays.
   t.s.ui().clear();
   t.ctx().setTransport(std::make_shared<lumora::testing::NoAnswerTransport>());
   setgetDashboardupdate(t.ctx());
   EXPECT_EQ(t.s.ui().count("closeWait"), 1);
-  EXPECT_EQ(countOf(db, "m_mobile_menu"), 0);
+  EXPECT_EQ(t.s.ui().toasts(), std::vector<std::string>{kTidakTerhubung});
+  EXPECT_EQ(countOf(db, "m_mobile_menu"), menus);
   EXPECT_EQ(countOf(db, "m_akun"), 1);
+}
+
+TEST(LoginRefresh, SyncTampilanTakesTheWholeLayoutOrKeepsTheOneInUse) {
+  LoggedIn t;
+  auto& db = t.db();
+  Json layout = t.s.server->fixtures().layouts.at("retail");
+  const int64_t menus = countOf(db, "m_mobile_menu"), widgets = countOf(db, "m_mobile_widget");
+
+  // A widget changed and a menu added: the counts of the widgets stay equal, the change comes all the same.
+  layout["m_mobile_widget"][0]["judul"] = "Judul Baru";
+  Json menu = layout["m_mobile_menu"][0];
+  menu["id"] = 9999;
+  menu["nama"] = "Menu Baru";
+  layout["m_mobile_menu"].push_back(menu);
+  t.s.server->setAnswer("manajemen-widget", 200, layout.dump());
+  setgetDashboardupdate(t.ctx());
+  EXPECT_EQ(countOf(db, "m_mobile_menu"), menus + 1);
+  EXPECT_EQ(countOf(db, "m_mobile_menu", "where nama = 'Menu Baru'"), 1);
+  EXPECT_EQ(countOf(db, "m_mobile_widget"), widgets);
+  EXPECT_EQ(db::selectSqlite(db, "m_mobile_widget", "judul", "", "order by id_mobile_widget limit 1")[0]["judul"],
+            "Judul Baru");
+  EXPECT_EQ(t.s.server->requestCount("jumlah-manajemen"), 0) << "no count check decides it";
+
+  // A layout that cannot be stored whole changes none of the three tables.
+  const Json kept = db::selectSqlite(db, "m_mobile_menu", "*");
+  Json broken = layout;
+  broken["m_mobile_widget"] = "bukan daftar";
+  t.s.ui().clear();
+  t.s.server->setAnswer("manajemen-widget", 200, broken.dump());
+  setgetDashboardupdate(t.ctx());
+  EXPECT_EQ(db::selectSqlite(db, "m_mobile_menu", "*"), kept);
+  EXPECT_EQ(countOf(db, "m_mobile_widget"), widgets);
+  EXPECT_EQ(t.s.ui().toasts(), std::vector<std::string>{"Terjadi Kesalahan"});
+  EXPECT_EQ(t.s.ui().count("closeWait"), 1);
+
+  // The server away: the same, and the user is told.
+  t.s.server->clearAnswers();
+  t.ctx().setTransport(std::make_shared<net::CurlTransport>());
+  t.s.server->stop();
+  t.s.ui().clear();
+  setgetDashboardupdate(t.ctx());
+  EXPECT_EQ(db::selectSqlite(db, "m_mobile_menu", "*"), kept);
+  EXPECT_EQ(t.s.ui().toasts(), std::vector<std::string>{kTidakTerhubung});
 }
 
 }  // namespace

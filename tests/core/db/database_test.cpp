@@ -9,7 +9,7 @@ namespace {
 
 using testing::TestContext;
 
-TEST(Database, FirstOpenCreatesOwnerOnlyFileWithTheEightFixedTables) {
+TEST(Database, FirstOpenCreatesOwnerOnlyFileWithTheNineFixedTables) {
   TestContext t;
   auto& db = t->db();
   auto expected = t.dir.path() / "home" / "AppData" / "Local" / "Google" / "Script" / "script.db";
@@ -25,8 +25,8 @@ TEST(Database, FirstOpenCreatesOwnerOnlyFileWithTheEightFixedTables) {
 
   auto tables = selectSqlite(db, "sqlite_master", "name, sql", "where type = 'table' and name not like 'sqlite_%'",
                              "order by rowid");
-  ASSERT_EQ(tables.size(), 8u);
-  for (size_t i = 0; i < 8; ++i) {
+  ASSERT_EQ(tables.size(), 9u);
+  for (size_t i = 0; i < 9; ++i) {
     EXPECT_EQ(tables[i]["name"], fixedTableNames()[i]);
     EXPECT_EQ(tables[i]["sql"], fixedTableStatement(fixedTableNames()[i]));
   }

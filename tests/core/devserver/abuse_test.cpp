@@ -82,6 +82,7 @@ TEST(DevServerAbuse, ADeepBodyOnEveryRouteIsRefusedAndTheServerServesOn) {
       {"insert-t_checking", ""},
       {"update-t_checking/" + std::to_string(shiftId), ""},
       {"insert-t_qris_unit_usaha", ""},
+      {"update-toko/" + base64Encode("id=2"), ""},
       {"resubmit-insert-t_retail_transaksi", ""},
       {"resubmit-update-t_retail_transaksi", ""},
       {"resubmit-delete-t_retail_transaksi", ""},

@@ -147,7 +147,7 @@ TEST(ProfileRoutes, AnAcceptedChangeOutlivesARestart) {
 
 TEST(ProfileRoutes, ALogoIsAJpegOrPngWithinTenMebibytesUnderTheShopsLogoFolder) {
   Server s;
-  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "body";
+  const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + "body";
   struct Case {
     const char* what;
     Json body;
@@ -163,6 +163,9 @@ TEST(ProfileRoutes, ALogoIsAJpegOrPngWithinTenMebibytesUnderTheShopsLogoFolder) 
       {"exactly 10 MiB", logo(jpeg(10 * 1024 * 1024), "gambar_master_toko/TK0002/profil/besar.jpg"), 200},
       {"a byte more", logo(jpeg(10 * 1024 * 1024 + 1), "gambar_master_toko/TK0002/profil/lebih.jpg"), 400},
       {"a GIF", logo("GIF89a....", "gambar_master_toko/TK0002/profil/gif.jpg"), 400},
+      // Judged by the content, not by the first bytes alone.
+      {"a page behind a PNG's first bytes", logo("\x89PNG<html></html>", "gambar_master_toko/TK0002/profil/html1.jpg"), 400},
+      {"a page behind a JPEG's first bytes", logo("\xff\xd8<html></html>", "gambar_master_toko/TK0002/profil/html2.jpg"), 400},
       {"no picture", logo(""), 400},
       {"not Base64", notBase64, 400},
       {"another shop's folder", logo(jpeg(), "gambar_master_toko/TK0003/profil/x.jpg"), 400},
@@ -178,7 +181,8 @@ TEST(ProfileRoutes, ALogoIsAJpegOrPngWithinTenMebibytesUnderTheShopsLogoFolder) 
     auto r = s.update(c.body);
     EXPECT_EQ(r.status, c.status) << r.body;
   }
-  EXPECT_FALSE(fs::exists(s.server->picturesDir() / "dokumen-file/gambar_master_toko/TK0002/profil/lebih.jpg"));
+  for (const char* refused : {"lebih.jpg", "gif.jpg", "html1.jpg", "html2.jpg"})
+    EXPECT_FALSE(fs::exists(s.server->picturesDir() / "dokumen-file/gambar_master_toko/TK0002/profil" / refused));
   EXPECT_FALSE(fs::exists(s.server->picturesDir() / "dokumen-file/gambar_master_toko/TK0003"));
   // Served back by the image host.
   net::HttpRequest get;

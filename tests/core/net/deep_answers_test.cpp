@@ -13,6 +13,9 @@
 #include "forms/spinner_jenjang_model.h"
 #include "layout/manajemen.h"
 #include "net/curl_transport.h"
+#include "profile/bantuan_provider.h"
+#include "profile/kontak.h"
+#include "profile/region_lists.h"
 #include "qris/scanner_qris.h"
 #include "sales/transaksi_controller.h"
 #include "startup/startup.h"
@@ -79,6 +82,19 @@ TEST(DeepAnswers, EveryPlaceThatReadsTheServerSaysItsMessage) {
          EXPECT_EQ(m.options(1), std::vector<std::string>{"Lama"});
        },
        {}},
+      {"the region lists of the shop profile", "get-tampil-",
+       [](LoggedIn& s) { EXPECT_TRUE(profile::loadRegion(s.ctx(), profile::Region::provinsi).empty()); }, {}},
+      {"the contacts", "get-tampil-", [](LoggedIn& s) { EXPECT_TRUE(profile::getDataSetting(s.ctx()).empty()); }, {}},
+      {"a page of the help pages", "get-page-bantuan/",
+       [](LoggedIn& s) {
+         profile::BantuanProvider help;
+         help.httpgetData(s.ctx(), true);
+         EXPECT_TRUE(help.rows.empty());
+         EXPECT_FALSE(help.loading);
+       },
+       {}},
+      {"a help page's text", "get-page-bantuan-detail/",
+       [](LoggedIn& s) { EXPECT_EQ(profile::bantuanDetail(s.ctx(), Json{{"id", 1}}), ""); }, {}},
       {"the pull of a date range", "tampil-t_retail_transaksi",
        [&](LoggedIn& s) { EXPECT_FALSE(sales::setTarikData(s.ctx(), sales::kModeSync, range, "retail", sales::kMenimpaData)); },
        {"Gagal Sync Data: Data Transaksi Tidak Diterima, Data Lokal Tidak Diubah"}},

@@ -8,10 +8,13 @@
 #include <functional>
 
 #include "../account/account_support.h"
+#include "account/akun.h"
 #include "account/logout.h"
 #include "common/base64.h"
 #include "db/db_helper.h"
 #include "forms/crud_actions.h"
+#include "profile/profil.h"
+#include "profile/region_lists.h"
 #include "qris/qris_store.h"
 #include "shift/shift.h"
 
@@ -69,6 +72,23 @@ struct Shop {
     EXPECT_EQ(forms::kirimSimpan(ctx(), kSuplier, suplier("CV Lama")), forms::CrudResult::done);
     return server().tableRows(2, kSuplier).back()["id"].get<int64_t>();
   }
+  // The shop's profile edit form as it opens, its region lists read.
+  void openProfile() {
+    account::setUsers(ctx());
+    account::setToko(ctx());
+    const auto& a = ctx().akun;
+    const std::string texts[] = {a.nama_pemilik, a.email, a.tlp, a.nama_jenis_usaha, a.alamat};
+    for (int i = 0; i < 5; ++i) ctx().formSlots.setEdit(std::to_string(i + 1))->setText(texts[i]);
+    const std::string names[] = {a.nama_provinsi, a.nama_kabupaten, a.nama_kecamatan, a.nama_kelurahan};
+    for (profile::Region r : profile::kRegions) {
+      ctx().formSlots.setSpinnertxt(profile::levelOf(r).slot, names[static_cast<int>(r)]);
+      profile::loadRegion(ctx(), r);
+    }
+  }
+  Json profile() {
+    const auto& a = ctx().akun;
+    return Json::array({rows("toko"), a.nama_pemilik, a.icon_toko});
+  }
   static Json qrisRecord() {
     return {{"bank", "CONTOH"}, {"merchant_name", "TOKO CONTOH"}, {"merchant_city", "BANDUNG"}, {"active", "1"}};
   }
@@ -86,6 +106,7 @@ TEST(ServerFirstWrites, AnAnswerThatIsNotTheServersChangesNothing) {
     std::function<bool(Shop&)> run;  // true when the step reported success
     std::function<Json(Shop&)> state;
     bool closesWait = true;  // closes the wait dialog its caller opened
+    const char* firstToast = nullptr;  // what the step says before it sends
   };
   const std::vector<Step> steps = {
       {"a form's save", [](Shop&) { return std::string("insert-t_retail_suplier"); },
@@ -131,6 +152,20 @@ TEST(ServerFirstWrites, AnAnswerThatIsNotTheServersChangesNothing) {
        },
        [](Shop& s) { return qris::hapusQris(s.ctx(), s.rows(qris::kQrisTable)[0]); },
        [](Shop& s) { return Json::array({s.rows(qris::kQrisTable), s.counter(qris::kQrisTable)}); }},
+      {"the shop profile save",
+       [](Shop& s) {
+         s.openProfile();
+         return "update-toko/" + base64encode("id=2");
+       },
+       [](Shop& s) { return profile::SimpanProfil(s.ctx()); }, [](Shop& s) { return s.profile(); }, false},
+      {"the shop logo upload",
+       [](Shop& s) {
+         s.openProfile();
+         s.ctx().formSlots.gambar_upload = base64encode(std::string("\xff\xd8\xff\xe0JFIF\xff\xd9", 10));
+         return "update-toko/" + base64encode("id=2");
+       },
+       [](Shop& s) { return profile::UploadFotoProfil(s.ctx()); }, [](Shop& s) { return s.profile(); }, false,
+       "Mohon Tunggu Sedang Upload Gambar"},
       {"the password check before a logout", [](Shop&) { return std::string("cek-password"); },
        [](Shop& s) { return account::cekPassword(s.ctx(), testing::kDemoPassword); }, [](Shop&) { return Json(); },
        false},
@@ -148,7 +183,9 @@ TEST(ServerFirstWrites, AnAnswerThatIsNotTheServersChangesNothing) {
       EXPECT_FALSE(step.run(shop));
       EXPECT_GT(shop.server().requestCount(path), 0);
       EXPECT_EQ(step.state(shop), before);
-      EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{kTidakTerkoneksi});
+      std::vector<std::string> toasts{kTidakTerkoneksi};
+      if (step.firstToast) toasts.insert(toasts.begin(), step.firstToast);
+      EXPECT_EQ(shop.ui().toasts(), toasts);
       // No wait dialog stays: the step's own, or its caller's that the step closes.
       EXPECT_GE(shop.ui().count("closeWait"), std::max(shop.ui().count("showWait"), step.closesWait ? 1 : 0));
       EXPECT_EQ(shop.ctx().formSlots.EditTextku(1), kTyped);

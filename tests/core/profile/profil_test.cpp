@@ -227,8 +227,8 @@ TEST(ProfilSave, ARefusalOrNoAnswerChangesNothingHere) {
   EXPECT_FALSE(SimpanProfil(s.ctx()));
   EXPECT_EQ(s.s.ui().toasts().back(), "Data Tidak Valid");
   s.server().setAnswer("update-toko/" + devserver::base64Encode("id=2"), 200, R"({"status": "ok"})");
-  EXPECT_FALSE(SimpanProfil(s.ctx()));  // a 200 that is not the shop's record
-  EXPECT_EQ(s.s.ui().toasts().back(), "Terjadi Kesalahan");
+  EXPECT_FALSE(SimpanProfil(s.ctx()));  // a 200 that is not the shop's record: no answer from the server
+  EXPECT_EQ(s.s.ui().toasts().back(), "Tidak Terkoneksi Ke Internet");
   s.server().clearAnswers();
   s.ctx().setTransport(std::make_shared<testing::NoAnswerTransport>());
   EXPECT_FALSE(SimpanProfil(s.ctx()));

@@ -268,17 +268,17 @@ TEST(SyncDownload, TheScreensLinesAreTheDownloadableTables) {
                                               "t_retail_transaksi_log", "t_retail_transaksi_teknisi",
                                               "t_retail_transaksi_detail", "t_retail_menu", "t_retail_service",
                                               "t_retail_teknisi", "t_retail_sales", "t_retail_karyawan", "m_kategori_produk",
-                                              "t_retail_member", "t_retail_promo", "t_retail_promo_detail",
+                                              "t_retail_member", "m_ppn", "t_retail_promo", "t_retail_promo_detail",
                                               "t_retail_promo_service", "t_retail_promo_menu", "t_retail_suplier",
                                               "t_retail_pengiriman",
                                               "t_qris_unit_usaha"}));
   EXPECT_EQ(names, (std::vector<std::string>{"t_checking", "Produk", "Stok Produk", "t_retail_transaksi",
                                              "t_retail_transaksi_log", "t_retail_transaksi_teknisi",
                                              "t_retail_transaksi_detail", "t_retail_menu", "t_retail_service",
-                                             "t_retail_teknisi", "Sales", "t_retail_karyawan", "Kategori Produk", "Member", "t_retail_promo",
+                                             "t_retail_teknisi", "Sales", "Karyawan", "Kategori Produk", "Member", "m_ppn", "t_retail_promo",
                                              "t_retail_promo_detail", "t_retail_promo_service", "t_retail_promo_menu",
                                              "Suplier",
-                                             "Pengiriman", "t_qris_unit_usaha"}));
+                                             "Biaya Pengantaran", "t_qris_unit_usaha"}));
   EXPECT_EQ(localRowCount(shop.ctx(), "no_such_table"), 0);
   EXPECT_EQ(localRowCount(shop.ctx(), "x; drop table m_resubmit"), 0);
 }

@@ -1,0 +1,290 @@
+#include "app/reports/cetak_pdf.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "app/common/dialogs.h"
+#include "app/common/guard.h"
+#include "app/common/header.h"
+#include "app/common/installed.h"
+#include "app/common/modules.h"
+#include "app/common/navigator.h"
+#include "app/common/progress.h"
+#include "app/common/share_sheet.h"
+#include "app/shell/shell_support.h"
+#include "common/context.h"
+#include "common/log.h"
+
+namespace lumora::app {
+namespace {
+
+using GateHolder = Installed<ReportPrintGate, DesktopPrintGate>;
+GateHolder& gateHolder() { return GateHolder::of("reportPrintGate"); }
+
+constexpr char kDocName[] = "Document";
+
+QPageLayout pageLayoutFor(const reports::PdfPage& page) {
+  return QPageLayout(QPageSize(QPageSize::A4),
+                     page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+QFont reportFont(double size, bool bold) {
+  QFont f("DejaVu Sans");
+  f.setPointSizeF(size);
+  f.setBold(bold);
+  f.setHintingPreference(QFont::PreferNoHinting);
+  f.setKerning(false);
+  return f;
+}
+
+reports::TextMeasure reportMeasure(QPaintDevice* device) {
+  // One metrics object per size and weight, shared by the two callbacks.
+  struct Cache {
+    QPaintDevice* device;
+    std::map<std::pair<double, bool>, QFontMetricsF> metrics;
+    const QFontMetricsF& of(double size, bool bold) {
+      auto key = std::make_pair(size, bold);
+      auto it = metrics.find(key);
+      if (it == metrics.end()) it = metrics.emplace(key, QFontMetricsF(reportFont(size, bold), device)).first;
+      return it->second;
+    }
+  };
+  auto cache = std::make_shared<Cache>(Cache{device, {}});
+  reports::TextMeasure m;
+  m.width = [cache](std::string_view text, double size, bool bold) {
+    return cache->of(size, bold).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
+  m.lineHeight = [cache](double size) { return cache->of(size, false).lineSpacing(); };
+  return m;
+}
+
+void paintReport(QPainter& p, QPagedPaintDevice& device, const reports::PdfTableLayout& layout) {
+  const auto& page = layout.page();
+  const QFont title = reportFont(layout.titleSize(), false), normal = reportFont(layout.fontSize(), false),
+              bold = reportFont(layout.fontSize(), true);
+  const QFontMetricsF titleMetrics(title, &device), normalMetrics(normal, &device), boldMetrics(bold, &device);
+  const double line = layout.lineHeight();
+  const auto& widths = layout.columnWidths();
+  p.setPen(QPen(Qt::black, 0.6));
+  const auto& pages = layout.pages();
+  for (size_t n = 0; n < pages.size(); ++n) {
+    if (n > 0) device.newPage();
+    // The header block: the title, then four subtitle lines (empty ones keep their place), centred.
+    double y = page.margin;
+    const auto& header = layout.headerLines();
+    for (size_t i = 0; i < header.size(); ++i) {
+      const QFontMetricsF& m = i == 0 ? titleMetrics : normalMetrics;
+      p.setFont(i == 0 ? title : normal);
+      const QString text = m.elidedText(QString::fromStdString(header[i]), Qt::ElideRight, page.width - 2 * page.margin);
+      p.drawText(QPointF((page.width - m.horizontalAdvance(text)) / 2, y + m.ascent()), text);
+      y += i == 0 ? m.lineSpacing() : line;
+    }
+    const double top = layout.tableTop();
+    for (const auto& placed : pages[n]) {
+      const bool titles = placed.row < 0;
+      const QFontMetricsF& m = titles ? boldMetrics : normalMetrics;
+      p.setFont(titles ? bold : normal);
+      double x = layout.tableLeft();
+      for (size_t c = 0; c < widths.size(); ++c) {
+        p.drawRect(QRectF(x, top + placed.y, widths[c], placed.height));
+        const auto& lines = layout.cellLines(placed.row, c);
+        const int last = std::min<int>(static_cast<int>(lines.size()), placed.firstLine + placed.lineCount);
+        for (int l = placed.firstLine; l < last; ++l) {
+          const QString text = QString::fromStdString(lines[static_cast<size_t>(l)]);
+          const double base = top + placed.y + reports::kCellPadding + m.ascent() + (l - placed.firstLine) * line;
+          const double left = titles ? x + (widths[c] - m.horizontalAdvance(text)) / 2 : x + reports::kCellPadding;
+          p.drawText(QPointF(left, base), text);
+        }
+        x += widths[c];
+      }
+    }
+  }
+}
+
+ReportPdf generateReportPdf(const reports::ReportTable& table, const std::string& orientation) {
+  ReportPdf out;
+  QBuffer buffer(&out.bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(72);
+  writer.setTitle(kDocName);
+  writer.setCreator("Lumora");
+  reports::PdfPage page = reports::pdfPageFor(orientation);
+  writer.setPageLayout(pageLayoutFor(page));
+  // The page as the writer makes it (whole points).
+  const QRectF full = writer.pageLayout().fullRectPoints();
+  page.width = full.width();
+  page.height = full.height();
+  reports::ReportTable fitted = table;
+  for (auto& r : fitted.rows) r = reports::fittedRow(r, fitted.headers.size());
+  out.layout = std::make_shared<reports::PdfTableLayout>(fitted, reports::pdfFontSize(orientation), page,
+                                                         reportMeasure(&writer));
+  QPainter painter(&writer);
+  paintReport(painter, writer, *out.layout);
+  painter.end();
+  buffer.close();
+  return out;
+}
+
+bool DesktopPrintGate::available() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+
+bool DesktopPrintGate::choose(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(kDocName);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+ReportPrintGate& reportPrintGate() { return gateHolder().get(); }
+void setReportPrintGate(ReportPrintGate* gate) { gateHolder().installed = gate; }
+
+CetakPDF::CetakPDF(Context& ctx, const reports::ReportTable& table, const std::string& orientation, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), orientation_(orientation) {
+  setObjectName("CetakPDF");
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet("#CetakPDF { background: #f1f7fb; }");
+  setFocusPolicy(Qt::StrongFocus);
+  auto* col = new QVBoxLayout(this);
+  col->setContentsMargins(0, 0, 0, 0);
+  col->setSpacing(0);
+  col->addWidget(ColorBarr(ctx, QString::fromStdString(table.title)));
+  // The action bar: print, then share.
+  auto* actions = new QHBoxLayout;
+  actions->setContentsMargins(20, 8, 20, 0);
+  actions->addStretch(1);
+  auto action = [&](const char* name, const char* icon, const QString& tip) {
+    auto* b = new QPushButton;
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFixedSize(44, 44);
+    b->setEnabled(false);
+    b->setStyleSheet("QPushButton { background: white; border: 1px solid #cfd6df; border-radius: 22px; }"
+                     "QPushButton:focus { border: 2px solid #2196f3; } QPushButton:disabled { background: #eceff1; }");
+    auto* l = new QHBoxLayout(b);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(shellIcon(icon, 24, QColor(0x33, 0x33, 0x33)), 0, Qt::AlignCenter);
+    actions->addWidget(b);
+    return b;
+  };
+  QPushButton* printButton = action("printButton", "print", "Print");
+  QPushButton* shareButton = action("shareButton", "share", "Share");
+  connect(printButton, &QPushButton::clicked, this, [this] { guarded(ctx_, "CetakPDF print", [&] { print(); }); });
+  connect(shareButton, &QPushButton::clicked, this, [this] { guarded(ctx_, "CetakPDF share", [&] { share(); }); });
+  col->addLayout(actions);
+  body_ = new QWidget;
+  body_->setObjectName("pdfBody");
+  body_->setAttribute(Qt::WA_StyledBackground);
+  body_->setStyleSheet("#pdfBody { background: #9e9e9e; }");
+  auto* inner = new QVBoxLayout(body_);
+  inner->setContentsMargins(0, 30, 0, 30);
+  progress_ = new CircularProgress;
+  inner->addWidget(progress_, 1, Qt::AlignCenter);
+  auto* holder = new QVBoxLayout;
+  holder->setContentsMargins(0, 8, 0, 0);
+  holder->addWidget(body_, 1);
+  col->addLayout(holder, 1);
+
+  auto* watcher = new QFutureWatcher<ReportPdf>(this);
+  connect(watcher, &QFutureWatcher<ReportPdf>::finished, this, [this, watcher, printButton, shareButton] {
+    watcher->deleteLater();
+    guarded(ctx_, "CetakPDF", [&] { showDocument(watcher->result()); });
+    printButton->setEnabled(true);
+    shareButton->setEnabled(true);
+  });
+  watcher->setFuture(QtConcurrent::run([table, orientation] { return generateReportPdf(table, orientation); }));
+}
+
+CetakPDF::~CetakPDF() = default;
+
+void CetakPDF::showDocument(ReportPdf pdf) {
+  pdf_ = std::move(pdf);
+  QPointer<CetakPDF> self(this);
+  view_ = modules::pdfPreview(pdf_.bytes, [self](int pages) {
+    if (!self || self->loaded_) return;
+    if (pages < 0) {
+      logLine("report PDF not shown: the preview could not read it");
+      self->ctx_.ui().toastWarning("Terjadi Kesalahan");
+      return;
+    }
+    self->loaded_ = true;
+    self->pages_ = pages;
+    if (self->progress_) {
+      self->progress_->hide();
+      self->progress_->deleteLater();
+      self->progress_ = nullptr;
+    }
+    if (self->view_) self->view_->show();
+    emit self->loaded();
+  }, body_);
+  view_->setObjectName("pdfPreview");
+  // Shown once the document is read; it waits under the progress indicator until then.
+  if (!loaded_) view_->hide();
+  static_cast<QVBoxLayout*>(body_->layout())->addWidget(view_, 1);
+}
+
+void CetakPDF::print() {
+  if (!pdf_.layout) return;
+  ReportPrintGate& gate = reportPrintGate();
+  if (!gate.available()) {
+    ctx_.ui().toastWarning(reports::kPrinterTidakDitemukan);
+    return;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(kDocName);
+  printer.setPageLayout(pageLayoutFor(pdf_.layout->page()));
+  printer.setFullPage(true);
+  if (!gate.choose(printer, this)) return;
+  // The pages are painted as the document's: A4 in its orientation, 1 unit = 1 point.
+  printer.setResolution(72);
+  printer.setFullPage(true);
+  printer.setPageLayout(pageLayoutFor(pdf_.layout->page()));
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    ctx_.ui().toastWarning(reports::kPrinterTidakDitemukan);
+    return;
+  }
+  paintReport(painter, printer, *pdf_.layout);
+  painter.end();
+}
+
+void CetakPDF::share() {
+  if (pdf_.bytes.isEmpty()) return;
+  const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                             .filePath("lumora-laporan-" + QString::number(QCoreApplication::applicationPid()));
+  QDir().mkpath(folder);
+  const QString path = QDir(folder).filePath("document.pdf");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(pdf_.bytes) != pdf_.bytes.size() || !file.commit()) {
+    logLine("report PDF not written for sharing");
+    ctx_.ui().toastWarning("Terjadi Kesalahan");
+    return;
+  }
+  shareSheet().share(this, {path}, "document.pdf", "", {});
+}
+
+void CetakPDF::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    Finish(this);
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+}  // namespace lumora::app

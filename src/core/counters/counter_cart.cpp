@@ -1,0 +1,91 @@
+#include "counters/counter_cart.h"
+
+#include "common/context.h"
+#include "counters/klinik.h"
+#include "counters/meja.h"
+#include "db/db_helper.h"
+#include "sales/cart_support.h"
+#include "sales/provide_controller.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
+#include "shell/menu_dispatch.h"
+
+namespace lumora::counters {
+
+using sales::kDraft;
+using sales::kKeranjang;
+
+std::string counterKey(const Context& ctx) {
+  if (ctx.pos.meja_open) return kPosRestaurant;
+  if (ctx.pos.pasien_open) return kPosKlinik;
+  if (ctx.pos.rental_open) return kPosRental;
+  return "";
+}
+
+bool hasTable(Context& ctx, const std::string& table) {
+  return !ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {table}).empty();
+}
+
+db::SqliteJson cartLines(Context& ctx) {
+  const std::string log = sales::shopTable(ctx, "_transaksi_log");
+  return ctx.db().query("select * from " + log + " where " + sales::cart::kCartWhere + " order by " +
+                            sales::localKey(log),
+                        sales::cart::cartValues(ctx));
+}
+
+void afterPark(Context& ctx) {
+  ctx.formSlots.setResetdata();
+  ctx.pos.draft_kode.clear();
+  sales::setJumlahData(ctx);
+}
+
+void buangKeranjang(Context& ctx) {
+  // The cart of no order: a reopened held sale would go back to being held, anything else is dropped.
+  shell::keluarKeranjang(ctx);
+  afterPark(ctx);
+}
+
+bool parkWithoutOrder(Context& ctx, ParkResult& r) {
+  if (!ctx.pos.draft_kode.empty()) return false;
+  r.ask = !cartLines(ctx).empty();
+  if (!r.ask) afterPark(ctx);
+  return true;
+}
+
+ParkResult simPanDraftRental(Context& ctx) {
+  ParkResult r{false, kPosRental};
+  if (parkWithoutOrder(ctx, r)) return r;
+  const std::string kode = ctx.pos.draft_kode;
+  ctx.db().transaction([&] {
+    const auto lines = cartLines(ctx);
+    db::updateSqlite(ctx.db(), sales::shopTable(ctx, "_transaksi_log"), "status_transaksi = ?, kode_transaksi = ?",
+                     sales::cart::kCartWhere,
+                     {std::string(kDraft), kode, sales::jenisTransaksi(ctx), std::string(kKeranjang)});
+    const std::string detail = sales::shopTable(ctx, "_transaksi_detail");
+    if (hasTable(ctx, detail))
+      db::updateSqlite(ctx.db(), detail, "status_transaksi = ?, kode_transaksi = ?", "status_transaksi = ?",
+                       {std::string(kDraft), kode, std::string(kKeranjang)});
+    db::updateSqlite(ctx.db(), sales::shopTable(ctx, "_transaksi"), "status_transaksi = ?",
+                     "kode_transaksi = ? and status_transaksi = ?", {std::string(kDraft), kode, std::string(kKeranjang)});
+    sales::recomputeItemsOf(ctx, lines);
+  });
+  afterPark(ctx);
+  return r;
+}
+
+ParkResult simPanDraft(Context& ctx) {
+  if (ctx.pos.meja_open) return simPanDraftMeja(ctx);
+  if (ctx.pos.pasien_open) return simPanDraftPasien(ctx);
+  if (ctx.pos.rental_open) return simPanDraftRental(ctx);
+  return {};
+}
+
+void parkOnLeave(Context& ctx) {
+  if (counterKey(ctx).empty()) {
+    shell::keluarKeranjang(ctx);
+    return;
+  }
+  if (simPanDraft(ctx).ask) buangKeranjang(ctx);
+}
+
+}  // namespace lumora::counters

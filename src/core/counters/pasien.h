@@ -1,0 +1,41 @@
+#pragma once
+// Registering a clinic visit: the NIK check, the patient and examination form and its save.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace lumora {
+class Context;
+}
+
+namespace lumora::counters {
+
+inline constexpr char kNikTidakDitemukan[] = "NIK Tidak Di Temukan";
+inline constexpr char kPilihJenisKelamin[] = "* Pilih Jenis kelamin";
+inline constexpr char kPilihJenisPelayanan[] = "* Pilih Jenis Pelayanan";
+inline constexpr char kOpsiJenisKelamin[] = "* Pilih Jenis kelamin_!_LAKI-LAKI_!_PEREMPUAN";
+inline constexpr char kOpsiJenisPelayanan[] = "* Pilih Jenis Pelayanan_!_UMUM_!_BPJS_!_KIS";
+
+// new: the NIK is not known; found: an earlier visit of the NIK filled the form; edit: a queue row.
+enum class FormPasien { baru, ditemukan, edit };
+
+// "Cek NIK": the patient's visits (every examination column with the patient's fields), newest
+// server id first; the last of them fills the form. Nothing when no visit of that NIK is stored.
+std::optional<nlohmann::ordered_json> cekNik(Context& ctx, const std::string& nik);
+
+// AddFormPasien's slots: the typed NIK and the two prompts for a new patient, the row's values otherwise.
+void fillFormPasien(Context& ctx, FormPasien mode, const nlohmann::ordered_json& row);
+
+// The first check of the form that fails, in the order the save tests them; nothing when it passes.
+std::optional<std::string> pasienRefusal(const Context& ctx);
+
+// "RM-" + getnamafilefoto() + a number from 1 to 999, one no patient of the shop carries.
+std::string newNoRekamMedis(Context& ctx);
+
+// AddUpdatePemeriksaan: checks the form (a refusal is toasted and nothing is written) and writes, in
+// one transaction: the patient (inserted when new, updated otherwise), and the examination ("Baru")
+// with its "Draft" header, or in edit mode the row's examination. Answers true when written.
+bool AddUpdatePemeriksaan(Context& ctx, FormPasien mode, const nlohmann::ordered_json& row,
+                          const std::string& noRekamMedis);
+
+}  // namespace lumora::counters

@@ -1,0 +1,287 @@
+#include "reports/laporan_keuangan.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/business.h"
+#include "common/context.h"
+#include "common/dates.h"
+#include "common/money.h"
+#include "db/db_helper.h"
+#include "db/sql_condition.h"
+#include "layout/layout_records.h"
+#include "sales/transaksi_tables.h"
+
+namespace lumora::reports {
+namespace {
+
+using layout::textOf;
+
+bool isSet(const std::string& text) { return !text.empty() && text != "0" && text != "null"; }
+
+int64_t kindOf(const Json& v) {
+  if (v.is_number_integer()) return v.get<int64_t>();
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    return std::isfinite(d) && d == std::floor(d) ? static_cast<int64_t>(d) : -1;
+  }
+  if (v.is_string()) {
+    const std::string& s = v.get_ref<const std::string&>();
+    if (auto n = sales::parseInt64(s)) return *n;
+  }
+  return -1;
+}
+
+std::optional<db::SqlValue> kindValue(const Json& v) {
+  if (v.is_number_integer()) return db::SqlValue(v.get<int64_t>());
+  if (v.is_number_float()) return db::SqlValue(v.get<double>());
+  if (v.is_string()) {
+    if (auto n = sales::parseInt64(v.get<std::string>())) return db::SqlValue(*n);
+  }
+  return std::nullopt;
+}
+
+const Json& member(const Json& row, const char* key) {
+  static const Json none;
+  auto it = row.find(key);
+  return it == row.end() ? none : *it;
+}
+
+}  // namespace
+
+db::SqlValues kindFilter(const Json& entry) {
+  db::SqlValues out;
+  if (!entry.is_object() || !entry.contains("id_jenis_transaksi")) return out;
+  const Json& kinds = entry["id_jenis_transaksi"];
+  if (kinds.is_array()) {
+    for (const auto& k : kinds)
+      if (auto v = kindValue(k)) out.push_back(*v);
+  } else if (auto v = kindValue(kinds)) {
+    out.push_back(*v);
+  }
+  return out;
+}
+
+std::vector<std::string> statusWords(const Json& entry) {
+  std::vector<std::string> out;
+  if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_array()) return out;
+  for (const auto& w : entry["data"])
+    if (w.is_string()) out.push_back(w.get<std::string>());
+  return out;
+}
+
+std::string entryText(const Json& entry, const char* key) {
+  if (!entry.is_object()) return "";
+  auto it = entry.find(key);
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+std::string statusOptions(const Json& entry) {
+  std::string out = kSemuaStatusTransaksi;
+  for (const auto& w : statusWords(entry)) out += "_!_" + w;
+  return out;
+}
+
+void initLedgerFilters(Context& ctx) {
+  auto& slots = ctx.formSlots;
+  slots.setDate("1", std::to_string(getYear(ctx.clock())) + "-" + getMonth(ctx.clock()) + "-01");
+  slots.setDate("2", getDate(ctx.clock()));
+  slots.setSpinnertxt("4", kSemuaStatusTransaksi);
+  slots.setSpinnertxt("5", kSemuaJenisPembayaran);
+  slots.setSpinnertxt("6", kPortait);
+}
+
+std::vector<std::string> ledgerHeaders() {
+  return {"No", "Nama Transaksi", "Status", "keterangan", "Tanggal", "Total", "Status Transaksi"};
+}
+std::vector<std::string> ledgerWidths() { return {"S", "L", "K", "M", "M", "M", "M"}; }
+
+std::string ssetLabel(const LedgerLine& line, int group, const std::string& word) {
+  switch (line.jenis) {
+    case 1:
+    case 2:
+      return "Gaji";
+    case 3:
+      return "Pemasukan";
+    case 4:
+      return "Pengeluaran";
+    case 5:
+      return "Pembelian Produk";
+    case 6:
+      return "Inventori Produk " + line.statusTransaksi;
+    case 7:
+      if (group == 2) {
+        if (isSet(line.idJasa)) return "Layanan Jasa ";
+        if (word != "jasa" && isSet(line.idProduk)) return "Penjualan Produk ";
+        return "";
+      }
+      if (group == 4) {
+        if (isSet(line.idJasa)) return "Layanan";
+        if (isSet(line.idProduk)) return "Penjualan Produk";
+        return "";
+      }
+      if (group == 5) return isSet(line.idJasa) ? "Layanan Rental " : "";
+      return "Penjualan Produk ";
+    case 8:
+      return "Komisi Sales";
+    case 11:
+      return "Gaji Teknisi";
+    case 12:
+      return "Komisi Teknisi";
+    case 13:
+      return "Pembelian Bahan";
+    case 14:
+      return "Tunjangan";
+    default:
+      return "";
+  }
+}
+
+int ledgerSign(const std::string& status, const std::string& statusTransaksi) {
+  return (status == sales::kKeluar) != (statusTransaksi == sales::kKredit) ? -1 : 1;
+}
+
+int64_t wholeAmount(const Json& value) {
+  auto rounded = [](double d) {
+    if (!std::isfinite(d) || std::fabs(d) > 9.2e18) throw ReportError("an amount out of range");
+    return static_cast<int64_t>(std::llround(d));  // halves away from zero
+  };
+  if (value.is_null()) return 0;
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (value.is_number()) return rounded(value.get<double>());
+  if (value.is_string()) {
+    std::string s = value.get<std::string>();
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string::npos) return 0;
+    s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    if (auto n = sales::parseInt64(s)) return *n;
+    char* end = nullptr;
+    errno = 0;
+    const double d = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0' || errno == ERANGE) throw ReportError("an amount that is no number");
+    return rounded(d);
+  }
+  throw ReportError("an amount that is no number");
+}
+
+void LedgerRows::add(const LedgerLine& line) {
+  const int sign = ledgerSign(line.status, line.statusTransaksi);
+  const int64_t harga = sign * line.harga, total = sign * line.total;
+  Row row = {std::to_string(rows_.size() + 1),
+             ssetLabel(line, group_, word_) + " " + line.nama,
+             line.pembayaran,
+             std::to_string(line.jumlah) + " x " + rupiah(static_cast<double>(harga)),
+             UbahDateTime3(line.createdAt),
+             rupiah(static_cast<double>(total)),
+             line.statusTransaksi};
+  row.insert(row.end(), line.extra.begin(), line.extra.end());
+  rows_.push_back(std::move(row));
+  jumlah_ += line.jumlah;
+  harga_ += harga;
+  total_ += total;
+}
+
+std::vector<Row> LedgerRows::finish(size_t extraCells) {
+  Row last = {"", "JUMLAH TOTAL KESELURUHAN", "", std::to_string(jumlah_) + " x " + rupiah(static_cast<double>(harga_)),
+              "", rupiah(static_cast<double>(total_)), ""};
+  last.resize(last.size() + extraCells);
+  rows_.push_back(std::move(last));
+  return std::move(rows_);
+}
+
+std::string ledgerColumns(const std::string& p) {
+  return p + "id_jenis_transaksi, " + p + "id_jasa, " + p + "id_produk, " + p + "nama_transaksi, " + p +
+         "jenis_pembayaran, " + p + "jumlah, " + p + "harga, " + p + "total, " + p + "status, " + p +
+         "status_transaksi, " + p + "created_at";
+}
+
+void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValues& values,
+                     const std::vector<std::string>& extraColumns, const std::function<void(const LedgerLine&)>& fn) {
+  const auto rows = db.query(sql, values);
+  LedgerLine line;
+  for (const auto& r : rows) {
+    line.jenis = kindOf(member(r, "id_jenis_transaksi"));
+    line.idJasa = textOf(member(r, "id_jasa"));
+    line.idProduk = textOf(member(r, "id_produk"));
+    line.nama = textOf(member(r, "nama_transaksi"));
+    line.pembayaran = textOf(member(r, "jenis_pembayaran"));
+    line.createdAt = textOf(member(r, "created_at"));
+    line.status = textOf(member(r, "status"));
+    line.statusTransaksi = textOf(member(r, "status_transaksi"));
+    line.jumlah = wholeAmount(member(r, "jumlah"));
+    line.harga = wholeAmount(member(r, "harga"));
+    line.total = wholeAmount(member(r, "total"));
+    line.extra.clear();
+    for (const auto& c : extraColumns) line.extra.push_back(textOf(member(r, c.c_str())));
+    fn(line);
+  }
+}
+
+StoredCondition storedCondition(db::Database& db, const std::string& table, const Json& where) {
+  if (where.is_null()) return {};
+  if (!where.is_string()) throw ReportError("a stored condition that is no text");
+  const std::string& text = where.get_ref<const std::string&>();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {};
+  auto parsed = db::parseCondition(text);
+  if (!parsed) throw ReportError("a stored condition that does not parse");
+  const auto columns = db::tableColumnNames(db, table);
+  auto bound = db::bindCondition(*parsed, [&](const std::string& c) {
+    std::string lower = c;
+    for (auto& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return columns.count(lower) > 0;
+  });
+  if (!bound) throw ReportError("a stored condition over an unknown column");
+  return {"(" + bound->sql + ")", bound->values};
+}
+
+std::string ledgerStatement(const std::string& table, size_t kinds, bool status, bool payment,
+                            const std::string& where) {
+  std::string sql = "select " + ledgerColumns() + " from " + table + " where tgl between ? and ? and id_jenis_transaksi in (" +
+                    db::placeholders(kinds) + ")";
+  if (status) sql += " and status_transaksi = ?";
+  if (payment) sql += " and jenis_pembayaran = ?";
+  if (!where.empty()) sql += " and " + where;
+  sql += " and status_transaksi not in ('Draft', 'Deposit') order by datetime(created_at) desc, " +
+         sales::localKey(table) + " desc";
+  return sql;
+}
+
+std::vector<Row> setgetData(Context& ctx, const db::SqlValues& kinds, const Json& entry) {
+  const std::string table = sales::shopTable(ctx, "_transaksi_log");
+  const auto& slots = ctx.formSlots;
+  const std::string status = slots.getSpinnertxt("4"), payment = slots.getSpinnertxt("5");
+  auto& db = ctx.db();
+  if (db::tableColumnNames(db, table).empty()) throw ReportError("the shop has no transaction lines table");
+  const StoredCondition where = storedCondition(db, table, member(entry, "where"));
+  LedgerRows rows(setStatusCode(ctx.pos.tabel_kode), ctx.pos.tabel_kode);
+  if (!kinds.empty()) {
+    db::SqlValues values = {slots.getDateku("1"), slots.getDateku("2")};
+    values.insert(values.end(), kinds.begin(), kinds.end());
+    const bool byStatus = status != kSemuaStatusTransaksi, byPayment = payment != kSemuaJenisPembayaran;
+    if (byStatus) values.push_back(status);
+    if (byPayment) values.push_back(payment);
+    values.insert(values.end(), where.values.begin(), where.values.end());
+    readLedgerLines(db, ledgerStatement(table, kinds.size(), byStatus, byPayment, where.sql), values, {},
+                    [&](const LedgerLine& l) { rows.add(l); });
+  }
+  return rows.finish();
+}
+
+std::string ledgerSubtitle(Context& ctx) {
+  const auto& slots = ctx.formSlots;
+  return "Dari Tanggal " + UbahDateTime1(slots.getDateku("1")) + " - " + UbahDateTime1(slots.getDateku("2")) + ", " +
+         slots.getSpinnertxt("4") + ", " + slots.getSpinnertxt("5");
+}
+
+ReportTable laporanKeuangan(Context& ctx, const db::SqlValues& kinds, const Json& entry) {
+  ReportTable t;
+  t.title = "Laporan " + entryText(entry, "label");
+  t.subtitle = ledgerSubtitle(ctx);
+  t.headers = ledgerHeaders();
+  t.rows = setgetData(ctx, kinds, entry);
+  t.widths = ledgerWidths();
+  return t;
+}
+
+}  // namespace lumora::reports

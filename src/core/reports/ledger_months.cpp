@@ -1,0 +1,105 @@
+#include "reports/ledger_months.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace lumora::reports {
+namespace {
+
+// The grouping columns, each as it is read from a line row called row.
+constexpr const char* kKeys[] = {"id_jenis_transaksi", "status", "status_transaksi", "jenis_pembayaran"};
+
+std::string bulanOf(const std::string& row) { return "substr(" + row + ".tgl, 1, 7)"; }
+
+// One text that tells every combination of the grouping values apart, NULLs and types included.
+std::string keyOf(const std::string& row) {
+  std::string k = "quote(" + bulanOf(row) + ")";
+  for (const char* c : kKeys) k += fmt::format(" || '|' || quote({}.{})", row, c);
+  return k;
+}
+
+// Adds (sign "") or takes away (sign "-") one line's share.
+std::string applyLine(const std::string& sums, const std::string& row, const char* sign) {
+  std::string columns = "k, bulan", values = keyOf(row) + ", " + bulanOf(row);
+  for (const char* c : kKeys) {
+    columns += std::string(", ") + c;
+    values += fmt::format(", {}.{}", row, c);
+  }
+  return fmt::format(
+      "INSERT INTO {0} ({1}, total, n_total, n, tak_bulat) SELECT {2}, {3}ifnull({4}.total, 0), "
+      "{3}({4}.total IS NOT NULL), {3}1, {3}(typeof({4}.total) NOT IN ('integer', 'null')) "
+      "ON CONFLICT (k) DO UPDATE SET total = total + excluded.total, n_total = n_total + excluded.n_total, "
+      "n = n + excluded.n, tak_bulat = tak_bulat + excluded.tak_bulat;",
+      sums, columns, values, sign, row);
+}
+
+bool hasTrigger(db::Database& db, const std::string& name) {
+  return !db.query("select 1 from sqlite_master where type = 'trigger' and name = ?", {name}).empty();
+}
+
+}  // namespace
+
+std::string ledgerMonthsTable(const std::string& linesTable) {
+  return db::checkIdentifier(linesTable) + "_rekap_bulan";
+}
+
+void createLedgerMonths(db::Database& db, const std::string& linesTable) {
+  const std::string sums = ledgerMonthsTable(linesTable);
+  auto info = db.query("select name from pragma_table_info(?)", {linesTable});
+  auto has = [&](const char* column) {
+    for (const auto& c : info)
+      if (c["name"] == column) return true;
+    return false;
+  };
+  if (!has("tgl") || !has("total")) return;
+  for (const char* c : kKeys)
+    if (!has(c)) return;
+  const bool fresh = !hasTrigger(db, sums + "_ai");
+  db.exec(fmt::format(
+      "CREATE TABLE IF NOT EXISTS {0} (k TEXT PRIMARY KEY, bulan, id_jenis_transaksi, status, status_transaksi, "
+      "jenis_pembayaran, total NOT NULL, n_total INTEGER NOT NULL, n INTEGER NOT NULL, tak_bulat INTEGER NOT NULL) "
+      "WITHOUT ROWID;"
+      "CREATE INDEX IF NOT EXISTS {0}_bulan ON {0} (bulan);"
+      "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} BEGIN {2} END;"
+      "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} BEGIN {3} END;"
+      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF tgl, id_jenis_transaksi, status, status_transaksi, "
+      "jenis_pembayaran, total ON {1} BEGIN {3} {2} END;",
+      sums, linesTable, applyLine(sums, "new", ""), applyLine(sums, "old", "-")));
+  if (!fresh) return;
+  // Triggers go with their table: a table made anew, or loaded without them, is counted again.
+  db.exec("DELETE FROM " + sums);
+  std::string columns = "k, bulan", values = keyOf(linesTable) + ", " + bulanOf(linesTable), group = "bulan";
+  for (const char* c : kKeys) {
+    columns += std::string(", ") + c;
+    values += std::string(", ") + c;
+    group += std::string(", ") + c;
+  }
+  db.exec(fmt::format(
+      "INSERT INTO {0} ({1}, total, n_total, n, tak_bulat) SELECT {2}, ifnull(sum(total), 0), count(total), "
+      "count(*), sum(typeof(total) NOT IN ('integer', 'null')) FROM {3} GROUP BY {4}",
+      sums, columns, values, linesTable, "substr(tgl, 1, 7), id_jenis_transaksi, status, status_transaksi, jenis_pembayaran"));
+}
+
+void dropLedgerMonths(db::Database& db, const std::string& linesTable) {
+  db.exec("DROP TABLE IF EXISTS " + ledgerMonthsTable(linesTable));
+}
+
+bool ledgerMonthsKept(db::Database& db, const std::string& linesTable) {
+  return hasTrigger(db, ledgerMonthsTable(linesTable) + "_ai");
+}
+
+std::optional<int64_t> monthlySum(db::Database& db, const std::string& linesTable, const std::string& condition,
+                                  const db::SqlValues& values) {
+  if (!ledgerMonthsKept(db, linesTable)) return std::nullopt;
+  auto rows = db.query("select ifnull(sum(total), 0) total, ifnull(sum(tak_bulat), 0) tak_bulat, ifnull(sum(n_total), 0) n from " +
+                           ledgerMonthsTable(linesTable) + (condition.empty() ? "" : " where " + condition),
+                       values);
+  const auto& r = rows.at(0);
+  if (r["tak_bulat"].get<int64_t>() != 0) return std::nullopt;
+  if (r["n"].get<int64_t>() == 0) return 0;
+  if (r["total"].is_number_integer()) return r["total"].get<int64_t>();
+  return static_cast<int64_t>(std::llround(r["total"].get<double>()));
+}
+
+}  // namespace lumora::reports

@@ -1,0 +1,31 @@
+#pragma once
+// Monthly sums of the transaction lines, kept in step with the line table by triggers: per month
+// (substr(tgl, 1, 7)), kind, direction, status and payment kind, the sum of total and its counts.
+// A report over whole months or all time reads these few rows instead of every line; they equal the
+// plain sums over the lines after any insert, update or delete.
+#include <optional>
+#include <string>
+
+#include "db/database.h"
+
+namespace lumora::reports {
+
+// "<lines table>_rekap_bulan".
+std::string ledgerMonthsTable(const std::string& linesTable);
+
+// Makes the sums and their triggers for a line table that has the columns they need (nothing
+// otherwise); sums whose triggers were missing (a new table, a bulk load) are counted again from the
+// lines. Safe to run again.
+void createLedgerMonths(db::Database& db, const std::string& linesTable);
+void dropLedgerMonths(db::Database& db, const std::string& linesTable);
+// Whether the sums are kept for the table.
+bool ledgerMonthsKept(db::Database& db, const std::string& linesTable);
+
+// The sum of total over the lines that condition (over the columns bulan, id_jenis_transaksi, status,
+// status_transaksi, jenis_pembayaran) admits, read from the sums: 0 when no line counts. Nothing
+// when the sums are not kept or a counted line holds an amount that is not whole (the caller then
+// sums the lines, so floating-point order never shows).
+std::optional<int64_t> monthlySum(db::Database& db, const std::string& linesTable, const std::string& condition,
+                                  const db::SqlValues& values = {});
+
+}  // namespace lumora::reports

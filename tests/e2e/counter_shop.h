@@ -1,0 +1,205 @@
+#pragma once
+// A restaurant or clinic of the devserver's demo shops, from the splash and the login screen on,
+// synced, "Online & Offline", its printer a loopback sink and a shift opened on the shift screen;
+// the counters reached from the home screen's sidebar and driven by mouse and keyboard.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/account/login.h"
+#include "app/cashier/cashier_fixture.h"
+#include "app/cashier/pos_layanan.h"
+#include "app/cashier/pos_produk.h"
+#include "app/cashier/pos_screen.h"
+#include "app/cashier/set_calculator.h"
+#include "app/cashier/tampilan_kanan.h"
+#include "app/cashier/tampilan_kiri.h"
+#include "app/common/dialogs.h"
+#include "app/common/navigator.h"
+#include "app/counters/set_klinik.h"
+#include "app/counters/set_restaurant.h"
+#include "app/counters/speed_dial.h"
+#include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
+#include "app/shell/home_page.h"
+#include "app/shell/page1.h"
+#include "app/shell/workspace_selection_card.h"
+#include "app/shift/get_view_maps.h"
+#include "app/startup/app_splash.h"
+#include "app/startup/my_app.h"
+#include "db/db_helper.h"
+#include "devserver/dev_server.h"
+#include "net/curl_transport.h"
+#include "support/dev_server_context.h"
+#include "support/escpos_sink.h"
+#include "support/recording_qt_ui.h"
+#include "sync/sync_download.h"
+
+namespace lumora::app {
+
+struct CounterShop {
+  using Json = nlohmann::ordered_json;
+  struct Here : PositionSource {
+    std::optional<PositionFix> read() override { return PositionFix{-6.2, 106.816666, false}; }
+  };
+
+  std::unique_ptr<devserver::DevServer> server;
+  lumora::testing::TempDir dir;
+  lumora::testing::RecordingQtUi ui;
+  std::unique_ptr<Context> ctx;
+  std::unique_ptr<MyApp> root;
+  lumora::testing::EscPosSink sink;
+  std::string word;
+  int64_t shop;
+
+  CounterShop(const std::string& w, int64_t idToko) : word(w), shop(idToko) {
+    devserver::DevServerOptions options;
+    options.defaultToken = lumora::testing::kTestDefaultToken;
+    options.demoRows = true;
+    server = std::make_unique<devserver::DevServer>(options);
+    server->start();
+    ctx = std::make_unique<Context>(ContextOptions{dir.path() / "home" / "Documents", server->apiBase(),
+                                                   "http://127.0.0.1:1/img/", lumora::testing::kTestDefaultToken},
+                                    ui);
+    ctx->setTransport(std::make_shared<net::CurlTransport>());
+    ctx->setPosition(std::make_shared<Here>());
+    setMapTilePattern("");
+    root = std::make_unique<MyApp>(*ctx, ui);
+    root->resize(1366, 768);
+    auto* splash = new AppSplash(*ctx);
+    root->navigator()->push(splash);
+    QSignalSpy finished(splash, &AppSplash::loadingFinished);
+    root->show();
+    finished.wait(15000);
+    login();
+    sync::simpandatasinkornisasi(*ctx);
+    auto& db = ctx->db();
+    db::deleteSqlite(db, "m_settingan_aplikasi", "where kategori = 'Koneksi'");
+    for (const char* name : {"Online & Offline", "Offline"})
+      db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, 'Koneksi', ?",
+                       {std::string(name), int64_t{std::string(name) == "Online & Offline" ? 1 : 0}});
+    ctx->printer.selected = printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
+    ctx->printer.port = std::to_string(sink.port());
+    ctx->printer.connected = true;
+  }
+  ~CounterShop() {
+    root.reset();
+    ctx.reset();
+    server->stop();
+  }
+
+  std::string table(const std::string& suffix) const { return "t_" + word + suffix; }
+  HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
+  void login() {
+    auto* l = qobject_cast<Login*>(root->navigator()->top());
+    ASSERT_TRUE(l);
+    QTest::keyClicks(l->emailField()->lineEdit(), QString::fromStdString(word + "@lumora.test"));
+    QTest::keyClicks(l->passwordField()->lineEdit(), "demo12345");
+    QTest::mouseClick(l->masukButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return home() != nullptr; }, 15000));
+  }
+  QWidget* top() { return root->dialogs()->topCard(); }
+  void tap(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    QApplication::processEvents();
+  }
+  void press(QWidget* in, const QString& text) {
+    ASSERT_NE(in, nullptr);
+    for (auto* b : in->findChildren<QPushButton*>())
+      if (b->text() == text) return tap(b);
+    ADD_FAILURE() << "no button " << text.toStdString();
+  }
+  void answer(const char* button) {
+    ASSERT_TRUE(top());
+    tap(top()->findChild<QAbstractButton*>(button));
+  }
+  bool toasted(const std::string& t) const { return std::find(ui.toasts.begin(), ui.toasts.end(), t) != ui.toasts.end(); }
+  WorkSpaceSelectionCard* card(const QString& title) {
+    for (auto* c : home()->sidebar()->cards())
+      if (c->title() == title) return c;
+    return nullptr;
+  }
+
+  // The shift screen from the sidebar's top menu.
+  GetViewMaps* openShiftScreen() {
+    tap(home()->findChild<QWidget*>("menuAtas_Start Work"));
+    (void)QTest::qWaitFor([&] { return top() && top()->findChild<GetViewMaps*>(); }, 5000);
+    return top() ? top()->findChild<GetViewMaps*>() : nullptr;
+  }
+  void startShift() {
+    GetViewMaps* s = openShiftScreen();
+    ASSERT_TRUE(s);
+    tap(s->findChild<QWidget*>("prosesData"));
+    ASSERT_TRUE(top());
+    ASSERT_EQ(top()->objectName(), "startWorkDialog");
+    press(top(), "Start Work");
+    ASSERT_EQ(ctx->akun.status_work, "ON");
+  }
+  void stopShift(int64_t counted) {
+    GetViewMaps* s = openShiftScreen();
+    ASSERT_TRUE(s);
+    tap(s->findChild<QWidget*>("prosesData"));
+    ASSERT_TRUE(top());
+    if (top()->objectName() == "totalTunaiDialog") {
+      QTest::keyClicks(top()->findChild<SetEditTex*>("totalTunai")->lineEdit(), QString::number(counted));
+      press(top(), "Simpan");
+    }
+    ASSERT_EQ(top()->objectName(), "stopWorkDialog");
+    press(top(), "Stop Work");
+    EXPECT_EQ(ctx->akun.status_work, "OFF");
+  }
+
+  // "Menu POS" and the counter's button of "PILIH METODE POS".
+  void openCounter(const QString& button) {
+    tap(card("Menu POS"));
+    ASSERT_TRUE(top());
+    ASSERT_EQ(top()->objectName(), "pilihMetodePos");
+    tap(top()->findChild<QAbstractButton*>("pilih_" + button));
+  }
+  CounterFrame* frame() { return qobject_cast<CounterFrame*>(home()->page()); }
+  SetPOSProvider* cashier() { return qobject_cast<SetPOSProvider*>(home()->page()); }
+  void choose(const QString& entry) {
+    ASSERT_TRUE(frame());
+    ASSERT_TRUE(lumora::testing::chooseFromMenu(frame()->openMenu(), QString(entry).replace("&", "&&")))
+        << entry.toStdString();
+    QApplication::processEvents();
+  }
+  // The cashier screen's back arrow.
+  void back() { tap(cashier()->tampilanKiri()->backButton()); }
+  Json cart() { return lumora::testing::cartLinesOf(*ctx); }
+  Json rows(const std::string& suffix, const std::string& where = "", const db::SqlValues& values = {}) {
+    return ctx->db().query("select * from " + table(suffix) + " " + where, values);
+  }
+  Json serverRows(const std::string& suffix) { return server->tableRows(shop, table(suffix)); }
+  Json serverRow(const std::string& suffix, const char* column, const std::string& value) {
+    for (const auto& r : serverRows(suffix))
+      if (r[column] == value) return r;
+    return Json();
+  }
+
+  // Pays the cart in cash from the pay button: the keypad, the checkout, the save and the receipt.
+  void payCash() {
+    SetPOSProvider* s = cashier();
+    ASSERT_TRUE(s);
+    tap(s->tampilanKiri()->payButton());  // "Bayar"
+    ASSERT_TRUE(qobject_cast<SetCalculator*>(s->tampilanKiri()->page()));
+    for (Qt::Key k : {Qt::Key_9, Qt::Key_Tab, Qt::Key_Tab}) QTest::keyClick(root->windowHandle(), k);
+    tap(s->tampilanKiri()->payButton());  // "Lanjut"
+    tap(s->tampilanKiri()->payButton());  // "Simpan"
+    ASSERT_EQ(s->tampilanKiri()->payButton()->text(), "Selesai");
+    tap(s->tampilanKiri()->payButton());  // "Selesai"
+    ASSERT_TRUE(top());
+    ASSERT_EQ(top()->objectName(), "ShowAlertNotaSimpan");
+    tap(top()->findChild<QPushButton*>("notaSelesai"));
+  }
+};
+
+}  // namespace lumora::app
