@@ -37,6 +37,8 @@ bool KeyboardWedge::keysCount() const {
   return !host || host->openCount() == 0;
 }
 
+bool KeyboardWedge::pageInView() const { return page_ && page_->isVisible() && !page_->visibleRegion().isEmpty(); }
+
 bool KeyboardWedge::typingIntoField() {
   QWidget* f = QApplication::focusWidget();
   if (auto* line = qobject_cast<QLineEdit*>(f)) return !line->isReadOnly();
@@ -57,7 +59,9 @@ bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
     // A scan's Enter is the wedge's alone: it never also presses the focused tile or button.
     if (ke->key() != Qt::Key_Return || (ke->modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier) return false;
     if (ke->isAutoRepeat()) return swallowing_;
-    swallowing_ = keysCount() && !typingIntoField() && !buffer_.isEmpty() && now_() - last_ <= kPauseMs;
+    // Only while the page that takes scans is in view: the pay keypad takes typed digits and Enter itself.
+    swallowing_ = keysCount() && pageInView() && !typingIntoField() && !buffer_.isEmpty() &&
+                  now_() - last_ <= kPauseMs;
     return swallowing_;
   }
   if (ke->isAutoRepeat()) return false;

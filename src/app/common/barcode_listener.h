@@ -38,6 +38,7 @@ class KeyboardWedge : public QObject {
  private:
   void attach();
   bool keysCount() const;
+  bool pageInView() const;
   static bool typingIntoField();
 
   QPointer<QWidget> page_;

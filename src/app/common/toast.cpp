@@ -51,12 +51,14 @@ void ToastHost::showNext() {
   row->addWidget(close, 0, Qt::AlignTop);
   connect(close, &QToolButton::clicked, this, &ToastHost::dismissCurrent);
   current_ = frame;
+  held_ = false;
   timer_.start(kDurationMs);
   place();
 }
 
 void ToastHost::dismissCurrent() {
   timer_.stop();
+  held_ = false;
   if (current_) {
     current_->hide();
     current_->deleteLater();
@@ -91,7 +93,7 @@ void ToastHost::place() {
     const QRect cardRect(card->mapTo(window_, QPoint(0, 0)), card->size());
     if (spot.intersects(cardRect)) {
       // Beside the card where there is room: below or above it, else to its left or right, else
-      // below or above it as wide as the window; a message is never held back.
+      // below or above it as wide as the window.
       const int gap = 12;
       std::optional<QRect> found;
       auto belowOrAbove = [&](int width) {
@@ -114,17 +116,27 @@ void ToastHost::place() {
       }
       if (!found) belowOrAbove(widest);
       if (!found) {
-        // No room anywhere: over the card's lower edge, where it is read without closing the card.
-        h = heightAt(w);
-        found = QRect(centred(w), std::clamp(cardRect.bottom() - h - gap, 0, std::max(0, H - h)), w, h);
+        // A card that fills the window (the splash's question): the message waits, its time
+        // stopped, and shows when the window grows or the card closes; it never hides the question.
+        if (!held_) {
+          held_ = true;
+          remainingMs_ = std::max(1000, timer_.remainingTime());
+          timer_.stop();
+        }
+        current_->hide();
+        return;
       }
       spot = *found;
     }
   }
+  if (held_) {
+    held_ = false;
+    timer_.start(remainingMs_);
+  }
   current_->setFixedWidth(spot.width());
   current_->setGeometry(spot);
   current_->show();
-  current_->raise();  // above the scrim of a dialog and, at worst, its card
+  current_->raise();  // above the scrim of a dialog, beside its card
 }
 
 bool ToastHost::eventFilter(QObject* o, QEvent* e) {

@@ -65,14 +65,25 @@ void MyApp::resizeEvent(QResizeEvent* e) {
   lumora::setSize(ctx_.setting_size, ctx_.setting.ukuran_tulisan, width(), height());
 }
 
+namespace {
+constexpr const char* kSizeBeforeSplash = "lumoraSizeBeforeSplash";
+}  // namespace
+
 void setUkuranLayarr(QWidget* window, bool first) {
   QSize s = window->size();
   QSize next = first ? QSize(qRound(s.width() / 3.0), qRound(s.height() / 3.3))
                      : QSize(qRound(s.width() * 3.0), qRound(s.height() * 3.3));
   window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  // Dividing and multiplying again rounds: the enlarged window never comes out larger than the screen.
-  if (!first && screen) next = next.boundedTo(screen->availableGeometry().size());
+  // Dividing and multiplying again rounds up: the enlarged window never comes out larger than the
+  // screen, nor than it was before the splash where it already was larger (a window set bigger on purpose).
+  if (first) {
+    window->setProperty(kSizeBeforeSplash, s);
+  } else if (screen) {
+    const QSize area = screen->availableGeometry().size();
+    const QSize before = window->property(kSizeBeforeSplash).toSize();
+    next = next.boundedTo(before.isValid() ? area.expandedTo(before) : area);
+  }
   window->resize(next);
   if (screen) {
     QRect area = screen->availableGeometry();

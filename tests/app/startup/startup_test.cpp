@@ -187,9 +187,9 @@ TEST(InterfaceHelpers, DialogsByKeyboard) {
   EXPECT_EQ(QApplication::focusWidget(), page);
 }
 
-// A message never covers a dialog where there is room beside its card; it is seen at once even where
-// there is none. Record values reach a toast as plain text.
-TEST(InterfaceHelpers, AToastStandsBesideAnOpenDialogAndIsAlwaysSeen) {
+// A message never covers a dialog: beside its card where there is room, else held (its time stopped)
+// until the dialog closes. Record values reach a toast as plain text.
+TEST(InterfaceHelpers, AToastStandsBesideAnOpenDialogOrWaits) {
   AppFixture f;
   f.root->navigator()->push(new QWidget);
   f.root->resize(1024, 600);
@@ -205,13 +205,14 @@ TEST(InterfaceHelpers, AToastStandsBesideAnOpenDialogAndIsAlwaysSeen) {
   EXPECT_FALSE(toast->geometry().intersects(card));
   saveGrab(f.root.get(), "toast_beside_dialog_1024x600.png");
 
-  // The small splash window: no room beside the card, yet the message shows, inside the window.
+  // The small splash window: no room beside the card, so the message waits.
   f.root->resize(341, 182);
   QTest::qWait(10);
-  EXPECT_TRUE(toast->isVisible());
-  EXPECT_TRUE(f.root->rect().contains(toast->geometry()));
-  saveGrab(f.root.get(), "toast_over_dialog_splash.png");
+  EXPECT_TRUE(f.root->toasts()->held());
+  EXPECT_FALSE(toast->isVisible());
+  saveGrab(f.root.get(), "toast_held_splash.png");
   popDialog(f.root.get());
+  EXPECT_FALSE(f.root->toasts()->held());
   EXPECT_TRUE(toast->isVisible());
 }
 
