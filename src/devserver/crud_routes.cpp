@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "devserver/codec.h"
+#include "devserver/demo_pictures.h"
 #include "devserver/server_impl.h"
 
 namespace lumora::devserver {
@@ -260,6 +261,10 @@ void addCrudRoutes(DevServer::Impl& impl) {
     std::error_code ec;
     std::ifstream in;
     if (file && fs::is_regular_file(*file, ec)) in.open(*file, std::ios::binary);
+    // A picture nobody uploaded: the demo's own, when the server runs with the demo rows.
+    if (auto demo = pictureFile(demoPicturesDir(), req.matches[1].str());
+        !in.is_open() && impl.options.demoRows && demo && fs::is_regular_file(*demo, ec))
+      in.open(*demo, std::ios::binary);
     if (!in.is_open()) {
       res.status = 404;
       return;

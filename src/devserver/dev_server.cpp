@@ -216,6 +216,12 @@ DevServer::~DevServer() {
 void DevServer::start() {
   auto& i = *impl_;
   if (i.thread.joinable()) return;
+  // The library's default also sets SO_REUSEPORT, which lets a second devserver listen on a taken
+  // port and split the requests with the first: only a socket in TIME_WAIT may be reused.
+  i.server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<void*>(&yes), sizeof(yes));
+  });
   if (i.options.port == 0 && i.port <= 0) {
     i.port = i.server.bind_to_any_port(i.options.host);
   } else if (i.options.port == 0) {
@@ -223,7 +229,10 @@ void DevServer::start() {
   } else {
     i.port = i.server.bind_to_port(i.options.host, i.options.port) ? i.options.port : -1;
   }
-  if (i.port <= 0) throw std::runtime_error("devserver: cannot bind " + i.options.host);
+  if (i.port <= 0)
+    throw std::runtime_error("cannot listen on " + i.options.host +
+                             (i.options.port > 0 ? ":" + std::to_string(i.options.port) : std::string()) +
+                             ": the port is taken (is another lumora-devserver running?)");
   i.server.widenBacklog();
   // Last, after every route: paths without a route still take a canned answer, else 404.
   auto fallback = [&i](const httplib::Request& req, httplib::Response& res) {

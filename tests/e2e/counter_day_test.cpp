@@ -4,9 +4,12 @@
 // reaches the server at once; offline, the stop waits until "Resubmit Data" has delivered them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,7 +66,9 @@ struct CounterDay {
   std::unique_ptr<MyApp> root;
   lumora::testing::EscPosSink sink;
 
-  explicit CounterDay(const std::string& koneksi) {
+  QSize size;
+
+  explicit CounterDay(const std::string& koneksi, QSize screen = QSize(1366, 768)) : size(screen) {
     devserver::DevServerOptions options;
     options.defaultToken = lumora::testing::kTestDefaultToken;
     options.demoRows = true;
@@ -76,7 +81,7 @@ struct CounterDay {
     ctx->setPosition(std::make_shared<Here>());
     setMapTilePattern("");
     root = std::make_unique<MyApp>(*ctx, ui);
-    root->resize(1366, 768);
+    root->resize(size);
     lumora::testing::startWithSplash(*ctx, *root);
     login();
     sync::simpandatasinkornisasi(*ctx);  // "Sync Data": the shop's rows, its staff among them
@@ -170,6 +175,33 @@ struct CounterDay {
   }
   int64_t queued() { return ctx->db().query("select count(*) n from m_resubmit")[0]["n"].get<int64_t>(); }
 
+  // The keyboard alone.
+  static QWidget* focus() { return QApplication::focusWidget(); }
+  void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(root->windowHandle(), k, m);
+    QApplication::processEvents();
+  }
+  void type(const QString& text) {
+    for (QChar c : text) QTest::keyClick(root->windowHandle(), c.toLatin1(), Qt::NoModifier, 150);
+  }
+  // Tab until the focus is on what found recognises (at most `most` presses).
+  bool tabTo(const std::function<bool(QWidget*)>& found, int most = 120, bool backwards = false) {
+    for (int i = 0; i < most; ++i) {
+      if (focus() && found(focus())) return true;
+      key(backwards ? Qt::Key_Backtab : Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    }
+    return focus() && found(focus());
+  }
+  static std::function<bool(QWidget*)> named(const QString& name) {
+    return [name](QWidget* w) { return w->objectName() == name; };
+  }
+  static std::function<bool(QWidget*)> button(const QString& text) {
+    return [text](QWidget* w) {
+      auto* b = qobject_cast<QAbstractButton*>(w);
+      return b && b->text() == text;
+    };
+  }
+
   // The day's sales: cash with its receipt printed, non-cash, and a held third.
   void sell(SetPOSProvider* s, std::string& cash, std::string& nonCash) {
     addTiles(s, {0, 3});
@@ -183,6 +215,24 @@ struct CounterDay {
     ASSERT_TRUE(sales::setSimpanDraft(*ctx));
     ctx->provideController().deleteAlldataKeranjangProvider(*ctx);
   }
+  // The total bar shows the whole amount beside the whole pay button, inside the window.
+  void checkTotalBar(SetPOSProvider* s) {
+    QApplication::processEvents();
+    auto* amount = s->findChild<QLabel*>("posTotal");
+    auto* pay = s->findChild<QPushButton*>("posBayar");
+    ASSERT_TRUE(amount && pay);
+    const QRect a(amount->mapTo(root.get(), QPoint()), amount->size());
+    const QRect p(pay->mapTo(root.get(), QPoint()), pay->size());
+    const QRect window(QPoint(), size);
+    EXPECT_FALSE(a.intersects(p)) << "amount " << a.x() << "+" << a.width() << ", pay " << p.x();
+    EXPECT_TRUE(window.contains(a));
+    EXPECT_TRUE(window.contains(p));
+    for (const QString& line : amount->text().split('\n'))
+      EXPECT_GE(amount->width(), amount->fontMetrics().horizontalAdvance(line)) << line.toStdString();
+    EXPECT_TRUE(amount->text().contains(QString::fromStdString(rupiah(static_cast<double>(ctx->pos.total)))));
+    EXPECT_GE(pay->width(), pay->fontMetrics().horizontalAdvance(pay->text()));
+    EXPECT_EQ(root->size(), size);
+  }
   // The morning: a shift opened on the shift screen, the cashier opened from "Menu POS", the sales.
   void morning(std::string& cash, std::string& nonCash) {
     ctx->printstopwork = {true, true, true};
@@ -190,6 +240,10 @@ struct CounterDay {
     SetPOSProvider* s = openCashier();
     ASSERT_TRUE(s);
     sell(s, cash, nonCash);
+    addTiles(s, {1, 2});
+    checkTotalBar(s);
+    lumora::testing::saveGrab(root.get(), QString("e2e_counter_day_cashier_%1.png").arg(size.width()));
+    ctx->provideController().deleteAlldataKeranjangProvider(*ctx);
   }
   // The shift screen again: the counted cash, the stop confirmation, "Stop Work".
   void stopShift(int64_t counted) {
@@ -249,6 +303,108 @@ TEST(CounterDay, OnlineEverySaleReachesTheServerAtOnce) {
   day.stopShift(200000);
   EXPECT_EQ(day.server->tableRows(kRetail, "t_checking").back()["total_tunai"], 200000);
   day.checkDay(cash, nonCash);
+}
+
+// The same day on the small till screen: nothing a cashier needs is cut.
+TEST(CounterDay, OnASmallTillScreen) {
+  CounterDay day("Online & Offline", QSize(1024, 600));
+  std::string cash, nonCash;
+  day.morning(cash, nonCash);
+  EXPECT_EQ(day.queued(), 0);
+  day.stopShift(200000);
+  day.checkDay(cash, nonCash);
+}
+
+// The day by keyboard alone: the sidebar's entries show the focus, open with Enter and close with
+// Escape, Tab stays in an overlay, Enter presses the focused button, arrows walk the catalogue,
+// Ctrl+Enter pays from a tile and Enter in the search field is no scan.
+TEST(CounterDay, ByKeyboardAlone) {
+  CounterDay day("Online & Offline");
+  day.root->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(day.root.get()));
+
+  ASSERT_TRUE(day.tabTo(CounterDay::named("menuAtas_Sync Data")));
+  QWidget* entry = CounterDay::focus();
+  const QImage focused = entry->grab().toImage();
+  day.key(Qt::Key_Tab);
+  EXPECT_NE(entry->grab().toImage(), focused) << "the focus shows on the entry";
+
+  for (const char* name : {"menuAtas_Sync Data", "menuAtas_Resubmit Data", "menuAtas_Start Work"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(day.tabTo(CounterDay::named(name)));
+    day.key(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return day.top() != nullptr; }, 5000));
+    QWidget* card = day.top();
+    for (int i = 0; i < 15; ++i) {
+      day.key(Qt::Key_Tab);
+      ASSERT_TRUE(CounterDay::focus() == card || card->isAncestorOf(CounterDay::focus())) << "Tab left the overlay";
+    }
+    day.key(Qt::Key_Escape);
+    EXPECT_EQ(day.root->dialogs()->openCount(), 0);
+  }
+
+  // The shift starts with Tab and Enter only.
+  ASSERT_TRUE(day.tabTo(CounterDay::named("menuAtas_Start Work")));
+  day.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return day.top() != nullptr; }, 5000));
+  ASSERT_TRUE(day.tabTo(CounterDay::named("prosesData")));
+  day.key(Qt::Key_Return);
+  ASSERT_EQ(day.top()->objectName(), "startWorkDialog");
+  ASSERT_TRUE(day.tabTo(CounterDay::button("Start Work")));
+  day.key(Qt::Key_Return);
+  ASSERT_EQ(day.ctx->akun.status_work, "ON");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return day.root->dialogs()->openCount() == 0; }, 5000));
+
+  // "Menu POS", then the catalogue by arrows and Enter.
+  ASSERT_TRUE(day.tabTo([](QWidget* w) {
+    auto* c = qobject_cast<WorkSpaceSelectionCard*>(w);
+    return c && c->title() == "Menu POS";
+  }));
+  day.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return day.home()->findChild<SetPOSProvider*>() != nullptr; }, 5000));
+  auto* s = day.home()->findChild<SetPOSProvider*>();
+  ASSERT_TRUE(day.tabTo([](QWidget* w) { return qobject_cast<ProdukTile*>(w) != nullptr; }));
+  auto* grid = qobject_cast<POSGrid*>(s->tampilanKanan()->getDataKanan());
+  ASSERT_EQ(CounterDay::focus(), grid->tile(0));
+  day.key(Qt::Key_Right);
+  day.key(Qt::Key_Down);
+  ASSERT_EQ(CounterDay::focus(), grid->tile(1 + POSGrid::kColumns));
+  day.key(Qt::Key_Return);
+  ASSERT_EQ(s->cart().listKeranjang.size(), 1u);
+
+  // Enter in the search field searches; it is no barcode scan.
+  ASSERT_TRUE(day.tabTo(CounterDay::named("posSearch"), 120, true));
+  day.type("kopi susu 1");
+  day.key(Qt::Key_Return);
+  for (const auto& t : day.ui.screenToasts) EXPECT_EQ(t.find("Produk Barcode"), std::string::npos) << t;
+
+  // Ctrl+Enter pays from a tile; Escape goes back; Enter presses the focused "Bayar".
+  ASSERT_TRUE(day.tabTo([](QWidget* w) { return qobject_cast<ProdukTile*>(w) != nullptr; }));
+  day.key(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(day.ctx->pos.pay_label, "Lanjut");
+  day.key(Qt::Key_Escape);
+  EXPECT_EQ(day.ctx->pos.pay_label, "Bayar");
+  ASSERT_TRUE(day.tabTo(CounterDay::named("posBayar")));
+  day.key(Qt::Key_Return);
+  EXPECT_EQ(day.ctx->pos.pay_label, "Lanjut");
+  day.key(Qt::Key_Escape);
+  lumora::testing::saveGrab(day.root.get(), "e2e_counter_day_keyboard_cashier.png");
+
+  // The stop: the counted cash and "Stop Work" confirmed with Enter.
+  ASSERT_TRUE(day.tabTo(CounterDay::named("menuAtas_Start Work")));
+  day.key(Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return day.top() != nullptr; }, 5000));
+  ASSERT_TRUE(day.tabTo(CounterDay::named("prosesData")));
+  day.key(Qt::Key_Return);
+  ASSERT_EQ(day.top()->objectName(), "totalTunaiDialog");
+  ASSERT_TRUE(day.tabTo([](QWidget* w) { return qobject_cast<QLineEdit*>(w) != nullptr; }));
+  day.type("150000");
+  ASSERT_TRUE(day.tabTo(CounterDay::button("Simpan")));
+  day.key(Qt::Key_Return);
+  ASSERT_EQ(day.top()->objectName(), "stopWorkDialog");
+  ASSERT_TRUE(day.tabTo(CounterDay::button("Stop Work")));
+  day.key(Qt::Key_Return);
+  EXPECT_EQ(day.ctx->akun.status_work, "OFF");
 }
 
 TEST(CounterDay, OfflineTheStopWaitsForResubmit) {

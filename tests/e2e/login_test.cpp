@@ -11,6 +11,7 @@
 
 #include "account/login.h"
 #include "account/akun.h"
+#include "build_config.h"
 #include "app/account/login.h"
 #include "app/account/logout.h"
 #include "app/common/dialogs.h"
@@ -36,8 +37,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-int64_t countOf(Context& ctx, const std::string& table, const std::string& where = "") {
-  return db::selectSqlite(ctx.db(), table, "count(*) AS n", where)[0]["n"].get<int64_t>();
+int64_t countOf(Context& ctx, const std::string& table, const std::string& where = "", const db::SqlValues& values = {}) {
+  return db::selectSqlite(ctx.db(), table, "count(*) AS n", where, "", values)[0]["n"].get<int64_t>();
 }
 
 // One run of the program: a context on the documents folder, the app's own platform layers, the root
@@ -128,7 +129,10 @@ TEST_F(EndToEnd, FromAnEmptyDatabaseThroughLoginToTheHomeScreenAndBack) {
   EXPECT_GT(countOf(ctx, "menus"), 0);
   EXPECT_EQ(countOf(ctx, "m_settingan_aplikasi", "where kategori = 'Nota'"), 6);
   EXPECT_EQ(countOf(ctx, "m_settingan_aplikasi", "where kategori = 'Koneksi'"), 2);
-  EXPECT_EQ(countOf(ctx, "m_settingan_aplikasi", "where kategori = 'Koneksi' and nama_fild = 'Offline' and status = 1"), 1);
+  // A new install starts in the build's connection mode ("Online & Offline" unless set otherwise).
+  EXPECT_EQ(countOf(ctx, "m_settingan_aplikasi", "where kategori = 'Koneksi' and status = 1 and nama_fild = ?",
+                    {std::string(build::kFirstConnection)}),
+            1);
   EXPECT_EQ(countOf(ctx, "m_settingan_aplikasi", "where kategori = 'Timeline'"), 3);
   EXPECT_EQ(countOf(ctx, "sqlite_master", "where name in ('t_retail_produk', 't_retail_transaksi', 't_checking')"), 3);
   EXPECT_EQ(ctx.akun.id_toko, "2");

@@ -42,6 +42,7 @@ struct PayingShop : DemoShop {
                        {std::string(name), int64_t{std::string(name) == "Online & Offline" ? 1 : 0}});
     ctx->akun.nama_ppn = "PPN";
     ctx->akun.status_ppn = 11;
+    ctx->akun.status_work = "ON";  // the cashier is reached only on an open shift; it sells nothing without one
     s = openCashier();
     kiri = s->tampilanKiri();
   }

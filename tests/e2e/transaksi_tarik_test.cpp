@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/base64.h"
+#include "sales/change_records.h"
 #include "sales/transaksi_controller.h"
 #include "support/shop_session.h"
 #include "support/shop_tables.h"
@@ -241,6 +242,28 @@ TEST(TarikData, APushRepeatedNeverStoresARowTwice) {
   ASSERT_TRUE(t.run(kModeResubmit, kMenimpaData));
   EXPECT_EQ(t.remote(kHeader), (Rows{"PJ-S1:3000", "PJ-L1:100", "PJ-OLD:1", "PM-1:5", "PJ-L2:250"}));
   EXPECT_EQ(t.remote(kLines, "nama_transaksi"), lines);
+}
+
+// A push while sales of the range wait in the change queue would send them twice (the push, then the
+// queue's resend): it is refused until the queue is resent, and the server holds each sale once.
+TEST(TarikData, APushIsRefusedWhileTheQueueHoldsTheirRecords) {
+  Tarik t;
+  const std::string body = getdatajson(t.ctx(), kHeader, Condition().eq("kode_transaksi", "PJ-L2"), "insert",
+                                       "kode_transaksi");
+  t.queue(kHeader, "insert", body);
+  const Rows before = t.remote(kHeader);
+  for (const char* choice : {kMenimpaData, kHapusData}) {
+    SCOPED_TRACE(choice);
+    t.ui().clear();
+    EXPECT_FALSE(t.run(kModeResubmit, choice));
+    EXPECT_EQ(t.ui().toasts(), Rows{kMasihAdaResubmit});
+    EXPECT_EQ(t.ui().count("showWait"), 0);
+    EXPECT_EQ(t.remote(kHeader), before);
+  }
+  sync::simpandataresubmititem(t.ctx(), kHeader, "insert");
+  ASSERT_EQ(t.count("m_resubmit"), 0);
+  ASSERT_TRUE(t.run(kModeResubmit, kMenimpaData));
+  EXPECT_EQ(t.remote(kHeader), (Rows{"PJ-S1:3000", "PJ-L1:100", "PJ-OLD:1", "PM-1:5", "PJ-L2:200"}));
 }
 
 }  // namespace

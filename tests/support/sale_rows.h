@@ -15,8 +15,14 @@ using Json = nlohmann::ordered_json;
 
 // A test context logged in as a shop of the given kind, with its sale tables.
 struct ShopContext : TestContext {
-  explicit ShopContext(const std::string& kode = "10001", const std::string& idToko = "12") {
+  explicit ShopContext(const std::string& kode = "10001", const std::string& idToko = "12")
+      : kode_(kode), idToko_(idToko) {
     openShop(*ctx, kode, idToko);
+  }
+  // The program started again on the same file, logged in to the same shop.
+  void restart() {
+    TestContext::restart();
+    signInShop(*ctx, kode_, idToko_);
   }
   std::string table(const std::string& suffix) const { return sales::shopTable(ctx->pos.tabel_kode, suffix); }
   int64_t insert(const std::string& suffix, const Json& row) { return insertRow(ctx->db(), table(suffix), row); }
@@ -34,6 +40,10 @@ struct ShopContext : TestContext {
                      base64decode(r["isi_data"].get<std::string>())});
     return out;
   }
+
+ private:
+  std::string kode_;
+  std::string idToko_;
 };
 
 inline Json produkRow(int64_t id, const std::string& nama, int64_t harga, int64_t stok, int64_t kategori = 1) {

@@ -27,12 +27,18 @@ inline void createShopTables(Context& ctx, const std::string& word) {
 }
 
 // Logs a test context in as a shop of the given kind code ("10001".."10008").
-inline void openShop(Context& ctx, const std::string& kodeJenisUsaha, const std::string& idToko = "12") {
+// The account of a shop of that kind, on tables that are already there (as after a restart).
+inline void signInShop(Context& ctx, const std::string& kodeJenisUsaha, const std::string& idToko = "12") {
   ctx.akun.id_toko = idToko;
   ctx.akun.id_users = "4";
   ctx.akun.id_checking = "31";
+  ctx.akun.status_work = "ON";  // shift 31 is open
   ctx.akun.kode_jenis_usaha = kodeJenisUsaha;
   ctx.pos.tabel_kode = setTabelKode(kodeJenisUsaha);
+}
+
+inline void openShop(Context& ctx, const std::string& kodeJenisUsaha, const std::string& idToko = "12") {
+  signInShop(ctx, kodeJenisUsaha, idToko);
   createShopTables(ctx, ctx.pos.tabel_kode);
 }
 

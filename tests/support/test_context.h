@@ -35,16 +35,27 @@ struct TestContext {
   std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(LocalTime{2024, 3, 7, 9, 5, 3});
   std::unique_ptr<Context> ctx;
 
-  explicit TestContext(std::string apiBase = "http://127.0.0.1:1/api/") {
+  explicit TestContext(std::string apiBase = "http://127.0.0.1:1/api/") : apiBase_(std::move(apiBase)) {
     std::filesystem::create_directories(documentsDir());
-    ctx = std::make_unique<Context>(
-        ContextOptions{documentsDir(), std::move(apiBase), "http://127.0.0.1:1/images/", "DEVLUMOtesttoken"}, ui);
-    ctx->setClock(clock);
-    ctx->setRandom(std::make_shared<SeededRandom>(7));
+    open();
+  }
+  // The program closed and started again on the same file: a new Context, nothing kept in memory.
+  void restart() {
+    ctx.reset();
+    open();
   }
   std::filesystem::path documentsDir() const { return dir.path() / "home" / "Documents"; }
   Context& operator*() { return *ctx; }
   Context* operator->() { return ctx.get(); }
+
+ private:
+  void open() {
+    ctx = std::make_unique<Context>(
+        ContextOptions{documentsDir(), apiBase_, "http://127.0.0.1:1/images/", "DEVLUMOtesttoken"}, ui);
+    ctx->setClock(clock);
+    ctx->setRandom(std::make_shared<SeededRandom>(7));
+  }
+  std::string apiBase_;
 };
 
 }  // namespace lumora::testing

@@ -11,6 +11,7 @@
 
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
+#include "app/common/enter_clicks.h"
 #include "app/common/guard.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
@@ -31,6 +32,7 @@ constexpr int kMaxCreditDigits = 9;
 SetPOSCheckOut::SetPOSCheckOut(SetPOSProvider& screen, QWidget* parent)
     : QWidget(parent), screen_(screen), ctx_(screen.context()) {
   setObjectName("setPOSCheckOut");
+  keepsItsEnter(this);  // Enter is the next pay step, whichever key has the focus
   setFocusPolicy(Qt::StrongFocus);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

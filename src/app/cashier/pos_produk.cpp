@@ -144,11 +144,31 @@ void ProdukTile::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit tapped();
 }
 
+void ProdukTile::focusInEvent(QFocusEvent* e) {
+  // Focus by a click is no choice made by key: the Enter of a scan that follows must not tap the tile.
+  if (e->reason() == Qt::MouseFocusReason) keyboardFocus_ = false;
+  else if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) keyboardFocus_ = true;
+  QFrame::focusInEvent(e);
+}
+
 void ProdukTile::keyPressEvent(QKeyEvent* e) {
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) &&
-      e->modifiers() == Qt::NoModifier) {
-    emit tapped();
+  const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if ((enter || e->key() == Qt::Key_Space) && e->modifiers() == Qt::NoModifier) {
+    if (keyboardFocus_) emit tapped();
     return;
+  }
+  if (enter && e->modifiers() == Qt::ControlModifier) {
+    emit payPressed();
+    return;
+  }
+  if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+    switch (e->key()) {
+      case Qt::Key_Left: emit moveFocus(-1, 0); return;
+      case Qt::Key_Right: emit moveFocus(1, 0); return;
+      case Qt::Key_Up: emit moveFocus(0, -1); return;
+      case Qt::Key_Down: emit moveFocus(0, 1); return;
+      default: break;
+    }
   }
   QFrame::keyPressEvent(e);
 }
@@ -196,6 +216,8 @@ void POSGrid::rebuild() {
           else screen_.cart().addProdukProviderMenu(ctx_, id);
         });
       });
+      connect(tile, &ProdukTile::payPressed, this, [this] { screen_.payStep(); });
+      connect(tile, &ProdukTile::moveFocus, this, [this, tile](int dx, int dy) { moveFrom(tile, dx, dy); });
       tiles_.push_back(tile);
       tile->show();
     }
@@ -264,6 +286,19 @@ void POSGrid::relayout() {
   }
   const int rowsCount = (static_cast<int>(tiles_.size()) + kColumns - 1) / kColumns;
   grid_->resize(width, std::max(viewport()->height(), 2 + rowsCount * (tileH + 10)));
+}
+
+void POSGrid::moveFrom(ProdukTile* tile, int dx, int dy) {
+  const auto at = std::find(tiles_.begin(), tiles_.end(), tile);
+  if (at == tiles_.end()) return;
+  const int i = static_cast<int>(at - tiles_.begin());
+  const int next = i + dx + dy * kColumns;
+  // Left and right stay within the row; up and down stop at the first and last rows.
+  if (next < 0 || next >= static_cast<int>(tiles_.size())) return;
+  if (dx != 0 && next / kColumns != i / kColumns) return;
+  ProdukTile* target = tiles_[static_cast<size_t>(next)];
+  target->setFocus(Qt::OtherFocusReason);
+  ensureWidgetVisible(target, 0, 10);
 }
 
 void POSGrid::resizeEvent(QResizeEvent* e) {

@@ -35,11 +35,16 @@ class ProdukTile : public QFrame {
 
  signals:
   void tapped();
+  // Ctrl+Enter while the tile has the focus: the pay step, as from the cart page.
+  void payPressed();
+  // An arrow key: the neighbouring tile (columns dx, rows dy) should take the focus.
+  void moveFocus(int dx, int dy);
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
@@ -55,6 +60,7 @@ class ProdukTile : public QFrame {
   QString nameText_;
   double badgeFont_ = 10;
   double nameFont_ = 11;
+  bool keyboardFocus_ = false;  // the focus came by Tab or an arrow key, not by a click
 };
 
 // The product grid (setPOSProdukList) or the menu-item grid (setPOSMenuList): five columns of tiles
@@ -87,6 +93,7 @@ class POSGrid : public QScrollArea {
   std::pair<int, int> tilesInView() const;
   void relayout();
   void scrollListener(int value);
+  void moveFrom(ProdukTile* tile, int dx, int dy);
   const nlohmann::ordered_json& rows() const;
 
   SetPOSProvider& screen_;

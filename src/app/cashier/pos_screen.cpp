@@ -53,7 +53,8 @@ PageFactory notYet(const QString& screen, const QString& title) {
 SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* parent)
     : QWidget(parent), ctx_(ctx), home_(std::move(onTabTapped)) {
   setObjectName("setPOSProvider");
-  setMinimumSize(480, 600);
+  // Small enough for a 1024x600 till below the home screen's top margin.
+  setMinimumSize(480, 440);
   auto& pos = ctx_.pos;
   pos.left_page = 0;
   pos.pay_label = "Bayar";
@@ -98,10 +99,20 @@ SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* pa
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, [this] { backStep(); });
 
+  // A download finished while the screen is open: the catalogue shows what is stored now.
+  downloaded_ = ctx_.syncdata.downloaded.addListener([this] {
+    guarded(ctx_, "catalogue after download", [&] {
+      cart_.getDataKategoriProduk(ctx_);
+      if (ctx_.pos.menu_mode) cart_.getDataKategoriProdukMenu(ctx_);
+      cart_.onSearchTextChanged(ctx_, cart_.searchText);
+    });
+  });
+
   build();
 }
 
 SetPOSProvider::~SetPOSProvider() {
+  ctx_.syncdata.downloaded.removeListener(downloaded_);
   // The panes and their pages listen to the cart holder: they go before it does.
   delete kiri_;
   delete kanan_;

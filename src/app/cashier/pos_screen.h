@@ -90,6 +90,7 @@ class SetPOSProvider : public QWidget {
   TampilanKiri* kiri_ = nullptr;
   TampilanKanan* kanan_ = nullptr;
   bool narrow_ = false;
+  int downloaded_ = 0;  // listener of finished downloads
 };
 
 // The cashier screen of the home screen's "pos" page, handed the home screen's page switch.

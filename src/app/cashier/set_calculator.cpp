@@ -10,6 +10,7 @@
 
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
+#include "app/common/enter_clicks.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "common/context.h"
@@ -68,6 +69,7 @@ void TapLabel::mouseReleaseEvent(QMouseEvent* e) {
 SetCalculator::SetCalculator(SetPOSProvider& screen, QWidget* parent)
     : QWidget(parent), screen_(screen), ctx_(screen.context()), state_(screen.context()) {
   setObjectName("SetCalculator");
+  keepsItsEnter(this);  // Enter is the next pay step, whichever key has the focus
   setFocusPolicy(Qt::StrongFocus);
   const double textSize = ctx_.setting_size.font_kalkulator > 0 ? ctx_.setting_size.font_kalkulator : 155.0 / 9;
 

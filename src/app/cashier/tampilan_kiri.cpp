@@ -1,5 +1,7 @@
 #include "app/cashier/tampilan_kiri.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -76,14 +78,17 @@ TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* pa
   totalRow->setContentsMargins(16, 3, 20, 3);
   total_ = boldLabel("", Qt::white, std::max(15.0, ctx_.setting_size.font_total), "posTotal");
   total_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  totalPx_ = total_->font().pixelSize();
+  total_->installEventFilter(this);
   totalRow->addWidget(total_, 1);
   pay_ = new QPushButton;
   pay_->setObjectName("posBayar");
   pay_->setCursor(Qt::PointingHandCursor);
   pay_->setFont(sizedFont(std::max(14.0, ctx_.setting_size.font_judul), true));
   pay_->setMinimumHeight(static_cast<int>(barHeight) - 18);
-  pay_->setStyleSheet("QPushButton { background: white; color: black; border: none; border-radius: 18px;"
-                      " padding: 4px 22px; } QPushButton:pressed { background: #e8ecf2; }");
+  pay_->setStyleSheet("QPushButton { background: white; color: black; border: 2px solid transparent; border-radius: 18px;"
+                      " padding: 2px 16px; } QPushButton:focus { border-color: #0b1f33; }"
+                      " QPushButton:pressed { background: #e8ecf2; }");
   totalRow->addWidget(pay_, 0, Qt::AlignVCenter);
   col->addWidget(totalBar_);
 
@@ -141,8 +146,33 @@ void TampilanKiri::refresh() {
   updateTotal();
 }
 
+bool TampilanKiri::eventFilter(QObject* o, QEvent* e) {
+  if (o == total_ && e->type() == QEvent::Resize) fitTotal();
+  return QWidget::eventFilter(o, e);
+}
+
+void TampilanKiri::fitTotal() {
+  const QString amount = rupiahText(static_cast<double>(ctx_.pos.total));
+  const int room = total_->width();
+  QFont f = total_->font();
+  f.setPixelSize(totalPx_);
+  const QString oneLine = "Total :  " + amount;
+  if (room <= 0 || QFontMetrics(f).horizontalAdvance(oneLine) <= room) {
+    total_->setFont(f);
+    total_->setText(oneLine);
+    return;
+  }
+  int px = totalPx_;
+  const int lines = std::max(1, total_->height());
+  while (px > 9 && (QFontMetrics(f).horizontalAdvance(amount) > room || 2 * QFontMetrics(f).height() > lines)) {
+    f.setPixelSize(--px);
+  }
+  total_->setFont(f);
+  total_->setText("Total :\n" + amount);
+}
+
 void TampilanKiri::updateTotal() {
-  total_->setText("Total :  " + rupiahText(static_cast<double>(ctx_.pos.total)));
+  fitTotal();
   pay_->setText(QString::fromStdString(ctx_.pos.pay_label));
   const QString title = title_->property("fullTitle").toString();
   if (!title.isEmpty() && title_->width() > 0)

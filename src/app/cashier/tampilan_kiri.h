@@ -44,8 +44,14 @@ class TampilanKiri : public QWidget {
   void barcodeProduk();
   void simpanDraft();
 
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
  private:
   void updateTotal();
+  // The whole amount beside the pay button: on one line when it fits, else "Total :" above it, the
+  // font stepping down until the amount fits the room left.
+  void fitTotal();
   void openListMenu();
   void specialDialog(const QString& title, const QString& label, const QString& slot, const char* column, int64_t marker,
                      void (*save)(Context&), const QString& objectName);
@@ -68,6 +74,7 @@ class TampilanKiri : public QWidget {
   QPointer<QWidget> cartList_;  // page 0, kept while another page shows
   RoundedBar* totalBar_;
   QLabel* total_;
+  int totalPx_ = 15;  // the total's own font size
   QPushButton* pay_;
   QPointer<QMenu> menu_;
   int listener_ = 0;

@@ -1,7 +1,11 @@
 #include "app/common/barcode_listener.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "app/common/dialogs.h"
 
@@ -35,6 +39,16 @@ bool KeyboardWedge::keysCount() const {
   return top && top->isAncestorOf(page_);
 }
 
+bool KeyboardWedge::pageInView() const { return page_ && page_->isVisible() && !page_->visibleRegion().isEmpty(); }
+
+bool KeyboardWedge::typingIntoField() {
+  QWidget* f = QApplication::focusWidget();
+  if (auto* line = qobject_cast<QLineEdit*>(f)) return !line->isReadOnly();
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(f)) return !plain->isReadOnly();
+  if (auto* rich = qobject_cast<QTextEdit*>(f)) return !rich->isReadOnly();
+  return qobject_cast<QAbstractSpinBox*>(f) != nullptr;
+}
+
 bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
   if (o == page_) {
     // The page may be shown in another window than the one it was made in.
@@ -43,10 +57,18 @@ bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
   }
   if (o != window_ || (e->type() != QEvent::KeyRelease && e->type() != QEvent::KeyPress)) return false;
   auto* ke = static_cast<QKeyEvent*>(e);
-  if (ke->isAutoRepeat()) return false;
   const bool enter = ke->key() == Qt::Key_Return || (scannerEnter_ && ke->key() == Qt::Key_Enter);
-  if (e->type() == QEvent::KeyPress)
-    return scannerEnter_ && enter && !buffer_.isEmpty() && now_() - last_ <= kPauseMs && keysCount();
+  if (e->type() == QEvent::KeyPress) {
+    // A scan's Enter is the wedge's alone: it never also presses the focused tile or button.
+    if (!enter || (ke->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier) return false;
+    if (ke->isAutoRepeat()) return swallowing_;
+    // Only while the page that takes scans is in view: the pay keypad takes typed digits and Enter
+    // itself. A page with a scanner's Enter also takes codes typed into its own fields.
+    swallowing_ = keysCount() && pageInView() && (scannerEnter_ || !typingIntoField()) && !buffer_.isEmpty() &&
+                  now_() - last_ <= kPauseMs;
+    return swallowing_;
+  }
+  if (ke->isAutoRepeat()) return false;
   if (!keysCount()) {
     // What a person types into a dialog never joins a scan.
     buffer_.clear();
@@ -54,10 +76,14 @@ bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
   }
   if ((ke->modifiers() & Qt::KeypadModifier) && !(enter && scannerEnter_)) return false;
   if (enter) {
+    const bool swallowed = swallowing_;
+    swallowing_ = false;
     const QString text = buffer_;
     buffer_.clear();
+    // Enter in a text field ends what the person typed there (a search), never a scan.
+    if (!scannerEnter_ && typingIntoField() && !swallowed) return false;
     emit scanned(text);
-    return false;
+    return swallowed;
   }
   const QString t = ke->text();
   if (t.size() != 1 || !t.at(0).isPrint()) return false;

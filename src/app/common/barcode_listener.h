@@ -15,6 +15,9 @@ namespace lumora::app {
 // drops what came before it), and hands the group over on the main Enter key. Keys count only
 // while the window is the active one and no dialog, menu or modal window is open over the page
 // (a page that stands in a dialog itself listens while that dialog is the top one).
+// The Enter that ends a group is taken by the listener alone (the focused tile or button never
+// sees it); Enter in a text field being typed into ends that typing and is no scan, unless the page
+// takes a scanner's Enter (setScannerEnter).
 class KeyboardWedge : public QObject {
   Q_OBJECT
  public:
@@ -40,6 +43,8 @@ class KeyboardWedge : public QObject {
  private:
   void attach();
   bool keysCount() const;
+  bool pageInView() const;
+  static bool typingIntoField();
 
   QPointer<QWidget> page_;
   QPointer<QWindow> window_;
@@ -48,6 +53,7 @@ class KeyboardWedge : public QObject {
   QString buffer_;
   qint64 last_ = 0;
   bool scannerEnter_ = false;
+  bool swallowing_ = false;  // the Enter being pressed ends a scan
 };
 
 }  // namespace lumora::app

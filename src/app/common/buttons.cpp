@@ -21,8 +21,9 @@ QPushButton* styledButton(const Context& ctx, const QString& status, const QStri
   b->setCursor(Qt::PointingHandCursor);
   b->setFont(sizedFont(ctx.setting_size.font_sedang));
   QColor c = buttonColor(status, label);
-  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 18px;"
-                                  " padding: 10px 24px; min-height: 16px; }"
+  b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: 2px solid transparent;"
+                                  " border-radius: 18px; padding: 8px 22px; min-height: 16px; }"
+                                  "QPushButton:focus { border-color: #0b1f33; }"
                                   "QPushButton:hover { background: %2; }"
                                   "QPushButton:pressed { background: %3; }"
                                   "QPushButton:disabled { background: rgba(0,0,0,31); color: rgba(0,0,0,97); }")

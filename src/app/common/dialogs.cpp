@@ -118,10 +118,14 @@ void DialogHost::open(QWidget* card, bool dismissible) {
   layoutAll();
   // The keyboard goes with the dialog: to its first control, or to the card itself.
   QList<QWidget*> stops = scrim->tabStops();
-  if (!stops.isEmpty())
+  if (!stops.isEmpty()) {
     stops.front()->setFocus(Qt::OtherFocusReason);
-  else
+  } else {
+    // A card without controls yet still takes the keyboard, so Tab and Escape stay with it instead
+    // of the screen beneath (and the window's title bar).
+    if (card->focusPolicy() == Qt::NoFocus) card->setFocusPolicy(Qt::ClickFocus);
     card->setFocus(Qt::OtherFocusReason);
+  }
   emit stackChanged();
 }
 

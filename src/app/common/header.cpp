@@ -13,6 +13,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/images.h"
 #include "app/common/navigator.h"
+#include "app/common/painted_button.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
 #include "common/context.h"
@@ -72,9 +73,9 @@ class ElidedLabel : public QWidget {
 };
 
 // The white icon buttons of the bars: a cross that closes, an arrow that goes back.
-class BarIconButton : public QAbstractButton {
+class BarIconButton : public PaintedButton {
  public:
-  BarIconButton(bool cross, int size, QWidget* parent = nullptr) : QAbstractButton(parent), cross_(cross) {
+  BarIconButton(bool cross, int size, QWidget* parent = nullptr) : PaintedButton(parent), cross_(cross) {
     setObjectName(cross ? "closeButton" : "backButton");
     setToolTip(cross ? "Tutup" : "Kembali");
     setCursor(Qt::PointingHandCursor);
@@ -85,8 +86,6 @@ class BarIconButton : public QAbstractButton {
   }
 
  protected:
-  void enterEvent(QEnterEvent*) override { update(); }
-  void leaveEvent(QEvent*) override { update(); }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -94,6 +93,12 @@ class BarIconButton : public QAbstractButton {
       p.setPen(Qt::NoPen);
       p.setBrush(QColor(255, 255, 255, isDown() ? 70 : 40));
       p.drawEllipse(rect().adjusted(1, 1, -1, -1));
+    }
+    if (hasFocus()) {
+      // The keyboard's place: a white ring on the bar.
+      p.setPen(QPen(Qt::white, 2));
+      p.setBrush(QColor(255, 255, 255, 30));
+      p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
     }
     QPointF c = QRectF(rect()).center();
     double h = icon_ * 0.29;

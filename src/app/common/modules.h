@@ -35,6 +35,7 @@ class CameraControl : public QObject {
 struct MonthBars {
   QStringList names;
   QList<double> pemasukan, pengeluaran;
+  double axisTop = 1;  // the value axis runs from 0 to here in four whole steps
   std::function<QString(double)> money;  // an amount as the tool tip shows it
 };
 

@@ -1,9 +1,12 @@
 #include "app/common/placeholder_page.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "app/common/header.h"
+#include "app/common/navigator.h"
 
 namespace lumora::app {
 
@@ -18,7 +21,22 @@ PlaceholderPage::PlaceholderPage(const Context& ctx, const QString& actionWord, 
   build(ColorBarr(ctx, title));
 }
 
+void PlaceholderPage::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The keyboard comes along, so Escape closes the page.
+  if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
+}
+
+void PlaceholderPage::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    Finish(this);
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 void PlaceholderPage::build(QWidget* bar) {
+  setFocusPolicy(Qt::StrongFocus);
   setObjectName("placeholder_" + action_);
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet("#placeholder_" + action_ + " { background: #f4f6fa; }");

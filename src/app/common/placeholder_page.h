@@ -27,6 +27,11 @@ class PlaceholderPage : public QWidget {
   nlohmann::ordered_json isi;
   std::any data;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+  // Escape leaves the page, as its close button does.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   void build(QWidget* bar);
   QString action_, screen_, title_;

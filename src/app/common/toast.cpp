@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <algorithm>
+#include <optional>
 
 #include "app/common/dialogs.h"
 
@@ -67,44 +69,71 @@ void ToastHost::dismissCurrent() {
 
 void ToastHost::place() {
   if (!current_) return;
+  const int W = window_->width(), H = window_->height();
   // 500 wide; a window narrower than that (the splash) gets a message that still fits inside it, so
   // no text is cut by the window's edge.
-  const int w = std::min(500, std::max(120, window_->width() - 20));
-  current_->setFixedWidth(w);
-  current_->adjustSize();
-  int h = current_->heightForWidth(w);
-  if (h <= 0) h = current_->sizeHint().height();
-  // Outer margins 50 left and right and 80 at the bottom, centred.
-  int x = w < 500 ? (window_->width() - w) / 2 : std::max(50, (window_->width() - w) / 2);
-  QRect spot(x, std::max(0, window_->height() - 80 - h), w, h);
-  bool room = true;
+  const int widest = std::max(120, W - 20);
+  const int w = std::min(500, widest);
+  auto heightAt = [this](int width) {
+    current_->setFixedWidth(width);
+    int h = current_->heightForWidth(width);
+    if (h <= 0) {
+      current_->adjustSize();
+      h = current_->sizeHint().height();
+    }
+    return h;
+  };
+  auto centred = [W](int width) { return std::max(0, (W - width) / 2); };
+  // Centred, 80 above the bottom.
+  int h = heightAt(w);
+  QRect spot(centred(w), std::max(0, H - 80 - h), w, h);
   DialogHost* host = dialogHostOf(window_);
   if (host && host->topCard()) {
     QWidget* card = host->topCard();
     const QRect cardRect(card->mapTo(window_, QPoint(0, 0)), card->size());
     if (spot.intersects(cardRect)) {
+      // Beside the card where there is room: below or above it, else to its left or right, else
+      // below or above it as wide as the window.
       const int gap = 12;
-      if (cardRect.bottom() + gap + h <= window_->height() - 8)
-        spot.moveTop(cardRect.bottom() + gap);
-      else if (cardRect.top() - gap - h >= 8)
-        spot.moveTop(cardRect.top() - gap - h);
-      else
-        room = false;
+      std::optional<QRect> found;
+      auto belowOrAbove = [&](int width) {
+        const int hh = heightAt(width);
+        if (cardRect.bottom() + gap + hh <= H - 8) found = QRect(centred(width), cardRect.bottom() + gap, width, hh);
+        else if (cardRect.top() - gap - hh >= 8) found = QRect(centred(width), cardRect.top() - gap - hh, width, hh);
+      };
+      belowOrAbove(w);
+      if (!found) {
+        const int left = cardRect.left() - 2 * gap, right = W - cardRect.right() - 1 - 2 * gap;
+        const int side = std::max(left, right);
+        if (side >= 160) {
+          const int width = std::min(500, side);
+          const int hh = heightAt(width);
+          if (hh <= H - 16) {
+            const int x = left >= right ? (cardRect.left() - width) / 2 : cardRect.right() + 1 + (right + 2 * gap - width) / 2;
+            found = QRect(x, std::clamp(H - 80 - hh, 8, H - 8 - hh), width, hh);
+          }
+        }
+      }
+      if (!found) belowOrAbove(widest);
+      if (!found) {
+        // A card that fills the window (the splash's question): the message waits, its time
+        // stopped, and shows when the window grows or the card closes; it never hides the question.
+        if (!held_) {
+          held_ = true;
+          remainingMs_ = std::max(1000, timer_.remainingTime());
+          timer_.stop();
+        }
+        current_->hide();
+        return;
+      }
+      spot = *found;
     }
-  }
-  if (!room) {
-    if (!held_) {
-      held_ = true;
-      remainingMs_ = std::max(1000, timer_.remainingTime());
-      timer_.stop();
-    }
-    current_->hide();
-    return;
   }
   if (held_) {
     held_ = false;
     timer_.start(remainingMs_);
   }
+  current_->setFixedWidth(spot.width());
   current_->setGeometry(spot);
   current_->show();
   current_->raise();  // above the scrim of a dialog, beside its card

@@ -6,9 +6,9 @@
 
 namespace lumora::app {
 
-// The floating messages of the window, shown one after the other, each for 5.5 s. A message never covers
-// an open dialog: it stands beside the dialog's card where there is room, and otherwise waits, its time
-// stopped, until there is.
+// The floating messages of the window, shown one after the other, each for 5.5 s. A message is seen
+// when it is given: it stands beside an open dialog's card where there is room (below, above, to a
+// side); only a card that leaves no room in the window (the small splash) holds it back until it closes.
 class ToastHost : public QObject {
   Q_OBJECT
  public:
@@ -17,7 +17,6 @@ class ToastHost : public QObject {
   // The message on screen now (null when none).
   QFrame* current() const { return current_; }
   int queued() const { return static_cast<int>(queue_.size()); }
-  // The message on screen waits for room beside a dialog.
   bool held() const { return held_; }
   static constexpr int kDurationMs = 5500;
 
@@ -31,9 +30,9 @@ class ToastHost : public QObject {
   QWidget* window_;
   QFrame* current_ = nullptr;
   QTimer timer_;
-  bool held_ = false;
-  int remainingMs_ = 0;
   std::deque<std::pair<QString, bool>> queue_;
+  bool held_ = false;  // waiting for room beside a card
+  int remainingMs_ = 0;
 };
 
 }  // namespace lumora::app

@@ -241,13 +241,25 @@ void Datetime::setDataku() {
   if (use.isEmpty() && !emptyUntilPicked_) {
     use = value_.isEmpty() ? nowOf(ctx_).date().toString("yyyy-MM-dd") : value_;
     ctx_.formSlots.setDate(key, use.toStdString());
+  } else if (use.isEmpty() && !value_.isEmpty() && !ctx_.formSlots.hasDate(key)) {
+    // An optional date shows and keeps the stored one; only a date emptied by the user stays empty.
+    use = value_;
+    ctx_.formSlots.setDate(key, use.toStdString());
   }
   auto read = readDate(use);
   shown_ = read.value_or(QDate());
   unreadable_ = read ? QString() : use;
 }
 
-QString Datetime::shownText() const { return shown_.isValid() ? shortDateText(shown_) : unreadable_; }
+QString Datetime::shownText() const {
+  if (!shown_.isValid()) return unreadable_;
+  return dayMonthYear_ ? shown_.toString("dd/MM/yyyy") : shortDateText(shown_);
+}
+
+void Datetime::showAsDayMonthYear() {
+  dayMonthYear_ = true;
+  redraw();
+}
 
 void Datetime::redraw() {
   setDataku();

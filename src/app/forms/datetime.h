@@ -97,10 +97,14 @@ class Datetime : public QWidget {
   DatePickerDialog* openPicker();
   // Empties the slot (only offered with emptyUntilPicked).
   void clear();
+  // Shows the date as the app's own screens write dates ("07/03/2024") instead of the default
+  // locale's "Mar 7, 2024".
+  void showAsDayMonthYear();
 
  private:
   void setDataku();
   Context& ctx_;
+  bool dayMonthYear_ = false;
   QString kind_, value_, slot_, label_;
   QDate first_;
   std::optional<QDate> last_;

@@ -100,11 +100,21 @@ SetListviewSqlite::SetListviewSqlite(Context& ctx, const Json& menu, const Json&
   listener_ = ctx_.listSqliteProvider().addListener([self] {
     if (self) self->follow();
   });
+  // Rows downloaded while the list is open ("Sync Data" here or on the sync screen) are shown.
+  downloaded_ = ctx_.syncdata.downloaded.addListener([self] {
+    if (!self) return;
+    auto& list = self->ctx_.listSqliteProvider();
+    if (jsonText(list.menu, "id_mobile_sqlite") != jsonText(self->menu_, "id_mobile_sqlite")) return;
+    guarded(self->ctx_, "list after download", [&] { list.onSearchTextChanged(self->ctx_); });
+  });
   SearchEdit();
   TampilDatatbel();
 }
 
-SetListviewSqlite::~SetListviewSqlite() { ctx_.listSqliteProvider().removeListener(listener_); }
+SetListviewSqlite::~SetListviewSqlite() {
+  ctx_.listSqliteProvider().removeListener(listener_);
+  ctx_.syncdata.downloaded.removeListener(downloaded_);
+}
 
 void SetListviewSqlite::build() {
   const auto& sz = ctx_.setting_size;
@@ -251,6 +261,9 @@ void SetListviewSqlite::SearchEdit() {
   }
   for (size_t k = 0; k < list.filterControls.size(); ++k) {
     const auto& c = list.filterControls[k];
+    // The slot may have been reset by a form since: it shows what the list filters.
+    ctx_.formSlots.setSpinnertxt(forms::SlotKey(c.no), c.chosen.text);
+    ctx_.formSlots.setSpinnerId(forms::SlotKey(c.no), c.chosen.id);
     auto* spinner = new SpinnerStandar(ctx_, c.choices, QString::fromStdString(c.value), QString::fromStdString(c.no),
                                        QString(), [this, k](const forms::OptionChoice& choice) {
                                          ctx_.listSqliteProvider().chooseFilter(ctx_, k, choice);
@@ -381,7 +394,8 @@ void SetListviewSqlite::getDataServer() {
   } closer{ctx_};
   auto defs = db::selectSqlite(ctx_.db(), "m_mobile_sqlite", "nama", "where id = ?", "limit 1",
                                {jsonText(menu_, "id_mobile_sqlite").toStdString()});
-  if (!defs.empty()) sync::AmbilDataJson(ctx_, layout::textOf(defs[0]["nama"]));
+  if (!defs.empty() && sync::AmbilDataJson(ctx_, layout::textOf(defs[0]["nama"])))
+    ctx_.syncdata.downloaded.notifyListeners();
   counter_ = static_cast<int>(ctx_.listSqliteProvider().rows.size());
 }
 

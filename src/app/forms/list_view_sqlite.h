@@ -66,6 +66,7 @@ class SetListviewSqlite : public QWidget {
   Context& ctx_;
   nlohmann::ordered_json menu_, table_;
   int listener_ = 0;
+  int downloaded_ = 0;
   int counter_ = 0;
   QWidget* header_ = nullptr;
   QLineEdit* search_ = nullptr;

@@ -1,6 +1,7 @@
 #include "app/forms/set_edit_tex.h"
 
 #include <QEvent>
+#include <cmath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,24 +22,41 @@ namespace {
 const QColor kHintColor = QColor::fromRgba(0x8A000000);
 const QColor kOutlineColor = QColor::fromRgba(0x73000000);
 
-// Keeps only the digits of what is typed or pasted.
+// Keeps only the digits of what is typed or pasted ("10.000" typed as thousands is 10000). A field
+// that holds a stored fraction ("3500.5") keeps its one decimal point, so it is edited as that number.
 class DigitsOnly : public QValidator {
  public:
   using QValidator::QValidator;
+  void allowPoint(bool allow) { point_ = allow; }
   State validate(QString& input, int& pos) const override {
     QString kept;
     int newPos = pos;
+    bool pointKept = false;
     for (int i = 0; i < input.size(); ++i) {
-      if (input[i].isDigit() && input[i].unicode() < 128)
+      const bool digit = input[i].isDigit() && input[i].unicode() < 128;
+      const bool point = point_ && !pointKept && input[i] == QLatin1Char('.');
+      if (digit || point) {
         kept += input[i];
-      else if (i < pos)
+        pointKept = pointKept || point;
+      } else if (i < pos) {
         --newPos;
+      }
     }
     input = kept;
     pos = std::max(0, newPos);
     return Acceptable;
   }
+
+ private:
+  bool point_ = false;
 };
+
+// A stored number with a fraction, such as "3500.5".
+bool hasFraction(const QString& text) {
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  return ok && text.contains(QLatin1Char('.')) && v != std::floor(v);
+}
 
 // The rounded white frame around the typed text.
 class FieldFrame : public QFrame {
@@ -161,7 +179,13 @@ SetEditTex::SetEditTex(Context& ctx, std::shared_ptr<forms::TextSlot> controller
     line_->setFrame(false);
     line_->setInputMethodHints(keyboardFor(type_));
     line_->setMinimumHeight(line_->fontMetrics().height() + 6);
-    if (type_ == "number") line_->setValidator(new DigitsOnly(line_));
+    if (type_ == "number") {
+      auto* digits = new DigitsOnly(line_);
+      // Before the text goes in: setText runs the filter too.
+      digits->allowPoint(hasFraction(QString::fromStdString(controller_->text())));
+      digits_ = digits;
+      line_->setValidator(digits_);
+    }
     line_->setText(QString::fromStdString(controller_->text()));
     connect(line_, &QLineEdit::textChanged, this, &SetEditTex::editorChanged);
     line_->installEventFilter(this);
@@ -242,10 +266,12 @@ void SetEditTex::slotChanged() {
   const QString now = text();
   if (now != editorText()) {
     syncing_ = true;
-    if (area_)
+    if (area_) {
       area_->setPlainText(now);
-    else
+    } else {
+      if (digits_ && hasFraction(now)) static_cast<DigitsOnly*>(digits_)->allowPoint(true);
       line_->setText(now);
+    }
     syncing_ = false;
   }
   if (writing_) return;

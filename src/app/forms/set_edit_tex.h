@@ -6,6 +6,8 @@
 
 #include "forms/set_text_edit_controller.h"
 
+class QValidator;
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -76,6 +78,7 @@ class SetEditTex : public QWidget {
   QLabel* caption_ = nullptr;
   QLabel* floating_ = nullptr;
   QLineEdit* line_ = nullptr;
+  QValidator* digits_ = nullptr;  // a number field's filter, owned by line_
   QPlainTextEdit* area_ = nullptr;
 };
 

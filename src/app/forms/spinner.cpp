@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -63,6 +64,15 @@ QLabel* plainLabel(const QString& text, double size, bool bold) {
 FlatComboBox::FlatComboBox(const QString& extraStyle, QWidget* parent) : QComboBox(parent) {
   setStyleSheet("QComboBox { border: none; background: transparent; padding: 6px 4px; color: black; }"
                 "QComboBox::drop-down { border: none; width: 26px; }" + extraStyle);
+  setFocusPolicy(Qt::StrongFocus);  // a wheel passing over it gives it no focus
+}
+
+void FlatComboBox::wheelEvent(QWheelEvent* e) {
+  if (!hasFocus()) {
+    e->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(e);
 }
 
 void FlatComboBox::paintEvent(QPaintEvent* e) {

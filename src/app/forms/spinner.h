@@ -41,6 +41,8 @@ class FlatComboBox : public QComboBox {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  // The wheel changes the choice only of the drop-down being used; over any other it scrolls the form.
+  void wheelEvent(QWheelEvent* e) override;
 };
 
 // Options text as choices without ids ("A_!_B").

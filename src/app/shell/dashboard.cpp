@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "app/common/buttons.h"
 #include "app/forms/datetime.h"
@@ -171,8 +173,11 @@ void Dashboard::build() {
   auto* filter = new QHBoxLayout;
   filter->setSpacing(12);
   const QDate first(2024, 1, 1);
-  filter->addWidget(new Datetime(ctx_, "date", "", "1", "Dari Tanggal", first, std::nullopt), 1);
-  filter->addWidget(new Datetime(ctx_, "date", "", "2", "Sampai Tanggal", first, std::nullopt), 1);
+  for (const auto& [slot, label] : {std::pair{"1", "Dari Tanggal"}, std::pair{"2", "Sampai Tanggal"}}) {
+    auto* date = new Datetime(ctx_, "date", "", slot, label, first, std::nullopt);
+    date->showAsDayMonthYear();  // as the totals and the rest of the app write dates
+    filter->addWidget(date, 1);
+  }
   filter->addWidget(dropDown("3", shell::kOpsiPembayaran, "Status Pembayaran"), 1);
   QWidget* lihat1 = Button(ctx_, this, "edit", "Lihat Data", [this] { reload(); });
   lihat1->setObjectName("lihatData1");
@@ -237,6 +242,14 @@ QWidget* Dashboard::grid(const std::vector<shell::DashboardTile>& tiles, const Q
   return box;
 }
 
+double wholeAxisStep(double raw) {
+  if (!(raw > 1)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (m * power >= raw && std::floor(m * power) == m * power) return m * power;
+  return 10 * power;
+}
+
 void Dashboard::load() {
   auto place = [this](QWidget*& slot, QWidget* content) {
     body_->replaceWidget(slot, content);
@@ -260,11 +273,15 @@ void Dashboard::load() {
   try {
     auto months = shell::getDashboardBarr(ctx_);
     MonthBars bars;
+    double top = 0;
     for (const auto& m : months) {
       bars.names << QString::fromStdString(m.bulan);
       bars.pemasukan << m.total_pemasukan;
       bars.pengeluaran << m.total_pengeluaran;
+      top = std::max({top, m.total_pemasukan, m.total_pengeluaran});
     }
+    // Four whole steps of 1, 2, 2.5 or 5 times a power of ten above the largest month.
+    bars.axisTop = wholeAxisStep(top * 1.1 / 4) * 4;
     bars.money = [](double amount) { return QString::fromStdString(currencyFormatter(amount)); };
     // The chart library is loaded with the first dashboard, not at start.
     chart_ = modules::monthChart(bars);

@@ -49,4 +49,8 @@ class Dashboard : public QWidget {
   int generation_ = 0;
 };
 
+// The step of the chart's value axis: the smallest of 1, 2, 5 or 10 times a power of ten (2.5 when
+// that is whole) at or above raw, and never below 1, so the axis reads in whole amounts.
+double wholeAxisStep(double raw);
+
 }  // namespace lumora::app

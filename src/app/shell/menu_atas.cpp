@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "app/common/dialogs.h"
@@ -125,6 +126,14 @@ void onAddDataMenuHeader(Context& ctx, QWidget* context, const Json& entry, std:
   const int height = context && context->window() ? qRound(context->window()->height() / 1.2) : 600;
   card->setFixedSize(600, height);
   if (closed) QObject::connect(card, &QObject::destroyed, [closed] { closed(); });
+  // A click beside it leaves it open; Escape closes it as its own close icon does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), card);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QPointer<QWidget> cardRef(card);
+  QPointer<DialogHost> hostRef(host);
+  QObject::connect(escape, &QShortcut::activated, card, [hostRef, cardRef] {
+    if (cardRef && hostRef && hostRef->topCard() == cardRef) hostRef->closeDialog(cardRef);
+  });
   host->open(card, false);
 }
 

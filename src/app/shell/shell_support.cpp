@@ -39,6 +39,21 @@ void TapArea::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+void TapArea::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  if (!hasFocus()) return;
+  // Where the keyboard is: a ring that shows on the dark sidebar and on light cards alike.
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  p.setBrush(QColor(255, 255, 255, 40));
+  p.setPen(QPen(QColor(255, 255, 255, 230), 2));
+  p.drawRoundedRect(r, 8, 8);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0x02, 0x56, 0xb1), 1));
+  p.drawRoundedRect(r.adjusted(2, 2, -2, -2), 6, 6);
+}
+
 QPainterPath cornerPath(const QRectF& r, double tl, double tr, double br, double bl) {
   QPainterPath path;
   path.moveTo(r.left() + tl, r.top());

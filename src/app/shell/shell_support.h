@@ -28,6 +28,8 @@ class TapArea : public QWidget {
  protected:
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // A ring where the keyboard is (QWidget repaints on every focus change).
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   std::function<void()> onTap_;

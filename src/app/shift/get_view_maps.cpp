@@ -227,7 +227,8 @@ void GetViewMaps::setupAlertTotalTunai(QWidget* context) {
   if (!host) return;
   QVBoxLayout* body = nullptr;
   QWidget* card = dialogCard("totalTunaiDialog", "Silahkan Masukkan Total Uang Tunai", body, {});
-  card->setFixedSize(300, 220);
+  // At least 300 x 220, and as large as the field and both buttons need, so what is typed is seen.
+  card->setMinimumSize(300, 220);
   auto* field = EditTextOtomatis(ctx_, "24", "* Total Uang Tunai", false, "", "number");
   field->setObjectName("totalTunai");
   body->addWidget(field);

@@ -8,6 +8,7 @@
 #include "app/account/logout.h"
 #include "app/common/assets.h"
 #include "app/common/dialogs.h"
+#include "app/common/enter_clicks.h"
 #include "app/common/navigator.h"
 #include "app/common/qt_ui.h"
 #include "app/common/theme.h"
@@ -32,6 +33,7 @@ MyApp::MyApp(Context& ctx, QtUi& ui, QWidget* parent) : QWidget(parent), ctx_(ct
   layout->addWidget(navigator_);
   dialogs_ = new DialogHost(this);
   toasts_ = new ToastHost(this);
+  new EnterClicksButtons(this);
   tokenRecheck_ = new TokenRecheck(ctx_, this);
   ui_.setRoot(this, toasts_);
   // A 401 from the server: the forced logout over whatever the window shows.
@@ -63,13 +65,27 @@ void MyApp::resizeEvent(QResizeEvent* e) {
   lumora::setSize(ctx_.setting_size, ctx_.setting.ukuran_tulisan, width(), height());
 }
 
+namespace {
+constexpr const char* kSizeBeforeSplash = "lumoraSizeBeforeSplash";
+}  // namespace
+
 void setUkuranLayarr(QWidget* window, bool first) {
   QSize s = window->size();
   QSize next = first ? QSize(qRound(s.width() / 3.0), qRound(s.height() / 3.3))
                      : QSize(qRound(s.width() * 3.0), qRound(s.height() * 3.3));
   window->setWindowState(window->windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
+  QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  // Dividing and multiplying again rounds up: the enlarged window never comes out larger than the
+  // screen, nor than it was before the splash where it already was larger (a window set bigger on purpose).
+  if (first) {
+    window->setProperty(kSizeBeforeSplash, s);
+  } else if (screen) {
+    const QSize area = screen->availableGeometry().size();
+    const QSize before = window->property(kSizeBeforeSplash).toSize();
+    next = next.boundedTo(before.isValid() ? area.expandedTo(before) : area);
+  }
   window->resize(next);
-  if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+  if (screen) {
     QRect area = screen->availableGeometry();
     window->move(area.center() - QPoint(next.width() / 2, next.height() / 2));
   }

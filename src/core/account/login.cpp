@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "account/akun.h"
+#include "build_config.h"
 #include "common/context.h"
 #include "common/json_parse.h"
 #include "common/log.h"
@@ -144,7 +145,11 @@ void setDataNota(Context& ctx) {
                 {"No Telepon", 0}});
 }
 
-void setDataOnlineOffline(Context& ctx) { seedKategori(ctx, "Koneksi", {{"Online & Offline", 0}, {"Offline", 1}}); }
+void setDataOnlineOffline(Context& ctx) {
+  // A new install starts in the build's connection mode; the shop's own choice, once made, stays.
+  const bool online = std::string(build::kFirstConnection) == "Online & Offline";
+  seedKategori(ctx, "Koneksi", {{"Online & Offline", online ? 1 : 0}, {"Offline", online ? 0 : 1}});
+}
 
 void setDataTimeline(Context& ctx) {
   seedKategori(ctx, "Timeline", {{"Timeline Bulanan", 0}, {"Timeline Mingguan", 1}, {"Timeline Harian", 0}});

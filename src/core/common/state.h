@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/notifier.h"
+
 // Application-wide values the system's screens read; one copy lives in the Context.
 namespace lumora {
 
@@ -88,6 +90,9 @@ struct SyncState {
   std::set<std::string> failed;
   // A whole run ("Proses Data") is under way: its pending tables wait their turn.
   bool whole_run = false;
+  // Told when a table's download has ended (rows may have arrived): open lists and catalogues read
+  // the store again.
+  Notifier downloaded;
 };
 
 // What the app knows of its link to the server.

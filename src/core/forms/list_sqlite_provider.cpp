@@ -1,5 +1,7 @@
 #include "forms/list_sqlite_provider.h"
 
+#include <algorithm>
+
 #include "common/context.h"
 #include "common/log.h"
 #include "db/db_helper.h"
@@ -146,7 +148,7 @@ void ListSqliteProvider::setSearchData(Context& ctx, const std::string& idMobile
   for (size_t k = 0; k < entries.size(); ++k) {
     const auto& f = entries[k];
     if (f.field == "id_toko" || (f.tipe_data != "enum" && f.tipe_data != "relasi")) continue;
-    FilterControl c{std::to_string(k), db::checkIdentifier(f.field), f.label, f.tipe_data, {}, "Semua " + f.label};
+    FilterControl c{std::to_string(k), db::checkIdentifier(f.field), f.label, f.tipe_data, {}, "Semua " + f.label, {}};
     c.choices.push_back({c.value, ""});
     if (f.tipe_data == "enum") {
       for (auto& choice : enumChoices(f)) c.choices.push_back({std::move(choice), ""});
@@ -166,6 +168,18 @@ void ListSqliteProvider::setSearchData(Context& ctx, const std::string& idMobile
       for (const auto& row : found) c.choices.push_back({valueText(row["label"]), valueText(row["id"])});
       // The prompt and the labels are joined by "_!_": an empty table leaves one empty choice.
       if (found.empty()) c.choices.push_back({"", ""});
+    }
+    c.chosen = c.choices.front();
+    // The drop-down shows the filter the list runs, whatever the form slots were reset to meanwhile.
+    auto active = std::find_if(filters.begin(), filters.end(),
+                               [&](const SearchFilter& f) { return f.class_ == c.field && f.values.size() == 1; });
+    if (active != filters.end()) {
+      auto named = std::find_if(c.choices.begin() + 1, c.choices.end(), [&](const OptionChoice& choice) {
+        const db::SqlValue v = c.tipe == "enum" ? db::SqlValue(enumStoredValue(choice.text)) : filterValue(choice.id);
+        return !(c.tipe != "enum" && choice.id.empty()) && v == active->values[0];
+      });
+      if (named != c.choices.end()) c.chosen = *named;
+      else removeFilter(filters, c.field);
     }
     filterControls.push_back(std::move(c));
   }

@@ -27,6 +27,7 @@ struct FilterControl {
   std::string tipe;                   // "enum" or "relasi"
   std::vector<OptionChoice> choices;  // "Semua " + label first; relation choices carry their row's value
   std::string value;                  // "Semua " + label
+  OptionChoice chosen;                // what the drop-down shows: the choice of the active filter, or value
 };
 
 class ListSqliteProvider : public Notifier {
@@ -58,7 +59,8 @@ class ListSqliteProvider : public Notifier {
   void ongetData(Context& ctx, const std::string& idMobileSqlite);
   // Loads the page at the current offset and appends it; notifies.
   void httpgetData(Context& ctx);
-  // Rebuilds the filter controls from the table's search definition; does not notify.
+  // Rebuilds the filter controls from the table's search definition, each showing the filter that
+  // is active on its column (a filter none of its choices names any more is dropped); does not notify.
   void setSearchData(Context& ctx, const std::string& idMobileSqlite);
   // Back to the first page with the current search text and filters.
   void onSearchTextChanged(Context& ctx);

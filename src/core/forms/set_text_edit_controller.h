@@ -79,6 +79,8 @@ class SetTextEditController {
   // Date slots.
   std::string getDateku(const SlotKey& key) const { return read(date_, key); }
   void setDate(const SlotKey& key, std::string text) { date_[key.number()] = std::move(text); }
+  // True once the date slot was written (emptied included) since the last reset.
+  bool hasDate(const SlotKey& key) const { return date_.count(key.number()) > 0; }
   // Read-only flags: flag N locks the number and plain field bound to text slot N.
   bool getHiddenEdit(const SlotKey& key) const;
   void setHiddenEdit(const SlotKey& key, bool value) { hidden_[key.number()] = value; }

@@ -83,10 +83,12 @@ U16 extractValue(const U16& t) {
   return U16();
 }
 
+// CRC-16/CCITT-FALSE over the payload's UTF-8 bytes, as a wallet reads the printed code (the same
+// bytes as the characters for ASCII; a name in another script counts every byte of it).
 int crc16(const U16& text) {
   unsigned crc = 0xFFFF;
-  for (char16_t c : text) {
-    crc ^= static_cast<unsigned>(c & 0xFF) << 8;
+  for (unsigned char c : u8(text)) {
+    crc ^= static_cast<unsigned>(c) << 8;
     for (int k = 0; k < 8; ++k) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
   }
   return static_cast<int>(crc);

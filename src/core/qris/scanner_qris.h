@@ -5,8 +5,8 @@
 // The parser does not walk the tag-length-value structure: it cuts the payload at fixed marker
 // texts and at texts from the two code tables the server keeps (m_merchant_qris, m_bank_kode_qris),
 // then rebuilds the payload from the pieces. A code counts as understood only when its rebuild
-// without an amount equals it exactly (acceptQris). All texts are UTF-8; lengths and the checksum
-// count UTF-16 characters, the checksum taking the low eight bits of each.
+// without an amount equals it exactly (acceptQris). All texts are UTF-8; lengths count UTF-16
+// characters, the checksum runs over the UTF-8 bytes (for ASCII the same thing).
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -75,7 +75,7 @@ struct QrisPayment {
 };
 std::optional<QrisPayment> qrisPayment(Context& ctx, const Json& merchantRow, int64_t amount);
 
-// CRC-16/CCITT-FALSE over the low eight bits of each character: 0..65535.
+// CRC-16/CCITT-FALSE over the UTF-8 bytes of the text: 0..65535.
 int _calculateCRC16(std::string_view text);
 // The checksum as the payload writes it: four upper-case hexadecimal digits.
 std::string crcText(std::string_view text);

@@ -62,13 +62,29 @@ void saveSpecial(Context& ctx, Special s) {
   s.line.amount = s.negative ? -*amount : *amount;
   try {
     const std::string log = shopTable(ctx, "_transaksi_log");
+    bool refused = false;
     cart::cartEdit(ctx.db(), [&] {
       auto first = ctx.db().query("select id_transaksi from " + log + cartWhere() + " and " +
                                       db::checkIdentifier(s.line.markerColumn) + " = ? order by " + localKey(log) +
                                       " limit 1",
                                   with(cart::cartValues(ctx), {s.line.marker}));
-      replaceOrInsert(ctx, first.empty() ? db::sqlNull() : toSqlValue(first[0]["id_transaksi"]), s.line);
+      const db::SqlValue existing = first.empty() ? db::sqlNull() : toSqlValue(first[0]["id_transaksi"]);
+      if (s.negative) {
+        // What the discount takes off: the rest of the cart, the discount it replaces left out.
+        auto rest = ctx.db().query("select ifnull(sum(total), 0) n from " + log + cartWhere() +
+                                       " and id_transaksi is not ?",
+                                   with(cart::cartValues(ctx), {existing}));
+        if (*amount > asInt(rest[0]["n"])) {
+          refused = true;
+          return;
+        }
+      }
+      replaceOrInsert(ctx, existing, s.line);
     });
+    if (refused) {
+      ctx.ui().toast(kPotonganMelebihiTotal);
+      return;
+    }
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
   } catch (const std::exception& e) {
@@ -173,6 +189,10 @@ void setSimpanDtaSales(Context& ctx, const std::string& idTransaksi, const Row& 
   const std::string potonganText = slots.EditTextku(5);
   const int64_t bonus = cart::parseDigits(bonusText).value_or(0);
   const int64_t potongan = cart::parseDigits(potonganText).value_or(0);
+  if (potongan > 0 && static_cast<double>(potongan) > static_cast<double>(*qty) * asDouble(field(mainLine, "harga"))) {
+    ui.toast(kPotonganMelebihiTotal);
+    return;
+  }
   try {
     const std::string log = shopTable(ctx, "_transaksi_log");
     const db::SqlValue id = cart::idFromText(idTransaksi);

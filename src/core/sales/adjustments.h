@@ -15,6 +15,9 @@ namespace lumora::sales {
 
 class ProvideController;
 
+// A discount larger than what it takes off would make the sale negative: it is refused.
+inline constexpr char kPotonganMelebihiTotal[] = "Potongan Harga Tidak Boleh Lebih Besar dari Total Harga";
+
 // Whole-cart discount from text slot 17 (at least 200); a second one replaces the first.
 void setSimpanDataPotonganKeseluruhan(Context& ctx);
 // BPJS/KIS discount from text slot 18 (at least 200).

@@ -13,6 +13,7 @@
 #include "sales/simpan_data.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
+#include "shell/menu_dispatch.h"
 
 namespace lumora::sales {
 namespace {
@@ -104,6 +105,11 @@ bool simpandataDraft(Context& ctx, const std::string& kode, const std::function<
     ui.toast(kDraftBelumDipilih);
     return false;
   }
+  if (ctx.akun.status_work == "OFF") {
+    // A paid sale belongs to a shift.
+    ui.toast(shell::kStartWorkDulu);
+    return false;
+  }
   ui.showWait();
   bool found = false;
   try {
@@ -153,9 +159,10 @@ bool EditKeranjangDraft(Context& ctx, const std::string& kode, const std::functi
       found = true;
       const std::string log = shopTable(ctx, "_transaksi_log");
       const auto thrownAway = cartLines(ctx);
-      const std::string other = ctx.pos.draft_kode;
-      if (!other.empty() && other != kode && isHeldSale(ctx, other)) {
-        // The cart is another reopened held sale: it goes back to being held, never thrown away.
+      const std::string other = ctx.pos.draft_kode.empty() ? heldSaleInCart(ctx) : ctx.pos.draft_kode;
+      if (!other.empty() && isHeldSale(ctx, other)) {
+        // The cart is a reopened held sale (this one or another): it goes back to being held, never
+        // thrown away.
         putBack(ctx, other);
       } else {
         db::deleteSqlite(ctx.db(), log, std::string("where ") + cart::kCartWhere, cart::cartValues(ctx));
@@ -180,6 +187,20 @@ bool EditKeranjangDraft(Context& ctx, const std::string& kode, const std::functi
   setJumlahData(ctx);
   if (pageSwitch) pageSwitch(0);
   return true;
+}
+
+std::string heldSaleInCart(Context& ctx) {
+  const std::string log = shopTable(ctx, "_transaksi_log");
+  const std::string header = shopTable(ctx, "_transaksi");
+  auto rows = ctx.db().query("select l.kode_transaksi k from " + log + " l join " + header +
+                                 " h on h.kode_transaksi = l.kode_transaksi where l.id_jenis_transaksi = ? and "
+                                 "l.status_transaksi = ? and l.kode_transaksi <> '' and h.status_transaksi = ? limit 1",
+                             {jenisTransaksi(ctx), std::string(kKeranjang), std::string(kDraft)});
+  return rows.empty() ? std::string() : asText(rows[0]["k"]);
+}
+
+void restoreHeldSale(Context& ctx) {
+  if (ctx.pos.draft_kode.empty()) ctx.pos.draft_kode = heldSaleInCart(ctx);
 }
 
 }  // namespace lumora::sales

@@ -28,4 +28,11 @@ bool simpandataDraft(Context& ctx, const std::string& kode, const std::function<
 // cart (its header stays "Draft") and makes it pos.draft_kode, then shows page 0.
 bool EditKeranjangDraft(Context& ctx, const std::string& kode, const std::function<void(int)>& pageSwitch);
 
+// The code of the held sale whose lines are in the cart, read from the store ("" when the cart is
+// no held sale). A reopened held sale stays one across a restart.
+std::string heldSaleInCart(Context& ctx);
+
+// Sets pos.draft_kode from the store when it is empty and the cart holds a reopened held sale.
+void restoreHeldSale(Context& ctx);
+
 }  // namespace lumora::sales

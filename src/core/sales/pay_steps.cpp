@@ -9,6 +9,7 @@
 #include "sales/pos_calculator.h"
 #include "sales/simpan_data.h"
 #include "sales/transaksi_tables.h"
+#include "shell/menu_dispatch.h"
 
 namespace lumora::sales {
 namespace {
@@ -21,6 +22,13 @@ StepResult toPage(int page) {
   return r;
 }
 
+bool shiftStopped(Context& ctx) {
+  if (ctx.akun.status_work != "OFF") return false;
+  // A cashier screen left open across "Stop Work": a sale now would belong to no shift.
+  ctx.ui().toast(shell::kStartWorkDulu);
+  return true;
+}
+
 StepResult bayar(Context& ctx) {
   auto& pos = ctx.pos;
   if (setStatusCode(pos.tabel_kode) == 5 && !cartLineWith(ctx, "id_jasa", kIdDeposit).empty()) {
@@ -29,6 +37,10 @@ StepResult bayar(Context& ctx) {
   }
   if (pos.item_count == 0) {
     ctx.ui().toast(kProdukBelumDitambahkan);
+    return {};
+  }
+  if (grandTotal(ctx) < 0) {
+    ctx.ui().toast(kTotalKurangDariNol);
     return {};
   }
   pos.panePriority = PanePriority::left;
@@ -61,6 +73,7 @@ void fillCheckoutTotals(Context& ctx) {
 }
 
 StepResult quickChoice(Context& ctx, const std::string& jenisPembayaran, const std::string& status) {
+  if (shiftStopped(ctx)) return {};
   if (!LanjutPembayaran(ctx)) return {};
   fillCheckoutTotals(ctx);
   ctx.formSlots.setSpinnertxt(12, jenisPembayaran);
@@ -71,6 +84,7 @@ StepResult quickChoice(Context& ctx, const std::string& jenisPembayaran, const s
 
 StepResult SimpanTransaksiPenjualan(Context& ctx) {
   const std::string& label = ctx.pos.pay_label;
+  if ((label == "Bayar" || label == "Lanjut" || label == "Simpan") && shiftStopped(ctx)) return {};
   if (label == "Bayar") return bayar(ctx);
   if (label == "Lanjut") return quickChoice(ctx, kTunai, kTersimpan);
   if (label == "Simpan") return simpan(ctx);
@@ -172,6 +186,7 @@ std::optional<std::string> checkoutRefusal(const Context& ctx) {
   const auto& slots = ctx.formSlots;
   const std::string status = slots.getSpinnertxt(13), jenisKredit = slots.getSpinnertxt(14);
   const std::string text13 = slots.EditTextku(13);
+  if (ctx.pos.total < 0) return std::string(kTotalKurangDariNol);
   if (slots.EditTextku(11).empty()) return "Nama Transaksi Belum Di Isi";
   // A slot left empty is no choice either: nothing is saved without a payment kind and a status.
   const std::string jenis = slots.getSpinnertxt(12);

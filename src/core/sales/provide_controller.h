@@ -111,6 +111,9 @@ class ProvideController : public Notifier {
   void afterCartChange(Context& ctx);
   // The same when only the items whose lines have column = value changed.
   void afterCartChange(Context& ctx, const char* column, const db::SqlValue& value);
+  // The stock columns of the listed products read again: a line edit, a promo or a held sale
+  // changes them without naming the products to the catalogue.
+  void refreshListedStock(Context& ctx);
 };
 
 }  // namespace lumora::sales

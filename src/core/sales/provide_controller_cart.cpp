@@ -1,5 +1,6 @@
 // Products and menu items in the cart, the cart items and the cart totals.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "common/business.h"
@@ -370,6 +371,7 @@ void ProvideController::setDataKeranjang(Context& ctx) {
       for (const auto& g : groups)
         if (partOf(g.front(), group) == part) items.push_back(itemOfGroup(ctx, g, part, group));
     listKeranjang = std::move(items);
+    refreshListedStock(ctx);
   } catch (const std::exception& e) {
     logLine(std::string("setDataKeranjang: ") + errorText(e));
     return;
@@ -430,6 +432,27 @@ void ProvideController::setDataKeranjangItems(Context& ctx, const char* column, 
   setJumlahdataProvider(ctx);
   RefreshData();
   changedItems.reset();
+}
+
+void ProvideController::refreshListedStock(Context& ctx) {
+  static constexpr const char* kStock[] = {"stok_awal", "total_masuk", "total_keluar", "total_expired"};
+  const std::string table = shopTable(ctx, "_produk");
+  constexpr size_t kChunk = 500;
+  for (size_t from = 0; from < listProduk.size(); from += kChunk) {
+    const size_t to = std::min(listProduk.size(), from + kChunk);
+    db::SqlValues ids;
+    for (size_t i = from; i < to; ++i) ids.push_back(toSqlValue(field(listProduk[i], "id")));
+    auto rows = ctx.db().query("select id, stok_awal, total_masuk, total_keluar, total_expired from " + table +
+                                   " where id in (" + db::placeholders(ids.size()) + ")",
+                               ids);
+    std::map<std::string, const Json*> byId;
+    for (const auto& r : rows) byId.emplace(asText(r["id"]), &r);
+    for (size_t i = from; i < to; ++i) {
+      auto found = byId.find(asText(field(listProduk[i], "id")));
+      if (found == byId.end()) continue;
+      for (const char* c : kStock) listProduk[i][c] = (*found->second)[c];
+    }
+  }
 }
 
 void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& kode,

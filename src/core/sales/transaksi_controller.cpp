@@ -373,7 +373,9 @@ bool setTarikData(Context& ctx, const std::string& mode, const TarikRange& range
                   const std::string& choice) {
   auto& ui = ctx.ui();
   const bool sync = mode == kModeSync;
-  if (sync && choice == kHapusData && queued(ctx, word)) {
+  // A replacing pull would lose the queued rows, and a push would send them a second time beside the
+  // queue's own resend: both wait until the queue is resent.
+  if ((!sync || choice == kHapusData) && queued(ctx, word)) {
     ui.toastWarning(kMasihAdaResubmit);
     return false;
   }

@@ -7,6 +7,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
+#include "sales/drafts.h"
 #include "sales/provide_controller.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
@@ -222,6 +223,8 @@ int prepareGetPOSset(Context& ctx) {
   pos.meja_open = false;
   pos.draft_kode.clear();
   try {
+    // A held sale reopened before a restart is still the cart.
+    sales::restoreHeldSale(ctx);
     auto def = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id", "where nama = ?", "order by id limit 1",
                                 {sales::shopTable(ctx, "_transaksi_log")});
     if (!def.empty()) {
@@ -251,6 +254,7 @@ bool keluarKeranjang(Context& ctx) {
     const db::SqlValues cartValues = {sales::jenisTransaksi(ctx), std::string(sales::kKeranjang)};
     db.transaction([&] {
       auto lines = db::selectSqlite(db, log, "*", cart, "", cartValues);
+      sales::restoreHeldSale(ctx);
       std::optional<std::string> loaded;
       if (!ctx.pos.draft_kode.empty()) {
         auto h = db::selectSqlite(db, header, "ifnull(status_transaksi, '') s", "where kode_transaksi = ?", "limit 1",

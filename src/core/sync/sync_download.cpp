@@ -160,6 +160,7 @@ void getDownloadData(Context& ctx, const std::string& id) {
     logLine("download of table " + id + " stopped: " + std::string(errorText(e)));
   }
   ctx.syncdata.sync_running = false;
+  ctx.syncdata.downloaded.notifyListeners();
 }
 
 void simpandatasinkornisasi(Context& ctx, const std::function<void()>& marked) {

@@ -1,12 +1,14 @@
 // The cart list: its rows by kind of item, the edit action, Ctrl+Enter and the keyboard-wedge scanner.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/cashier/data_list_keranjang.h"
 #include "app/cashier/pos_edit_keranjang.h"
+#include "app/cashier/pos_produk.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/tampilan_kiri.h"
 #include "app/common/barcode_listener.h"
@@ -160,6 +162,66 @@ TEST(CartList, AKeyboardWedgeScanAddsTheProductOfTheCode) {
   t.f.pressEnter();
   EXPECT_TRUE(t.f.ui.screenToasts.empty());
   EXPECT_EQ(t.f.cartLines().size(), 1u);
+}
+
+// A tap leaves the focus on the tile; the scan that follows adds only the scanned product, its Enter
+// never taps the tile. A tile reached by keys takes Enter, arrows move between tiles, and Ctrl+Enter
+// pays from a tile too.
+TEST(CartList, AScanAfterATapAddsOnlyTheScannedProduct) {
+  CartList t("10002", 2);
+  auto* grid = t.f.screen->findChild<POSGrid*>();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_GE(grid->tileCount(), 7);
+  ProdukTile* tapped = grid->tile(0);
+  QTest::mouseClick(tapped, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), tapped);
+  const auto tappedId = tapped->entry()["id"];
+  std::string code;
+  for (int i = 1; i < grid->tileCount() && code.empty(); ++i)
+    if (grid->tile(i)->entry()["id"] != tappedId) code = grid->tile(i)->entry()["kode_produk"].get<std::string>();
+  ASSERT_FALSE(code.empty());
+
+  t.list()->wedge()->setClock([&t] { return t.now; });
+  for (QChar c : QString::fromStdString(code)) {
+    t.now += 1;
+    QTest::keyClick(t.f.window(), c.toLatin1());
+  }
+  t.f.pressEnter();
+  auto lines = t.f.cartLines();
+  ASSERT_EQ(lines.size(), 2u);
+  for (const auto& l : lines) EXPECT_EQ(l["jumlah"], 1) << l.dump();
+
+  // By keys: an arrow moves to the next tile, Enter taps it; Ctrl+Enter from a tile is the pay step.
+  QTest::keyClick(t.f.window(), Qt::Key_Right);
+  ASSERT_EQ(QApplication::focusWidget(), grid->tile(1));
+  QTest::keyClick(t.f.window(), Qt::Key_Down);
+  ASSERT_EQ(QApplication::focusWidget(), grid->tile(1 + POSGrid::kColumns));
+  QTest::keyClick(t.f.window(), Qt::Key_Up);
+  t.now += 1000;  // a person's keys, no scan
+  QTest::keyClick(t.f.window(), Qt::Key_Return);
+  int64_t units = 0;
+  for (const auto& l : t.f.cartLines()) units += l["jumlah"].get<int64_t>();
+  EXPECT_EQ(units, 3);
+  QTest::keyClick(t.f.window(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(t.f.ctx->pos.pay_label, "Lanjut");
+}
+
+// A download that ends while the cashier screen is open shows its products in the catalogue.
+TEST(CartList, TheCatalogueShowsDownloadedProducts) {
+  CartList t("10002", 2);
+  auto* grid = t.f.screen->findChild<POSGrid*>();
+  ASSERT_NE(grid, nullptr);
+  const int before = grid->tileCount();
+  t.f.ctx->db().exec("DELETE FROM t_retail_produk");
+  t.f.ctx->syncdata.downloaded.notifyListeners();
+  QApplication::processEvents();
+  EXPECT_EQ(grid->tileCount(), 0);
+  lumora::testing::insertRow(t.f.ctx->db(), "t_retail_produk", lumora::testing::produkRow(900001, "Kopi Baru", 5000, 10));
+  t.f.ctx->syncdata.downloaded.notifyListeners();
+  QApplication::processEvents();
+  ASSERT_EQ(grid->tileCount(), 1);
+  EXPECT_EQ(grid->tile(0)->nameText(), "Kopi Baru");
+  EXPECT_GT(before, 0);
 }
 
 TEST(CartList, APauseOfMoreThan200MsStartsTheCodeAgain) {

@@ -146,6 +146,26 @@ TEST(Datetime, OptionalDatesOfGeneratedFormsStayEmptyUntilPickedAndCanBeCleared)
   EXPECT_EQ(d->shownText(), "");
 }
 
+// Editing a row shows its stored optional date and sends it back unchanged; only a date the user
+// empties stays empty, also when the form is drawn again.
+TEST(Datetime, AnOptionalDateKeepsTheStoredValue) {
+  FormPage p;
+  auto& fs = p.context().formSlots;
+  auto* d = p.add(new Datetime(p.context(), "date", "2023-08-17", "4", "Tanggal Lahir", QDate(2020, 1, 1),
+                               std::nullopt, true));
+  p.settle();
+  EXPECT_EQ(fs.getDateku("4"), "2023-08-17");
+  EXPECT_EQ(d->shownDate(), QDate(2023, 8, 17));
+  auto* clear = d->findChild<QToolButton*>("datetimeClear");
+  EXPECT_TRUE(clear->isVisible());
+  QTest::mouseClick(clear, Qt::LeftButton);
+  EXPECT_EQ(fs.getDateku("4"), "");
+  auto* again = p.add(new Datetime(p.context(), "date", "2023-08-17", "4", "Tanggal Lahir", QDate(2020, 1, 1),
+                                   std::nullopt, true));
+  EXPECT_EQ(fs.getDateku("4"), "");
+  EXPECT_EQ(again->shownText(), "");
+}
+
 TEST(DatetimeFormat, FillsTheSlotWithNowAndPicksFromTheCurrentTime) {
   FormPage p;
   auto& fs = p.context().formSlots;

@@ -285,6 +285,50 @@ TEST(ListScreen, AddDialogReloadsTheListWhenClosed) {
   EXPECT_EQ(list->rowCount(), 4);
 }
 
+// A closed add dialog empties the form slots; the filter drop-down still shows the filter the list
+// runs, and choosing "Semua" again shows every row.
+TEST(ListScreen, TheFilterShownIsTheFilterRun) {
+  Screens s(6);
+  auto* list = s.openList();
+  QTest::mouseClick(list->filterToggle(), Qt::LeftButton);
+  s.settle();
+  auto* combo = list->filterPanel()->findChild<QComboBox*>();
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);
+  s.settle();
+  ASSERT_EQ(list->rowCount(), 3);
+
+  QTest::mouseClick(list->addButton(), Qt::LeftButton);
+  s.settle();
+  QWidget* dialog = s.topDialog();
+  ASSERT_NE(dialog, nullptr);
+  QTest::mouseClick(dialog->findChild<TitleBar*>()->findChild<QAbstractButton*>(), Qt::LeftButton);
+  s.flush();
+  EXPECT_EQ(list->rowCount(), 3);
+  combo = list->filterPanel()->findChild<QComboBox*>();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentText(), "A=>Aktif");
+
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Up);
+  s.settle();
+  EXPECT_EQ(list->rowCount(), 6);
+  EXPECT_EQ(list->filterPanel()->findChild<QComboBox*>()->currentText(), "Semua Status");
+}
+
+// Rows that a download stores while the list is open show at once, not only when it opens again.
+TEST(ListScreen, DownloadedRowsShowAtOnce) {
+  Screens s(0);
+  auto* list = s.openList();
+  ASSERT_NE(list->findChild<QLabel*>("listEmptyText"), nullptr);
+  s.addRows(3);
+  s.ctx.syncdata.downloaded.notifyListeners();
+  s.settle();
+  EXPECT_EQ(list->rowCount(), 3);
+  auto* empty = list->findChild<QLabel*>("listEmptyText");
+  EXPECT_TRUE(empty == nullptr || !empty->isVisibleTo(list));
+}
+
 TEST(ListScreen, SavingARequiredGapShowsItsMessageAndAsksNothing) {
   Screens s(1);
   auto* list = s.openList();

@@ -54,6 +54,29 @@ TEST(SetEditTex, NumberFieldKeepsOnlyDigitsTypedOrPasted) {
   EXPECT_EQ(p.ctx().formSlots.EditTextku("3"), "9876");
 }
 
+// A stored fraction opens as the number it is and stays one while it is edited; whole numbers still
+// drop the dots typed as thousands.
+TEST(SetEditTex, AStoredFractionIsEditedAsTheNumberItIs) {
+  FieldPage p;
+  SetEditTex* field = p.add(EditTextOtomatis(p.ctx(), "5", "Harga", false, "3500.5", "number"));
+  EXPECT_EQ(field->lineEdit()->text(), "3500.5");
+  field->lineEdit()->setFocus();
+  field->lineEdit()->end(false);
+  QTest::keyClicks(field->lineEdit(), "1.");
+  EXPECT_EQ(p.ctx().formSlots.EditTextku("5"), "3500.51");
+  field->lineEdit()->end(false);
+  QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+  QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(p.ctx().formSlots.EditTextku("5"), "3500");
+
+  SetEditTex* whole = p.add(EditTextOtomatis(p.ctx(), "6", "Harga", false, "3500", "number"));
+  whole->lineEdit()->setFocus();
+  whole->lineEdit()->end(false);
+  QTest::keyClicks(whole->lineEdit(), ".000");
+  EXPECT_EQ(p.ctx().formSlots.EditTextku("6"), "3500000");
+}
+
 TEST(SetEditTex, NumberLabelAmounts) {
   struct Case {
     QString text, shown;

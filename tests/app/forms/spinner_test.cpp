@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QWheelEvent>
 
 #include "app/common/dialogs.h"
 #include "app/startup/my_app.h"
@@ -157,6 +158,29 @@ TEST(SpinnerStandar, HintTitleLinesAndChoosingByMouseAndKeyboard) {
   EXPECT_FALSE(bare->findChild<QLabel*>("choiceHeading")->isVisible());
   EXPECT_FALSE(bare->findChild<QLabel*>("choiceTitleLine")->isVisible());
   EXPECT_TRUE(lumora::testing::saveGrab(p.root.get(), "spinner_standar.png"));
+}
+
+// A wheel turned over a drop-down while the form scrolls changes nothing; once the drop-down is in
+// use (it has the focus), the wheel picks its next choice.
+TEST(SpinnerStandar, TheWheelChangesOnlyTheDropDownInUse) {
+  FormPage p;
+  auto& fs = p.context().formSlots;
+  auto* s = p.add(new SpinnerStandar(p.context(), optionChoices("0.05_!_0.10_!_0.15"), "0.10", "6", "Komisi"));
+  p.settle();
+  QComboBox* combo = s->comboBox();
+  auto wheel = [&] {
+    const QPoint at = combo->rect().center();
+    QWheelEvent e(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &e);
+  };
+  p.root->setFocus();
+  wheel();  // left to the scrolling form
+  EXPECT_EQ(fs.getSpinnertxt("6"), "0.10");
+  EXPECT_FALSE(combo->hasFocus());
+  combo->setFocus();
+  wheel();
+  EXPECT_EQ(fs.getSpinnertxt("6"), "0.15");
 }
 
 }  // namespace

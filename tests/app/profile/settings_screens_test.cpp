@@ -135,6 +135,8 @@ TEST(SettingRowsScreens, OpenOnTheStoredChoiceAndSaveAfterTheQuestion) {
   EXPECT_EQ(s.top(), nota) << "the screen stays";
   s.key(Qt::Key_Escape);
 
+  // A shop that chose "Offline": the screen opens on it and changes it.
+  s.ctx->db().exec("update m_settingan_aplikasi set status = (nama_fild = 'Offline') where kategori = 'Koneksi'");
   auto* koneksi = pushed<SettingKoneksi>(s, "setting_koneksi");
   auto* radio = qobject_cast<RadioBottomm*>(koneksi->control());
   ASSERT_TRUE(radio);

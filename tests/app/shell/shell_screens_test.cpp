@@ -1,6 +1,9 @@
 // The shell's screens driven by mouse and keyboard at 1366x768, each grabbed to a PNG.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -11,6 +14,7 @@
 #include "app/forms/koneksi_widget.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
+#include "app/forms/datetime.h"
 #include "app/shell/bio_metric.h"
 #include "app/shell/dashboard.h"
 #include "app/shell/halaman_utama.h"
@@ -256,6 +260,47 @@ TEST(DashboardScreen, FiguresTotalsAndChart) {
   ShellWindow::tap(dash->findChild<QWidget*>("lihatData1")->findChild<QPushButton*>());
   ASSERT_TRUE(QTest::qWaitFor([&] { return dash->totalsGrid() != nullptr; }, 5000));
   EXPECT_EQ(values(dash->totalsGrid())["Total Pemasukan Lainnya "], "Rp.0");
+}
+
+// The chart names the months as the app does, short enough to fit; its value axis steps in whole
+// amounts, also with nothing sold; the date filters read as the app writes dates.
+TEST(DashboardScreen, ChartAxesAndDatesReadAsTheAppWritesThem) {
+  struct Step {
+    double raw, step;
+  };
+  for (auto c : {Step{0, 1}, Step{0.3, 1}, Step{3, 5}, Step{1.5, 2}, Step{24, 25}, Step{260, 500}, Step{275000, 500000}})
+    EXPECT_EQ(wholeAxisStep(c.raw), c.step) << c.raw;
+
+  ShellWindow w;
+  Context& ctx = w.context();
+  ctx.formSlots.setDate("1", "2026-01-01");
+  auto* dash = w.show(new Dashboard(ctx));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dash->chart() != nullptr; }, 5000));
+  // The chart is read through its objects' properties: the charts library is the module's alone.
+  auto* view = qobject_cast<QGraphicsView*>(dash->chart());
+  ASSERT_NE(view, nullptr);
+  QStringList months;
+  QObject* y = nullptr;
+  for (QGraphicsItem* item : view->scene()->items()) {
+    QGraphicsObject* object = item->toGraphicsObject();
+    if (!object || !object->inherits("QChart")) continue;
+    for (QObject* a : object->findChildren<QObject*>()) {
+      if (a->inherits("QBarCategoryAxis")) months = a->property("categories").toStringList();
+      if (a->inherits("QValueAxis")) y = a;
+    }
+  }
+  ASSERT_EQ(months.size(), 12);
+  EXPECT_EQ(months[0], "Jan");
+  EXPECT_EQ(months[7], "Agu");
+  EXPECT_EQ(months[8], "Sep");
+  EXPECT_EQ(dash->chart()->property("monthNames").toStringList()[8], "September");
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ(y->property("min").toDouble(), 0);
+  EXPECT_EQ(y->property("max").toDouble(), 4);
+  EXPECT_EQ(y->property("tickCount").toInt(), 5);
+  auto dates = dash->findChildren<Datetime*>();
+  ASSERT_FALSE(dates.empty());
+  EXPECT_EQ(dates[0]->shownText(), "01/01/2026");
 }
 
 TEST(DashboardScreen, AFailingLoaderShowsItsText) {

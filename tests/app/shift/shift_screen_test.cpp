@@ -15,6 +15,7 @@
 #include "../../core/account/account_support.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/shell/menu_atas.h"
+#include "app/common/toast.h"
 #include "app/shift/tile_map.h"
 #include "app/startup/my_app.h"
 #include "db/db_helper.h"
@@ -241,6 +242,47 @@ TEST(ShiftScreen, StoredCashOpensTheStopAndThePrinterDecides) {
   EXPECT_TRUE(has("PRODUK TERJUAL"));
   EXPECT_TRUE(has("LAPORAN TRANSAKSI"));
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Nama Kasir", 0) == 0; }), 1);
+}
+
+// The message of a refusal is seen while the shift screen's card is open, at both till sizes, also
+// when it wraps to two lines; the cash count shows what is typed and all of its buttons.
+TEST(ShiftScreen, MessagesAndTheCashCountAreSeenAtBothTillSizes) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SCOPED_TRACE(size.width());
+    ShiftApp app;
+    app.root->resize(size);
+    lumora::setSize(app.ctx().setting_size, 0, size.width(), size.height());
+    app.settle();
+    ASSERT_TRUE(shift::startWork(app.ctx(), "2024-03-07 08:00:00", "", ""));
+    GetViewMaps* s = app.open();
+    db::insertSqlite(app.ctx().db(), "m_resubmit", "nama_tabel, status, isi_data", "'t_retail_transaksi', 'insert', ''");
+    app.proses(s);
+    app.settle();
+    QFrame* toast = app.root->toasts()->current();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(toast->isVisible());
+    EXPECT_TRUE(app.root->rect().contains(toast->geometry()));
+    EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), QString("shift_message_%1.png").arg(size.width())));
+    db::deleteSqlite(app.ctx().db(), "m_resubmit", "", {});
+
+    app.proses(s);
+    QWidget* cash = app.top();
+    ASSERT_EQ(cash->objectName(), "totalTunaiDialog");
+    app.settle();
+    auto* field = cash->findChild<SetEditTex*>("totalTunai");
+    QTest::keyClicks(field->lineEdit(), "1250000");
+    app.settle();
+    QLineEdit* line = field->lineEdit();
+    EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance("1250000") + 8);
+    EXPECT_GE(line->height(), line->fontMetrics().height());
+    const QRect card = cash->rect();
+    for (auto* b : cash->findChildren<QPushButton*>()) {
+      const QRect r(b->mapTo(cash, QPoint()), b->size());
+      EXPECT_TRUE(card.contains(r)) << b->text().toStdString();
+      EXPECT_GE(b->height(), b->fontMetrics().height());
+    }
+    EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), QString("shift_cash_count_%1.png").arg(size.width())));
+  }
 }
 
 TEST(ShiftScreen, RefusalsBeforeAnyWrite) {

@@ -4,6 +4,7 @@
 
 #include "account/akun.h"
 #include "account_support.h"
+#include "build_config.h"
 #include "net/curl_transport.h"
 
 namespace lumora::account {
@@ -57,10 +58,13 @@ TEST_F(Login, ARightPasswordStoresTheAccountAndItsLayout) {
   EXPECT_GT(countOf(db(), "m_mobile_menu"), 0);
 
   EXPECT_EQ(settings().dump(),
-            R"([{"kategori":"Nota","nama_fild":"Kode Transaksi","status":1},{"kategori":"Nota","nama_fild":"Nama Transaksi","status":0},)"
+            std::string(R"([{"kategori":"Nota","nama_fild":"Kode Transaksi","status":1},{"kategori":"Nota","nama_fild":"Nama Transaksi","status":0},)"
             R"({"kategori":"Nota","nama_fild":"Logo","status":1},{"kategori":"Nota","nama_fild":"Nama Unit Usaha","status":1},)"
-            R"({"kategori":"Nota","nama_fild":"Alamat","status":0},{"kategori":"Nota","nama_fild":"No Telepon","status":0},)"
-            R"({"kategori":"Koneksi","nama_fild":"Online & Offline","status":0},{"kategori":"Koneksi","nama_fild":"Offline","status":1},)"
+            R"({"kategori":"Nota","nama_fild":"Alamat","status":0},{"kategori":"Nota","nama_fild":"No Telepon","status":0},)")
+            // A new install starts in the build's connection mode.
+            + std::string(std::string(build::kFirstConnection) == "Offline"
+                              ? R"({"kategori":"Koneksi","nama_fild":"Online & Offline","status":0},{"kategori":"Koneksi","nama_fild":"Offline","status":1},)"
+                              : R"({"kategori":"Koneksi","nama_fild":"Online & Offline","status":1},{"kategori":"Koneksi","nama_fild":"Offline","status":0},)") +
             R"({"kategori":"Timeline","nama_fild":"Timeline Bulanan","status":0},{"kategori":"Timeline","nama_fild":"Timeline Mingguan","status":1},)"
             R"({"kategori":"Timeline","nama_fild":"Timeline Harian","status":0}])");
 }

@@ -216,6 +216,46 @@ TEST(DevServer, CountsComeAsNumbersOrDigitTexts) {
   }
 }
 
+// A second devserver on a taken port refuses to start instead of sharing the port and half of the
+// requests with the first one.
+TEST(DevServer, APortAlreadyTakenIsRefused) {
+  auto first = startDevServer();
+  devserver::DevServerOptions options;
+  options.port = first->port();
+  devserver::DevServer second(options);
+  try {
+    second.start();
+    ADD_FAILURE() << "a second server listens on " << first->port();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("127.0.0.1:" + std::to_string(first->port())), std::string::npos) << e.what();
+  }
+  net::CurlTransport http;
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(http.send({"GET", first->apiBase() + "jumlah-manajemen", {{"token", kTestDefaultToken}}, ""}).status, 200);
+  EXPECT_EQ(first->requestCount("jumlah-manajemen"), 4);
+}
+
+// With its demo rows the devserver serves pictures of its own for the menus, shops and demo products;
+// a picture nobody drew or uploaded stays missing, and without the demo rows none is served.
+TEST(DevServer, DemoPicturesForMenusShopsAndProducts) {
+  devserver::DevServerOptions options;
+  options.demoRows = true;
+  auto demo = startDevServer(options);
+  auto plain = startDevServer();
+  net::CurlTransport http;
+  const std::string png = std::string("\x89PNG", 4);
+  for (const char* path : {"dokumen-file/gambar_master-menu-mobile/produk.png", "dokumen-file/toko/2.png",
+                           "dokumen-file/produk/0002/1.png"}) {
+    SCOPED_TRACE(path);
+    auto res = http.send({"GET", demo->imageHost() + path, {}, ""});
+    EXPECT_EQ(res.status, 200);
+    EXPECT_EQ(res.body.substr(0, 4), png);
+    EXPECT_EQ(http.send({"GET", plain->imageHost() + path, {}, ""}).status, 404);
+  }
+  EXPECT_EQ(http.send({"GET", demo->imageHost() + "dokumen-file/produk/0002/99999.png", {}, ""}).status, 404);
+  EXPECT_EQ(http.send({"GET", demo->imageHost() + "dokumen-file/../../etc/passwd", {}, ""}).status, 404);
+}
+
 TEST(DevServerCodec, PathSegmentsAreSplitBeforeDecoding) {
   struct Case {
     std::string target;

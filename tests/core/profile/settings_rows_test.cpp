@@ -6,6 +6,7 @@
 
 #include "account/akun.h"
 #include "account/login.h"
+#include "build_config.h"
 #include "db/db_helper.h"
 #include "support/shop_tables.h"
 #include "support/test_context.h"
@@ -44,7 +45,7 @@ TEST(SettingRows, ChoicesAndTheStoredChoice) {
             "Kode Transaksi_!_Nama Transaksi_!_Logo_!_Nama Unit Usaha_!_Alamat_!_No Telepon");
   EXPECT_EQ(settingChosen(*s.t, SettingKind::nota), "Kode Transaksi_!_Logo_!_Nama Unit Usaha");
   EXPECT_EQ(settingChoices(*s.t, SettingKind::koneksi), "Online & Offline_!_Offline");
-  EXPECT_EQ(settingChosen(*s.t, SettingKind::koneksi), "Offline");
+  EXPECT_EQ(settingChosen(*s.t, SettingKind::koneksi), build::kFirstConnection) << "a new install's mode";
   EXPECT_EQ(settingChoices(*s.t, SettingKind::ppn), "PPN 11%_!_PPN 12%_!_PPN Pecahan");
   EXPECT_EQ(settingChosen(*s.t, SettingKind::ppn), kTidakAda) << "no PPN row yet";
   // A shop whose VAT table has not come down offers nothing.

@@ -62,9 +62,12 @@ TEST(QrisChecksum, CrcIsCcittFalseInUpperCaseHex) {
   EXPECT_EQ(_calculateCRC16("123456789"), 0x29B1);
   EXPECT_EQ(crcText("123456789"), "29B1");
   EXPECT_EQ(crcText(""), "FFFF");
-  // One byte per character, the low eight bits of its code: U+20AC counts as 0xAC, as U+00AC does.
-  EXPECT_EQ(_calculateCRC16("\u20AC"), _calculateCRC16("\u00AC"));
-  EXPECT_NE(_calculateCRC16("\u00AC"), _calculateCRC16("\xC2\xAC" "0"));
+  // Over the UTF-8 bytes, as a wallet reads the code: U+20AC is E2 82 AC, U+00AC is C2 AC.
+  EXPECT_EQ(_calculateCRC16("\u20AC"), 0x0B51);
+  EXPECT_EQ(_calculateCRC16("\u00AC"), 0x195F);
+  EXPECT_EQ(_calculateCRC16("\u5496\u5561"), 0x4C32);
+  // A code with a Chinese name whose checksum a wallet made is valid.
+  EXPECT_TRUE(_validateChecksum("5905\u5496\u5561\u5C4B" "6304" "92BF"));
 }
 
 TEST(QrisChecksum, ValidOnlyWithTheExactUpperCaseDigits) {
@@ -182,7 +185,7 @@ TEST(QrisParse, RealisticStaticMerchants) {
   }
 }
 
-TEST(QrisParse, NonAsciiNamesCountUtf16CharactersAndChecksumTheirLowByte) {
+TEST(QrisParse, NonAsciiNamesCountUtf16CharactersAndChecksumTheirUtf8Bytes) {
   Merchant m = kWarung;
   m.name = "KOPI \u00D6ZT\u00DCRK \u20AC";  // Latin-1 letters and a character above U+00FF
   m.city = "DEPOK \U0001F600";                 // a character outside the BMP counts as two

@@ -119,6 +119,61 @@ TEST(SpecialLines, ASecondEntryReplacesTheFirst) {
   EXPECT_EQ(t->pos.total, 39200);
 }
 
+// A discount never takes off more than the rest of the cart holds: the sale cannot turn negative.
+TEST(SpecialLines, ADiscountAboveWhatItTakesOffIsRefused) {
+  struct Case {
+    const char* name;
+    void (*save)(Context&);
+    const char* slot;
+    const char* amount;
+    bool taken;
+  };
+  for (const auto& c : std::vector<Case>{{"whole-cart above the cart", setSimpanDataPotonganKeseluruhan, "17", "73600", false},
+                                         {"whole-cart of the whole cart", setSimpanDataPotonganKeseluruhan, "17", "10000", true},
+                                         {"BPJS/KIS above the cart", setSimpanDataPotonganBPJS, "18", "10001", false}}) {
+    SCOPED_TRACE(c.name);
+    Adjust t("10008");
+    t.pc.addProdukProvider(*t, "1", "Beras");
+    t->formSlots.setEdit(c.slot)->setText(c.amount);
+    const Json before = t.rows("_transaksi_log");
+    c.save(*t);
+    if (c.taken) {
+      EXPECT_TRUE(t.ui.toasts().empty());
+      EXPECT_EQ(t->pos.total, 0);
+    } else {
+      EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{kPotonganMelebihiTotal});
+      EXPECT_EQ(t.rows("_transaksi_log"), before);
+      EXPECT_EQ(t->pos.total, 10000);
+    }
+  }
+
+  // Replacing a discount measures the new one against the goods, not against the old discount.
+  Adjust t;
+  t.pc.addProdukProvider(*t, "1", "Beras");
+  t->formSlots.setEdit(17)->setText("6000");
+  setSimpanDataPotonganKeseluruhan(*t);
+  t->formSlots.setEdit(17)->setText("9000");
+  setSimpanDataPotonganKeseluruhan(*t);
+  EXPECT_EQ(t->pos.total, 1000);
+  t->formSlots.setEdit(17)->setText("10500");
+  setSimpanDataPotonganKeseluruhan(*t);
+  EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{kPotonganMelebihiTotal});
+  EXPECT_EQ(t->pos.total, 1000);
+
+  // A line's discount is at most the line: 2 x 10000 takes 20000 off, not 20001.
+  const Json main = t.rows("_transaksi_log", "where id_produk = 1").at(0);
+  const std::string id = std::to_string(main["id_transaksi"].get<int64_t>());
+  t->formSlots.setEdit(2)->setText("Beras");
+  t->formSlots.setEdit(3)->setText("2");
+  t->formSlots.setEdit(4)->setText("");
+  t->formSlots.setEdit(5)->setText("20001");
+  t.ui.clear();
+  setSimpanDtaSales(*t, id, main, "", "", t.pageSwitch);
+  EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{kPotonganMelebihiTotal});
+  EXPECT_EQ(t.rows("_transaksi_log", "where id_produk = 1").size(), 1u);
+  EXPECT_TRUE(t.pages.empty());
+}
+
 TEST(MemberDiscount, RoundsHalvesAwayAndAppliesToTheCartTotalAsItStands) {
   Adjust t;
   t.insert("_member", {{"kode_member", "M01"}, {"nama_member", "Ani"}, {"tlp", "0812"}, {"diskon", 0.1}});

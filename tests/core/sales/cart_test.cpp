@@ -66,6 +66,26 @@ TEST(Cart, TwoTapsGiveOneLineOfTwo) {
   EXPECT_EQ(notified, 2);
 }
 
+// A line edit and a held sale change the stock without naming the product to the catalogue: the
+// listed stock follows the store once the cart is read again.
+TEST(Cart, ListedStockFollowsTheStore) {
+  Cart t;
+  t.insert("_produk", testing::produkRow(1, "Beras", 12000, 75));
+  t.insert("_produk", testing::produkRow(2, "Gula", 9000, 20));
+  t.pc.setDataProduk(*t);
+  t.pc.addProdukProvider(*t, "1", "Beras");
+  ASSERT_EQ(t.pc.listProduk[0]["total_keluar"], 1);
+  // What the line edit page and a promo do: they write the lines and recompute the totals.
+  t->db().run("UPDATE " + t.table("_transaksi_log") + " SET jumlah = 3, total = 36000 where id_produk = 1");
+  t.insert("_transaksi_log", testing::saleLine(77, "PRD2 / Gula", 4, 9000, "Keranjang", {{"id_produk", 2}}));
+  SingkronProduk(*t, int64_t{1});
+  SingkronProduk(*t, int64_t{2});
+  t.pc.setDataKeranjang(*t);
+  EXPECT_EQ(t.pc.listProduk[0]["total_keluar"], t.keluar(1));
+  EXPECT_EQ(t.pc.listProduk[0]["total_keluar"], 3);
+  EXPECT_EQ(t.pc.listProduk[1]["total_keluar"], 4);
+}
+
 TEST(Cart, StockOnHandCountsTheCartAndBonusLines) {
   Cart t;
   t.insert("_produk", testing::produkRow(1, "Beras", 12000, 10));

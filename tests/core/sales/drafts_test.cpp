@@ -4,6 +4,7 @@
 
 #include "sales/provide_controller.h"
 #include "sales/simpan_data.h"
+#include "shell/menu_dispatch.h"
 #include "support/sale_rows.h"
 
 namespace lumora::sales {
@@ -267,6 +268,53 @@ TEST(HeldSales, ReopeningAnotherPutsTheFirstBackAsHeld) {
   EXPECT_TRUE(t.rows("_transaksi", "where kode_transaksi = 'PJ-C'").empty());
   EXPECT_EQ(t.rows("_transaksi", "where kode_transaksi = 'PJ-A'").size(), 1u);
   EXPECT_EQ(t.rows("_transaksi_log", "where kode_transaksi = 'PJ-A'").size(), 2u);
+}
+
+// Which held sale is in the cart is read from the store: after a restart, opening it again or
+// leaving the cashier page keeps its lines, and the cashier screen knows it again.
+TEST(HeldSales, AReopenedHeldSaleOutlivesARestart) {
+  for (const char* next : {"reopen again", "leave the cashier page", "open the cashier screen"}) {
+    SCOPED_TRACE(next);
+    Held t;
+    t.add("1", 2);
+    t.add("2");
+    ASSERT_TRUE(setSimpanDraft(*t));
+    t.pc.deleteAlldataKeranjangProvider(*t);
+    ASSERT_TRUE(EditKeranjangDraft(*t, kKode, t.pageSwitch));
+    t.add("2");  // a line added after reopening belongs to it too
+    t.restart();
+    ASSERT_EQ(t->pos.draft_kode, "");
+
+    const std::string action = next;
+    if (action == "reopen again") {
+      ASSERT_TRUE(EditKeranjangDraft(*t, kKode, t.pageSwitch));
+      EXPECT_EQ(t.cartLines().size(), 2u);
+      EXPECT_EQ(t->pos.total, 400);
+      EXPECT_EQ(t->pos.draft_kode, kKode);
+    } else if (action == "leave the cashier page") {
+      ASSERT_TRUE(shell::keluarKeranjang(*t));
+      EXPECT_TRUE(t.cartLines().empty());
+      EXPECT_EQ(t.rows("_transaksi_log", "where kode_transaksi = ? and status_transaksi = 'Draft'", {kKode}).size(), 2u);
+      EXPECT_EQ(t.rows("_transaksi").at(0)["total"], 400);
+    } else {
+      shell::prepareGetPOSset(*t);
+      EXPECT_EQ(t->pos.draft_kode, kKode);
+    }
+    EXPECT_EQ(t.rows("_transaksi").at(0)["status_transaksi"], "Draft");
+    EXPECT_EQ(t.keluar(1), 2);
+    EXPECT_EQ(t.keluar(2), 2);
+  }
+}
+
+// A held sale is not saved as paid while no shift is open.
+TEST(HeldSales, NotSavedAsPaidAfterStopWork) {
+  Held t;
+  t.heldSale("PJ-A", "Meja 1", 1);
+  t->akun.status_work = "OFF";
+  EXPECT_FALSE(simpandataDraft(*t, "PJ-A", t.pageSwitch));
+  EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{"Silahkan Lakukan Start Work"});
+  EXPECT_EQ(t.rows("_transaksi").at(0)["status_transaksi"], "Draft");
+  EXPECT_TRUE(t.queued().empty());
 }
 
 // A worker hire's rows go to the server once, with the save that finishes the sale.

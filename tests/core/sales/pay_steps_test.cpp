@@ -186,6 +186,57 @@ TEST(PaySteps, RentalDepositStopsBayar) {
   EXPECT_EQ(t->pos.pay_label, "Bayar");
 }
 
+// A cart whose discounts outweigh its goods is never paid nor saved, whichever step it reaches.
+TEST(PaySteps, ANegativeTotalIsNoSale) {
+  ShopContext t;
+  cart(t, {{1, 10000}});
+  t.insert("_transaksi_log", testing::saleLine(900, "Potongan Harga Keseluruhan", 1, -15000, "Keranjang",
+                                               {{"id_produk", -1}}));
+  setJumlahData(*t);
+  ASSERT_EQ(t->pos.total, -5000);
+  EXPECT_FALSE(SimpanTransaksiPenjualan(*t).page);
+  EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{kTotalKurangDariNol});
+  EXPECT_EQ(t->pos.pay_label, "Bayar");
+
+  // A discount that became too large after the checkout opened is caught at "Simpan".
+  t->pos.pay_label = "Simpan";
+  t->formSlots.setEdit(11)->setText("Transaksi Penjualan");
+  t->formSlots.setSpinnertxt(12, "TUNAI");
+  t->formSlots.setSpinnertxt(13, "Tersimpan");
+  t.ui.clear();
+  EXPECT_FALSE(SimpanTransaksiPenjualan(*t).page);
+  EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{kTotalKurangDariNol});
+  EXPECT_TRUE(t.rows("_transaksi").empty());
+  EXPECT_TRUE(t.queued().empty());
+}
+
+// A cashier screen left open across "Stop Work" sells nothing until a shift is open again.
+TEST(PaySteps, NoSaleWhileTheShiftIsStopped) {
+  for (const char* step : {"Bayar", "Lanjut", "Simpan"}) {
+    SCOPED_TRACE(step);
+    ShopContext t;
+    cart(t, {{1, 10000}});
+    t->pos.paid = 10000;
+    t->pos.pay_label = step;
+    t->formSlots.setEdit(11)->setText("Transaksi Penjualan");
+    t->formSlots.setSpinnertxt(12, "TUNAI");
+    t->formSlots.setSpinnertxt(13, "Tersimpan");
+    t->akun.status_work = "OFF";
+    EXPECT_FALSE(SimpanTransaksiPenjualan(*t).page);
+    EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{"Silahkan Lakukan Start Work"});
+    EXPECT_EQ(t->pos.pay_label, step);
+    EXPECT_TRUE(t.rows("_transaksi").empty());
+    EXPECT_TRUE(t.queued().empty());
+    t.ui.clear();
+    EXPECT_FALSE(quickChoice(*t, "TUNAI", "Tersimpan").page);
+    EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{"Silahkan Lakukan Start Work"});
+
+    t->akun.status_work = "ON";
+    t.ui.clear();
+    EXPECT_TRUE(SimpanTransaksiPenjualan(*t).page);
+  }
+}
+
 TEST(PaySteps, CheckoutRefusalsSaveNothing) {
   struct Case {
     const char* message;

@@ -32,11 +32,15 @@ extern "C" Q_DECL_EXPORT QWidget* lumora_month_chart(const lumora::app::MonthBar
   chart->setBackgroundRoundness(16);
   chart->setMargins(QMargins(8, 8, 8, 8));
   auto* x = new QBarCategoryAxis;
-  x->append(bars.names);
+  // The axis has room for "Sep", not for "September": the tooltip names the month in full.
+  QStringList shortNames;
+  for (const QString& name : bars.names) shortNames << name.left(3);
+  x->append(shortNames);
   chart->addAxis(x, Qt::AlignBottom);
   series->attachAxis(x);
   auto* y = new QValueAxis;
-  y->setRange(std::min(0.0, top), top > 0 ? top * 1.1 : 1);
+  y->setRange(0, std::max(bars.axisTop, top));
+  y->setTickCount(5);
   y->setLabelFormat("%.0f");
   chart->addAxis(y, Qt::AlignLeft);
   series->attachAxis(y);
