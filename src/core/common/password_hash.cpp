@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kScheme = "pbkdf2-sha256";
 constexpr size_t kKeyBytes = 32;
+std::atomic<uint64_t> gRounds{0};
 
 std::string toHex(const std::vector<unsigned char>& bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -42,6 +44,7 @@ bool fromHex(const std::string& text, std::vector<unsigned char>& out) {
 
 std::vector<unsigned char> derive(const std::string& password, const std::vector<unsigned char>& salt, int iterations,
                                   size_t bytes) {
+  gRounds += static_cast<uint64_t>(iterations);
   std::vector<unsigned char> key(bytes);
   if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
                         iterations, EVP_sha256(), static_cast<int>(key.size()), key.data()) != 1)
@@ -78,6 +81,8 @@ bool isPasswordHash(const std::string& stored) {
   Parsed p;
   return parse(stored, p);
 }
+
+uint64_t hashRoundsRun() { return gRounds.load(); }
 
 bool verifyPassword(const std::string& password, const std::string& stored) {
   Parsed p;

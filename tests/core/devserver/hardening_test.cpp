@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/password_hash.h"
 #include "net/curl_transport.h"
 #include "support/dev_server_context.h"
 #include "support/hostile_http.h"
@@ -131,23 +132,20 @@ TEST(DevServerHardening, SlowConnectionsStarveNothing) {
   EXPECT_TRUE(slow.front()->closedByPeer());
 }
 
-// An unknown e-mail costs what a wrong password costs: the time tells nothing about which accounts exist.
+// An unknown e-mail costs what a wrong password costs: the time tells nothing about which accounts
+// exist. The work is counted in key-derivation rounds, which no busy machine blurs.
 TEST(DevServerHardening, LoginDoesTheSameWorkForAnUnknownEmailAndAWrongPassword) {
   Served s;
-  auto slowest = [&](const std::string& email) {
-    Clock::duration best = Clock::duration::max();
-    for (int i = 0; i < 3; ++i) {
-      const auto start = Clock::now();
-      auto res = s.http.post("login-mobile", Json{{"email", email}, {"password", "salah-sekali"}}.dump(), kTestDefaultToken);
-      EXPECT_EQ(res.status, 400);
-      best = std::min(best, Clock::now() - start);
-    }
-    return std::chrono::duration<double>(best).count();
+  auto work = [&](const std::string& email) {
+    const uint64_t before = hashRoundsRun();
+    auto res = s.http.post("login-mobile", Json{{"email", email}, {"password", "salah-sekali"}}.dump(), kTestDefaultToken);
+    EXPECT_EQ(res.status, 400);
+    return hashRoundsRun() - before;
   };
-  const double wrongPassword = slowest("retail@lumora.test");
-  const double unknownEmail = slowest("tidak-ada@lumora.test");
-  // Today's gap was twentyfold; a busy machine may blur it, never close it by chance.
-  EXPECT_GT(unknownEmail, wrongPassword * 0.3);
+  (void)work("tidak-ada@lumora.test");  // the first also makes the server's stand-in hash, once per run
+  const uint64_t wrongPassword = work("retail@lumora.test");
+  EXPECT_GT(wrongPassword, 0u);
+  EXPECT_EQ(work("tidak-ada@lumora.test"), wrongPassword);
 }
 
 TEST(DevServerHardening, PageNumbersThatCannotBeAnOffsetAreRefused) {
