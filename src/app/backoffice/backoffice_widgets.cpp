@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "app/common/dialogs.h"
+#include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/forms/icons.h"
 #include "app/forms/set_edit_tex.h"
@@ -195,6 +197,22 @@ FormHeader formHeader(Context& ctx, const QString& title, const QString& titleNa
   line->addWidget(h.nama, 1);
   col->addWidget(fields);
   return h;
+}
+
+void askToSave(Context& ctx, QWidget* form, const char* checkStep,
+               const std::function<std::optional<std::string>()>& check, std::function<void()> save) {
+  std::optional<std::string> refusal;
+  if (!guarded(ctx, checkStep, [&] { refusal = check(); })) return;
+  if (refusal) {
+    ctx.ui().toast(*refusal);
+    return;
+  }
+  QPointer<QWidget> self(form);
+  showAlertDialogProses(form, "Yakin Untuk Menyimpan Data ?", [self, save = std::move(save)] {
+    if (!self) return;
+    popDialog(self);
+    save();
+  });
 }
 
 }  // namespace lumora::app

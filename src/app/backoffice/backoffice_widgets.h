@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/common/painted_button.h"
@@ -92,5 +94,10 @@ QScrollArea* columnScroll(const QString& name, QWidget* body = nullptr);
 // Opens a modal bottom sheet of share of the window's height holding the bar and the body, named
 // name; a click above it or Escape closes it. Null when context is in no window with dialogs.
 QWidget* openBackofficeSheet(QWidget* context, const QString& name, double share, SheetBar* bar, QWidget* body);
+
+// A back-office form's save: the check's refusal shown as a toast; otherwise "Yakin Untuk Menyimpan
+// Data ?", and on "Ya" the question closes and save runs, only while the form still stands.
+void askToSave(Context& ctx, QWidget* form, const char* checkStep,
+               const std::function<std::optional<std::string>()>& check, std::function<void()> save);
 
 }  // namespace lumora::app

@@ -128,16 +128,8 @@ void Gaji::onBack() {
 }
 
 void Gaji::onSave() {
-  std::optional<std::string> refusal;
-  if (!guarded(ctx_, "cekSimpanDataGaji", [&] { refusal = bo::cekSimpanDataGaji(ctx_, gaji_); })) return;
-  if (refusal) {
-    ctx_.ui().toast(*refusal);
-    return;
-  }
   QPointer<Gaji> self(this);
-  showAlertDialogProses(this, "Yakin Untuk Menyimpan Data ?", [self] {
-    if (!self) return;
-    popDialog(self);
+  askToSave(ctx_, this, "cekSimpanDataGaji", [this] { return bo::cekSimpanDataGaji(ctx_, gaji_); }, [self] {
     bool saved = false;
     guarded(self->ctx_, "SimpanDataGaji", [&] { saved = bo::SimpanDataGaji(self->ctx_, self->gaji_); });
     if (!self || !saved) return;  // the form stays as entered

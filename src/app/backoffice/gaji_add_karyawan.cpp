@@ -188,31 +188,15 @@ void GajiAddKaryawan::setListdata() {
 }
 
 QWidget* GajiAddKaryawan::addProduct() {
-  auto* bar = new SheetBar(ctx_, "Tambah " + judul_);
-  auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
-  save->setObjectName("simpanPilihan");
-  bar->actions()->addWidget(save);
-  auto* body = new gaji::PoProductListAdd(ctx_, gaji_);
-  auto* scroll = columnScroll("pilihStaffScroll", body);
-  QWidget* sheet = openBackofficeSheet(this, "pilihStaffSheet", 0.8, bar, scroll);
-  if (!sheet) return nullptr;
   QPointer<GajiAddKaryawan> self(this);
-  QPointer<QWidget> held(sheet);
-  connect(save, &QAbstractButton::clicked, this, [self, held] {
-    if (!self) return;
-    auto& ctx = self->ctx_;
-    if (ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot).empty()) {
-      ctx.ui().toast(("Pilih Dulu Data " + self->judul_).toStdString());
-      return;
-    }
-    bool added = false;
-    guarded(ctx, "AddGaji", [&] { added = backoffice::AddGaji(ctx, self->gaji_); });
-    if (!self || !added) return;
-    self->setListdata();
-    if (held) Finish(held);
-  });
-  body->picker()->setFocus();
-  return sheet;
+  return openPickerSheet(
+      ctx_, this, judul_, new gaji::PoProductListAdd(ctx_, gaji_), "pilihStaffScroll", "pilihStaffSheet",
+      [self] {
+        bool added = false;
+        guarded(self->ctx_, "AddGaji", [&] { added = backoffice::AddGaji(self->ctx_, self->gaji_); });
+        return added;
+      },
+      [self] { self->setListdata(); });
 }
 
 QWidget* GajiAddKaryawan::editGaji(int index) {

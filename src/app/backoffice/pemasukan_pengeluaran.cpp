@@ -101,16 +101,8 @@ SetEditTex* PemasukanPengeluaran::field(int slot) const {
 }
 
 void PemasukanPengeluaran::SimpanData() {
-  std::optional<std::string> refusal;
-  if (!guarded(ctx_, "cekPemasukan", [&] { refusal = bo::cekPemasukan(ctx_, form_); })) return;
-  if (refusal) {
-    ctx_.ui().toast(*refusal);
-    return;
-  }
   QPointer<PemasukanPengeluaran> self(this);
-  showAlertDialogProses(this, "Yakin Untuk Menyimpan Data ?", [self] {
-    if (!self) return;
-    popDialog(self);
+  askToSave(ctx_, this, "cekPemasukan", [this] { return bo::cekPemasukan(ctx_, form_); }, [self] {
     auto& ctx = self->ctx_;
     bool saved = false;
     guarded(ctx, "SimpanData", [&] { saved = bo::SimpanDataPemasukan(ctx, self->form_); });

@@ -3,9 +3,13 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/backoffice/backoffice_widgets.h"
 #include "app/common/guard.h"
+#include "app/common/navigator.h"
 #include "app/common/html.h"
 #include "app/common/theme.h"
 #include "app/forms/set_edit_tex.h"
@@ -133,4 +137,30 @@ SetEditTex* PoEditProduct::field(int slot) const {
 }
 
 }  // namespace produk
+
+QWidget* openPickerSheet(Context& ctx, QWidget* page, const QString& judul, PickerBody* body, const QString& scrollName,
+                         const QString& sheetName, std::function<bool()> add, std::function<void()> added) {
+  auto* bar = new SheetBar(ctx, "Tambah " + judul);
+  auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
+  save->setObjectName("simpanPilihan");
+  bar->actions()->addWidget(save);
+  SpinnerCostume* picker = body->picker();
+  QWidget* sheet = openBackofficeSheet(page, sheetName, 0.8, bar, columnScroll(scrollName, body));
+  if (!sheet) return nullptr;
+  QPointer<QWidget> pageRef(page), held(sheet);
+  QObject::connect(save, &QAbstractButton::clicked, page,
+                   [&ctx, pageRef, held, judul, add = std::move(add), added = std::move(added)] {
+                     if (!pageRef) return;
+                     if (ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot).empty()) {
+                       ctx.ui().toast(("Pilih Dulu Data " + judul).toStdString());
+                       return;
+                     }
+                     if (!add() || !pageRef) return;
+                     added();
+                     if (held) Finish(held);
+                   });
+  picker->setFocus();
+  return sheet;
+}
+
 }  // namespace lumora::app

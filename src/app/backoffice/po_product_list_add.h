@@ -45,6 +45,12 @@ class PickerBody : public QWidget {
   QWidget* summary_ = nullptr;
 };
 
+// Opens body in a bottom sheet of 0.8 of the window's height under the bar "Tambah " + judul, whose
+// "Simpan Data" refuses an empty choice with "Pilih Dulu Data " + judul, then runs add; when it added,
+// added runs and the sheet closes. Null when page is in no window with dialogs.
+QWidget* openPickerSheet(Context& ctx, QWidget* page, const QString& judul, PickerBody* body, const QString& scrollName,
+                         const QString& sheetName, std::function<bool()> add, std::function<void()> added);
+
 namespace produk {
 
 // The product picker's body: "Pilih Product*" over the products, the chosen products' details under it,

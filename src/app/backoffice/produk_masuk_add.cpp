@@ -157,16 +157,8 @@ void ProdukMasukAdd::onBack() {
 }
 
 void ProdukMasukAdd::onSave() {
-  std::optional<std::string> refusal;
-  if (!guarded(ctx_, "cekSimpanDataPembelian", [&] { refusal = bo::cekSimpanDataPembelian(ctx_, form_); })) return;
-  if (refusal) {
-    ctx_.ui().toast(*refusal);
-    return;
-  }
   QPointer<ProdukMasukAdd> self(this);
-  showAlertDialogProses(this, "Yakin Untuk Menyimpan Data ?", [self] {
-    if (!self) return;
-    popDialog(self);
+  askToSave(ctx_, this, "cekSimpanDataPembelian", [this] { return bo::cekSimpanDataPembelian(ctx_, form_); }, [self] {
     auto& ctx = self->ctx_;
     bo::SaveOutcome out;
     guarded(ctx, "SimpanDataPembelian", [&] { out = bo::SimpanDataPembelian(ctx, self->form_); });

@@ -157,31 +157,16 @@ void ProdukMasukAddProduk::setListdata() {
 QWidget* ProdukMasukAddProduk::addProduct() {
   std::shared_ptr<const forms::ItemSource> choices;
   if (!guarded(ctx_, "addProduct", [&] { choices = backoffice::pilihProdukItems(ctx_, form_); })) return nullptr;
-  auto* bar = new SheetBar(ctx_, "Tambah " + title_);
-  auto* save = new BarButton(BarButton::Icon::check, "Simpan Data", Qt::white);
-  save->setObjectName("simpanPilihan");
-  bar->actions()->addWidget(save);
-  auto* body = new produk::PoProductListAdd(ctx_, std::move(choices), form_.word);
-  auto* scroll = columnScroll("pilihProdukScroll", body);
-  QWidget* sheet = openBackofficeSheet(this, "pilihProdukSheet", 0.8, bar, scroll);
-  if (!sheet) return nullptr;
   QPointer<ProdukMasukAddProduk> self(this);
-  QPointer<QWidget> held(sheet);
-  connect(save, &QAbstractButton::clicked, this, [self, held] {
-    if (!self) return;
-    auto& ctx = self->ctx_;
-    if (ctx.formSlots.getSpinnertxt(SpinnerCostume::kSlot).empty()) {
-      ctx.ui().toast(("Pilih Dulu Data " + self->title_).toStdString());
-      return;
-    }
-    bool added = false;
-    guarded(ctx, "TambahProduk", [&] { added = backoffice::TambahProduk(ctx, self->form_); });
-    if (!self || !added) return;
-    self->setListdata();
-    if (held) Finish(held);
-  });
-  body->picker()->setFocus();
-  return sheet;
+  return openPickerSheet(
+      ctx_, this, title_, new produk::PoProductListAdd(ctx_, std::move(choices), form_.word), "pilihProdukScroll",
+      "pilihProdukSheet",
+      [self] {
+        bool added = false;
+        guarded(self->ctx_, "TambahProduk", [&] { added = backoffice::TambahProduk(self->ctx_, self->form_); });
+        return added;
+      },
+      [self] { self->setListdata(); });
 }
 
 QWidget* ProdukMasukAddProduk::editProduct(const Json& main) {
