@@ -239,17 +239,19 @@ TEST(Sidebar, ARebuildLeavesNoReplacedEntryOnScreen) {
 // At 1024x600 every tile of the three columns lies inside the window: nothing a cashier reads is cut.
 TEST(DashboardScreen, EveryTileFitsA1024By600Window) {
   ShellWindow w("10002", {1024, 600});
-  auto* dash = w.show(new Dashboard(w.context()));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return dash->chart() != nullptr; }, 5000));
-  EXPECT_TRUE(w.grab("shell_dashboard_1024.png"));
+  auto* home = w.show(new HomePage(w.context()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return home->findChild<QWidget*>("dashboardChart") != nullptr; }, 5000));
+  EXPECT_TRUE(w.grab("shell_home_1024.png"));
   const QRect window = w.root->rect();
-  const auto tiles = dash->findChildren<QWidget*>("dashboardTile");
+  const auto tiles = home->findChildren<QWidget*>("dashboardTile");
   ASSERT_FALSE(tiles.isEmpty());
   for (QWidget* t : tiles) {
     const QRect r(t->mapTo(w.root.get(), QPoint(0, 0)), t->size());
     EXPECT_GE(r.left(), window.left()) << t->property("judul").toString().toStdString();
     EXPECT_LE(r.right(), window.right()) << t->property("judul").toString().toStdString();
   }
+  home->findChild<QScrollArea*>("dashboardScroll")->verticalScrollBar()->setValue(100000);
+  EXPECT_TRUE(w.grab("shell_dashboard_chart_1024.png"));
 }
 
 TEST(DashboardScreen, FiguresTotalsAndChart) {
