@@ -29,6 +29,17 @@ QWidget* setListView(Context& ctx, const nlohmann::ordered_json& line, const nlo
 QWidget* setListViewService(Context& ctx, const nlohmann::ordered_json& line, const QString& teknisi,
                             const QString& sales, const QString& potongan);
 
+// A rental line (a unit or a hired worker): the picture of picture path, the name, the amount line (the
+// price rounded to whole rupiah), the period, "Potongan Harga : ..." when given, and the tags "Dikerjakan Oleh : "
+// + teknisi and sales when given. It has no status tag.
+QWidget* setListViewRental(Context& ctx, const nlohmann::ordered_json& line, const QString& teknisi,
+                           const QString& sales, const QString& potongan, const QString& periode,
+                           const QString& foto);
+
+// A line without a catalogue item (credit interest, discounts, VAT): its name, "Total = " + total and the
+// tag "Data Produk " + status_transaksi, blue once "Lunas" or "Lunas Tenor".
+QWidget* setListViewKredit(Context& ctx, const nlohmann::ordered_json& line);
+
 // A line of the stock-in and stock-out page: the same card with the tag "Data Produk " +
 // status_transaksi at the top right, blue once "Tersimpan".
 QWidget* setListViewStok(Context& ctx, const nlohmann::ordered_json& line, const nlohmann::ordered_json& item,
