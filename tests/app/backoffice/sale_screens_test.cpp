@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "app/backoffice/kredit_pembayaran.h"
 #include "app/backoffice/po_product_list_add.h"
@@ -270,6 +271,49 @@ TEST(BahanScreen, PickEditAndSearchMaterials) {
     w.click(w.inTop<QAbstractButton>("simpanLine"));
     EXPECT_EQ(w.ui.toasts.back(), "Jumlah Tidak Boleh Kosong Atau Angka 0");
     EXPECT_EQ(editor->field(18)->lineEdit()->text(), "0");
+  }
+}
+
+TEST(SaleRowViews, RentalAndPlainRows) {
+  SaleWindow w;
+  auto labels = [](QWidget* row) {
+    std::vector<std::string> out;
+    for (auto* l : row->findChildren<QLabel*>())
+      if (!l->objectName().isEmpty()) out.push_back(l->objectName().toStdString() + "=" + l->text().toStdString());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    Json line;
+    QString teknisi, sales, potongan, periode;
+    Texts shown;
+  } cases[] = {
+      {"price rounded",
+       {{"nama_transaksi", "Kamera"}, {"jumlah", 2}, {"harga", 150000.4}, {"total", 300000}},
+       "Andi, Rudi", "Sales Bima / 2 %", "5000", "10/01/2026 08:00 Sampai 11/01/2026 08:00",
+       {"rowDikerjakan=Dikerjakan Oleh : Andi, Rudi", "rowJumlah=2 x Rp150.000 = Rp300.000", "rowNama=Kamera",
+        "rowPeriode=10/01/2026 08:00 Sampai 11/01/2026 08:00", "rowPotongan=Potongan Harga : Rp5.000",
+        "rowSales=Sales Bima / 2 %"}},
+      {"texts empty", {{"nama_transaksi", "Andi"}, {"jumlah", 1}, {"harga", 150000}, {"total", 150000}}, "", "", "", "",
+       {"rowJumlah=1 x Rp150.000 = Rp150.000", "rowNama=Andi", "rowPeriode="}},
+      {"not numbers", {{"nama_transaksi", "Lama"}, {"jumlah", 1}, {"harga", "abc"}, {"total", "x"}}, "", "", "x", "",
+       {"rowJumlah=1 x Rp0 = Rp0", "rowNama=Lama", "rowPeriode=", "rowPotongan=Potongan Harga : Rp0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QWidget> row(produk_list::setListViewRental(*w.ctx, c.line, c.teknisi, c.sales, c.potongan, c.periode, ""));
+    EXPECT_EQ(labels(row.get()), c.shown);
+  }
+  // The plain row: its total, and the status tag blue once settled.
+  for (auto [status, blue] : {std::pair{"Kredit", false}, {"Lunas", true}, {"Lunas Tenor", true}, {"Return", false}}) {
+    std::unique_ptr<QWidget> row(produk_list::setListViewKredit(
+        *w.ctx, {{"nama_transaksi", "Bunga Kredit"}, {"total", 60000}, {"status_transaksi", status}}));
+    EXPECT_EQ(labels(row.get()), (Texts{"rowNama=Bunga Kredit", std::string("rowStatus=Data Produk ") + status,
+                                        "rowTotal=Total = Rp60.000"}));
+    const QString style = row->findChild<QLabel*>("rowStatus")->styleSheet();
+    EXPECT_EQ(style.contains("0256b1", Qt::CaseInsensitive), blue) << status << " " << style.toStdString();
   }
 }
 
