@@ -117,12 +117,7 @@ void SetKreditPembayaran::setDataKredit() {
     col->addWidget(total_);
   }
   col->addStretch();
-  QWidget* old = area_->takeWidget();
-  area_->setWidget(content);
-  if (old) {
-    old->hide();
-    old->deleteLater();
-  }
+  replaceScrollContent(area_, content);
 }
 
 QWidget* SetKreditPembayaran::editProduct(const bo::Angsuran& month) {

@@ -46,16 +46,7 @@ ProdukMasukAddProduk::ProdukMasukAddProduk(Context& ctx, backoffice::StockForm f
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
   QPointer<ProdukMasukAddProduk> self(this);
-  produk_list::HeaderActions actions;
-  actions.onSearch = [self](const QString& t) {
-    if (self) self->onSearchTextChanged(t);
-  };
-  actions.reload = [self] {
-    if (self) self->setListdata();
-  };
-  actions.edit = [self](const Json& line) {
-    if (self) self->editProduct(line);
-  };
+  produk_list::HeaderActions actions = produk_list::pageActions(this);
   // Raw materials carry no barcode.
   if (!bahan())
     actions.scan = [self]() -> std::optional<Json> {
@@ -152,13 +143,7 @@ void ProdukMasukAddProduk::setListdata() {
     }
   }
   col->addStretch();
-  // The old list goes once the event that led here is over (it may come from one of its rows).
-  QWidget* old = area_->takeWidget();
-  area_->setWidget(content);
-  if (old) {
-    old->hide();
-    old->deleteLater();
-  }
+  replaceScrollContent(area_, content);
   placeAddButton();
 }
 

@@ -94,18 +94,7 @@ SaleLinesPage::SaleLinesPage(Context& ctx, bo::StockForm form, bool returns, QWi
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
-  QPointer<SaleLinesPage> self(this);
-  produk_list::HeaderActions actions;
-  actions.onSearch = [self](const QString& t) {
-    if (self) self->onSearchTextChanged(t);
-  };
-  actions.reload = [self] {
-    if (self) self->setListdata();
-  };
-  actions.edit = [self](const Json& row) {
-    if (self) self->editProduct(row);
-  };
-  header_ = produk_list::setHeaderProduk(ctx, form_, std::move(actions));
+  header_ = produk_list::setHeaderProduk(ctx, form_, produk_list::pageActions(this));
   col->addWidget(header_);
   area_ = columnScroll(returns ? "returnLines" : "kreditLines");
   area_->setStyleSheet("QScrollArea { background: transparent; }");
@@ -159,13 +148,7 @@ void SaleLinesPage::setListdata() {
     }
   }
   col->addStretch();
-  // The old list goes once the event that led here is over (it may come from one of its rows).
-  QWidget* old = area_->takeWidget();
-  area_->setWidget(content);
-  if (old) {
-    old->hide();
-    old->deleteLater();
-  }
+  replaceScrollContent(area_, content);
 }
 
 ProdukMasukAddReturn::ProdukMasukAddReturn(Context& ctx, bo::StockForm form, QWidget* parent)

@@ -33,11 +33,11 @@ class SaleLinesPage : public QWidget {
   // "Total <title>= Rp..." while the list has lines; null otherwise.
   QLabel* totalLabel() const { return total_; }
   QString title() const { return title_; }
+  // The editor on a row; the credit lines tab has none.
+  virtual void editProduct(const nlohmann::ordered_json& row) = 0;
 
  protected:
   SaleLinesPage(Context& ctx, backoffice::StockForm form, bool returns, QWidget* parent);
-  // The editor on a row; the credit lines tab has none.
-  virtual void editProduct(const nlohmann::ordered_json& row) = 0;
 
   Context& ctx_;
   backoffice::StockForm form_;
