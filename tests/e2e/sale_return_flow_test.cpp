@@ -180,6 +180,52 @@ TEST(SaleReturnFlow, RetailLinesReturnedOneByOneThenTheWholeSale) {
   EXPECT_EQ(shop.remote("_transaksi", kode).at(0)["status_transaksi"], "Return");
 }
 
+TEST(SaleReturnFlow, RestoKlinikAndRentalSalesOnTheReturnPage) {
+  {
+    SalesDemo shop("resto");
+    ProdukMasukAdd* form = shop.openSale(shop.list("Return Penjualan"), "Meja 3");
+    ASSERT_TRUE(form);
+    form->tabBar()->setCurrentIndex(1);
+    auto* page = qobject_cast<ProdukMasukAddReturn*>(form->page(1));
+    shop.settle();
+    ASSERT_EQ(page->entries().size(), 2u);
+    const std::string kode = shop.header("Meja 3")["kode_transaksi"];
+    const Json line = shop.local("_transaksi_log", "kode_transaksi = ?", {kode}).at(0);
+    auto menu = [&] { return shop.local("_menu", "id = ?", {line["id_menu"].get<int64_t>()}).at(0); };
+    const int64_t sold = menu()["total_keluar"];
+    shop.click(page->entries()[0]);
+    ChoiceList* choices = shop.inTop<Spinner>("statusReturn")->open();
+    ASSERT_TRUE(choices);
+    emit choices->chosen(1);
+    shop.settle();
+    shop.click(shop.inTop<QAbstractButton>("simpanReturn"));
+    EXPECT_EQ(menu()["total_keluar"].get<int64_t>(), sold - line["jumlah"].get<int64_t>()) << "the menu item sold less";
+  }
+  {
+    SalesDemo shop("klinik");
+    ProdukMasukAdd* form = shop.openSale(shop.list("Return Penjualan"), "Pasien Umum");
+    ASSERT_TRUE(form);
+    form->tabBar()->setCurrentIndex(1);
+    auto* page = qobject_cast<ProdukMasukAddReturn*>(form->page(1));
+    shop.settle();
+    ASSERT_EQ(page->entries().size(), 2u);
+    const QString workers = page->entries()[0]->findChild<QLabel*>("rowDikerjakan")->text();
+    EXPECT_EQ(workers.count(","), 1) << workers.toStdString() << ": two workers";
+    EXPECT_EQ(page->entries()[1]->findChild<QLabel*>("rowNama")->text(), "Potongan Harga BPJS/KIS");
+  }
+  {
+    SalesDemo shop("rental");
+    ProdukMasukAdd* form = shop.openSale(shop.list("Return Penjualan"), "Sewa Kamera");
+    ASSERT_TRUE(form);
+    form->tabBar()->setCurrentIndex(1);
+    auto* page = qobject_cast<ProdukMasukAddReturn*>(form->page(1));
+    shop.settle();
+    ASSERT_EQ(page->entries().size(), 2u);
+    for (auto* e : page->entries()) EXPECT_TRUE(e->findChild<QLabel*>("rowPeriode")->text().contains(" Sampai "));
+    lumora::testing::saveGrab(shop.root.get(), "e2e_return_rental.png");
+  }
+}
+
 TEST(SaleReturnFlow, CreditMonthsPaidAndTheSaleSettled) {
   SalesDemo shop("retail");
   Transaksi* list = shop.list("Kredit Penjualan");
