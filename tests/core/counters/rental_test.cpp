@@ -255,6 +255,21 @@ TEST(RentalPark, ACartOfNoBookingGetsANewHeader) {
   EXPECT_EQ(t.rows("_transaksi_detail").at(0)["kode_transaksi"], h[0]["kode_transaksi"]);
 }
 
+TEST(RentalPark, LeavingTheCashierScreenParksWithoutAsking) {
+  Rental t;
+  t.rent("1", "2025-01-16 10:00");
+  t.deposit(200000);
+  EXPECT_FALSE(simPanDraft(*t).ask);
+  auto h = t.rows("_transaksi");
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_EQ(h[0]["status_transaksi"], "Deposit");
+  // The sidebar and a forced logout leave the same way.
+  bukaRental(*t, h[0]["kode_transaksi"], "");
+  parkOnLeave(*t);
+  EXPECT_EQ(t.header(h[0]["kode_transaksi"]), "Deposit");
+  EXPECT_EQ(t.rows("_transaksi_detail").at(0)["status_transaksi"], "Deposit");
+}
+
 TEST(RentalPark, LihatDataParksWhatTheCartHeldFirst) {
   Rental t;
   t.booking("PJ-HELD", "Draft", "Draft", "2025-01-20 10:00:00", "2025-01-21 10:00:00");
