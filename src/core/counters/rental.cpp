@@ -191,23 +191,28 @@ uint32_t boardColor(const std::string& state) {
   return 0xFF40C4FF;
 }
 
-std::vector<Booking> loadWindow(Context& ctx, const LocalTime& first, const LocalTime& last) {
-  std::vector<Booking> out;
-  if (!hasTable(ctx, detailTable(ctx))) return out;
+BookingQuery windowQuery(Context& ctx, const LocalTime& first, const LocalTime& last) {
   const std::string from = formatDateTime(dayStart(first));
   const std::string to = formatDate(last) + " 23:59:00";
-  const LocalTime now = ctx.clock().now();
   // For a row whose start is not after its end, overlapping the window is: start <= to and end >= from.
   // The plain text bounds (a stored time begins with its date) let the end's index find the few rows
   // that can overlap; the datetime() tests then decide exactly, in any of the forms read.
   db::SqlValues v{dayText(first), dayText(addCalendar(last, 0, 0, 1, 0, 0, 0))};
   appendShownHeaders(v);
   v.insert(v.end(), {from, to});
-  const auto rows = ctx.db().query(std::string("select ") + kBookingColumns + " from " + bookingFrom(ctx, false) +
-                                       " where a.waktu_selesai >= ? and +a.waktu_mulai < ?"
-                                       " and d.status_transaksi in (" + shownHeadersList() + ")"
-                                       " and datetime(a.waktu_selesai) >= ? and datetime(a.waktu_mulai) <= ?",
-                                   v);
+  return {std::string("select ") + kBookingColumns + " from " + bookingFrom(ctx, false) +
+              " where a.waktu_selesai >= ? and +a.waktu_mulai < ?"
+              " and d.status_transaksi in (" + shownHeadersList() + ")"
+              " and datetime(a.waktu_selesai) >= ? and datetime(a.waktu_mulai) <= ?",
+          v};
+}
+
+std::vector<Booking> loadWindow(Context& ctx, const LocalTime& first, const LocalTime& last) {
+  std::vector<Booking> out;
+  if (!hasTable(ctx, detailTable(ctx))) return out;
+  const LocalTime now = ctx.clock().now();
+  const BookingQuery q = windowQuery(ctx, first, last);
+  const auto rows = ctx.db().query(q.sql, q.values);
   for (const auto& row : rows) {
     Booking b = readRow(row);
     auto start = readBookingTime(b.mulai), end = readBookingTime(b.selesai);
@@ -218,10 +223,8 @@ std::vector<Booking> loadWindow(Context& ctx, const LocalTime& first, const Loca
   return out;
 }
 
-std::vector<Booking> loadBoardPage(Context& ctx, const std::string& chip, const std::string& search,
-                                   const std::vector<DateFilter>& filters, int offset) {
-  std::vector<Booking> out;
-  if (!hasTable(ctx, detailTable(ctx))) return out;
+BookingQuery boardQuery(Context& ctx, const std::string& chip, const std::string& search,
+                        const std::vector<DateFilter>& filters, int offset) {
   const LocalTime now = ctx.clock().now();
   const std::string nowText = formatDateTime(now), today = formatDate(now);
   const std::string tomorrow = formatDate(addCalendar(now, 0, 0, 1, 0, 0, 0));
@@ -262,10 +265,17 @@ std::vector<Booking> loadBoardPage(Context& ctx, const std::string& chip, const 
                      nowText, std::string(kSelesaiRental), std::string(kDigunakan), chip});
   v.emplace_back(int64_t{kBoardPage});
   v.emplace_back(int64_t{std::max(0, offset)});
-  const auto rows = ctx.db().query(std::string("select ") + kBookingColumns + " from " +
-                                       bookingFrom(ctx, headerFirst) + " where " + where +
-                                       " order by d.tgl desc limit ? offset ?",
-                                   v);
+  return {std::string("select ") + kBookingColumns + " from " + bookingFrom(ctx, headerFirst) + " where " + where +
+              " order by d.tgl desc limit ? offset ?",
+          v};
+}
+
+std::vector<Booking> loadBoardPage(Context& ctx, const std::string& chip, const std::string& search,
+                                   const std::vector<DateFilter>& filters, int offset) {
+  std::vector<Booking> out;
+  if (!hasTable(ctx, detailTable(ctx))) return out;
+  const BookingQuery q = boardQuery(ctx, chip, search, filters, offset);
+  const auto rows = ctx.db().query(q.sql, q.values);
   for (const auto& row : rows) {
     Booking b = readRow(row);
     b.status = chip;

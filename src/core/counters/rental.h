@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/clock.h"
@@ -89,6 +90,16 @@ struct DateFilter {
 // header date first, kBoardPage rows from offset.
 std::vector<Booking> loadBoardPage(Context& ctx, const std::string& chip, const std::string& search,
                                    const std::vector<DateFilter>& filters, int offset);
+
+// The statements the two reads run, with their bound values (the benchmarks run them on a plain
+// connection too).
+struct BookingQuery {
+  std::string sql;
+  std::vector<std::variant<std::monostate, int64_t, double, std::string>> values;
+};
+BookingQuery windowQuery(Context& ctx, const LocalTime& first, const LocalTime& last);
+BookingQuery boardQuery(Context& ctx, const std::string& chip, const std::string& search,
+                        const std::vector<DateFilter>& filters, int offset);
 
 // The customer of a NIK (the first row), or nothing.
 std::optional<Json> pelangganOf(Context& ctx, const std::string& nik);
