@@ -31,8 +31,6 @@ using sales::kTersimpan;
 std::string detailTable(Context& ctx) { return sales::shopTable(ctx, "_transaksi_detail"); }
 std::string pelangganTable(Context& ctx) { return sales::shopTable(ctx, "_transaksi_pelanggan"); }
 
-bool isPrompt(const std::string& value, const char* prompt) { return value.empty() || value == prompt; }
-
 int compare(const LocalTime& a, const LocalTime& b) {
   const auto key = [](const LocalTime& t) {
     return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second);
@@ -325,25 +323,13 @@ void fillFormRental(Context& ctx, const std::optional<Json>& pelanggan) {
     s.setSpinnertxt(3, kPilihJenisKelamin);
     return;
   }
-  const Json& row = *pelanggan;
-  s.setEdit(1)->setText(asText(field(row, "nik")));
-  s.setEdit(2)->setText(asText(field(row, "nama")));
-  s.setSpinnertxt(3, asText(field(row, "jenkel")));
-  s.setEdit(4)->setText(asText(field(row, "tempat_lahir")));
-  s.setDate(5, asText(field(row, "tgl_lahir")));
-  s.setEdit(6)->setText(asText(field(row, "alamat")));
-  s.setEdit(7)->setText(asText(field(row, "tlp")));
+  fillIdentitySlots(ctx, *pelanggan);
+  s.setEdit(7)->setText(asText(field(*pelanggan, "tlp")));
 }
 
 std::optional<std::string> pelangganRefusal(const Context& ctx) {
-  const auto& s = ctx.formSlots;
-  if (s.EditTextku(1).empty()) return "NIK Belum Di Isi";
-  if (s.EditTextku(2).empty()) return "Nama Belum Di Isi";
-  if (isPrompt(s.getSpinnertxt(3), kPilihJenisKelamin)) return "Jenis Kelamin Belum Di Pilih";
-  if (s.EditTextku(4).empty()) return "Tempat Lahir Belum Di Isi";
-  if (s.getDateku(5).empty()) return "Tanggal Lahir Belum Di Isi";
-  if (s.EditTextku(6).empty()) return "Alamat Lengkap Belum Di Isi";
-  if (s.EditTextku(7).empty()) return "No Telepon / WhatsApp Belum Di Isi";
+  if (auto refusal = identityRefusal(ctx)) return refusal;
+  if (ctx.formSlots.EditTextku(7).empty()) return "No Telepon / WhatsApp Belum Di Isi";
   return std::nullopt;
 }
 
