@@ -18,6 +18,7 @@
 #include "app/forms/spinner.h"
 #include "app/profile/profil.h"
 #include "app/profile/profil_edit.h"
+#include "app/shell/bio_metric.h"
 #include "app/shell/home_page.h"
 #include "app/shell/page1.h"
 #include "app/shell/page_content.h"
@@ -28,6 +29,7 @@
 #include "app/startup/platform.h"
 #include "common/context.h"
 #include "db/db_helper.h"
+#include "shell/menu_lock.h"
 #include "devserver/codec.h"
 #include "support/app_fixture.h"
 #include "support/dev_server_context.h"
@@ -67,19 +69,31 @@ struct Window {
   QWidget* dialog() { return root->dialogs()->topCard(); }
   std::string lastToast() { return ui.toasts.empty() ? "" : ui.toasts.back(); }
   bool login() { return lumora::testing::loginThroughScreen(*root, "retail@lumora.test"); }
-  // "Pengaturan" on the sidebar: the settings pane, which opens on the shop's profile.
-  Profil* openProfil(bool keyboard) {
-    WorkSpaceSelectionCard* card = nullptr;
-    for (auto* c : home()->sidebar()->cards())
-      if (c->title() == "Pengaturan") card = c;
-    if (!card) return nullptr;
-    if (keyboard) {
-      card->setFocus();
-      QTest::keyClick(card, Qt::Key_Return);
-    } else {
-      QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+  // "Pengaturan" on the sidebar: the settings pane, which opens on the shop's profile (after the PIN
+  // when "Profil" has a lock row).
+  void pressCard(const QString& title, bool keyboard) {
+    for (auto* card : home()->sidebar()->cards()) {
+      if (card->title() != title) continue;
+      if (keyboard) {
+        card->setFocus();
+        QTest::keyClick(card, Qt::Key_Return);
+      } else {
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+      }
+      settle();
+      return;  // the sidebar may have been built anew
     }
-    settle();
+  }
+  Profil* openProfil(bool keyboard, const QString& pin = {}) {
+    // The pane passes its lock when it is built: from another page.
+    if (qobject_cast<PageProfile*>(home()->page())) pressCard("Menu Utama", keyboard);
+    pressCard("Pengaturan", keyboard);
+    if (!pin.isEmpty()) {
+      auto* dialog = qobject_cast<SetPin*>(this->dialog());
+      if (!dialog) return nullptr;
+      QTest::keyClicks(dialog->field(), pin);
+      settle();
+    }
     auto* pane = qobject_cast<PageProfile*>(home()->page());
     if (!pane) return nullptr;
     QTest::qWaitFor([&] { return qobject_cast<Profil*>(pane->content()->screen()) != nullptr; }, 5000);
@@ -143,7 +157,9 @@ TEST(ProfileFlow, ANewUserEditsTheShopProfileByMouseAndByKeyboard) {
     ASSERT_TRUE(w.login());
     for (const auto& p : passes) {
       SCOPED_TRACE(p.keyboard ? "keyboard" : "mouse");
-      Profil* view = w.openProfil(p.keyboard);
+      // The mouse opens the profile at once; the keyboard meets a PIN lock put on it meanwhile.
+      if (p.keyboard) ASSERT_TRUE(shell::SImpanKunciMenu(*w.ctx, true, false, "Profil", "2468"));
+      Profil* view = w.openProfil(p.keyboard, p.keyboard ? "2468" : "");
       ASSERT_NE(view, nullptr);
       EXPECT_EQ(rowValue(view, "rowKodeToko"), "TK0002");
       EXPECT_EQ(rowValue(view, "rowEmail"), "retail@lumora.test");
@@ -203,7 +219,7 @@ TEST(ProfileFlow, ANewUserEditsTheShopProfileByMouseAndByKeyboard) {
   // After a restart the profile shows what the server keeps.
   Window again(documents, *server);
   ASSERT_NE(again.home(), nullptr);
-  Profil* view = again.openProfil(false);
+  Profil* view = again.openProfil(false, "2468");  // the lock row stays with the shop
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(rowValue(view, "rowNamaPemilik"), passes[1].owner);
   EXPECT_EQ(rowValue(view, "rowProvinsi"), passes[1].province);

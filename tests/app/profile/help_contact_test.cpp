@@ -3,6 +3,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,14 +22,18 @@
 #include "app/profile/profile_widgets.h"
 #include "app/profile/pushed_page.h"
 #include "app/profile/setting.h"
+#include "app/profile/setting_tema.h"
 #include "app/router/set_action.h"
 #include "app/router/url_launcher.h"
+#include "app/account/login.h"
+#include "app/shell/bio_metric.h"
 #include "app/shell/halaman_utama.h"
 #include "app/shell/page_content.h"
 #include "app/shell/page_profile.h"
 #include "db/db_helper.h"
 #include "devserver/codec.h"
 #include "profile/bantuan_provider.h"
+#include "shell/menu_lock.h"
 #include "profile_window.h"
 
 namespace lumora::app {
@@ -258,28 +264,91 @@ TEST(ProfileTab, TheProfilShortcutOpensTheViewAndANewLogoShowsOnReturn) {
   EXPECT_EQ(tab->findChild<TitleBar*>()->color(), QColor::fromRgba(0xff6a1b9a));
 }
 
-TEST(ProfileTab, TheSettingTileOpensTheListAndLogoutRefusesWithAQueuedChange) {
+TEST(ProfileTab, TheProfilShortcutAsksThePinOnlyWithALockRow) {
   ProfileWindow w;
   Context& ctx = w.context();
+  ASSERT_TRUE(shell::SImpanKunciMenu(ctx, true, false, "Profil", "2468"));
   auto* home = w.push(new HalamanUtama(ctx));
+  ProfileWindow::tap(home->findChild<QWidget*>("tab_person"));
+  auto* tab = home->findChild<Profile*>();
+  // Closed without the PIN: nothing opens.
+  ProfileWindow::tap(tab->findChild<QPushButton*>("shortcutProfil"));
+  auto* pin = qobject_cast<SetPin*>(w.dialog());
+  ASSERT_NE(pin, nullptr);
+  QTest::keyClick(pin, Qt::Key_Escape);
+  ProfileWindow::settle();
+  EXPECT_EQ(w.dialog(), nullptr);
+  EXPECT_EQ(w.root->navigator()->top(), home);
+  // A wrong PIN keeps the dialog; the right one opens the view.
+  ProfileWindow::tap(tab->findChild<QPushButton*>("shortcutProfil"));
+  pin = qobject_cast<SetPin*>(w.dialog());
+  ASSERT_NE(pin, nullptr);
+  QTest::keyClicks(pin->field(), "1111");
+  EXPECT_EQ(pin->errorLabel()->text(), "Kode PIN Salah");
+  EXPECT_FALSE(qobject_cast<Profil*>(w.root->navigator()->top()));
+  QTest::keyClicks(pin->field(), "2468");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<Profil*>(w.root->navigator()->top()) != nullptr; }, 3000));
+  EXPECT_EQ(w.dialog(), nullptr);
+}
+
+TEST(ProfileTab, AThemeSavedThroughTheSettingTileShowsOnReturnAndLogoutRefusesOrAsks) {
+  ProfileWindow w;
+  Context& ctx = w.context();
+  QPointer<HalamanUtama> home = w.push(new HalamanUtama(ctx));
   ProfileWindow::tap(home->findChild<QWidget*>("tab_person"));
   auto* tab = home->findChild<Profile*>();
   ProfileWindow::tap(tab->findChild<QWidget*>("profile_Setting"));
   auto* list = qobject_cast<Setting*>(w.root->navigator()->top());
   ASSERT_NE(list, nullptr);
   EXPECT_NE(list->findChild<QAbstractButton*>("closeButton"), nullptr) << "its bar closes it";
+  // A theme chosen and saved in the list's theme screen (behind the account password).
+  ProfileWindow::tap(list->row("warna_aplikasi"));
+  ASSERT_NE(w.dialog(), nullptr);
+  QTest::keyClicks(w.dialog()->findChild<SetEditTex*>("logoutPasswordField")->lineEdit(), "demo12345");
+  w.press("masukButton");
+  auto* tema = qobject_cast<TemaAplikasi*>(w.root->navigator()->top());
+  ASSERT_NE(tema, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tema->loaded(); }, 5000));
+  QMenu* menu = tema->getDataMenu();
+  ASSERT_GE(menu->actions().size(), 3);
+  menu->actions()[2]->trigger();
+  delete menu;
+  ProfileWindow::tap(tema->simpanButton());
+  w.press("alertYes");
+  const QColor saved = QColor::fromRgba(ctx.setting.color);
+  EXPECT_EQ(saved, tema->previewColor1());
   w.root->navigator()->pop();
   ProfileWindow::settle();
+  ASSERT_EQ(w.root->navigator()->top(), list);
+  w.root->navigator()->pop();
+  ProfileWindow::settle();
+  tab = home->findChild<Profile*>();
+  EXPECT_EQ(tab->findChild<TitleBar*>()->color(), saved);
 
+  // With a change waiting in the queue the logout is refused before any password.
   db::insertSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data", "?, ?, ?",
                    {std::string("t_retail_transaksi"), std::string("insert"), std::string("eyJpZCI6MX0=")});
-  tab = home->findChild<Profile*>();
   ProfileWindow::tap(tab->findChild<QWidget*>("profile_Logout"));
   ASSERT_NE(w.dialog(), nullptr);
   w.press("alertYes");
   EXPECT_EQ(w.lastToast(),
             "Masih Ada Data Yang Belum Resubmit, Silahkan Anda Resubmit Terlebih Dahulu Sebelum Anda Logout");
-  EXPECT_EQ(w.server->requestCount("cek-password"), 0);
+  EXPECT_EQ(w.server->requestCount("cek-password"), 1) << "only the theme's";
+  ProfileWindow::settle();
+
+  // Without it: the password, the wipe, the login.
+  db::deleteSqlite(ctx.db(), "m_resubmit", "");
+  tab = home->findChild<Profile*>();
+  ProfileWindow::tap(tab->findChild<QWidget*>("profile_Logout"));
+  w.press("alertYes");
+  ASSERT_NE(w.dialog(), nullptr);
+  ASSERT_EQ(w.dialog()->objectName(), "passwordDialog");
+  QTest::keyClicks(w.dialog()->findChild<SetEditTex*>("logoutPasswordField")->lineEdit(), "demo12345");
+  w.press("logoutButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<Login*>(w.root->navigator()->top()) != nullptr; }, 5000));
+  EXPECT_TRUE(home.isNull()) << "the login took the home page's place";
+  EXPECT_TRUE(db::selectSqlite(ctx.db(), "m_akun", "*").empty());
+  EXPECT_TRUE(db::selectSqlite(ctx.db(), "sqlite_master", "name", "where name = 't_retail_produk'").empty());
 }
 
 }  // namespace
