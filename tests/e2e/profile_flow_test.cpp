@@ -170,6 +170,7 @@ TEST(ProfileFlow, ANewUserEditsTheShopProfileByMouseAndByKeyboard) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return regionsReady(form); }, 5000));
       EXPECT_EQ(form->regionSpinner(Region::provinsi)->fieldText(), QString::fromStdString(w.ctx->akun.nama_provinsi));
       EXPECT_EQ(form->regionSpinner(Region::kelurahan)->fieldText(), QString::fromStdString(w.ctx->akun.nama_kelurahan));
+      if (!p.keyboard) lumora::testing::saveGrab(w.root.get(), "e2e_profile_edit_1366.png");
 
       choose(form->regionSpinner(Region::provinsi), p.province, p.keyboard);
       ASSERT_TRUE(QTest::qWaitFor([&] { return regionsReady(form); }, 5000));

@@ -174,6 +174,8 @@ TEST(ContactScreen, EachActionOpensItsLinkAndAMissingIconShowsThePicture) {
                                            shownIcon->state() == PictureView::State::loaded; }, 5000));
   EXPECT_EQ(missing->property("address").toString(), QString::fromStdString(w.server->imageHost()) + "null");
   EXPECT_TRUE(w.grab("profile_kontak_page_1366.png"));
+  w.root->resize(1024, 600);
+  EXPECT_TRUE(w.grab("profile_kontak_page_1024.png"));
   setUrlLauncher(nullptr);
 
   // No answer: an empty page under its title.
@@ -207,7 +209,8 @@ TEST(ProfileScreensInThePane, ProfilKontakAndBantuanShowWithoutAWayBack) {
 TEST(ProfileTab, ShortcutsTilesAndTheAgentLabel) {
   for (const std::string word : {"resto", "retail"}) {
     SCOPED_TRACE(word);
-    ProfileWindow w(word);
+    const QSize size = word == "resto" ? QSize(1024, 600) : QSize(1366, 768);
+    ProfileWindow w(word, size);
     auto* home = w.push(new HalamanUtama(w.context()));
     ProfileWindow::tap(home->findChild<QWidget*>("tab_person"));
     auto* tab = home->findChild<Profile*>();
@@ -215,7 +218,9 @@ TEST(ProfileTab, ShortcutsTilesAndTheAgentLabel) {
     ASSERT_TRUE(tab->isVisible());
     EXPECT_EQ(tab->findChild<QLabel*>("profileShop")->text(), QString::fromStdString(w.context().akun.nama_jenis_usaha));
     auto* agen = tab->findChild<QPushButton*>("shortcutAgen");
-    EXPECT_EQ(agen->findChild<QLabel*>("shortcutLabel")->text(), word == "resto" ? "Daftar Agen" : "Agen");
+    auto* agenLabel = agen->findChild<QLabel*>("shortcutLabel");
+    EXPECT_EQ(agenLabel->text(), word == "resto" ? "Daftar Agen" : "Agen");
+    EXPECT_GE(agenLabel->width(), agenLabel->sizeHint().width()) << "the whole label shows";
     ProfileWindow::tap(agen);
     EXPECT_EQ(w.lastToast(), "Comming Soon");
     w.ui.toasts.clear();
@@ -223,7 +228,7 @@ TEST(ProfileTab, ShortcutsTilesAndTheAgentLabel) {
     EXPECT_EQ(w.lastToast(), "Comming Soon");
     ProfileWindow::tap(tab->findChild<QPushButton*>("shortcutReward"));
     EXPECT_EQ(w.ui.toasts.size(), 1u);
-    if (word == "retail") EXPECT_TRUE(w.grab("profile_tab_1366.png"));
+    EXPECT_TRUE(w.grab(QString("profile_tab_%1.png").arg(size.width())));
 
     // "Bantuan" starts the search as the page opens.
     ProfileWindow::tap(tab->findChild<QWidget*>("profile_Bantuan"));
