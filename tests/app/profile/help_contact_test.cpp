@@ -117,11 +117,21 @@ TEST(HelpScreen, TheDetailShowsTheAnswerOrItsTitleOverAnEmptyCard) {
   w.press("closeButton");
   EXPECT_EQ(w.dialog(), nullptr);
 
+  // By keyboard: Enter on a row opens its detail, Enter on its close button closes it.
   w.server->setStatus("get-page-bantuan-detail/" + devserver::base64Encode("3"), 500);
-  ProfileWindow::tap(page->findChild<QWidget*>("bantuanRow_2"));
+  QWidget* row = page->findChild<QWidget*>("bantuanRow_2");
+  row->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(row, Qt::Key_Return);
+  ProfileWindow::settle();
+  ASSERT_NE(w.dialog(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.dialog()->findChild<HtmlView*>() != nullptr; }, 5000));
   EXPECT_EQ(w.dialog()->findChild<TitleBar*>()->fullTitle(), "Apa itu Resubmit Data?");
   EXPECT_EQ(w.dialog()->findChild<HtmlView*>()->plainText(), "");
+  auto* close = w.dialog()->findChild<QAbstractButton*>("closeButton");
+  close->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(close, Qt::Key_Return);
+  ProfileWindow::settle();
+  EXPECT_EQ(w.dialog(), nullptr);
 }
 
 TEST(HelpScreen, OfTwoQuickSearchesOnlyTheSecondsRowsShow) {
@@ -163,7 +173,10 @@ TEST(ContactScreen, EachActionOpensItsLinkAndAMissingIconShowsThePicture) {
   w.push(page);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->loaded(); }, 5000));
   ASSERT_EQ(page->entries().size(), 6u);
-  for (int i = 0; i < 6; ++i) ProfileWindow::tap(page->findChild<QWidget*>(QString("kontakRow_%1").arg(i)));
+  for (int i = 0; i < 5; ++i) ProfileWindow::tap(page->findChild<QWidget*>(QString("kontakRow_%1").arg(i)));
+  QWidget* last = page->findChild<QWidget*>("kontakRow_5");  // by keyboard
+  last->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(last, Qt::Key_Return);
   EXPECT_EQ(launcher.opened, (QStringList{"tel:0215550123", "whatsapp://send?phone=+6281234567890",
                                           "https://www.google.com/maps/search/?api=1&query=Jl.%20Jend.%20Sudirman%20No.%201%2C%20Jakarta",
                                           "https://lumora.example/bantuan", "https://wa.me/6281298765432",
