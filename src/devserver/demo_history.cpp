@@ -269,7 +269,7 @@ class History {
     const auto& b = kBahan[index % 3];
     lines().push_back(line(newGroup(), k, b.first, 13, 2, b.second, 2 * b.second, "KELUAR",
                            index % 2 ? "NON TUNAI" : "TUNAI", "Tersimpan", when));
-    lines().back()["id_produk"] = int64_t{index % 3 + 1};
+    lines().back()["id_produk"] = base_ + index % 3 + 1;  // the demo materials' server ids
   }
 
   std::map<std::string, Json>& out_;

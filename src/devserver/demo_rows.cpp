@@ -11,6 +11,7 @@
 #include "devserver/demo_payroll.h"
 #include "devserver/demo_backoffice.h"
 #include "devserver/demo_counters.h"
+#include "devserver/demo_sales.h"
 #include "devserver/row_store.h"
 
 namespace lumora::devserver {
@@ -401,6 +402,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
   addBackofficeDemo(out, idToko, word, base, today);
   addPayrollDemo(out, idToko, word, base, today);
   addCounterDemoRows(out, idToko, base, word, today);
+  addSalesDemo(out, idToko, word, base, today);
   return out;
 }
 

@@ -86,6 +86,25 @@ bool belongsTo(const Json& entry, const std::string& word) {
   return false;
 }
 
+// Inside an entry, list members may carry "kinds" too (a hub tile one shop kind has): those of other kinds
+// leave the list, the others lose the key.
+void keepKinds(Json& v, const std::string& word) {
+  if (v.is_array()) {
+    Json kept = Json::array();
+    for (auto& e : v) {
+      if (e.is_object() && e.contains("kinds")) {
+        if (!belongsTo(e, word)) continue;
+        e.erase("kinds");
+      }
+      keepKinds(e, word);
+      kept.push_back(std::move(e));
+    }
+    v = std::move(kept);
+  } else if (v.is_object()) {
+    for (auto it = v.begin(); it != v.end(); ++it) keepKinds(it.value(), word);
+  }
+}
+
 void checkColumns(const Json& def, const std::string& where) {
   const std::string nama = def.at("nama").get<std::string>();
   if (!isPlainName(nama)) throw std::runtime_error(where + ": table name \"" + nama + "\" is not a plain name");
@@ -161,6 +180,7 @@ Json buildLayout(const Json& shared, const Json& own, const std::string& word, c
         if (filter && !belongsTo(e, word)) continue;
         Json copy = e;
         copy.erase("kinds");
+        keepKinds(copy, word);
         replaceWord(copy, word, where);
         entries.emplace_back(std::move(copy), where);
       }

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/common/layouts.h"
 #include "app/account/login.h"
 #include "app/cashier/pos_produk.h"
 #include "app/cashier/pos_screen.h"
@@ -116,7 +117,7 @@ struct CounterDay {
   }
   // The sidebar's top-menu entry for shifts, whatever it reads now.
   GetViewMaps* openShiftScreen() {
-    QWidget* entry = home()->findChild<QWidget*>("menuAtas_Start Work");
+    QWidget* entry = lumora::app::shownChild(home(), "menuAtas_Start Work");
     tap(entry);
     (void)QTest::qWaitFor([&] { return top() && top()->findChild<GetViewMaps*>(); }, 5000);
     return top() ? top()->findChild<GetViewMaps*>() : nullptr;
@@ -424,7 +425,7 @@ TEST(CounterDay, OfflineTheStopWaitsForResubmit) {
   ASSERT_EQ(day.root->dialogs()->openCount(), 0);
 
   // "Resubmit Data" delivers them; the stop then goes through.
-  day.tap(day.home()->findChild<QWidget*>("menuAtas_Resubmit Data"));
+  day.tap(lumora::app::shownChild(day.home(), "menuAtas_Resubmit Data"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return day.top() && day.top()->findChild<ResubmitData*>(); }, 5000));
   auto* resubmit = day.top()->findChild<ResubmitData*>();
   day.tap(resubmit->findChild<QWidget*>("prosesData"));

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/common/layouts.h"
 #include "app/account/login.h"
 #include "app/cashier/cashier_fixture.h"
 #include "app/cashier/pos_layanan.h"
@@ -130,7 +131,7 @@ struct CounterShop {
 
   // The shift screen from the sidebar's top menu.
   GetViewMaps* openShiftScreen() {
-    tap(home()->findChild<QWidget*>("menuAtas_Start Work"));
+    tap(lumora::app::shownChild(home(), "menuAtas_Start Work"));
     (void)QTest::qWaitFor([&] { return top() && top()->findChild<GetViewMaps*>(); }, 5000);
     return top() ? top()->findChild<GetViewMaps*>() : nullptr;
   }

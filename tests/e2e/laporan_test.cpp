@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/common/layouts.h"
 #include "app/common/dialogs.h"
 #include "app/common/navigator.h"
 #include "app/common/share_sheet.h"
@@ -143,7 +144,7 @@ struct LedgerDay : DemoShop {
     ADD_FAILURE() << "no button " << text.toStdString();
   }
   void startShift() {
-    tap(home()->findChild<QWidget*>("menuAtas_Start Work"));
+    tap(lumora::app::shownChild(home(), "menuAtas_Start Work"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->findChild<GetViewMaps*>(); }, 5000));
     tap(top()->findChild<GetViewMaps*>()->findChild<QWidget*>("prosesData"));
     ASSERT_TRUE(top());

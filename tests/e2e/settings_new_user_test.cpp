@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/common/layouts.h"
 #include "app/account/login.h"
 #include "app/cashier/pos_checkout.h"
 #include "app/cashier/pos_screen.h"
@@ -192,7 +193,7 @@ struct NewUser {
   }
 
   void startShift() {
-    press(home()->findChild<QWidget*>("menuAtas_Start Work"));
+    press(lumora::app::shownChild(home(), "menuAtas_Start Work"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->findChild<GetViewMaps*>(); }, 5000));
     press(top()->findChild<GetViewMaps*>()->findChild<QWidget*>("prosesData"));
     ASSERT_EQ(top()->objectName(), "startWorkDialog");

@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "app/common/layouts.h"
 #include "app/backoffice/backoffice_widgets.h"
 #include "app/backoffice/produk_masuk_add_produk.h"
 #include "app/common/dialogs.h"
@@ -110,10 +111,7 @@ QWidget* ProdukMasukAdd::linesPage() {
 }
 
 void ProdukMasukAdd::InformasiAddProduk() {
-  while (QLayoutItem* item = informasi_->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    delete item;
-  }
+  clearLayout(informasi_);
   auto& fs = ctx_.formSlots;
   if (form_.add == bo::kAddProdukMasuk) {
     std::vector<forms::OptionChoice> suppliers;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "app/common/layouts.h"
 #include "app/backoffice/backoffice_widgets.h"
 #include "app/cashier/pos_widgets.h"
 #include "app/common/cards.h"
@@ -107,13 +108,7 @@ QString SetGaji::yearText() const { return yearLabel_->text(); }
 
 void SetGaji::setDataGaji() {
   rows_.clear();
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(list_);
   const auto& sz = ctx_.setting_size;
   yearLabel_->setText("Tahun :  " + QString::number(year_));
   if (!guarded(ctx_, "setDataGaji", [&] { view_ = backoffice::setDataGaji(ctx_, params_, year_); })) {

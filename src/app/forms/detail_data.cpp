@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/common/layouts.h"
 #include "app/common/cards.h"
 #include "app/common/guard.h"
 #include "app/common/image_service.h"
@@ -160,13 +161,7 @@ QString DetailData::shownTitle() const {
 }
 
 void DetailData::rebuild() {
-  while (QLayoutItem* item = column_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(column_);
   edit_ = delete_ = nullptr;
   title_ = nullptr;
   auto* scroll = new QScrollArea;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/common/layouts.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/images.h"
@@ -252,13 +253,7 @@ void SetListviewSqlite::follow() {
 void SetListviewSqlite::SearchEdit() {
   auto& list = ctx_.listSqliteProvider();
   auto* row = static_cast<QHBoxLayout*>(panel_->layout());
-  while (QLayoutItem* item = row->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();  // a drop-down may be inside its own change action
-    }
-    delete item;
-  }
+  clearLayout(row);
   for (size_t k = 0; k < list.filterControls.size(); ++k) {
     const auto& c = list.filterControls[k];
     // The slot may have been reset by a form since: it shows what the list filters.

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/common/layouts.h"
 #include "app/common/buttons.h"
 #include "app/common/cards.h"
 #include "app/common/guard.h"
@@ -25,16 +26,6 @@ namespace {
 constexpr char kTransaksiBelumDipilih[] = "Transaksi Belum Di Pilih";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-void clear(QVBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
-}
 
 QScrollArea* scrollOf(QWidget* body) {
   auto* scroll = new QScrollArea;
@@ -82,7 +73,7 @@ PreviewNota::PreviewNota(Context& ctx, std::function<void()> onEnter, QWidget* p
 }
 
 void PreviewNota::rebuild() {
-  clear(column_);
+  clearLayout(column_);
   guarded(ctx_, "PreviewNota", [&] { column_->addWidget(setNota(ctx_, ctx_.formSlots.EditTextku("10"))); });
   column_->addStretch(1);
 }
@@ -163,7 +154,7 @@ TransaksiNota::TransaksiNota(Context& ctx, QWidget* parent) : QWidget(parent), c
 }
 
 void TransaksiNota::setFormEdit() {
-  clear(listColumn_);
+  clearLayout(listColumn_);
   transaksi_ = nullptr;
   cetak_ = nullptr;
   receipt_ = nullptr;
@@ -195,7 +186,7 @@ void TransaksiNota::setFormEdit() {
 
 void TransaksiNota::setFormdatDraft() {
   if (!receiptColumn_) return;
-  clear(receiptColumn_);
+  clearLayout(receiptColumn_);
   shownKode_.clear();
   const std::string pick = ctx_.formSlots.getSpinnertxt("9");
   if (pick.empty()) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/common/layouts.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/header.h"
@@ -271,13 +272,7 @@ void PrinterBluetoth::refresh() {
 }
 
 void PrinterBluetoth::rebuildDevices() {
-  while (QLayoutItem* item = deviceList_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(deviceList_);
   const auto& state = ctx_.printer;
   const double size = ctx_.setting_size.font_kecil;
   int index = 0;

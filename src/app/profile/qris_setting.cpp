@@ -56,7 +56,7 @@ QList<QPushButton*> QrisSetting::rows() const {
 }
 
 void QrisSetting::getDataQris() {
-  clearRows(list_);
+  clearLayout(list_);
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   guarded(ctx_, "getDataQris", [&] { rows = qris::qrisMerchants(ctx_); });
   QPointer<QrisSetting> self(this);

@@ -36,7 +36,7 @@ QWidget* ResetSetting::row(const QString& id) const { return shownChild(this, "r
 void ResetSetting::getDataSetting() {
   guarded(ctx_, "getDataSetting", [&] { kinds_ = profile::getResetKinds(ctx_); });
   loaded_ = true;
-  clearRows(list_);
+  clearLayout(list_);
   QPointer<ResetSetting> self(this);
   for (const auto& k : kinds_)
     list_->addWidget(settingRow(ctx_, "reset_" + QString::fromStdString(k.id), "menu_book",

@@ -35,7 +35,7 @@ void UkuranTulisan::getDataSettingTulisan() {
   int focusedRow = -1;
   for (int i = 0; i < 5; ++i)
     if (focused && focused == row(i)) focusedRow = i;
-  clearRows(list_);
+  clearLayout(list_);
   QPointer<UkuranTulisan> self(this);
   const auto& steps = profile::fontSteps();
   for (int i = 0; i < static_cast<int>(steps.size()); ++i) {

@@ -120,24 +120,6 @@ QWidget* appBarWithSave(const Context& ctx, const QString& title, const QString&
   return box;
 }
 
-void clearRows(QLayout* list) {
-  while (QLayoutItem* item = list->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->setProperty("cleared", true);
-      w->hide();
-      w->deleteLater();
-    }
-    if (QLayout* inner = item->layout()) clearRows(inner);
-    delete item;
-  }
-}
-
-QWidget* shownChild(const QWidget* parent, const QString& name) {
-  for (QWidget* w : parent->findChildren<QWidget*>(name))
-    if (!w->property("cleared").toBool()) return w;
-  return nullptr;
-}
-
 void applyAppearance(Context& ctx, QWidget* anyWidget) {
   MyApp* app = MyApp::of(anyWidget);
   if (!app) return;

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+
+#include "app/common/layouts.h"
 #include <functional>
 
 class QAbstractButton;
@@ -38,12 +40,6 @@ QWidget* settingRow(const Context& ctx, const QString& name, const QString& icon
 // An app bar in the theme colour: the white bold title and, at its right end, a white save icon
 // ("Simpan Data"), handed back through save.
 QWidget* appBarWithSave(const Context& ctx, const QString& title, const QString& saveName, QAbstractButton** save);
-
-// Empties a list drawn again: its rows are hidden at once and deleted once the event loop is back (a
-// row may be the one whose tap started the redraw).
-void clearRows(QLayout* list);
-// The child of that name in the current drawing (rows of an earlier one may wait for their deletion).
-QWidget* shownChild(const QWidget* parent, const QString& name);
 
 // The window takes the running theme colours and font size again, so screens built from now on show
 // them.

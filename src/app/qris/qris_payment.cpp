@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/common/layouts.h"
 #include "app/common/camera_feed.h"
 #include "app/common/camera_scanner.h"
 #include "app/common/dialogs.h"
@@ -71,13 +72,7 @@ QWidget* openSheet(QWidget* context, const QString& name, double share, QWidget*
 
 // The payment sheet's list of the stored codes.
 void fillMerchantList(Context& ctx, QWidget* context, QVBoxLayout* list, const std::string& amountText) {
-  while (QLayoutItem* item = list->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(list);
   const Json rows = qris::qrisMerchants(ctx);
   Context* cx = &ctx;
   QPointer<QWidget> where(context);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/common/layouts.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -413,13 +414,7 @@ void Transaksi::rebuildPanel() {
     return;
   }
   panel_->setProperty("signature", QString::fromStdString(signature));
-  while (QLayoutItem* item = panelRow_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(panelRow_);
   for (size_t i = 0; i < list.filterControls.size(); ++i) {
     const auto& c = list.filterControls[i];
     std::vector<forms::OptionChoice> choices;

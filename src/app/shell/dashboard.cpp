@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QGraphicsOpacityEffect>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,7 +45,9 @@ QLabel* whiteText(const QString& text, double size, bool bold, const QString& na
 class RatioBox : public QWidget {
  public:
   explicit RatioBox(double ratio) : ratio_(ratio) {
-    QSizePolicy p(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Columns share the width equally whatever their texts (a long title wraps instead).
+    QSizePolicy p(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setMinimumWidth(140);
     p.setHeightForWidth(true);
     setSizePolicy(p);
   }
@@ -197,7 +200,6 @@ void Dashboard::build() {
   lihat2->setObjectName("lihatData2");
   lihat2->layout()->setContentsMargins(0, 18, 0, 0);
   chartFilter->addWidget(lihat2);
-  chartFilter->addStretch(1);
   body_->addLayout(chartFilter);
 
   chartSlot_ = loading("chartLoading");
@@ -216,6 +218,9 @@ QWidget* Dashboard::dropDown(const QString& slot, const QString& options, const 
   auto* d = new SpinnerStandar(ctx_, optionChoices(options),
                                QString::fromStdString(ctx_.formSlots.getSpinnertxt(slot.toStdString())), slot, title);
   d->setObjectName("dropDown" + slot);
+  // The filter rows share the width with the dates and buttons: on a 1024-wide screen the choices
+  // may narrow below their hint (the placeholder's length), so the third column of tiles stays whole.
+  if (auto* combo = d->findChild<QComboBox*>()) combo->setMinimumWidth(90);
   return d;
 }
 

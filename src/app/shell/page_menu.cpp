@@ -64,14 +64,6 @@ QWidget* makeMenuColumn(QWidget** scrollBody, QVBoxLayout** list) {
   return column;
 }
 
-void clearLayout(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* w = item->widget()) w->deleteLater();
-    if (QLayout* inner = item->layout()) clearLayout(inner);
-    delete item;
-  }
-}
-
 PageMenu::PageMenu(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
   setObjectName("PageMenu");
   setAttribute(Qt::WA_TranslucentBackground);

@@ -2,6 +2,8 @@
 // PageMenu: the page of menus ("halaman_utama"): the dark column of the server's menu entries under
 // "MAIN APP", "LAPORAN" and "DATA MASTER", and the pane that shows the chosen entry's screen.
 #include <QWidget>
+
+#include "app/common/layouts.h"
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -20,8 +22,6 @@ class MenuDarkTile;
 // The dark menu column (240 wide, rounded left corners) and its scrolling list of headings and tiles.
 QWidget* makeMenuColumn(QWidget** scrollBody, QVBoxLayout** list);
 // Removes every item of a layout, its nested layouts' included, and deletes their widgets.
-void clearLayout(QLayout* layout);
-
 class PageMenu : public QWidget {
   Q_OBJECT
  public:

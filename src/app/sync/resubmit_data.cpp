@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/common/layouts.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -129,13 +130,7 @@ ResubmitData::ResubmitData(Context& ctx, QWidget* parent)
 void ResubmitData::rebuild() {
   sections_.clear();
   setAside_ = nullptr;
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(list_);
   hasDeletes_ = false;
   for (const auto& s : kSections) {
     list_->addWidget(SectionHeading(s.heading, window()));

@@ -4,6 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/common/layouts.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/progress.h"
@@ -136,13 +137,7 @@ SyncData::SyncData(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
 
 void SyncData::rebuild() {
   lines_.clear();
-  while (QLayoutItem* item = list_->takeAt(0)) {
-    if (QWidget* w = item->widget()) {
-      w->hide();
-      w->deleteLater();
-    }
-    delete item;
-  }
+  clearLayout(list_);
   std::vector<sync::SyncLine> lines;
   try {
     lines = sync::syncDataLines(ctx_);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTest>
 
 #include "app/printing/preview_nota.h"
@@ -104,6 +105,23 @@ TEST(ZigZagClipper, TwentyFourTeethFifteenDeepTopAndBottom) {
   EXPECT_TRUE(path.contains(QPointF(20, 2)));     // between teeth the edge is at 0
   EXPECT_FALSE(path.contains(QPointF(10, 98)));   // bottom edge rises to (10, 85)
   EXPECT_TRUE(path.contains(QPointF(10, 80)));
+}
+
+// On a 1024x600 screen the receipt's amounts stay whole: no label runs past the window's right edge.
+TEST(PreviewNota, AmountsFitA1024By600Window) {
+  PrintingApp app("10002", {1024, 600});
+  app.saveSale();
+  auto* page = new PreviewNota(app.context(), [] {});
+  shown(app, page);
+  app.settle();
+  EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "on_screen_receipt_1024.png"));
+  const QRect window = app.root->rect();
+  for (QLabel* l : page->findChildren<QLabel*>()) {
+    if (!l->isVisible() || l->text().isEmpty()) continue;
+    const QRect r(l->mapTo(app.root.get(), QPoint(0, 0)), l->size());
+    EXPECT_LE(r.right(), window.right()) << l->text().toStdString();
+    if (!l->wordWrap()) EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
+  }
 }
 
 TEST(PreviewNota, ShowsTheSaleOfSlotTenAndEnterRunsThePayStep) {

@@ -273,8 +273,8 @@ TEST(QrisSettingScreen, AddOpenAndDeleteMerchants) {
   SettingsShop::tap(card->button());
   s.answer("alertYes");
   EXPECT_EQ(s.lastToast(), "Berhasil Terhapus");
-  QTest::qWait(20);
-  EXPECT_TRUE(q->rows().isEmpty());
+  // The list is read again once the sheet is gone, a turn of the event loop later.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return q->rows().isEmpty(); }, 5000));
   EXPECT_TRUE(s.server->tableRows(2, "t_qris_unit_usaha").empty());
 }
 

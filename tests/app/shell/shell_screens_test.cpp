@@ -4,11 +4,13 @@
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "app/common/layouts.h"
 #include "app/common/placeholder_page.h"
 #include "app/forms/check_box.h"
 #include "app/forms/koneksi_widget.h"
@@ -66,7 +68,7 @@ TEST(HomeScreen, CardsSwitchPagesAndLeavingTheCashierAsks) {
   EXPECT_EQ(ctx.home.home_index, 0);
   ASSERT_TRUE(QTest::qWaitFor([&] { return home->findChild<QWidget*>("dashboardChart") != nullptr; }, 5000));
   EXPECT_TRUE(card(home, "Menu Utama")->selected());
-  EXPECT_NE(home->findChild<QWidget*>("menuAtas_Sync Data"), nullptr);
+  EXPECT_NE(lumora::app::shownChild(home, "menuAtas_Sync Data"), nullptr);
   EXPECT_NE(home->findChild<QWidget*>("minimizeButton"), nullptr);
   EXPECT_TRUE(home->findChild<QWidget*>("closeButton")->isVisible());
   EXPECT_TRUE(w.grab("shell_home.png"));
@@ -218,6 +220,38 @@ TEST(SettingsList, ProtectedEntriesAskThePasswordAndActionsNeverSelect) {
             "Yakin Untuk Logout Aplikasi ? Peringatan Seluruh Data Akan Terhapus.");
   w.answer("alertNo");
   EXPECT_EQ(page->selectedIndex(), 1);
+}
+
+// The sidebar draws itself again while a download runs or the work state changes; the entries it
+// replaced must be gone from the screen at once, not only when the event loop deletes them.
+TEST(Sidebar, ARebuildLeavesNoReplacedEntryOnScreen) {
+  ShellWindow w("10002", {1024, 600});
+  auto* side = w.show(new Page1(w.context(), [](int, const QString&) {}));
+  side->rebuild();
+  // The new entries show by queued calls; deletion waits for the loop that posted it, which a
+  // nested wait (a dialog, a download's progress) does not reach.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  int shown = 0;
+  for (auto* l : side->findChildren<QLabel*>("appVersion")) shown += l->isVisible() ? 1 : 0;
+  EXPECT_EQ(shown, 1);
+}
+
+// At 1024x600 every tile of the three columns lies inside the window: nothing a cashier reads is cut.
+TEST(DashboardScreen, EveryTileFitsA1024By600Window) {
+  ShellWindow w("10002", {1024, 600});
+  auto* home = w.show(new HomePage(w.context()));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return home->findChild<QWidget*>("dashboardChart") != nullptr; }, 5000));
+  EXPECT_TRUE(w.grab("shell_home_1024.png"));
+  const QRect window = w.root->rect();
+  const auto tiles = home->findChildren<QWidget*>("dashboardTile");
+  ASSERT_FALSE(tiles.isEmpty());
+  for (QWidget* t : tiles) {
+    const QRect r(t->mapTo(w.root.get(), QPoint(0, 0)), t->size());
+    EXPECT_GE(r.left(), window.left()) << t->property("judul").toString().toStdString();
+    EXPECT_LE(r.right(), window.right()) << t->property("judul").toString().toStdString();
+  }
+  home->findChild<QScrollArea*>("dashboardScroll")->verticalScrollBar()->setValue(100000);
+  EXPECT_TRUE(w.grab("shell_dashboard_chart_1024.png"));
 }
 
 TEST(DashboardScreen, FiguresTotalsAndChart) {
@@ -438,16 +472,16 @@ TEST(Sidebar, TopMenuGatesAndThePrinterReminder) {
   db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = 1", "nama = ?", {w.table("_produk")});
   auto* home = w.show(new HomePage(ctx));
   // A download is unfinished: "Sync Data" shows the loading picture and the sidebar looks again later.
-  EXPECT_NE(home->findChild<QWidget*>("menuAtas_Sync Data")->findChild<QLabel*>("menuAtasLoading"), nullptr);
+  EXPECT_NE(lumora::app::shownChild(home, "menuAtas_Sync Data")->findChild<QLabel*>("menuAtasLoading"), nullptr);
   EXPECT_TRUE(home->sidebar()->refreshPending());
 
   // "Start Work" with changes waiting: refused before any wait dialog.
-  ShellWindow::tap(home->findChild<QWidget*>("menuAtas_Start Work"));
+  ShellWindow::tap(lumora::app::shownChild(home, "menuAtas_Start Work"));
   EXPECT_EQ(w.lastToast(), "Silahkan Anda Resubmit Terlebih Dahulu Sebelum Anda Melakukan Start Work");
   EXPECT_EQ(w.dialog(), nullptr);
 
   // "Resubmit Data" opens its screen in a dialog that a click outside does not close.
-  ShellWindow::tap(home->findChild<QWidget*>("menuAtas_Resubmit Data"));
+  ShellWindow::tap(lumora::app::shownChild(home, "menuAtas_Resubmit Data"));
   ASSERT_NE(w.dialog(), nullptr);
   EXPECT_EQ(w.dialog()->objectName(), "menuAtasDialog");
   QTest::mouseClick(w.dialog()->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
