@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/dates.h"
+#include "devserver/demo_report_lists.h"
 #include "devserver/demo_report_rows.h"
 #include "devserver/demo_rows.h"
 #include "devserver/demo_shift_rows.h"
@@ -306,6 +307,7 @@ std::map<std::string, Json> demoHistory(int64_t idToko, const std::string& word,
   for (int i = 0; i < kDays; ++i) h.day(addCalendar(today, 0, 0, i - (kDays - 1), 0, 0, 0), i);
   addDemoReportRows(out, idToko, word);
   addDemoShiftRows(out);
+  addDemoReportListsHistory(out, idToko, word, today, rows);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "devserver/demo_history.h"
 #include "devserver/demo_payroll.h"
+#include "devserver/demo_report_lists.h"
 #include "devserver/demo_backoffice.h"
 #include "devserver/demo_counters.h"
 #include "devserver/demo_sales.h"
@@ -403,6 +404,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
   addPayrollDemo(out, idToko, word, base, today);
   addCounterDemoRows(out, idToko, base, word, today);
   addSalesDemo(out, idToko, word, base, today);
+  addDemoReportLists(out, idToko, base, word, today);
   return out;
 }
 

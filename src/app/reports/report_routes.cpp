@@ -2,6 +2,7 @@
 
 #include "app/reports/laporan_kasir.h"
 #include "app/reports/laporan_pelanggan.h"
+#include "app/reports/laporan_stok_bahan.h"
 #include "app/reports/laporan_periode.h"
 #include "app/reports/laporan_view.h"
 
@@ -17,6 +18,7 @@ QWidget* reportScreen(Context& ctx, const std::string& screen, const QString& ac
   if (screen == "PajakPPh") return new PajakPPh(ctx, isi);
   if (screen == "SaldoKas") return new SaldoKas(ctx, isi);
   if (screen == "LaporanKasir") return new LaporanKasir(ctx);
+  if (screen == "LaporanStokBahan") return new LaporanStokBahan(ctx);
   if (screen == "LaporanPelanggan") return new LaporanPelanggan(ctx, data);
   if (screen == "LaporanRekamMedis") return new LaporanRekamMedis(ctx, data);
   if (screen == "LaporanPelangganDetail") return new LaporanPelangganDetail(ctx, isi);

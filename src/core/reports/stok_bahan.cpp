@@ -338,9 +338,7 @@ std::vector<std::map<std::string, std::string>> stokBahanRecords(Context& ctx) {
     rows.push_back(std::move(k));
   }
   // The chosen column names one of the four keys; any other text sorts nothing.
-  std::string column = slots.getSpinnertxt("8");
-  for (auto& c : column) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  column += "_total";
+  const std::string column = columnKey(slots.getSpinnertxt("8")) + "_total";
   const bool highest = slots.getSpinnertxt("7") == "Tertinggi";
   if (!rows.empty() && rows[0].keys.count(column))
     std::stable_sort(rows.begin(), rows.end(), [&](const Keyed& a, const Keyed& b) {
@@ -358,9 +356,7 @@ Row setDataFild(size_t number, const std::map<std::string, std::string>& record)
       cells.push_back(std::to_string(number));
       continue;
     }
-    std::string k = head;
-    for (auto& c : k) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto it = record.find(k);
+    auto it = record.find(columnKey(head));
     cells.push_back(it == record.end() ? "" : it->second);
   }
   return cells;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "reports/laporan_item.h"
 #include "reports/report_table.h"
 
 namespace lumora {
@@ -21,10 +22,7 @@ namespace lumora::reports {
 inline constexpr char kBahanTable[] = "t_resto_bahan";
 inline constexpr char kTakaranTable[] = "t_resto_menu_takaran";
 inline constexpr char kLaporanStokBahanJudul[] = "Laporan Transaksi Stok Bahan";
-inline constexpr char kPilihUrutan[] = "* Pilih Berdasarkan Urutan";
-inline constexpr char kPilihJenisUrut[] = "* Pilih Jenis Urut";
-inline constexpr char kUrutanBelumDipilih[] = "Berdasarkan Urutan Belum Di Pilih";
-inline constexpr char kJenisUrutBelumDipilih[] = "Jenis Urut Belum Di Pilih";
+inline constexpr char kOpsiUrutanBahan[] = "* Pilih Berdasarkan Urutan_!_Stok_!_Stok Masuk_!_Stok Keluar_!_Sisa Stok";
 
 // a ÷ b rounded half away from zero; 0 when b is 0.
 int64_t roundedDiv(double a, double b);

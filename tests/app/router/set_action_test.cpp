@@ -28,6 +28,7 @@
 #include "app/profile/profil.h"
 #include "app/reports/laporan_kasir.h"
 #include "app/reports/laporan_pelanggan.h"
+#include "app/reports/laporan_stok_bahan.h"
 #include "app/reports/laporan_view.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
@@ -55,7 +56,6 @@ struct RouteCase {
 // Every action word of the table with the screen it names and what that screen is handed ("login"
 // opens the login screen itself, see StartScreensWithEmptyParameters).
 const RouteCase kRoutes[] = {
-    {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
     {"status_rental", "StatusTransaksi", Hands::nothing},
 };
 
@@ -142,6 +142,8 @@ TEST(Router, CashierAndPersonReportWordsOpenTheirScreens) {
   const json person = {{"nik", "3301"}, {"no_rekam_medis", "RM-1"}, {"nama", "Ani"}};
   std::unique_ptr<QWidget> kasir(setAction(f.context(), "laporan_kasir", json::object(), {}));
   EXPECT_NE(qobject_cast<LaporanKasir*>(kasir.get()), nullptr);
+  std::unique_ptr<QWidget> bahan(setAction(f.context(), "laporan_stok_bahan", json::object(), {}));
+  EXPECT_NE(qobject_cast<LaporanStokBahan*>(bahan.get()), nullptr);
   for (const auto& [word, name] : {std::pair{"laporan_pelanggan", "LaporanPelanggan"}, std::pair{"rekam_medis", "LaporanRekamMedis"}}) {
     std::unique_ptr<QWidget> w(setAction(f.context(), word, json::object(), {}));
     ASSERT_NE(qobject_cast<PersonList*>(w.get()), nullptr) << word;
