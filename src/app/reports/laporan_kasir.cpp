@@ -37,10 +37,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString textAt(const Json& row, const char* key) {
-  auto it = row.find(key);
-  return it == row.end() ? QString() : QString::fromStdString(layout::textOf(*it));
-}
+QString textAt(const Json& row, const char* key) { return rowText(row, key); }
 
 QWidget* themedBar(const Context& ctx, const char* name) {
   auto* bar = new QWidget;
@@ -91,8 +88,7 @@ LaporanKasirShift::LaporanKasirShift(Context& ctx, QWidget* parent) : QWidget(pa
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(12, 8, 12, 8);
   row->setSpacing(8);
-  row->addWidget(reportSearchBox(ctx, "laporanKasirSearch", [this] { reports::laporanKasirList(ctx_).onSearchTextChanged(ctx_); }),
-                 1);
+  row->addWidget(reportSearchBox(ctx, "laporanKasirSearch", [this] { cari(); }), 1);
   auto* dates = new QHBoxLayout;
   dates->setSpacing(6);
   const QDate first(2024, 1, 1);
@@ -134,6 +130,11 @@ LaporanKasirShift::LaporanKasirShift(Context& ctx, QWidget* parent) : QWidget(pa
 }
 
 void LaporanKasirShift::cari() {
+  const auto& form = ctx_.formSlots;
+  if (auto refusal = reports::rangeRefusal(form.getDateku("18"), form.getDateku("19")); !refusal.empty()) {
+    ctx_.ui().toastWarning(refusal);
+    return;
+  }
   guarded(ctx_, "LaporanKasirShift", [&] { reports::laporanKasirList(ctx_).onSearchTextChanged(ctx_); });
 }
 
@@ -198,16 +199,7 @@ LaporanKasirTransaksi::LaporanKasirTransaksi(Context& ctx, QWidget* parent) : QW
 }
 
 std::optional<reports::ReportTable> LaporanKasirTransaksi::read() {
-  const auto& form = ctx_.formSlots;
-  if (auto refusal = reports::rangeRefusal(form.getDateku("1"), form.getDateku("2")); !refusal.empty()) {
-    ctx_.ui().toastWarning(refusal);
-    return std::nullopt;
-  }
-  showLoaderDialog(this);
-  std::optional<reports::ReportTable> table;
-  guarded(ctx_, "LaporanKasirTransaksi", [&] { table = reports::laporanKasirTransaksi(ctx_); });
-  popDialog(this);
-  return table;
+  return readReportTable(ctx_, this, "LaporanKasirTransaksi", [this] { return reports::laporanKasirTransaksi(ctx_); });
 }
 
 void LaporanKasirTransaksi::lihatData() {

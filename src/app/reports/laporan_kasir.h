@@ -25,7 +25,8 @@ class LaporanKasirShift : public QWidget {
  public:
   explicit LaporanKasirShift(Context& ctx, QWidget* parent = nullptr);
   ReportRowList* list() const { return list_; }
-  // The search icon ("Pencarian").
+  // The search icon ("Pencarian") and every edit of the search text; a range that ends before it
+  // starts warns and searches nothing.
   void cari();
   // The tap on a shift: its summary in a dialog.
   void openShift(const nlohmann::ordered_json& row);

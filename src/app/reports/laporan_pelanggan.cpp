@@ -39,10 +39,7 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-QString textAt(const Json& row, const char* key) {
-  auto it = row.find(key);
-  return it == row.end() ? QString() : QString::fromStdString(layout::textOf(*it));
-}
+QString textAt(const Json& row, const char* key) { return rowText(row, key); }
 std::string str(const Json& row, const char* key) { return textAt(row, key).toStdString(); }
 
 reports::PagedRows& holderOf(Context& ctx, PersonKind kind) {

@@ -77,19 +77,8 @@ StokBahanTransaksi::StokBahanTransaksi(Context& ctx, QWidget* parent) : QWidget(
 std::optional<reports::ReportTable> StokBahanTransaksi::read() {
   std::string refusal;
   guarded(ctx_, "StokBahanTransaksi", [&] { refusal = reports::sortRefusal(ctx_); });
-  if (refusal.empty()) {
-    const auto& form = ctx_.formSlots;
-    refusal = reports::rangeRefusal(form.getDateku("1"), form.getDateku("2"));
-  }
-  if (!refusal.empty()) {
-    ctx_.ui().toastWarning(refusal);
-    return std::nullopt;
-  }
-  showLoaderDialog(this);
-  std::optional<reports::ReportTable> table;
-  guarded(ctx_, "StokBahanTransaksi", [&] { table = reports::laporanStokBahanTransaksi(ctx_); });
-  popDialog(this);
-  return table;
+  return readReportTable(ctx_, this, "StokBahanTransaksi", [this] { return reports::laporanStokBahanTransaksi(ctx_); },
+                         refusal);
 }
 
 void StokBahanTransaksi::setAksidata(const QString& mode) {

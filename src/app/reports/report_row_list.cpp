@@ -18,6 +18,7 @@
 #include "app/profile/profile_widgets.h"
 #include "app/shell/shell_support.h"
 #include "common/context.h"
+#include "layout/layout_records.h"
 #include "reports/paged_rows.h"
 
 namespace lumora::app {
@@ -121,6 +122,11 @@ bool ReportRowList::eventFilter(QObject* o, QEvent* e) {
   if (o == scroll_->viewport() && e->type() == QEvent::Wheel && static_cast<QWheelEvent*>(e)->angleDelta().y() < 0)
     atEnd(true);
   return QWidget::eventFilter(o, e);
+}
+
+QString rowText(const Json& row, const char* key) {
+  auto it = row.find(key);
+  return it == row.end() ? QString() : QString::fromStdString(layout::textOf(*it));
 }
 
 QWidget* reportListRow(Context& ctx, const QString& name, const QString& title, const QString& subtitle,

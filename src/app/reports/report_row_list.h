@@ -50,6 +50,9 @@ class ReportRowList : public QWidget {
   int listener_ = 0;
 };
 
+// A column of a stored row as text ("" when missing).
+QString rowText(const nlohmann::ordered_json& row, const char* key);
+
 // One row of a report list: the picture of the menu entry opened last in the icon box, the bold title
 // over the subtitle, a chevron; a click, Enter or Space runs onTap.
 QWidget* reportListRow(Context& ctx, const QString& name, const QString& title, const QString& subtitle,

@@ -131,6 +131,14 @@ TEST(LaporanKasirScreen, TabsSearchAndTheSummaryDialog) {
     EXPECT_EQ(list->rowCount(), 1);
     QTest::mouseClick(screen->findChild<QWidget*>("laporanKasirSearchReset"), Qt::LeftButton);
     EXPECT_EQ(list->rowCount(), 2);
+    // An end before the start warns and keeps the list.
+    w.context().formSlots.setDate("18", "2099-01-02");
+    w.context().formSlots.setDate("19", "2099-01-01");
+    QTest::mouseClick(screen->findChild<QWidget*>("pencarian"), Qt::LeftButton);
+    EXPECT_EQ(w.lastToast(), "Tanggal Berakhir Tidak Boleh Sebelum Tanggal Mulai");
+    EXPECT_EQ(list->rowCount(), 2);
+    w.context().formSlots.setDate("18", w.today.substr(0, 8) + "01");
+    w.context().formSlots.setDate("19", w.today);
 
     // The summary of Dewi's shift: a third of the window wide.
     ShellWindow::tap(list->rows()[1]);
