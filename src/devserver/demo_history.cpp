@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "common/dates.h"
+#include "devserver/demo_report_lists.h"
 #include "devserver/demo_report_rows.h"
 #include "devserver/demo_rows.h"
+#include "devserver/demo_shift_rows.h"
 #include "devserver/row_store.h"
 
 namespace lumora::devserver {
@@ -304,6 +306,8 @@ std::map<std::string, Json> demoHistory(int64_t idToko, const std::string& word,
   History h(out, rows, idToko, word);
   for (int i = 0; i < kDays; ++i) h.day(addCalendar(today, 0, 0, i - (kDays - 1), 0, 0, 0), i);
   addDemoReportRows(out, idToko, word);
+  addDemoShiftRows(out);
+  addDemoReportListsHistory(out, idToko, word, today, rows);
   return out;
 }
 

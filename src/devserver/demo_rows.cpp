@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "devserver/demo_history.h"
 #include "devserver/demo_payroll.h"
+#include "devserver/demo_report_lists.h"
 #include "devserver/demo_backoffice.h"
 #include "devserver/demo_counters.h"
 #include "devserver/demo_sales.h"
@@ -405,6 +406,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
   addCounterDemoRows(out, idToko, base, word, today);
   addSalesDemo(out, idToko, word, base, today);
   addRentalDemoRows(out, idToko, base, word, today);
+  addDemoReportLists(out, idToko, base, word, today);
   return out;
 }
 

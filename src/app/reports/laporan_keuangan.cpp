@@ -41,16 +41,7 @@ LaporanKeuangan::LaporanKeuangan(Context& ctx, db::SqlValues kinds, Json entry, 
 }
 
 std::optional<reports::ReportTable> LaporanKeuangan::read() {
-  const auto& form = ctx_.formSlots;
-  if (auto refusal = reports::rangeRefusal(form.getDateku("1"), form.getDateku("2")); !refusal.empty()) {
-    ctx_.ui().toastWarning(refusal);
-    return std::nullopt;
-  }
-  showLoaderDialog(this);
-  std::optional<reports::ReportTable> table;
-  guarded(ctx_, "LaporanKeuangan", [&] { table = reports::laporanKeuangan(ctx_, kinds_, entry_); });
-  popDialog(this);
-  return table;
+  return readReportTable(ctx_, this, "LaporanKeuangan", [this] { return reports::laporanKeuangan(ctx_, kinds_, entry_); });
 }
 
 void LaporanKeuangan::lihatData() {

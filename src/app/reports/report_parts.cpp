@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "app/common/buttons.h"
+#include "app/common/dialogs.h"
+#include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/navigator.h"
 #include "app/forms/datetime.h"
@@ -103,6 +105,22 @@ void dateFilterFoot(Context& ctx, QWidget* screen, QVBoxLayout* list, std::funct
   list->addWidget(cetakButton);
   list->addSpacing(50);
   list->addStretch(1);
+}
+
+std::optional<reports::ReportTable> readReportTable(Context& ctx, QWidget* screen, const char* where,
+                                                    const std::function<reports::ReportTable()>& read,
+                                                    const std::string& refusal) {
+  const auto& form = ctx.formSlots;
+  const std::string refused = refusal.empty() ? reports::rangeRefusal(form.getDateku("1"), form.getDateku("2")) : refusal;
+  if (!refused.empty()) {
+    ctx.ui().toastWarning(refused);
+    return std::nullopt;
+  }
+  showLoaderDialog(screen);
+  std::optional<reports::ReportTable> table;
+  guarded(ctx, where, [&] { table = read(); });
+  popDialog(screen);
+  return table;
 }
 
 TitleBar* reportTitleBar(const Context& ctx, const QString& title, QWidget* screen) {

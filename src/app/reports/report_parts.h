@@ -4,6 +4,10 @@
 // leaves) and the transparent vertical scroll of their bodies.
 #include <QString>
 #include <functional>
+#include <optional>
+#include <string>
+
+#include "reports/report_table.h"
 
 class QScrollArea;
 class QVBoxLayout;
@@ -36,5 +40,12 @@ QScrollArea* dateFilterBody(Context& ctx, const QString& name, int side, QVBoxLa
 // Its foot: a gap of 20, "Lihat Data", a gap of 20, the paper drop-down, "Cetak Data", a gap of 50.
 void dateFilterFoot(Context& ctx, QWidget* screen, QVBoxLayout* list, std::function<void()> lihat,
                     std::function<void()> cetak);
+
+// The table of a filter screen's "Lihat Data" or "Cetak Data": refusal (when not empty) or a range of
+// date slots "1" and "2" that ends before it starts warns and reads nothing; else read runs under the
+// wait dialog, which closes on every outcome (a failed read warns "Terjadi Kesalahan").
+std::optional<reports::ReportTable> readReportTable(Context& ctx, QWidget* screen, const char* where,
+                                                    const std::function<reports::ReportTable()>& read,
+                                                    const std::string& refusal = "");
 
 }  // namespace lumora::app

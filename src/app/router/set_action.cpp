@@ -191,7 +191,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "Profil") return new Profil(ctx);
   if (screen == "Kontak") return new Kontak(ctx);
   if (screen == "Bantuan") return new Bantuan(ctx);
-  if (QWidget* report = reportScreen(ctx, screen, action, isi)) return report;
+  if (QWidget* report = reportScreen(ctx, screen, action, isi, data)) return report;
   if (QWidget* settings = settingsScreen(ctx, screen)) return settings;
 
   auto* page = new PlaceholderPage(ctx, action, QString::fromUtf8(r->screen), titleFor(ctx, *r, isi));

@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <tuple>
+#include <vector>
 
 #include "app/common/guard.h"
 #include "app/common/progress.h"
@@ -58,15 +60,25 @@ DataStopWork::DataStopWork(Context& ctx, QWidget* parent) : QWidget(parent), ctx
   redraw();
 }
 
+DataStopWork::DataStopWork(Context& ctx, std::string idChecking, std::function<QWidget*()> foot, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), report_(true), id_(std::move(idChecking)), foot_(std::move(foot)) {
+  setObjectName("dataStopWork");
+  outer_ = new QVBoxLayout(this);
+  outer_->setContentsMargins(0, 0, 0, 0);
+  redraw();
+}
+
 void DataStopWork::redraw() {
   if (body_) {
     outer_->removeWidget(body_);
     body_->deleteLater();
   }
   std::optional<shift::ShiftFigures> f;
-  guarded(ctx_, "DataStopWork", [&] { f = shift::readShiftFigures(ctx_, ctx_.akun.id_checking); });
+  const std::string id = report_ ? id_ : ctx_.akun.id_checking;
+  guarded(ctx_, "DataStopWork", [&] { f = shift::readShiftFigures(ctx_, id); });
   if (!f) {
-    body_ = new CircularProgress;
+    // The report names a shift that is there or not: waiting would never end.
+    body_ = report_ ? ErrorLoad(window()) : new CircularProgress;
     outer_->addWidget(body_);
     return;
   }
@@ -106,8 +118,9 @@ void DataStopWork::redraw() {
   col->addLayout(times);
   col->addWidget(divider());
   const std::string kasir = text("nama_kasir"), jadwal = text("keterangan");
-  if (!kasir.empty()) col->addWidget(valueRow("person", "Nama Kasir ", QString::fromStdString(kasir), true, size, "namaKasir"));
-  if (!jadwal.empty())
+  if (report_ || !kasir.empty())
+    col->addWidget(valueRow("person", "Nama Kasir ", QString::fromStdString(kasir), true, size, "namaKasir"));
+  if (report_ || !jadwal.empty())
     col->addWidget(valueRow("calendar_today", "Schedule ", QString::fromStdString(jadwal), true, size, "schedule"));
   col->addWidget(divider());
   col->addWidget(valueRow("payments", "TUNAI ", money(f->tunai), false, size, "tunai"));
@@ -115,11 +128,12 @@ void DataStopWork::redraw() {
   col->addWidget(divider());
   col->addWidget(valueRow("account_balance_wallet", "TOTAL KESELURUHAN ", money(f->tunai + f->nonTunai), true, size,
                           "totalKeseluruhan"));
-  col->addWidget(divider());
-  const double counted = f->shift.contains("total_tunai") && f->shift["total_tunai"].is_number()
-                             ? f->shift["total_tunai"].get<double>()
-                             : 0;
-  col->addWidget(valueRow("point_of_sale", "TOTAL TUNAI DI KASIR ", money(counted), true, size, "totalTunaiDiKasir"));
+  const bool hasCounted = f->shift.contains("total_tunai") && f->shift["total_tunai"].is_number();
+  const double counted = hasCounted ? f->shift["total_tunai"].get<double>() : 0;
+  if (!report_ || hasCounted) {
+    col->addWidget(divider());
+    col->addWidget(valueRow("point_of_sale", "TOTAL TUNAI DI KASIR ", money(counted), true, size, "totalTunaiDiKasir"));
+  }
   col->addWidget(divider());
   col->addWidget(valueRow("check_circle", "Transaksi Selesai ", count(f->selesai), false, size, "transaksiSelesai"));
   col->addWidget(valueRow("drafts", "Transaksi Draft ", count(f->draft), false, size, "transaksiDraft"));
@@ -130,10 +144,11 @@ void DataStopWork::redraw() {
                           "totalTransaksi"));
   col->addWidget(divider());
   auto& sw = ctx_.printstopwork;
-  for (const auto& [icon, label, value, name] :
-       {std::tuple{"print", "Cetak di Printer", &sw.cetak_printer, "cetakPrinter"},
-        std::tuple{"store", "Cetak Produk", &sw.cetak_produk, "cetakProduk"},
-        std::tuple{"description", "Cetak Transaksi", &sw.cetak_transaksi, "cetakTransaksi"}}) {
+  std::vector<std::tuple<const char*, const char*, bool*, const char*>> switches = {
+      {"store", "Cetak Produk", report_ ? &produk_ : &sw.cetak_produk, "cetakProduk"},
+      {"description", "Cetak Transaksi", report_ ? &transaksi_ : &sw.cetak_transaksi, "cetakTransaksi"}};
+  if (!report_) switches.insert(switches.begin(), {"print", "Cetak di Printer", &sw.cetak_printer, "cetakPrinter"});
+  for (const auto& [icon, label, value, name] : switches) {
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(4, 4, 4, 4);
@@ -153,7 +168,12 @@ void DataStopWork::redraw() {
     h->addWidget(box);
     col->addWidget(row);
   }
+  if (foot_) {
+    col->addSpacing(10);
+    col->addWidget(foot_());
+  }
   col->addWidget(divider());
+  if (report_) col->addSpacing(30);
   col->addStretch();
   scroll->setWidget(list);
   body_ = scroll;

@@ -1,9 +1,13 @@
 #pragma once
-// DataStopWork: the closing summary of the current shift (akun.id_checking) inside the stop
-// confirmation: times, cashier, takings, the counted cash, sales by state and the three print
-// switches. The figures are read again at every redraw; until they can be read it shows the progress
-// indicator.
+// DataStopWork: the closing summary of a cashier shift: times, cashier, takings, the counted cash,
+// sales by state and the print switches. Inside the stop confirmation it shows the current shift
+// (akun.id_checking) with the run's three switches, and the progress indicator until its figures can
+// be read. The shift report shows any shift by its id with two switches of its own (products on,
+// lines off), the counted cash only when the shift has one, a foot below the switches (its "Print
+// Data") and the error view when the figures cannot be read.
 #include <QWidget>
+#include <functional>
+#include <string>
 
 class QVBoxLayout;
 
@@ -17,11 +21,20 @@ class DataStopWork : public QWidget {
   Q_OBJECT
  public:
   explicit DataStopWork(Context& ctx, QWidget* parent = nullptr);
+  // The shift report's summary of the shift with the id; foot makes what follows the switches.
+  DataStopWork(Context& ctx, std::string idChecking, std::function<QWidget*()> foot, QWidget* parent = nullptr);
   // Reads the figures and builds the list again.
   void redraw();
+  // The summary's own switches (the stop confirmation uses the run's).
+  bool cetakProduk() const { return produk_; }
+  bool cetakTransaksi() const { return transaksi_; }
 
  private:
   Context& ctx_;
+  bool report_ = false;
+  std::string id_;
+  std::function<QWidget*()> foot_;
+  bool produk_ = true, transaksi_ = false;
   QWidget* body_ = nullptr;
   QVBoxLayout* outer_ = nullptr;
 };

@@ -190,7 +190,7 @@ TEST(ReportsTab, StripLockTilesAndTheWayBack) {
   QStringList names;
   for (QWidget* item : report->stripItems()) names << item->objectName();
   EXPECT_EQ(names, (QStringList{"report_Laporan Keuangan", "report_Laba Rugi", "report_Saldo Kas",
-                                "report_Laporan Produk", "report_Pajak PPh"}));
+                                "report_Laporan Produk", "report_Pajak PPh", "report_Laporan Kasir"}));
   QStringList labels;
   for (QWidget* tile : report->tileColumn()->findChildren<QWidget*>("reportTile")) labels << tile->property("label").toString();
   EXPECT_EQ(labels.mid(0, 3), (QStringList{"Total Saldo Masuk ", "Total Saldo Keluar ", "Total Saldo KAS "}));
@@ -230,7 +230,7 @@ TEST(ReportsTab, StripLockTilesAndTheWayBack) {
   report->rebuild();
   ASSERT_TRUE(rebuilt.wait(3000));
   EXPECT_EQ(report->tileColumn()->objectName(), "errorLoad");
-  EXPECT_EQ(report->stripItems().size(), 5);
+  EXPECT_EQ(report->stripItems().size(), 6);
 }
 
 }  // namespace

@@ -26,6 +26,9 @@
 #include "app/profile/bantuan.h"
 #include "app/profile/kontak.h"
 #include "app/profile/profil.h"
+#include "app/reports/laporan_kasir.h"
+#include "app/reports/laporan_pelanggan.h"
+#include "app/reports/laporan_stok_bahan.h"
 #include "app/reports/laporan_view.h"
 #include "app/router/url_launcher.h"
 #include "app/sales/transaksi.h"
@@ -53,12 +56,6 @@ struct RouteCase {
 // Every action word of the table with the screen it names and what that screen is handed ("login"
 // opens the login screen itself, see StartScreensWithEmptyParameters).
 const RouteCase kRoutes[] = {
-    {"laporan_stok_bahan", "LaporanStokBahan", Hands::nothing},
-    {"rekam_medis", "LaporanRekamMedis", Hands::data},
-    {"rekam_medis_detail", "LaporanRekamMedisDetail", Hands::isi},
-    {"laporan_pelanggan", "LaporanPelanggan", Hands::data},
-    {"laporan_pelanggan_detail", "LaporanPelangganDetail", Hands::isi},
-    {"laporan_kasir", "LaporanKasir", Hands::nothing},
     {"status_rental", "StatusTransaksi", Hands::nothing},
 };
 
@@ -138,6 +135,26 @@ TEST(Router, StatementWordsOpenTheirStatements) {
   EXPECT_NE(qobject_cast<PajakPPh*>(pajak.get()), nullptr);
   std::unique_ptr<QWidget> saldo(setAction(f.context(), "saldo_kas", description, {}));
   EXPECT_NE(qobject_cast<SaldoKas*>(saldo.get()), nullptr);
+}
+
+TEST(Router, CashierAndPersonReportWordsOpenTheirScreens) {
+  AppFixture f;
+  const json person = {{"nik", "3301"}, {"no_rekam_medis", "RM-1"}, {"nama", "Ani"}};
+  std::unique_ptr<QWidget> kasir(setAction(f.context(), "laporan_kasir", json::object(), {}));
+  EXPECT_NE(qobject_cast<LaporanKasir*>(kasir.get()), nullptr);
+  std::unique_ptr<QWidget> bahan(setAction(f.context(), "laporan_stok_bahan", json::object(), {}));
+  EXPECT_NE(qobject_cast<LaporanStokBahan*>(bahan.get()), nullptr);
+  for (const auto& [word, name] : {std::pair{"laporan_pelanggan", "LaporanPelanggan"}, std::pair{"rekam_medis", "LaporanRekamMedis"}}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, json::object(), {}));
+    ASSERT_NE(qobject_cast<PersonList*>(w.get()), nullptr) << word;
+    EXPECT_EQ(w->objectName(), name);
+  }
+  for (const auto& [word, name] : {std::pair{"laporan_pelanggan_detail", "LaporanPelangganDetail"},
+                                   std::pair{"rekam_medis_detail", "LaporanRekamMedisDetail"}}) {
+    std::unique_ptr<QWidget> w(setAction(f.context(), word, person, {}));
+    ASSERT_NE(qobject_cast<PersonHistory*>(w.get()), nullptr) << word;
+    EXPECT_EQ(w->objectName(), name);
+  }
 }
 
 TEST(Router, TransactionListWordsOpenTheListWithTheirParameters) {

@@ -23,10 +23,12 @@ TEST(DemoCounters, TheRestaurantsTablesAndTheClinicsPaidVisits) {
 
   auto klinik = demoRows(7, "klinik", today);
   const auto& pasien = klinik.at("t_klinik_transaksi_pasien");
-  ASSERT_EQ(pasien.size(), 3u);
+  // Three patients; the first comes again on a fourth row under the same record number.
+  ASSERT_EQ(pasien.size(), 4u);
+  EXPECT_EQ(pasien[3]["no_rekam_medis"], pasien[0]["no_rekam_medis"]);
   std::set<int64_t> services;
   for (const auto& s : klinik.at("t_klinik_service")) services.insert(s["id"].get<int64_t>());
-  for (size_t i = 0; i < pasien.size(); ++i) {
+  for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(pasien[i]["nik"], kDemoNik[i]);
     std::vector<std::string> visits;
     for (const auto& e : klinik.at("t_klinik_transaksi_pemeriksaan"))
@@ -34,7 +36,7 @@ TEST(DemoCounters, TheRestaurantsTablesAndTheClinicsPaidVisits) {
         EXPECT_EQ(e["status_transaksi"], "Selesai");
         visits.push_back(e["kode_transaksi"]);
       }
-    ASSERT_EQ(visits.size(), 1u) << "one paid visit each";
+    ASSERT_GE(visits.size(), 1u) << "a paid visit each, the first at the counter";
     size_t headers = 0, lines = 0;
     for (const auto& h : klinik.at("t_klinik_transaksi")) headers += h["kode_transaksi"] == visits[0];
     for (const auto& l : klinik.at("t_klinik_transaksi_log"))

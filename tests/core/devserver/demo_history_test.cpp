@@ -26,10 +26,16 @@ TEST(DemoHistory, NinetyDaysOfEveryKindUnderTheirShifts) {
     EXPECT_EQ(shifts.front()["tgl"], "2024-02-21");
     EXPECT_EQ(shifts.back()["tgl"], "2024-05-20");
     std::map<int64_t, std::string> dayOf;
+    int open = 0, uncounted = 0;
     for (const auto& s : shifts) {
-      EXPECT_FALSE(s["waktu_stop"].get<std::string>().empty());  // all closed: a new user starts work
+      open += s["waktu_stop"].is_null();
+      uncounted += !s.contains("total_tunai");
       dayOf[s["id"].get<int64_t>()] = s["tgl"];
     }
+    // One drawer left open days back, never the newest shift: a new user starts work.
+    EXPECT_EQ(open, 1);
+    EXPECT_FALSE(shifts.back()["waktu_stop"].is_null());
+    EXPECT_GT(uncounted, 1);
     std::set<int64_t> kinds;
     std::set<std::string> states, payments, codes;
     std::set<int64_t> ids;

@@ -7,6 +7,7 @@
 #include "db/db_helper.h"
 #include "reports/laba_rugi.h"
 #include "reports/laporan_item.h"
+#include "reports/laporan_kasir.h"
 #include "reports/laporan_keuangan.h"
 #include "reports/saldo_kas.h"
 #include "shift/stop_work_report.h"
@@ -89,6 +90,12 @@ TEST(OneDay, EveryReportShowsTheSameSales) {
   const auto shift = shift::readShiftFigures(*day, "1");
   ASSERT_TRUE(shift.has_value());
   EXPECT_EQ(static_cast<int64_t>(shift->tunai + shift->nonTunai), S);
+  // The cashier ledger holds every kind of line: the sales and the opening balance of the shift.
+  initKasirLedgerFilters(*day);
+  day->formSlots.setDate("1", "2024-03-07");
+  const auto kasir = kasirLedgerRows(*day);
+  EXPECT_EQ(OneDay::amount(kasir.back()[5]), S + 1000000);
+  EXPECT_EQ(kasir[0][7], "");  // the day's shift has no cashier name
   // The opening balance shows only as capital.
   day->formSlots.setSpinnertxt("1", "Maret");
   EXPECT_EQ(OneDay::amount(saldoKasRows(*day)[0][1]), 1000000);
