@@ -142,7 +142,8 @@ TEST(RestaurantEndToEnd, HapusSemuaTambahDataAndTheSidebar) {
   r.answer("alertYes");
   EXPECT_FALSE(r.taken("Lantai 1", 2));
   EXPECT_FALSE(r.taken("Lantai 1", 3));
-  EXPECT_TRUE(r.rows("_transaksi_log", "where status_transaksi in ('Draft', 'Keranjang')").empty());
+  // Sales only: the demo's material purchases hold a draft of their own.
+  EXPECT_TRUE(r.rows("_transaksi_log", "where status_transaksi in ('Draft', 'Keranjang') and id_jenis_transaksi = 7").empty());
   EXPECT_TRUE(r.rows("_transaksi", "where tgl = ?", {getDate(r.ctx->clock())}).empty()) << "the demo's earlier sales aside";
   r.expectMenuTotalsRecomputed();
 
@@ -271,6 +272,7 @@ TEST(ClinicEndToEnd, RegisterParkAndPayVisits) {
   EXPECT_EQ(c.serverRow("_transaksi", "kode_transaksi", kode)["status_transaksi"], "Tersimpan");
 
   // A demo patient: its record number shown, the address corrected, paid: sent as an update.
+  const size_t demoRows = c.serverPatients(devserver::kDemoNik[0]);  // the demo keeps one patient on two rows
   c.cekNik(devserver::kDemoNik[0]);
   QWidget* rmCard = c.top()->findChild<QWidget*>("noRekamMedis");
   ASSERT_TRUE(rmCard);
@@ -282,7 +284,7 @@ TEST(ClinicEndToEnd, RegisterParkAndPayVisits) {
   const std::string demo = c.rows("_transaksi", "order by id_t_klinik_transaksi desc limit 1")[0]["kode_transaksi"];
   c.loadAndAddService(demo);
   c.payCash();
-  EXPECT_EQ(c.serverPatients(devserver::kDemoNik[0]), 1u);
+  EXPECT_EQ(c.serverPatients(devserver::kDemoNik[0]), demoRows);
   EXPECT_EQ(c.serverRow("_transaksi_pasien", "nik", devserver::kDemoNik[0])["alamat"],
             "Jl. Kenanga No. 20, Jakarta Pusat");
 
@@ -336,7 +338,8 @@ TEST(CounterEndToEnd, HeldSalesPagesOfTheCounters) {
     r.addMenu({2});
     ASSERT_TRUE(sales::setSimpanDraft(*r.ctx));
     r.cashier()->cart().deleteAlldataKeranjangProvider(*r.ctx);
-    const std::string held = r.rows("_transaksi", "where status_transaksi = 'Draft'")[0]["kode_transaksi"];
+    const std::string held =
+        r.rows("_transaksi", "where status_transaksi = 'Draft' and id_jenis_transaksi = 7")[0]["kode_transaksi"];
     r.back();
     ASSERT_TRUE(r.counter());
     r.choose("Draft Penjualan");

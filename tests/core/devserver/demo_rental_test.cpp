@@ -21,7 +21,12 @@ TEST(DemoRental, CustomersAndBookingsLieAroundTheGivenDay) {
   options.today = LocalTime{2025, 1, 15, 0, 0, 0};  // a Wednesday
   DevServer server(options);
 
-  const auto pelanggan = server.tableRows(8, "t_rental_transaksi_pelanggan");
+  // The counter's three customers (the reports' customer list adds its own).
+  std::vector<nlohmann::ordered_json> pelanggan;
+  for (const auto& p : server.tableRows(8, "t_rental_transaksi_pelanggan"))
+    if (std::find(std::begin(kDemoRentalNik), std::end(kDemoRentalNik), p["nik"].get<std::string>()) !=
+        std::end(kDemoRentalNik))
+      pelanggan.push_back(p);
   ASSERT_EQ(pelanggan.size(), 3u);
   for (size_t i = 0; i < pelanggan.size(); ++i) {
     EXPECT_EQ(pelanggan[i]["nik"], kDemoRentalNik[i]);

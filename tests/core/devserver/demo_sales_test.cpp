@@ -173,7 +173,10 @@ TEST(DemoSales, SalesAsTheCashierWritesThemAndTheirCreditMonths) {
 TEST(DemoSales, KindsOwnSalesAndTheirWorkersAndPeriods) {
   const LocalTime today{2026, 12, 15, 10, 0, 0};
   auto klinik = demoRows(7, "klinik", today);
-  const Json& workers = klinik.at("t_klinik_transaksi_teknisi");
+  // The sale's own workers (the report lists' visits pay their doctors 7,500).
+  Json workers = Json::array();
+  for (const auto& w : klinik.at("t_klinik_transaksi_teknisi"))
+    if (w["komisi_teknisi"] == 10000) workers.push_back(w);
   ASSERT_EQ(workers.size(), 2u);
   EXPECT_EQ(workers[0]["id_transaksi"], workers[1]["id_transaksi"]);
   bool bpjs = false;
@@ -186,7 +189,10 @@ TEST(DemoSales, KindsOwnSalesAndTheirWorkersAndPeriods) {
   for (const auto& l : rental.at("t_rental_transaksi_log")) {
     if (l.contains("id_jasa") && l["id_jasa"] != -1 && l["status_transaksi"] != "Terbayar" && l["nama_transaksi"] != "Bunga Kredit")
       EXPECT_TRUE(periods.count(l["id_transaksi"].get<int64_t>())) << l.dump();
-    hire += l.contains("id_jasa") && l["id_jasa"] == -2;
+    // The sales' own lines are written at 17 seconds past the hour (the rental counter's bookings hire too).
+    const std::string at = l.value("created_at", "");
+    const bool ownSale = at.size() > 2 && at.compare(at.size() - 2, 2, "17") == 0;
+    hire += ownSale && l.contains("id_jasa") && l["id_jasa"] == -2;
   }
   EXPECT_EQ(hire, 1);
   auto resto = demoRows(3, "resto", today);
