@@ -21,12 +21,14 @@ TEST(DemoRental, CustomersAndBookingsLieAroundTheGivenDay) {
   options.today = LocalTime{2025, 1, 15, 0, 0, 0};  // a Wednesday
   DevServer server(options);
 
+  auto ours = [](const nlohmann::ordered_json& row) {
+    const std::string nik = row["nik"].is_string() ? row["nik"].get<std::string>() : "";
+    return std::find(std::begin(kDemoRentalNik), std::end(kDemoRentalNik), nik) != std::end(kDemoRentalNik);
+  };
   // The counter's three customers (the reports' customer list adds its own).
   std::vector<nlohmann::ordered_json> pelanggan;
   for (const auto& p : server.tableRows(8, "t_rental_transaksi_pelanggan"))
-    if (std::find(std::begin(kDemoRentalNik), std::end(kDemoRentalNik), p["nik"].get<std::string>()) !=
-        std::end(kDemoRentalNik))
-      pelanggan.push_back(p);
+    if (ours(p)) pelanggan.push_back(p);
   ASSERT_EQ(pelanggan.size(), 3u);
   for (size_t i = 0; i < pelanggan.size(); ++i) {
     EXPECT_EQ(pelanggan[i]["nik"], kDemoRentalNik[i]);
@@ -47,6 +49,7 @@ TEST(DemoRental, CustomersAndBookingsLieAroundTheGivenDay) {
   int hires = 0;
   const auto detail = server.tableRows(8, "t_rental_transaksi_detail");
   for (const auto& d : detail) {
+    if (!ours(d)) continue;  // the demo sales and the reports' customers book too
     const std::string kode = d["kode_transaksi"], from = d["waktu_mulai"], to = d["waktu_selesai"];
     ASSERT_TRUE(headerOf.count(kode)) << d.dump();
     EXPECT_EQ(linesOf[kode], std::count_if(detail.begin(), detail.end(),
