@@ -311,8 +311,7 @@ std::map<std::string, Json> demoHistory(int64_t idToko, const std::string& word,
   return out;
 }
 
-void seedDemoHistory(RowStore& store, const Fixtures& fixtures) {
-  const LocalTime today = SystemClock().now();
+void seedDemoHistory(RowStore& store, const Fixtures& fixtures, const LocalTime& today) {
   for (const auto& shop : fixtures.shops) {
     const int64_t idToko = shop["id"].get<int64_t>();
     const std::string word = fixtures.wordOfShop(idToko);

@@ -22,6 +22,6 @@ std::map<std::string, Json> demoHistory(int64_t idToko, const std::string& word,
                                         const std::map<std::string, Json>& rows);
 
 // Seeds the history of every fixture shop that has no shifts yet into the tables its layout defines.
-void seedDemoHistory(RowStore& store, const Fixtures& fixtures);
+void seedDemoHistory(RowStore& store, const Fixtures& fixtures, const LocalTime& today);
 
 }  // namespace lumora::devserver

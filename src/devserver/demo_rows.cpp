@@ -13,6 +13,7 @@
 #include "devserver/demo_backoffice.h"
 #include "devserver/demo_counters.h"
 #include "devserver/demo_sales.h"
+#include "devserver/demo_rental.h"
 #include "devserver/row_store.h"
 
 namespace lumora::devserver {
@@ -404,15 +405,16 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
   addPayrollDemo(out, idToko, word, base, today);
   addCounterDemoRows(out, idToko, base, word, today);
   addSalesDemo(out, idToko, word, base, today);
+  addRentalDemoRows(out, idToko, base, word, today);
   addDemoReportLists(out, idToko, base, word, today);
   return out;
 }
 
-void seedDemoRows(RowStore& store, const Fixtures& fixtures) {
+void seedDemoRows(RowStore& store, const Fixtures& fixtures, const LocalTime& today) {
   for (const auto& shop : fixtures.shops) {
     const int64_t idToko = shop["id"].get<int64_t>();
     const std::string word = fixtures.wordOfShop(idToko);
-    for (const auto& [table, rows] : demoRows(idToko, word))
+    for (const auto& [table, rows] : demoRows(idToko, word, today))
       if (store.hasTable(table) && store.rows(idToko, table).empty()) store.seedQuietly(idToko, table, rows);
   }
 }

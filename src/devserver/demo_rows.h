@@ -13,6 +13,6 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word, co
 std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word);
 
 // Seeds every fixture shop's tables that its layout defines.
-void seedDemoRows(RowStore& store, const Fixtures& fixtures);
+void seedDemoRows(RowStore& store, const Fixtures& fixtures, const LocalTime& today);
 
 }  // namespace lumora::devserver

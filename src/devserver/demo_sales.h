@@ -1,5 +1,9 @@
 #pragma once
-// Demo rows of the back office's materials: the resto's raw materials (t_<word>_bahan) with pictures.
+// Demo rows of reopened sales and raw materials: the resto's materials (t_<word>_bahan) with pictures; a
+// paid sale of each kind as the cashier's save writes it (retail: bonus, discount, sales person, whole-cart
+// discount and VAT; resto: menu items; klinik: a service of two workers and a BPJS/KIS discount; rental: a
+// unit and a hired worker with their periods) with the items' sold totals; and three credit sales, over 6
+// months (months 1 and 2 paid), 12 months (months 2 and 11 paid) and to be paid at once.
 #include <map>
 #include <string>
 

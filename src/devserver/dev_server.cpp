@@ -118,8 +118,9 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   }
   std::filesystem::create_directories(i.pictures);
   for (const auto& [word, layout] : i.fixtures.layouts) i.store->defineTables(layout);
-  if (i.options.demoRows) seedDemoRows(*i.store, i.fixtures);
-  if (i.options.demoHistory) seedDemoHistory(*i.store, i.fixtures);
+  const LocalTime today = i.options.today.value_or(SystemClock().now());
+  if (i.options.demoRows) seedDemoRows(*i.store, i.fixtures, today);
+  if (i.options.demoHistory) seedDemoHistory(*i.store, i.fixtures, today);
   seedShopRows(*i.store, i.fixtures);
   // Sessions outlive a restart: an app that logged in stays logged in.
   for (const auto& t : i.store->tokens()) i.tokens[t.tokenHash] = Session{false, t.idToko, t.word, t.idAkun};

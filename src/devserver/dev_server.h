@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/clock.h"
+
 namespace lumora::devserver {
 
 struct Fixtures;
@@ -16,6 +18,7 @@ struct DevServerOptions {
   int port = 0;                    // 0: a free port, reported by port()
   bool demoRows = false;           // stock every fixture shop with demo rows (scripts/run)
   bool demoHistory = false;        // and with 90 days of shifts and transactions up to today (scripts/run)
+  std::optional<LocalTime> today;  // the day the demo rows lie around (the system clock's when unset)
   std::string databasePath = ":memory:";
   std::filesystem::path fixturesDir = LUMORA_FIXTURES_DIR;
   std::string defaultToken;        // the token the app sends before login

@@ -1,4 +1,4 @@
-// lumora-devserver [--port N] [--db FILE] [--pictures DIR]: serves the back-office API on 127.0.0.1 until stopped.
+// lumora-devserver [--port N] [--db FILE] [--pictures DIR] [--today yyyy-MM-dd]: serves the back-office API on 127.0.0.1 until stopped.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "build_config.h"
+#include "common/dates.h"
 #include "devserver/dev_server.h"
 
 namespace {
@@ -24,8 +25,17 @@ int main(int argc, char** argv) {
     if (arg == "--port" && i + 1 < argc) options.port = std::atoi(argv[++i]);
     else if (arg == "--db" && i + 1 < argc) options.databasePath = argv[++i];
     else if (arg == "--pictures" && i + 1 < argc) options.picturesDir = argv[++i];
-    else {
-      std::fprintf(stderr, "usage: lumora-devserver [--port N] [--db FILE] [--pictures DIR]\n");
+    else if (arg == "--today" && i + 1 < argc) {
+      // The demo rows lie around this day instead of the system clock's (a test's fixed day).
+      lumora::LocalTime day;
+      const std::string text = std::string(argv[++i]) + " 00:00";
+      if (text.size() != 16 || !lumora::parseDateTimeMinutes(text, day)) {
+        std::fprintf(stderr, "lumora-devserver: --today wants a date yyyy-MM-dd\n");
+        return 2;
+      }
+      options.today = day;
+    } else {
+      std::fprintf(stderr, "usage: lumora-devserver [--port N] [--db FILE] [--pictures DIR] [--today yyyy-MM-dd]\n");
       return 2;
     }
   }

@@ -30,6 +30,7 @@
 #include "app/startup/app_splash.h"
 #include "app/startup/my_app.h"
 #include "app/sync/resubmit_data.h"
+#include "common/dates.h"
 #include "common/money.h"
 #include "db/db_helper.h"
 #include "sales/drafts.h"
@@ -164,9 +165,9 @@ struct CounterDay {
   }
   Json serverSales() {
     Json out = Json::array();
-    // Sales only: the demo shop also holds back-office transactions.
+    // Today's sales only: the demo shop also holds back-office transactions and earlier sales.
     for (const auto& h : server->tableRows(kRetail, "t_retail_transaksi"))
-      if (h["id_jenis_transaksi"] == 7) out.push_back(h);
+      if (h["id_jenis_transaksi"] == 7 && h["tgl"] == getDate(ctx->clock())) out.push_back(h);
     return out;
   }
   size_t serverLines(const std::string& kode) {

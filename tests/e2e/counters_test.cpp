@@ -143,7 +143,7 @@ TEST(RestaurantEndToEnd, HapusSemuaTambahDataAndTheSidebar) {
   EXPECT_FALSE(r.taken("Lantai 1", 2));
   EXPECT_FALSE(r.taken("Lantai 1", 3));
   EXPECT_TRUE(r.rows("_transaksi_log", "where status_transaksi in ('Draft', 'Keranjang')").empty());
-  EXPECT_TRUE(r.rows("_transaksi").empty());
+  EXPECT_TRUE(r.rows("_transaksi", "where tgl = ?", {getDate(r.ctx->clock())}).empty()) << "the demo's earlier sales aside";
   r.expectMenuTotalsRecomputed();
 
   // A "Tambah Data" sale: "Tidak" keeps the cart, "Ya" empties it.

@@ -13,6 +13,7 @@
 #include "app/cashier/set_calculator.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/qris/generate_qris.h"
+#include "common/dates.h"
 #include "common/money.h"
 #include "db/db_helper.h"
 #include "sales/cart_support.h"
@@ -64,7 +65,10 @@ struct PayingShop : DemoShop {
     QApplication::processEvents();
   }
   // Sales only: the demo shop also holds back-office transactions.
-  Json localHeaders() { return ctx->db().query("select * from t_retail_transaksi where id_jenis_transaksi = 7"); }
+  // Today's sales: the demo's earlier sales aside.
+  Json localHeaders() {
+    return ctx->db().query("select * from t_retail_transaksi where id_jenis_transaksi = 7 and tgl = ?", {getDate(ctx->clock())});
+  }
   Json localLines(const std::string& kode) {
     return ctx->db().query("select * from t_retail_transaksi_log where kode_transaksi = ? order by id_transaksi",
                            {kode});

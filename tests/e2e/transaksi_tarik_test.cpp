@@ -35,7 +35,8 @@ Json line(int64_t id, int64_t idTransaksi, const std::string& kode, const std::s
 
 // A week of sales on both sides. The server has PJ-S1 and PJ-L1 in the range (with a main, a bonus and
 // a discount line), one older sale and one stock-in; this machine has PJ-L1 (linked to the server's
-// rows by their ids) and the unsent PJ-L2 in the range, an older sale, a cart line and a held sale.
+// rows by their ids) and the unsent PJ-L2 in the range, an older sale, a cart line, a held sale and a
+// parked booking whose deposit line is already "Tersimpan".
 struct Tarik : ShopSession {
   TarikRange range{"id_jenis_transaksi=7", "2024-03-01", "2024-03-07"};
 
@@ -50,14 +51,17 @@ struct Tarik : ShopSession {
                                    line(202, 601, "PJ-L1", "Bonus Kopi", 13, 1, 0, "2024-03-03"),
                                    line(203, 601, "PJ-L1", "Potongan Kopi", 13, 1, -1, "2024-03-03")}));
     for (const auto& h : {header(101, "PJ-L1", 100, "2024-03-03"), header(0, "PJ-L2", 200, "2024-03-04"),
-                          header(0, "PJ-LOLD", 7, "2024-02-10"), header(0, "PJ-D", 400, "2024-03-05", 7, "Draft")})
+                          header(0, "PJ-LOLD", 7, "2024-02-10"), header(0, "PJ-D", 400, "2024-03-05", 7, "Draft"),
+                          header(0, "PJ-DP", 300, "2024-03-05", 7, "Deposit")})
       testing::insertRow(db(), kHeader, h);
     for (const auto& l : {line(201, 601, "PJ-L1", "Kopi", 13, 1, 100, "2024-03-03"),
                           line(202, 601, "PJ-L1", "Bonus Kopi", 13, 0, 0, "2024-03-03"),
                           line(203, 601, "PJ-L1", "Potongan Kopi", 13, 1, -5, "2024-03-03"),
                           line(0, 701, "PJ-L2", "Teh", 14, 3, 200, "2024-03-04"),
                           line(0, 801, "", "Sabun", 12, 1, 1500, "2024-03-05", "Keranjang"),
-                          line(0, 901, "PJ-D", "Kopi", 13, 4, 400, "2024-03-05", "Draft")})
+                          line(0, 901, "PJ-D", "Kopi", 13, 4, 400, "2024-03-05", "Draft"),
+                          line(0, 902, "PJ-DP", "Tenda", 0, 1, 200, "2024-03-05", "Deposit"),
+                          line(0, 903, "PJ-DP", "Deposit", 0, 1, 100, "2024-03-05", "Tersimpan")})
       testing::insertRow(db(), kLines, l);
     for (int64_t p : {12, 13, 14})
       testing::insertRow(db(), "t_retail_produk",
@@ -95,25 +99,25 @@ TEST(TarikData, FourModesAgainstTheDevServer) {
   } cases[] = {
       {kModeSync, kMenimpaData,
        // PJ-L1 and its three lines each take their own server row; PJ-S1 and Sabun arrive.
-       {"PJ-L1:9999", "PJ-L2:200", "PJ-LOLD:7", "PJ-D:400", "PJ-S1:3000"},
-       {"Kopi:9999", "Bonus Kopi:0", "Potongan Kopi:-1", "Teh:200", "Sabun:1500", "Kopi:400", "Sabun:3000"},
+       {"PJ-L1:9999", "PJ-L2:200", "PJ-LOLD:7", "PJ-D:400", "PJ-DP:300", "PJ-S1:3000"},
+       {"Kopi:9999", "Bonus Kopi:0", "Potongan Kopi:-1", "Teh:200", "Sabun:1500", "Kopi:400", "Tenda:200", "Deposit:100", "Sabun:3000"},
        {"PJ-S1:3000", "PJ-L1:9999", "PJ-OLD:1", "PM-1:5"},
        {"Sabun:3000", "Kopi:9999", "Bonus Kopi:0", "Potongan Kopi:-1"}},
       {kModeSync, kHapusData,
        // The range becomes the server's; the cart line and the held sale stay.
-       {"PJ-LOLD:7", "PJ-D:400", "PJ-S1:3000", "PJ-L1:9999"},
-       {"Sabun:1500", "Kopi:400", "Sabun:3000", "Kopi:9999", "Bonus Kopi:0", "Potongan Kopi:-1"},
+       {"PJ-LOLD:7", "PJ-D:400", "PJ-DP:300", "PJ-S1:3000", "PJ-L1:9999"},
+       {"Sabun:1500", "Kopi:400", "Tenda:200", "Deposit:100", "Sabun:3000", "Kopi:9999", "Bonus Kopi:0", "Potongan Kopi:-1"},
        {"PJ-S1:3000", "PJ-L1:9999", "PJ-OLD:1", "PM-1:5"},
        {"Sabun:3000", "Kopi:9999", "Bonus Kopi:0", "Potongan Kopi:-1"}},
       {kModeResubmit, kMenimpaData,
-       {"PJ-L1:100", "PJ-L2:200", "PJ-LOLD:7", "PJ-D:400"},
-       {"Kopi:100", "Bonus Kopi:0", "Potongan Kopi:-5", "Teh:200", "Sabun:1500", "Kopi:400"},
+       {"PJ-L1:100", "PJ-L2:200", "PJ-LOLD:7", "PJ-D:400", "PJ-DP:300"},
+       {"Kopi:100", "Bonus Kopi:0", "Potongan Kopi:-5", "Teh:200", "Sabun:1500", "Kopi:400", "Tenda:200", "Deposit:100"},
        // The linked rows are updated in place; PJ-L2 and Teh are new; the cart and the held sale stay here.
        {"PJ-S1:3000", "PJ-L1:100", "PJ-OLD:1", "PM-1:5", "PJ-L2:200"},
        {"Sabun:3000", "Kopi:100", "Bonus Kopi:0", "Potongan Kopi:-5", "Teh:200"}},
       {kModeResubmit, kHapusData,
-       {"PJ-L1:100", "PJ-L2:200", "PJ-LOLD:7", "PJ-D:400"},
-       {"Kopi:100", "Bonus Kopi:0", "Potongan Kopi:-5", "Teh:200", "Sabun:1500", "Kopi:400"},
+       {"PJ-L1:100", "PJ-L2:200", "PJ-LOLD:7", "PJ-D:400", "PJ-DP:300"},
+       {"Kopi:100", "Bonus Kopi:0", "Potongan Kopi:-5", "Teh:200", "Sabun:1500", "Kopi:400", "Tenda:200", "Deposit:100"},
        // The server's range becomes this machine's: PJ-S1 is gone, PJ-L1 keeps its id.
        {"PJ-L1:100", "PJ-OLD:1", "PM-1:5", "PJ-L2:200"},
        {"Kopi:100", "Bonus Kopi:0", "Potongan Kopi:-5", "Teh:200"}},
@@ -129,11 +133,11 @@ TEST(TarikData, FourModesAgainstTheDevServer) {
     EXPECT_EQ(t.local(kLines, "nama_transaksi"), c.localLines);
     EXPECT_EQ(t.remote(kHeader), c.serverHeaders);
     EXPECT_EQ(t.remote(kLines, "nama_transaksi"), c.serverLines);
-    // After a push every sent row is linked to its server row.
+    // After a push every sent row is linked to its server row (the parked booking's deposit line is not sent).
     if (std::string(c.mode) == kModeResubmit) {
       for (const char* table : {kHeader, kLines}) {
         EXPECT_EQ(t.count(table, "where tgl between '2024-03-01' and '2024-03-07' and status_transaksi = 'Tersimpan' "
-                                 "and (id is null or id = 0)"),
+                                 "and kode_transaksi <> 'PJ-DP' and (id is null or id = 0)"),
                   0);
       }
     }
@@ -179,9 +183,10 @@ TEST(TarikData, AHapusPullIsRefusedWhileTheQueueHoldsTheirRowsAndAnEmptyAnswerEm
   testing::insertRow(empty.db(), kLines, line(0, 705, "PJ-L5", "Gula", 14, 1, 5, "2024-03-05"));
   empty.range.dari = empty.range.sampai = "2024-03-05";
   ASSERT_TRUE(empty.run(kModeSync, kHapusData));  // the server has nothing on the 5th
-  EXPECT_EQ(empty.count(kHeader, "where tgl = '2024-03-05' and status_transaksi <> 'Draft'"), 0);
-  EXPECT_EQ(empty.local(kHeader), (Rows{"PJ-L1:100", "PJ-L2:200", "PJ-LOLD:7", "PJ-D:400"}));
-  EXPECT_EQ(empty.count(kLines, "where tgl = '2024-03-05'"), 2);  // the cart line and the held sale's line
+  EXPECT_EQ(empty.count(kHeader, "where tgl = '2024-03-05' and status_transaksi not in ('Draft', 'Deposit')"), 0);
+  EXPECT_EQ(empty.local(kHeader), (Rows{"PJ-L1:100", "PJ-L2:200", "PJ-LOLD:7", "PJ-D:400", "PJ-DP:300"}));
+  // The cart line, the held sale's line and the parked booking's two lines.
+  EXPECT_EQ(empty.count(kLines, "where tgl = '2024-03-05'"), 4);
 }
 
 TEST(TarikData, FailuresSayWhatFailedAndLoseNothing) {

@@ -93,6 +93,15 @@ void SheetBar::paintEvent(QPaintEvent*) {
   p.fillPath(cornerPath(QRectF(rect()), 14, 14, 20, 20), color_);
 }
 
+void replaceScrollContent(QScrollArea* area, QWidget* content) {
+  QWidget* old = area->takeWidget();
+  area->setWidget(content);
+  if (old) {
+    old->hide();
+    old->deleteLater();
+  }
+}
+
 QScrollArea* columnScroll(const QString& name, QWidget* body) {
   auto* scroll = new QScrollArea;
   scroll->setObjectName(name);

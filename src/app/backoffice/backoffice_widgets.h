@@ -91,6 +91,10 @@ QTabBar* formTabBar(Context& ctx, const QString& name);
 // body (when given) is its content.
 QScrollArea* columnScroll(const QString& name, QWidget* body = nullptr);
 
+// Puts content in area in place of what it showed; the old content goes once the event that led here is
+// over (it may come from one of its rows).
+void replaceScrollContent(QScrollArea* area, QWidget* content);
+
 // Opens a modal bottom sheet of share of the window's height holding the bar and the body, named
 // name; a click above it or Escape closes it. Null when context is in no window with dialogs.
 QWidget* openBackofficeSheet(QWidget* context, const QString& name, double share, SheetBar* bar, QWidget* body);

@@ -178,12 +178,7 @@ void GajiAddKaryawan::setListdata() {
     }
   }
   col->addStretch();
-  QWidget* old = area_->takeWidget();
-  area_->setWidget(content);
-  if (old) {
-    old->hide();
-    old->deleteLater();
-  }
+  replaceScrollContent(area_, content);
   placeAddButton();
 }
 

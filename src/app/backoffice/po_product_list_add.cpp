@@ -15,6 +15,7 @@
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner_costume.h"
 #include "backoffice/stock_form.h"
+#include "backoffice/bahan_lines.h"
 #include "backoffice/stock_lines.h"
 #include "common/context.h"
 #include "forms/user_model.h"
@@ -80,6 +81,12 @@ PoProductListAdd::PoProductListAdd(Context& ctx, std::shared_ptr<const forms::It
                  {"PoProductListAdd", "pilihProductTitle", "pilihProduct", "produkBelumDipilih", "produkDipilih"},
                  parent) {}
 
+PoBahanListAdd::PoBahanListAdd(Context& ctx, std::shared_ptr<const forms::ItemSource> choices, const std::string& word,
+                               QWidget* parent)
+    : PickerBody(ctx, "Pilih Bahan Cafe & Resto*", std::move(choices),
+                 [&ctx, word](const std::string& picked) { return backoffice::tampilPilihBahan(ctx, word, picked); },
+                 {"PoBahanListAdd", "pilihBahanTitle", "pilihBahan", "produkBelumDipilih", "produkDipilih"}, parent) {}
+
 PoEditProduct::PoEditProduct(Context& ctx, const nlohmann::ordered_json& main, const QString& hargaJual,
                              const std::string& add, const QString& bonus, const QString& potongan, QWidget* parent)
     : QWidget(parent) {
@@ -111,8 +118,9 @@ PoEditProduct::PoEditProduct(Context& ctx, const nlohmann::ordered_json& main, c
   };
   std::vector<Field> shown = {{17, "Kode Produk / Nama Produk", "varchar", 0},
                               {18, "Jumlah", "number", 6},
-                              {19, keluar ? "Harga" : "Harga Beli", "number", 10},
-                              {20, "Harga Jual", "number", 10}};
+                              {19, keluar ? "Harga" : "Harga Beli", "number", 10}};
+  // A material has no selling price.
+  if (add != backoffice::kAddBahanMasuk) shown.push_back({20, "Harga Jual", "number", 10});
   if (!keluar) {
     shown.push_back({21, "Bonus", "number", 10});
     shown.push_back({22, "Potongan Harga", "number", 10});

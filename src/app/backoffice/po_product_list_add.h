@@ -62,8 +62,17 @@ class PoProductListAdd : public PickerBody {
                    QWidget* parent = nullptr);
 };
 
+// The material picker's body: "Pilih Bahan Cafe & Resto*" over the materials, their details under it.
+class PoBahanListAdd : public PickerBody {
+  Q_OBJECT
+ public:
+  PoBahanListAdd(Context& ctx, std::shared_ptr<const forms::ItemSource> choices, const std::string& word,
+                 QWidget* parent = nullptr);
+};
+
 // The editor's body: the line's name (read-only), quantity, price ("Harga Beli"; "Harga", read-only, for a
-// stock-out), the product's selling price and, except for a stock-out, the bonus and the discount.
+// stock-out), the product's selling price (not for raw materials) and, except for a stock-out, the bonus and
+// the discount.
 // Creating it fills text slots 17 to 22.
 class PoEditProduct : public QWidget {
   Q_OBJECT

@@ -104,6 +104,49 @@ QWidget* setListViewService(Context& ctx, const nlohmann::ordered_json& l, const
   return row;
 }
 
+QWidget* setListViewRental(Context& ctx, const nlohmann::ordered_json& l, const QString& teknisi,
+                           const QString& sales, const QString& potongan, const QString& periode,
+                           const QString& foto) {
+  const auto& s = ctx.setting_size;
+  auto* row = new BadgedCard;
+  row->setObjectName("produkListRentalRow");
+  const double mini = std::max(10.0, s.font_mini);
+  if (!sales.isEmpty()) {
+    row->addBadge(badge(sales, kBlue, Qt::white, std::max(10.0, s.font_mini * 11.07 / 8.61), "rowSales"),
+                  BadgedCard::Corner::topLeft);
+    row->content()->addSpacing(12);
+  }
+  auto* h = new QHBoxLayout;
+  const int avatar = std::max(40, static_cast<int>(s.gambar_list));
+  h->addWidget(hostPicture(ctx, foto, avatar, avatar, true), 0, Qt::AlignVCenter);
+  h->addSpacing(16);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(line(text(l, "nama_transaksi"), kDarkGrey, std::max(12.0, s.font_besar), "rowNama"));
+  texts->addWidget(line(quantityLine(l), kMidGrey, std::max(11.0, s.font_kecil), "rowJumlah"));
+  texts->addWidget(line(periode, kBlue, std::max(11.0, s.font_kecil), "rowPeriode"));
+  if (!potongan.isEmpty())
+    texts->addWidget(line("Potongan Harga : " + rupiahText(static_cast<double>(sales::asInt(potongan.toStdString()))),
+                          kRed, std::max(11.0, s.font_kecil), "rowPotongan"));
+  h->addLayout(texts, 1);
+  row->content()->addLayout(h);
+  if (!teknisi.isEmpty()) {
+    row->content()->addSpacing(14);
+    row->addBadge(badge("Dikerjakan Oleh : " + teknisi, kBlue, Qt::white, mini, "rowDikerjakan"),
+                  BadgedCard::Corner::bottomRight, QPoint(12, 6));
+  }
+  return row;
+}
+
+QWidget* setListViewKredit(Context& ctx, const nlohmann::ordered_json& l) {
+  const auto& s = ctx.setting_size;
+  BadgedCard* row = card(ctx, l, "", "produkListKreditRow");
+  row->content()->addWidget(line(text(l, "nama_transaksi"), kDarkGrey, std::max(12.0, s.font_besar), "rowNama"));
+  row->content()->addWidget(line("Total = " + rupiahText(static_cast<double>(sales::asInt(sales::field(l, "total")))),
+                                 kRed, std::max(11.0, s.font_kecil), "rowTotal"));
+  return row;
+}
+
 HeaderProduk::HeaderProduk(Context& ctx, const backoffice::StockForm& form, HeaderActions actions, QWidget* parent)
     : QWidget(parent), ctx_(ctx), form_(form), actions_(std::move(actions)) {
   setObjectName("headerProduk");

@@ -2,6 +2,7 @@
 // Row views of one transaction line inside a list. They draw only what the caller hands them: the
 // line (jumlah, harga, total, status_transaksi; nama_transaksi for a service), the catalogue item
 // (nama, gambar) and finished texts, empty for none.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -29,6 +30,17 @@ QWidget* setListView(Context& ctx, const nlohmann::ordered_json& line, const nlo
 QWidget* setListViewService(Context& ctx, const nlohmann::ordered_json& line, const QString& teknisi,
                             const QString& sales, const QString& potongan);
 
+// A rental line (a unit or a hired worker): the picture of picture path, the name, the amount line (the
+// price rounded to whole rupiah), the period, "Potongan Harga : ..." when given, and the tags "Dikerjakan Oleh : "
+// + teknisi and sales when given. It has no status tag.
+QWidget* setListViewRental(Context& ctx, const nlohmann::ordered_json& line, const QString& teknisi,
+                           const QString& sales, const QString& potongan, const QString& periode,
+                           const QString& foto);
+
+// A line without a catalogue item (credit interest, discounts, VAT): its name, "Total = " + total and the
+// tag "Data Produk " + status_transaksi, blue once "Lunas" or "Lunas Tenor".
+QWidget* setListViewKredit(Context& ctx, const nlohmann::ordered_json& line);
+
 // A line of the stock-in and stock-out page: the same card with the tag "Data Produk " +
 // status_transaksi at the top right, blue once "Tersimpan".
 QWidget* setListViewStok(Context& ctx, const nlohmann::ordered_json& line, const nlohmann::ordered_json& item,
@@ -43,6 +55,23 @@ struct HeaderActions {
   // is offered only when it is given.
   std::function<std::optional<nlohmann::ordered_json>()> scan;
 };
+
+// The header's callbacks into a lines page: its search, list and editor, while the page stands.
+template <typename Page>
+HeaderActions pageActions(Page* page) {
+  QPointer<Page> self(page);
+  HeaderActions actions;
+  actions.onSearch = [self](const QString& t) {
+    if (self) self->onSearchTextChanged(t);
+  };
+  actions.reload = [self] {
+    if (self) self->setListdata();
+  };
+  actions.edit = [self](const nlohmann::ordered_json& line) {
+    if (self) self->editProduct(line);
+  };
+  return actions;
+}
 
 // The header bar of a lines tab: the search field on text slot 11 (hint "Search", focused when shown,
 // a clear button "Reset Pencarian"), and while the transaction is new or held the scan button "Scan

@@ -13,11 +13,12 @@
 
 #include "app/common/layouts.h"
 #include "app/backoffice/backoffice_widgets.h"
+#include "app/backoffice/kredit_pembayaran.h"
 #include "app/backoffice/produk_masuk_add_produk.h"
+#include "app/backoffice/produk_masuk_add_return.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/navigator.h"
-#include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
 #include "app/forms/datetime.h"
 #include "app/forms/set_edit_tex.h"
@@ -77,8 +78,7 @@ ProdukMasukAdd::ProdukMasukAdd(Context& ctx, const QString& action, Json params,
   info->setWidget(infoBody);
   pages_->addWidget(info);
   pages_->addWidget(linesPage());
-  if (form_.add == bo::kKredit)
-    pages_->addWidget(new PlaceholderPage("kredit_pembayaran", "Pembayaran " + title_));
+  if (form_.add == bo::kKredit) pages_->addWidget(new SetKreditPembayaran(ctx_, form_));
   col->addWidget(pages_, 1);
   connect(tabs_, &QTabBar::currentChanged, pages_, &QStackedWidget::setCurrentIndex);
   InformasiAddProduk();
@@ -106,8 +106,9 @@ QWidget* ProdukMasukAdd::TampilanSearch() {
 }
 
 QWidget* ProdukMasukAdd::linesPage() {
-  if (form_.add == bo::kAddProdukMasuk || form_.add == bo::kInventroy) return new ProdukMasukAddProduk(ctx_, form_);
-  return new PlaceholderPage(qs(form_.add), "Data " + title_);
+  if (form_.add == bo::kReturn) return new ProdukMasukAddReturn(ctx_, form_);
+  if (form_.add == bo::kKredit) return new ProdukMasukAddKredit(ctx_, form_);
+  return new ProdukMasukAddProduk(ctx_, form_);
 }
 
 void ProdukMasukAdd::InformasiAddProduk() {

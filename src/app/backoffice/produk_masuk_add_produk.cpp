@@ -20,6 +20,7 @@
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner_costume.h"
 #include "app/shell/shell_support.h"
+#include "backoffice/bahan_lines.h"
 #include "backoffice/kind_config.h"
 #include "backoffice/line_operations.h"
 #include "backoffice/stock_lines.h"
@@ -45,20 +46,13 @@ ProdukMasukAddProduk::ProdukMasukAddProduk(Context& ctx, backoffice::StockForm f
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
   QPointer<ProdukMasukAddProduk> self(this);
-  produk_list::HeaderActions actions;
-  actions.onSearch = [self](const QString& t) {
-    if (self) self->onSearchTextChanged(t);
-  };
-  actions.reload = [self] {
-    if (self) self->setListdata();
-  };
-  actions.edit = [self](const Json& line) {
-    if (self) self->editProduct(line);
-  };
-  actions.scan = [self]() -> std::optional<Json> {
-    if (!self) return std::nullopt;
-    return backoffice::AddBarcode(self->ctx_, self->form_);
-  };
+  produk_list::HeaderActions actions = produk_list::pageActions(this);
+  // Raw materials carry no barcode.
+  if (!bahan())
+    actions.scan = [self]() -> std::optional<Json> {
+      if (!self) return std::nullopt;
+      return backoffice::AddBarcode(self->ctx_, self->form_);
+    };
   header_ = produk_list::setHeaderProduk(ctx, form_, std::move(actions));
   col->addWidget(header_);
   area_ = columnScroll("produkLines");
@@ -71,9 +65,11 @@ ProdukMasukAddProduk::ProdukMasukAddProduk(Context& ctx, backoffice::StockForm f
       ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, "");
       addProduct();
     });
-    wedge_ = new KeyboardWedge(this);
-    wedge_->setScannerEnter(true);
-    connect(wedge_, &KeyboardWedge::scanned, this, &ProdukMasukAddProduk::onScanned);
+    if (!bahan()) {
+      wedge_ = new KeyboardWedge(this);
+      wedge_->setScannerEnter(true);
+      connect(wedge_, &KeyboardWedge::scanned, this, &ProdukMasukAddProduk::onScanned);
+    }
   }
   setListdata();
 }
@@ -107,7 +103,10 @@ void ProdukMasukAddProduk::setListdata() {
   col->setSpacing(10);
   col->addSpacing(20);
   backoffice::LinePage page;
-  if (!guarded(ctx_, "setListdata", [&] { page = backoffice::setListdata(ctx_, form_, ctx_.formSlots.EditTextku(11)); })) {
+  const std::string search = ctx_.formSlots.EditTextku(11);
+  if (!guarded(ctx_, "setListdata", [&] {
+        page = bahan() ? backoffice::setListdataBahan(ctx_, form_, search) : backoffice::setListdata(ctx_, form_, search);
+      })) {
     col->addWidget(ErrorLoad(this), 1);
   } else {
     for (const auto& e : page.entries) {
@@ -144,22 +143,23 @@ void ProdukMasukAddProduk::setListdata() {
     }
   }
   col->addStretch();
-  // The old list goes once the event that led here is over (it may come from one of its rows).
-  QWidget* old = area_->takeWidget();
-  area_->setWidget(content);
-  if (old) {
-    old->hide();
-    old->deleteLater();
-  }
+  replaceScrollContent(area_, content);
   placeAddButton();
 }
 
+bool ProdukMasukAddProduk::bahan() const { return form_.add == backoffice::kAddBahanMasuk; }
+
 QWidget* ProdukMasukAddProduk::addProduct() {
   std::shared_ptr<const forms::ItemSource> choices;
-  if (!guarded(ctx_, "addProduct", [&] { choices = backoffice::pilihProdukItems(ctx_, form_); })) return nullptr;
+  if (!guarded(ctx_, "addProduct", [&] {
+        choices = bahan() ? backoffice::pilihBahanItems(ctx_, form_) : backoffice::pilihProdukItems(ctx_, form_);
+      }))
+    return nullptr;
   QPointer<ProdukMasukAddProduk> self(this);
+  PickerBody* body = bahan() ? static_cast<PickerBody*>(new produk::PoBahanListAdd(ctx_, std::move(choices), form_.word))
+                             : new produk::PoProductListAdd(ctx_, std::move(choices), form_.word);
   return openPickerSheet(
-      ctx_, this, title_, new produk::PoProductListAdd(ctx_, std::move(choices), form_.word), "pilihProdukScroll",
+      ctx_, this, title_, body, "pilihProdukScroll",
       "pilihProdukSheet",
       [self] {
         bool added = false;
@@ -171,7 +171,12 @@ QWidget* ProdukMasukAddProduk::addProduct() {
 
 QWidget* ProdukMasukAddProduk::editProduct(const Json& main) {
   std::optional<backoffice::EditorOpening> opening;
-  if (!guarded(ctx_, "editProduct", [&] { opening = backoffice::editProductOpening(ctx_, form_, main); })) return nullptr;
+  if (!guarded(ctx_, "editProduct", [&] {
+        // A material line stays editable when its material is gone.
+        if (bahan()) opening = backoffice::EditorOpening{backoffice::bahanLineNow(ctx_, form_, main), ""};
+        else opening = backoffice::editProductOpening(ctx_, form_, main);
+      }))
+    return nullptr;
   if (!opening) {
     ctx_.ui().toast("Produk Tidak Di Temukan");
     return nullptr;
@@ -205,7 +210,9 @@ QWidget* ProdukMasukAddProduk::editProduct(const Json& main) {
       return;
     }
     bool saved = false;
-    guarded(ctx, "EditProduk", [&] { saved = backoffice::EditProduk(ctx, self->form_, line); });
+    guarded(ctx, "EditProduk", [&] {
+      saved = self->bahan() ? backoffice::EditBahan(ctx, self->form_, line) : backoffice::EditProduk(ctx, self->form_, line);
+    });
     if (!self || !saved) return;
     self->setListdata();
     if (held) Finish(held);

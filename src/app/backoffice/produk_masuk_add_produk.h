@@ -1,7 +1,8 @@
 #pragma once
-// The lines tab of a product stock-in or stock-out: the transaction's lines with their bonus and
-// discount, the net total, a search, and while the transaction is new or held, the product picker,
-// the camera scan and a keyboard-wedge scanner. A tap on a line opens its editor.
+// The lines tab of a product stock-in or stock-out, or of a raw-material purchase: the transaction's lines
+// with their bonus and discount, the net total, a search, and while the transaction is new or held, the
+// product (or material) picker and, for products, the camera scan and a keyboard-wedge scanner. A tap on
+// a line opens its editor. Materials are searched row by row: "Bonus" finds the bonus rows alone.
 #include <QWidget>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -56,6 +57,7 @@ class ProdukMasukAddProduk : public QWidget {
 
  private:
   void placeAddButton();
+  bool bahan() const;
 
   Context& ctx_;
   backoffice::StockForm form_;

@@ -83,7 +83,7 @@ class FieldFrame : public QFrame {
 bool isPlainOrNumber(const QString& type) { return type != "textarea" && type != "latlng"; }
 
 Qt::InputMethodHints keyboardFor(const QString& type) {
-  if (type == "number") return Qt::ImhDigitsOnly;
+  if (type == "number" || type == "tlp") return Qt::ImhDigitsOnly;
   if (type == "date") return Qt::ImhDate | Qt::ImhTime;
   if (type == "email") return Qt::ImhEmailCharactersOnly;
   if (type == "textarea") return Qt::ImhMultiLine;
@@ -179,10 +179,10 @@ SetEditTex::SetEditTex(Context& ctx, std::shared_ptr<forms::TextSlot> controller
     line_->setFrame(false);
     line_->setInputMethodHints(keyboardFor(type_));
     line_->setMinimumHeight(line_->fontMetrics().height() + 6);
-    if (type_ == "number") {
+    if (type_ == "number" || type_ == "tlp") {
       auto* digits = new DigitsOnly(line_);
-      // Before the text goes in: setText runs the filter too.
-      digits->allowPoint(hasFraction(QString::fromStdString(controller_->text())));
+      // Before the text goes in: setText runs the filter too. A telephone number is digits only.
+      digits->allowPoint(type_ == "number" && hasFraction(QString::fromStdString(controller_->text())));
       digits_ = digits;
       line_->setValidator(digits_);
     }
@@ -269,7 +269,7 @@ void SetEditTex::slotChanged() {
     if (area_) {
       area_->setPlainText(now);
     } else {
-      if (digits_ && hasFraction(now)) static_cast<DigitsOnly*>(digits_)->allowPoint(true);
+      if (digits_ && type_ == "number" && hasFraction(now)) static_cast<DigitsOnly*>(digits_)->allowPoint(true);
       line_->setText(now);
     }
     syncing_ = false;

@@ -31,7 +31,8 @@ QString groupedAmount(const QString& text);
 class SetEditTex : public QWidget {
   Q_OBJECT
  public:
-  // type: "number", "textarea", "latlng", "password", "varchar", "text", "date", "email", ...
+  // type: "number", "tlp" (a telephone number: digits only, shown as typed), "textarea", "latlng", "password",
+  // "varchar", "text", "date", "email", ...
   // flag: hides the text (plain and number kinds); makes "textarea" and "latlng" read-only.
   // slot: the slot key, selecting the read-only flag of the plain and number kinds.
   SetEditTex(Context& ctx, std::shared_ptr<forms::TextSlot> controller, const QString& label, bool flag,

@@ -1,6 +1,7 @@
 #include "app/profile/profil.h"
 
 #include <QFileInfo>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -133,6 +134,12 @@ Profil::Profil(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx), crop
                                       "QPushButton:hover { background: %2; }"
                                       "QPushButton:focus { border-color: white; }")
                            .arg(themeColor(ctx).name(), themeColor(ctx).darker(115).name()));
+  // Lifted off the page, so it stays a button where it overlaps the card's edge and the ground beside it.
+  auto* lift = new QGraphicsDropShadowEffect(edit_);
+  lift->setBlurRadius(12);
+  lift->setOffset(0, 3);
+  lift->setColor(QColor(0, 0, 0, 110));
+  edit_->setGraphicsEffect(lift);
   connect(edit_, &QPushButton::clicked, this, [this] { guarded(ctx_, "onAddData", [&] { onAddData(); }); });
   setTabOrder(camera_, edit_);
   rebuild();

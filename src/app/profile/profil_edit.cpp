@@ -48,7 +48,7 @@ ProfilEdit::ProfilEdit(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ct
   };
   const Field fields[] = {{"1", "* Nama Pemilik", "varchar", a.nama_pemilik},
                           {"2", "* Email", "email", a.email},
-                          {"3", "* No Telepon", "number", a.tlp},
+                          {"3", "* No Telepon", "tlp", a.tlp},
                           {"4", "* Nama Unit Usaha", "varchar", a.nama_jenis_usaha},
                           {"5", "* Alamat", "varchar", a.alamat}};
   for (size_t i = 0; i < std::size(fields); ++i) {

@@ -129,7 +129,7 @@ void Profile::setProfile() {
     l->setAlignment(Qt::AlignCenter);
     l->setFont(sizedFont(ctx_.setting_size.font_kecil, true));
     v->addWidget(l);
-    b->setMinimumSize(90, 70);
+    b->setMinimumSize(QSize(90, 70).expandedTo(v->sizeHint()));  // a push button does not size to its layout
     connect(b, &QPushButton::clicked, this, [this, tap = s.tap] { guardedTap(ctx_, "profile shortcut", tap); });
     row->addStretch();
     row->addWidget(b);

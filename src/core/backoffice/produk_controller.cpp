@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "backoffice/kredit.h"
 #include "common/context.h"
 #include "common/log.h"
 #include "db/db_helper.h"
@@ -218,6 +219,10 @@ SaveOutcome SimpanDataPembelian(Context& ctx, const StockForm& form) {
   const std::string status = ctx.formSlots.getSpinnertxt(6);
   ui.showWait();
   std::string storedStatus;
+  std::optional<std::string> refusal;
+  struct Refused : std::runtime_error {
+    Refused() : std::runtime_error("refused") {}
+  };
   try {
     // Header, lines, their records and the stock they move are kept together or not at all.
     sales::saveThenQueue(ctx, [&] {
@@ -229,22 +234,35 @@ SaveOutcome SimpanDataPembelian(Context& ctx, const StockForm& form) {
       }
       if (form.add == kAddBahanMasuk) SetSimpanDataBahan(ctx, form, config);
       else if (form.add == kAddProdukMasuk || form.add == kInventroy) SetSimpanDataPembelian(ctx, form, config);
+      else if (form.add == kReturn) SetSimpanDataReturn(ctx, form, config);
+      else if (form.add == kKredit) refusal = SetSimpanDataKredit(ctx, form, config);
       else throw std::logic_error("no writer for the form kind " + form.add);
+      // A refused settlement writes, queues and recomputes nothing.
+      if (refusal) throw Refused();
       auto records = sales::transaksiRecords(ctx, form.word, form.mode, kode);
       const std::string log = logTable(form.word);
       singkronForm(ctx, form,
                    ctx.db().query("select id_produk from " + log + " where kode_transaksi = ? order by " +
                                       sales::localKey(log),
                                   {kode}));
+      // A sale's menu items and services count what is sold of them as its products do.
+      if (form.add == kReturn || form.add == kKredit) {
+        sales::SingkronMenu(ctx, kode);
+        sales::SingkronService(ctx, kode, false);
+      }
       return records;
     });
+  } catch (const Refused&) {
+    ui.closeWait();
+    ui.toastWarning(*refusal);
+    return {};
   } catch (const std::exception& e) {
     logLine(std::string("SimpanDataPembelian: ") + errorText(e));
     ui.closeWait();
     ui.toastWarning("Terjadi Kesalahan");
     return {};
   }
-  if ((form.add == kAddProdukMasuk || form.add == kInventroy) && status != sales::kDraft)
+  if ((form.add == kAddProdukMasuk || form.add == kInventroy || form.add == kKredit) && status != sales::kDraft)
     ui.toast("Data Berhasil Tersimpan");
   ui.closeWait();
   SaveOutcome out;

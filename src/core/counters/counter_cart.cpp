@@ -3,6 +3,7 @@
 #include "common/context.h"
 #include "counters/klinik.h"
 #include "counters/meja.h"
+#include "counters/rental.h"
 #include "db/db_helper.h"
 #include "sales/cart_support.h"
 #include "sales/provide_controller.h"
@@ -53,24 +54,8 @@ bool parkWithoutOrder(Context& ctx, ParkResult& r) {
 }
 
 ParkResult simPanDraftRental(Context& ctx) {
-  ParkResult r{false, kPosRental};
-  if (parkWithoutOrder(ctx, r)) return r;
-  const std::string kode = ctx.pos.draft_kode;
-  ctx.db().transaction([&] {
-    const auto lines = cartLines(ctx);
-    db::updateSqlite(ctx.db(), sales::shopTable(ctx, "_transaksi_log"), "status_transaksi = ?, kode_transaksi = ?",
-                     sales::cart::kCartWhere,
-                     {std::string(kDraft), kode, sales::jenisTransaksi(ctx), std::string(kKeranjang)});
-    const std::string detail = sales::shopTable(ctx, "_transaksi_detail");
-    if (hasTable(ctx, detail))
-      db::updateSqlite(ctx.db(), detail, "status_transaksi = ?, kode_transaksi = ?", "status_transaksi = ?",
-                       {std::string(kDraft), kode, std::string(kKeranjang)});
-    db::updateSqlite(ctx.db(), sales::shopTable(ctx, "_transaksi"), "status_transaksi = ?",
-                     "kode_transaksi = ? and status_transaksi = ?", {std::string(kDraft), kode, std::string(kKeranjang)});
-    sales::recomputeItemsOf(ctx, lines);
-  });
-  afterPark(ctx);
-  return r;
+  parkRental(ctx);
+  return {false, kPosRental};
 }
 
 ParkResult simPanDraft(Context& ctx) {

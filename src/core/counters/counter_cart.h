@@ -33,8 +33,8 @@ db::SqliteJson cartLines(Context& ctx);
 // The back step out of the cart of the counter whose flag is set: simPanDraftMeja, simPanDraftPasien
 // or simPanDraftRental. A cart that belongs to no order and holds lines is left alone and asked about.
 ParkResult simPanDraft(Context& ctx);
-// The rental counter's back step while its booking pages are not built: a loaded booking goes back to
-// being held ("Draft", with its periods), a cart of no booking is asked about.
+// The rental counter's back step (parkRental): the booking is held as "Draft" or "Deposit", or deleted
+// when nothing is booked; nothing is asked.
 ParkResult simPanDraftRental(Context& ctx);
 
 // "Ya" to kTanyaKeluarKeranjang: the cart's lines are deleted (their items' totals follow), the form

@@ -55,18 +55,23 @@ void fillFormPasien(Context& ctx, FormPasien mode, const Json& row) {
     s.setSpinnertxt(7, kPilihJenisPelayanan);
     return;
   }
+  fillIdentitySlots(ctx, row);
+  s.setSpinnertxt(7, asText(field(row, "jenis_pelayanan")));
+  s.setEdit(8)->setText(asText(field(row, "no_bpjs")));
+  s.setEdit(9)->setText(asText(field(row, "keluhan_penyakit")));
+}
+
+void fillIdentitySlots(Context& ctx, const Json& row) {
+  auto& s = ctx.formSlots;
   s.setEdit(1)->setText(asText(field(row, "nik")));
   s.setEdit(2)->setText(asText(field(row, "nama")));
   s.setSpinnertxt(3, asText(field(row, "jenkel")));
   s.setEdit(4)->setText(asText(field(row, "tempat_lahir")));
   s.setDate(5, asText(field(row, "tgl_lahir")));
   s.setEdit(6)->setText(asText(field(row, "alamat")));
-  s.setSpinnertxt(7, asText(field(row, "jenis_pelayanan")));
-  s.setEdit(8)->setText(asText(field(row, "no_bpjs")));
-  s.setEdit(9)->setText(asText(field(row, "keluhan_penyakit")));
 }
 
-std::optional<std::string> pasienRefusal(const Context& ctx) {
+std::optional<std::string> identityRefusal(const Context& ctx) {
   const auto& s = ctx.formSlots;
   if (s.EditTextku(1).empty()) return "NIK Belum Di Isi";
   if (s.EditTextku(2).empty()) return "Nama Belum Di Isi";
@@ -74,6 +79,12 @@ std::optional<std::string> pasienRefusal(const Context& ctx) {
   if (s.EditTextku(4).empty()) return "Tempat Lahir Belum Di Isi";
   if (s.getDateku(5).empty()) return "Tanggal Lahir Belum Di Isi";
   if (s.EditTextku(6).empty()) return "Alamat Lengkap Belum Di Isi";
+  return std::nullopt;
+}
+
+std::optional<std::string> pasienRefusal(const Context& ctx) {
+  const auto& s = ctx.formSlots;
+  if (auto refusal = identityRefusal(ctx)) return refusal;
   if (isPrompt(s.getSpinnertxt(7), kPilihJenisPelayanan)) return "Jenis Pelayanan Belum Di Pilih";
   if (s.EditTextku(9).empty()) return "Keluhan Penyakit Belum Di Isi";
   return std::nullopt;

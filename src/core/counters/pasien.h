@@ -23,6 +23,11 @@ enum class FormPasien { baru, ditemukan, edit };
 // server id first; the last of them fills the form. Nothing when no visit of that NIK is stored.
 std::optional<nlohmann::ordered_json> cekNik(Context& ctx, const std::string& nik);
 
+// The identity slots the clinic's and the rental's forms share: NIK (1), name (2), gender (3), birthplace
+// (4), birth date (5) and address (6), filled from a row; and the first of their checks that fails.
+void fillIdentitySlots(Context& ctx, const nlohmann::ordered_json& row);
+std::optional<std::string> identityRefusal(const Context& ctx);
+
 // AddFormPasien's slots: the typed NIK and the two prompts for a new patient, the row's values otherwise.
 void fillFormPasien(Context& ctx, FormPasien mode, const nlohmann::ordered_json& row);
 

@@ -325,21 +325,14 @@ SqliteJson Database::rowsOf(sqlite3_stmt* st, const std::string& sql) {
     place[static_cast<size_t>(i)] = it == members.end() ? members.size() : static_cast<size_t>(it - members.begin());
     if (it == members.end()) members.emplace(std::move(name), nullptr);
   }
+  const RowReader reader(st);
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     SqliteJson row = blank;
     auto at = row.get_ref<SqliteJson::object_t&>().begin();
     for (int i = 0; i < cols; ++i) {
       SqliteJson& value = (at + static_cast<std::ptrdiff_t>(place[static_cast<size_t>(i)]))->second;
-      switch (sqlite3_column_type(st, i)) {
-        case SQLITE_INTEGER: value = static_cast<int64_t>(sqlite3_column_int64(st, i)); break;
-        case SQLITE_FLOAT: value = sqlite3_column_double(st, i); break;
-        case SQLITE_NULL: value = nullptr; break;
-        default: {
-          const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-          value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
-        }
-      }
+      value = reader.value(i);
     }
     rows.push_back(std::move(row));
   }
@@ -355,6 +348,22 @@ int64_t Database::RowReader::integer(int column) const { return sqlite3_column_i
 std::string_view Database::RowReader::text(int column) const {
   const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
   return t ? std::string_view(t, static_cast<size_t>(sqlite3_column_bytes(st_, column))) : std::string_view();
+}
+
+SqliteJson Database::RowReader::value(int column) const {
+  switch (sqlite3_column_type(st_, column)) {
+    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(st_, column));
+    case SQLITE_FLOAT: return sqlite3_column_double(st_, column);
+    case SQLITE_NULL: return nullptr;
+    default: return std::string(text(column));
+  }
+}
+
+int Database::RowReader::columnCount() const { return sqlite3_column_count(st_); }
+
+std::string_view Database::RowReader::name(int column) const {
+  const char* n = sqlite3_column_name(st_, column);
+  return n ? std::string_view(n) : std::string_view();
 }
 
 void Database::each(const std::string& sql, const SqlValues& values, const std::function<void(const RowReader&)>& fn) {

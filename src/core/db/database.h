@@ -79,6 +79,10 @@ class Database {
     int64_t integer(int column) const;
     // The column as text (a number as SQLite writes it); empty for NULL.
     std::string_view text(int column) const;
+    // The column as query() gives it: a whole number, a real, a text or null.
+    SqliteJson value(int column) const;
+    int columnCount() const;
+    std::string_view name(int column) const;
 
    private:
     sqlite3_stmt* st_;

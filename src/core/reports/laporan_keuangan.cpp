@@ -198,24 +198,40 @@ std::string ledgerColumns(const std::string& p) {
 
 void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValues& values,
                      const std::vector<std::string>& extraColumns, const std::function<void(const LedgerLine&)>& fn) {
-  const auto rows = db.query(sql, values);
+  // Stepped in place: a month of lines is read without a row list of named members.
+  static const char* const kColumns[] = {"id_jenis_transaksi", "id_jasa", "id_produk", "nama_transaksi",
+                                         "jenis_pembayaran", "created_at", "status", "status_transaksi",
+                                         "jumlah", "harga", "total"};
+  constexpr size_t kCount = std::size(kColumns);
+  std::vector<int> at;  // column of each name, then of each extra; -1 when the statement lacks it
   LedgerLine line;
-  for (const auto& r : rows) {
-    line.jenis = kindOf(member(r, "id_jenis_transaksi"));
-    line.idJasa = textOf(member(r, "id_jasa"));
-    line.idProduk = textOf(member(r, "id_produk"));
-    line.nama = textOf(member(r, "nama_transaksi"));
-    line.pembayaran = textOf(member(r, "jenis_pembayaran"));
-    line.createdAt = textOf(member(r, "created_at"));
-    line.status = textOf(member(r, "status"));
-    line.statusTransaksi = textOf(member(r, "status_transaksi"));
-    line.jumlah = wholeAmount(member(r, "jumlah"));
-    line.harga = wholeAmount(member(r, "harga"));
-    line.total = wholeAmount(member(r, "total"));
+  db.each(sql, values, [&](const db::Database::RowReader& r) {
+    if (at.empty()) {
+      auto find = [&](std::string_view name) {
+        int found = -1;  // a repeated name reads its last column, as query() does
+        for (int i = 0; i < r.columnCount(); ++i)
+          if (r.name(i) == name) found = i;
+        return found;
+      };
+      for (const char* c : kColumns) at.push_back(find(c));
+      for (const auto& c : extraColumns) at.push_back(find(c));
+    }
+    auto value = [&](size_t k) { return at[k] < 0 ? Json() : r.value(at[k]); };
+    line.jenis = kindOf(value(0));
+    line.idJasa = textOf(value(1));
+    line.idProduk = textOf(value(2));
+    line.nama = textOf(value(3));
+    line.pembayaran = textOf(value(4));
+    line.createdAt = textOf(value(5));
+    line.status = textOf(value(6));
+    line.statusTransaksi = textOf(value(7));
+    line.jumlah = wholeAmount(value(8));
+    line.harga = wholeAmount(value(9));
+    line.total = wholeAmount(value(10));
     line.extra.clear();
-    for (const auto& c : extraColumns) line.extra.push_back(textOf(member(r, c.c_str())));
+    for (size_t k = 0; k < extraColumns.size(); ++k) line.extra.push_back(textOf(value(kCount + k)));
     fn(line);
-  }
+  });
 }
 
 StoredCondition storedCondition(db::Database& db, const std::string& table, const Json& where) {

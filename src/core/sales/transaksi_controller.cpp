@@ -24,6 +24,18 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Held work lives only on this machine: a cart, a held sale and a parked rental booking ("Deposit",
+// whose deposit line is already "Tersimpan"). Every row of such a code stays out of pushes and pulls.
+constexpr char kHeldHeaders[] = "status_transaksi in ('Keranjang', 'Draft', 'Deposit')";
+
+std::vector<std::string> heldCodes(Context& ctx) {
+  std::vector<std::string> out;
+  for (const auto& r : ctx.db().query("select distinct kode_transaksi from " + shopTable(ctx, "_transaksi") +
+                                      " where " + kHeldHeaders + " and ifnull(kode_transaksi, '') <> ''"))
+    out.push_back(asText(r["kode_transaksi"]));
+  return out;
+}
+
 // "yyyy-MM-dd HH:mm:ss.ffffff" (the fraction may be shorter or absent) as microseconds of the civil calendar.
 std::optional<int64_t> microsOf(const std::string& text) {
   int y, mo, d, h, mi, s, used = 0;
@@ -270,8 +282,11 @@ Json simpanTarikData(Context& ctx, const std::string& table, const std::string& 
     if (choice == kHapusData) {
       const auto bound = range.local(ctx, table);
       // Cart lines and held sales exist only on this machine: the server never sends them back.
-      const std::string where = "where (" + bound.sql +
-                                ") and (status_transaksi is null or status_transaksi not in ('Keranjang', 'Draft'))";
+      std::string where = "where (" + bound.sql +
+                          ") and (status_transaksi is null or status_transaksi not in ('Keranjang', 'Draft'))";
+      if (db::tableColumnNames(db, table).count("kode_transaksi"))
+        where += " and ifnull(kode_transaksi, '') not in (select kode_transaksi from " + shopTable(ctx, "_transaksi") +
+                 " where " + kHeldHeaders + ")";
       deleted = db.query("select * from " + table + " " + where, bound.values);
       db.run("DELETE FROM " + table + " " + where, bound.values);
       for (const auto& row : rows) mapper.insert(db, row);
@@ -345,6 +360,8 @@ bool setResubmitData(Context& ctx, const std::string& table, const std::string& 
     range.local(ctx, table);  // the list's condition checked against the table
     condition = range.condition();
     pushed = range.pushedRows();
+    if (db::tableColumnNames(ctx.db(), table).count("kode_transaksi"))
+      for (const auto& kode : heldCodes(ctx)) pushed.fragment("kode_transaksi <> " + sqlLiteral(kode));
   } catch (const std::invalid_argument& e) {
     logLine("push " + table + ": " + errorText(e));
     failed.push_back(std::string(kKondisiTidakValid) + ", " + label + " Tidak Dikirim");

@@ -144,7 +144,7 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
        {"id_produk", "id_menu", "id_jasa", "id_transaksi", "kode_transaksi", "status_transaksi", "id_checkin"}},
       {"_transaksi", {"kode_transaksi", "tgl", "id_checkin"}},
       {"_transaksi_teknisi", {"id_transaksi"}},
-      {"_transaksi_detail", {"id_transaksi", "id_service", "id_teknisi"}},
+      {"_transaksi_detail", {"id_transaksi", "id_service", "id_teknisi", "kode_transaksi", "waktu_selesai", "waktu_mulai", "nik"}},
       {"_produk", {"id", "kode_produk", "id_kategori_produk"}},
       {"_menu", {"id", "id_kategori_produk"}},
       {"_service", {"id"}},
@@ -152,6 +152,7 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
       {"_sales", {"id"}},
       {"_transaksi_pemeriksaan", {"kode_transaksi", "no_rekam_medis", "status_transaksi"}},
       {"_transaksi_pasien", {"no_rekam_medis", "nik"}},
+      {"_transaksi_pelanggan", {"nik"}},
   };
   for (const auto& [suffix, columns] : kIndexes) {
     const std::string table = shopTable(word, suffix);

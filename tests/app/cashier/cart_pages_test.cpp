@@ -17,6 +17,7 @@
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
 #include "cashier_fixture.h"
+#include "common/dates.h"
 #include "support/sale_rows.h"
 
 namespace lumora::app {
@@ -326,7 +327,8 @@ TEST(CartPages, TodaysPromoReplacesTheCartUnderAPromoHeader) {
 
   p.click("tambahKeKeranjang");
   ASSERT_TRUE(p.page<DataListKeranjang>());
-  const Json header = p.rows("_transaksi", "where id_jenis_transaksi = 7");  // the demo's stock-ins aside
+  // Today's sales: the demo's stock-ins and earlier sales aside.
+  const Json header = p.rows("_transaksi", "where id_jenis_transaksi = 7 and tgl = '" + getDate(p.f.ctx->clock()) + "'");
   ASSERT_EQ(header.size(), 1u);
   const std::string kode = header[0]["kode_transaksi"];
   EXPECT_EQ(p.f.ctx->pos.draft_kode, kode);

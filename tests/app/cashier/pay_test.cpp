@@ -18,6 +18,7 @@
 #include "app/qris/generate_qris.h"
 #include "app/qris/qris_payment.h"
 #include "cashier_fixture.h"
+#include "common/dates.h"
 #include "qris/scanner_qris.h"
 
 namespace lumora::app {
@@ -69,8 +70,10 @@ struct Paying {
     ASSERT_TRUE(checkout());
   }
   int64_t headers() {
-    // Sales only: the demo shop also holds back-office transactions.
-    return f.ctx->db().query("select count(*) n from t_retail_transaksi where id_jenis_transaksi = 7")[0]["n"].get<int64_t>();
+    // Today's sales only: the demo shop also holds back-office transactions and earlier sales.
+    return f.ctx->db()
+        .query("select count(*) n from t_retail_transaksi where id_jenis_transaksi = 7 and tgl = ?", {getDate(f.ctx->clock())})[0]["n"]
+        .get<int64_t>();
   }
 };
 
@@ -203,8 +206,7 @@ TEST(Checkout, FieldsFollowTheChoices) {
   p.key(Qt::Key_Return);
   EXPECT_EQ(p.f.ctx->pos.left_page, 6);
   EXPECT_EQ(p.kiri->payButton()->text(), "Selesai");
-  const Json header = p.f.ctx->db().query("select * from t_retail_transaksi where id_jenis_transaksi = 7")[0];
-  EXPECT_EQ(header["kode_transaksi"], kode.toStdString());
+  const Json header = p.f.ctx->db().query("select * from t_retail_transaksi where kode_transaksi = ?", {kode.toStdString()}).at(0);
   EXPECT_EQ(header["status_transaksi"], "Kredit");
   EXPECT_EQ(header["total"], 9400 + 1034 + 3);
   EXPECT_EQ(header["tenor_kredit"], 3);

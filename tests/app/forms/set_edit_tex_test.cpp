@@ -54,6 +54,15 @@ TEST(SetEditTex, NumberFieldKeepsOnlyDigitsTypedOrPasted) {
   EXPECT_EQ(p.ctx().formSlots.EditTextku("3"), "9876");
 }
 
+TEST(SetEditTex, TelephoneFieldKeepsDigitsAndItsLeadingZeroWithoutAnAmount) {
+  FieldPage p;
+  SetEditTex* field = p.add(EditTextOtomatis(p.ctx(), "3", "* No Telepon", false, "0812", "tlp"));
+  QTest::keyClicks(field->lineEdit(), "3a.4-5");
+  EXPECT_EQ(p.ctx().formSlots.EditTextku("3"), "0812345");
+  EXPECT_EQ(field->floatingLabelText(), "* No Telepon");
+  EXPECT_EQ(field->lineEdit()->inputMethodHints() & Qt::ImhDigitsOnly, Qt::ImhDigitsOnly);
+}
+
 // A stored fraction opens as the number it is and stays one while it is edited; whole numbers still
 // drop the dots typed as thousands.
 TEST(SetEditTex, AStoredFractionIsEditedAsTheNumberItIs) {

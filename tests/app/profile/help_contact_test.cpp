@@ -3,6 +3,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -20,14 +22,18 @@
 #include "app/profile/profile_widgets.h"
 #include "app/profile/pushed_page.h"
 #include "app/profile/setting.h"
+#include "app/profile/setting_tema.h"
 #include "app/router/set_action.h"
 #include "app/router/url_launcher.h"
+#include "app/account/login.h"
+#include "app/shell/bio_metric.h"
 #include "app/shell/halaman_utama.h"
 #include "app/shell/page_content.h"
 #include "app/shell/page_profile.h"
 #include "db/db_helper.h"
 #include "devserver/codec.h"
 #include "profile/bantuan_provider.h"
+#include "shell/menu_lock.h"
 #include "profile_window.h"
 
 namespace lumora::app {
@@ -111,11 +117,21 @@ TEST(HelpScreen, TheDetailShowsTheAnswerOrItsTitleOverAnEmptyCard) {
   w.press("closeButton");
   EXPECT_EQ(w.dialog(), nullptr);
 
+  // By keyboard: Enter on a row opens its detail, Enter on its close button closes it.
   w.server->setStatus("get-page-bantuan-detail/" + devserver::base64Encode("3"), 500);
-  ProfileWindow::tap(page->findChild<QWidget*>("bantuanRow_2"));
+  QWidget* row = page->findChild<QWidget*>("bantuanRow_2");
+  row->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(row, Qt::Key_Return);
+  ProfileWindow::settle();
+  ASSERT_NE(w.dialog(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.dialog()->findChild<HtmlView*>() != nullptr; }, 5000));
   EXPECT_EQ(w.dialog()->findChild<TitleBar*>()->fullTitle(), "Apa itu Resubmit Data?");
   EXPECT_EQ(w.dialog()->findChild<HtmlView*>()->plainText(), "");
+  auto* close = w.dialog()->findChild<QAbstractButton*>("closeButton");
+  close->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(close, Qt::Key_Return);
+  ProfileWindow::settle();
+  EXPECT_EQ(w.dialog(), nullptr);
 }
 
 TEST(HelpScreen, OfTwoQuickSearchesOnlyTheSecondsRowsShow) {
@@ -157,7 +173,10 @@ TEST(ContactScreen, EachActionOpensItsLinkAndAMissingIconShowsThePicture) {
   w.push(page);
   ASSERT_TRUE(QTest::qWaitFor([&] { return page->loaded(); }, 5000));
   ASSERT_EQ(page->entries().size(), 6u);
-  for (int i = 0; i < 6; ++i) ProfileWindow::tap(page->findChild<QWidget*>(QString("kontakRow_%1").arg(i)));
+  for (int i = 0; i < 5; ++i) ProfileWindow::tap(page->findChild<QWidget*>(QString("kontakRow_%1").arg(i)));
+  QWidget* last = page->findChild<QWidget*>("kontakRow_5");  // by keyboard
+  last->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(last, Qt::Key_Return);
   EXPECT_EQ(launcher.opened, (QStringList{"tel:0215550123", "whatsapp://send?phone=+6281234567890",
                                           "https://www.google.com/maps/search/?api=1&query=Jl.%20Jend.%20Sudirman%20No.%201%2C%20Jakarta",
                                           "https://lumora.example/bantuan", "https://wa.me/6281298765432",
@@ -168,6 +187,8 @@ TEST(ContactScreen, EachActionOpensItsLinkAndAMissingIconShowsThePicture) {
                                            shownIcon->state() == PictureView::State::loaded; }, 5000));
   EXPECT_EQ(missing->property("address").toString(), QString::fromStdString(w.server->imageHost()) + "null");
   EXPECT_TRUE(w.grab("profile_kontak_page_1366.png"));
+  w.root->resize(1024, 600);
+  EXPECT_TRUE(w.grab("profile_kontak_page_1024.png"));
   setUrlLauncher(nullptr);
 
   // No answer: an empty page under its title.
@@ -201,7 +222,8 @@ TEST(ProfileScreensInThePane, ProfilKontakAndBantuanShowWithoutAWayBack) {
 TEST(ProfileTab, ShortcutsTilesAndTheAgentLabel) {
   for (const std::string word : {"resto", "retail"}) {
     SCOPED_TRACE(word);
-    ProfileWindow w(word);
+    const QSize size = word == "resto" ? QSize(1024, 600) : QSize(1366, 768);
+    ProfileWindow w(word, size);
     auto* home = w.push(new HalamanUtama(w.context()));
     ProfileWindow::tap(home->findChild<QWidget*>("tab_person"));
     auto* tab = home->findChild<Profile*>();
@@ -209,7 +231,9 @@ TEST(ProfileTab, ShortcutsTilesAndTheAgentLabel) {
     ASSERT_TRUE(tab->isVisible());
     EXPECT_EQ(tab->findChild<QLabel*>("profileShop")->text(), QString::fromStdString(w.context().akun.nama_jenis_usaha));
     auto* agen = tab->findChild<QPushButton*>("shortcutAgen");
-    EXPECT_EQ(agen->findChild<QLabel*>("shortcutLabel")->text(), word == "resto" ? "Daftar Agen" : "Agen");
+    auto* agenLabel = agen->findChild<QLabel*>("shortcutLabel");
+    EXPECT_EQ(agenLabel->text(), word == "resto" ? "Daftar Agen" : "Agen");
+    EXPECT_GE(agenLabel->width(), agenLabel->sizeHint().width()) << "the whole label shows";
     ProfileWindow::tap(agen);
     EXPECT_EQ(w.lastToast(), "Comming Soon");
     w.ui.toasts.clear();
@@ -217,7 +241,7 @@ TEST(ProfileTab, ShortcutsTilesAndTheAgentLabel) {
     EXPECT_EQ(w.lastToast(), "Comming Soon");
     ProfileWindow::tap(tab->findChild<QPushButton*>("shortcutReward"));
     EXPECT_EQ(w.ui.toasts.size(), 1u);
-    if (word == "retail") EXPECT_TRUE(w.grab("profile_tab_1366.png"));
+    EXPECT_TRUE(w.grab(QString("profile_tab_%1.png").arg(size.width())));
 
     // "Bantuan" starts the search as the page opens.
     ProfileWindow::tap(tab->findChild<QWidget*>("profile_Bantuan"));
@@ -258,28 +282,91 @@ TEST(ProfileTab, TheProfilShortcutOpensTheViewAndANewLogoShowsOnReturn) {
   EXPECT_EQ(tab->findChild<TitleBar*>()->color(), QColor::fromRgba(0xff6a1b9a));
 }
 
-TEST(ProfileTab, TheSettingTileOpensTheListAndLogoutRefusesWithAQueuedChange) {
+TEST(ProfileTab, TheProfilShortcutAsksThePinOnlyWithALockRow) {
   ProfileWindow w;
   Context& ctx = w.context();
+  ASSERT_TRUE(shell::SImpanKunciMenu(ctx, true, false, "Profil", "2468"));
   auto* home = w.push(new HalamanUtama(ctx));
+  ProfileWindow::tap(home->findChild<QWidget*>("tab_person"));
+  auto* tab = home->findChild<Profile*>();
+  // Closed without the PIN: nothing opens.
+  ProfileWindow::tap(tab->findChild<QPushButton*>("shortcutProfil"));
+  auto* pin = qobject_cast<SetPin*>(w.dialog());
+  ASSERT_NE(pin, nullptr);
+  QTest::keyClick(pin, Qt::Key_Escape);
+  ProfileWindow::settle();
+  EXPECT_EQ(w.dialog(), nullptr);
+  EXPECT_EQ(w.root->navigator()->top(), home);
+  // A wrong PIN keeps the dialog; the right one opens the view.
+  ProfileWindow::tap(tab->findChild<QPushButton*>("shortcutProfil"));
+  pin = qobject_cast<SetPin*>(w.dialog());
+  ASSERT_NE(pin, nullptr);
+  QTest::keyClicks(pin->field(), "1111");
+  EXPECT_EQ(pin->errorLabel()->text(), "Kode PIN Salah");
+  EXPECT_FALSE(qobject_cast<Profil*>(w.root->navigator()->top()));
+  QTest::keyClicks(pin->field(), "2468");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<Profil*>(w.root->navigator()->top()) != nullptr; }, 3000));
+  EXPECT_EQ(w.dialog(), nullptr);
+}
+
+TEST(ProfileTab, AThemeSavedThroughTheSettingTileShowsOnReturnAndLogoutRefusesOrAsks) {
+  ProfileWindow w;
+  Context& ctx = w.context();
+  QPointer<HalamanUtama> home = w.push(new HalamanUtama(ctx));
   ProfileWindow::tap(home->findChild<QWidget*>("tab_person"));
   auto* tab = home->findChild<Profile*>();
   ProfileWindow::tap(tab->findChild<QWidget*>("profile_Setting"));
   auto* list = qobject_cast<Setting*>(w.root->navigator()->top());
   ASSERT_NE(list, nullptr);
   EXPECT_NE(list->findChild<QAbstractButton*>("closeButton"), nullptr) << "its bar closes it";
+  // A theme chosen and saved in the list's theme screen (behind the account password).
+  ProfileWindow::tap(list->row("warna_aplikasi"));
+  ASSERT_NE(w.dialog(), nullptr);
+  QTest::keyClicks(w.dialog()->findChild<SetEditTex*>("logoutPasswordField")->lineEdit(), "demo12345");
+  w.press("masukButton");
+  auto* tema = qobject_cast<TemaAplikasi*>(w.root->navigator()->top());
+  ASSERT_NE(tema, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tema->loaded(); }, 5000));
+  QMenu* menu = tema->getDataMenu();
+  ASSERT_GE(menu->actions().size(), 3);
+  menu->actions()[2]->trigger();
+  delete menu;
+  ProfileWindow::tap(tema->simpanButton());
+  w.press("alertYes");
+  const QColor saved = QColor::fromRgba(ctx.setting.color);
+  EXPECT_EQ(saved, tema->previewColor1());
   w.root->navigator()->pop();
   ProfileWindow::settle();
+  ASSERT_EQ(w.root->navigator()->top(), list);
+  w.root->navigator()->pop();
+  ProfileWindow::settle();
+  tab = home->findChild<Profile*>();
+  EXPECT_EQ(tab->findChild<TitleBar*>()->color(), saved);
 
+  // With a change waiting in the queue the logout is refused before any password.
   db::insertSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data", "?, ?, ?",
                    {std::string("t_retail_transaksi"), std::string("insert"), std::string("eyJpZCI6MX0=")});
-  tab = home->findChild<Profile*>();
   ProfileWindow::tap(tab->findChild<QWidget*>("profile_Logout"));
   ASSERT_NE(w.dialog(), nullptr);
   w.press("alertYes");
   EXPECT_EQ(w.lastToast(),
             "Masih Ada Data Yang Belum Resubmit, Silahkan Anda Resubmit Terlebih Dahulu Sebelum Anda Logout");
-  EXPECT_EQ(w.server->requestCount("cek-password"), 0);
+  EXPECT_EQ(w.server->requestCount("cek-password"), 1) << "only the theme's";
+  ProfileWindow::settle();
+
+  // Without it: the password, the wipe, the login.
+  db::deleteSqlite(ctx.db(), "m_resubmit", "");
+  tab = home->findChild<Profile*>();
+  ProfileWindow::tap(tab->findChild<QWidget*>("profile_Logout"));
+  w.press("alertYes");
+  ASSERT_NE(w.dialog(), nullptr);
+  ASSERT_EQ(w.dialog()->objectName(), "passwordDialog");
+  QTest::keyClicks(w.dialog()->findChild<SetEditTex*>("logoutPasswordField")->lineEdit(), "demo12345");
+  w.press("logoutButton");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<Login*>(w.root->navigator()->top()) != nullptr; }, 5000));
+  EXPECT_TRUE(home.isNull()) << "the login took the home page's place";
+  EXPECT_TRUE(db::selectSqlite(ctx.db(), "m_akun", "*").empty());
+  EXPECT_TRUE(db::selectSqlite(ctx.db(), "sqlite_master", "name", "where name = 't_retail_produk'").empty());
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(DemoBackoffice, StockColumnsAreWhatTheRecomputationGives) {
   for (const auto& h : rows.at("t_retail_transaksi")) {
     int64_t sum = 0;
     for (const auto& l : rows.at("t_retail_transaksi_log"))
-      if (l["kode_transaksi"] == h["kode_transaksi"]) sum += l["total"].get<int64_t>();
+      if (l["kode_transaksi"] == h["kode_transaksi"] && l["status_transaksi"] != "Terbayar") sum += l["total"].get<int64_t>();
     EXPECT_EQ(h["total"], sum) << h.dump();
   }
   EXPECT_EQ(rows.at("t_retail_transaksi")[0]["id_suplier"], suppliers[4]["id"]);
