@@ -24,8 +24,25 @@ int64_t maxId(const Json& rows) {
 
 std::string day(const LocalTime& today, int days) { return formatDate(addCalendar(today, 0, 0, days, 0, 0, 0)); }
 
+// The history's rows over the demo rows: new ids follow both.
+struct Ids {
+  std::map<std::string, Json>& out;
+  const std::map<std::string, Json>& rows;
+  int64_t next(const std::string& name, int64_t floor) {
+    int64_t most = std::max(floor, maxId(table(out, name)));
+    if (auto it = rows.find(name); it != rows.end()) most = std::max(most, maxId(it->second));
+    return most;
+  }
+  // The shift of a day of the history (lines carry it), null when the history has none.
+  Json shift(const std::string& tgl) {
+    for (const auto& s : table(out, "t_checking"))
+      if (s.value("tgl", "") == tgl) return s["id"];
+    return nullptr;
+  }
+};
+
 // The restaurant: recipes over the demo materials (base + 1..10) and menu items (base + 1..20).
-void resto(std::map<std::string, Json>& out, int64_t idToko, int64_t base, const LocalTime& today) {
+void resto(std::map<std::string, Json>& out, int64_t idToko, int64_t base) {
   struct Takaran {
     int menu, bahan;
     double jumlah;
@@ -38,10 +55,14 @@ void resto(std::map<std::string, Json>& out, int64_t idToko, int64_t base, const
   for (const auto& r : kTakaran)
     takaran.push_back({{"id", base + ++id}, {"id_toko", idToko}, {"id_menu", base + r.menu},
                        {"id_bahan", base + r.bahan}, {"jumlah", r.jumlah}});
-  // Purchases: a bonus pack, a discount row and one still held.
+}
+
+// The restaurant's material purchases: a bonus pack, a discount row and one still held.
+void restoPurchases(Ids& ids, int64_t idToko, int64_t base, const LocalTime& today) {
+  auto& out = ids.out;
   Json& headers = table(out, "t_resto_transaksi");
   Json& lines = table(out, "t_resto_transaksi_log");
-  int64_t header = std::max(maxId(headers), base + 800), line = std::max(maxId(lines), base + 800);
+  int64_t header = ids.next("t_resto_transaksi", base + 800), line = ids.next("t_resto_transaksi_log", base + 800);
   struct Beli {
     int bahan, jumlah;
     int64_t harga;
@@ -57,6 +78,7 @@ void resto(std::map<std::string, Json>& out, int64_t idToko, int64_t base, const
     const std::string tgl = day(today, -6 + static_cast<int>(p) * 2);
     const std::string kode = fmt::format("BM-{}{}{:02}1000013", idToko, tgl.substr(2, 2) + tgl.substr(5, 2) + tgl.substr(8, 2), p);
     const std::string state = kPembelian[p][0].state;
+    const Json shift = ids.shift(tgl);
     int64_t total = 0;
     for (const auto& b : kPembelian[p]) {
       const int64_t sum = b.harga < 0 ? b.harga : b.jumlah * b.harga;
@@ -66,19 +88,20 @@ void resto(std::map<std::string, Json>& out, int64_t idToko, int64_t base, const
                        {"id_produk", base + b.bahan}, {"jumlah", b.harga < 0 ? 1 : b.jumlah},
                        {"harga", b.harga}, {"total", sum}, {"status", "KELUAR"},
                        {"jenis_pembayaran", "TUNAI"}, {"status_transaksi", b.state}, {"tgl", tgl},
-                       {"created_at", tgl + " 10:00:00"}});
+                       {"id_checkin", shift}, {"created_at", tgl + " 10:00:00"}});
     }
     headers.push_back({{"id", ++header}, {"id_toko", idToko}, {"kode_transaksi", kode},
                        {"nama_transaksi", "Pembelian Bahan"}, {"id_jenis_transaksi", 13}, {"total", total},
                        {"status", "KELUAR"}, {"jenis_pembayaran", "TUNAI"}, {"status_transaksi", state}, {"tgl", tgl},
-                       {"created_at", tgl + " 10:00:00"}});
+                       {"id_checkin", shift}, {"created_at", tgl + " 10:00:00"}});
   }
 }
 
 // The rental shop: customers over services base + 1..8 and workers base + 1..6.
-void rental(std::map<std::string, Json>& out, int64_t idToko, int64_t base, const LocalTime& today) {
+void rental(Ids& ids, int64_t idToko, int64_t base, const LocalTime& today) {
+  auto& out = ids.out;
   Json& pelanggan = table(out, "t_rental_transaksi_pelanggan");
-  int64_t id = std::max(maxId(pelanggan), base + 800);
+  int64_t id = ids.next("t_rental_transaksi_pelanggan", base + 800);
   const auto customer = [&](const char* nik, const char* nama, const char* jenkel, const char* alamat, const char* tlp) {
     pelanggan.push_back({{"id", ++id}, {"id_toko", idToko}, {"nik", nik}, {"nama", nama}, {"jenkel", jenkel},
                          {"tempat_lahir", "Bandung"}, {"tgl_lahir", "1990-04-12"}, {"alamat", alamat}, {"tlp", tlp}});
@@ -91,7 +114,7 @@ void rental(std::map<std::string, Json>& out, int64_t idToko, int64_t base, cons
 
   Json& headers = table(out, "t_rental_transaksi");
   Json& detail = table(out, "t_rental_transaksi_detail");
-  int64_t header = std::max(maxId(headers), base + 800), line = std::max(maxId(detail), base + 800);
+  int64_t header = ids.next("t_rental_transaksi", base + 800), line = ids.next("t_rental_transaksi_detail", base + 800);
   struct Booking {
     const char* nik;
     int service, worker;  // one of them
@@ -135,22 +158,29 @@ void rental(std::map<std::string, Json>& out, int64_t idToko, int64_t base, cons
 }
 
 // The clinic: what each doctor does, a patient on two rows, visits with two doctors, one and none.
-void klinik(std::map<std::string, Json>& out, int64_t idToko, int64_t base, const LocalTime& today) {
+void keahlian(std::map<std::string, Json>& out) {
   static const char* kKeahlian[] = {"Dokter Umum", "Dokter Gigi", "Dokter Anak", "Perawat", "Ahli Gizi", "Bidan"};
   Json& teknisi = table(out, "t_klinik_teknisi");
   for (size_t i = 0; i < teknisi.size(); ++i) teknisi[i]["keahlian"] = kKeahlian[i % 6];
-  Json& pasien = table(out, "t_klinik_transaksi_pasien");
-  if (pasien.empty()) return;
+}
+
+// The clinic: the first patient again on a new row, visits with two doctors, one and none.
+void klinik(Ids& ids, int64_t idToko, int64_t base, const LocalTime& today) {
+  auto& out = ids.out;
+  auto found = ids.rows.find("t_klinik_transaksi_pasien");
+  if (found == ids.rows.end() || !found->second.is_array() || found->second.empty()) return;
+  Json pasien = found->second;
   Json again = pasien[0];
-  again["id"] = std::max(maxId(pasien), base + 800) + 1;
+  again["id"] = ids.next("t_klinik_transaksi_pasien", base + 800) + 1;
   again["alamat"] = "Jl. Kenanga 21, Depok";  // moved since the first visit
-  pasien.push_back(again);
+  table(out, "t_klinik_transaksi_pasien").push_back(again);
 
   Json& pemeriksaan = table(out, "t_klinik_transaksi_pemeriksaan");
   Json& headers = table(out, "t_klinik_transaksi");
   Json& lines = table(out, "t_klinik_transaksi_log");
   Json& workers = table(out, "t_klinik_transaksi_teknisi");
-  int64_t id = std::max({maxId(pemeriksaan), maxId(headers), maxId(lines), maxId(workers), base + 800});
+  int64_t id = std::max({ids.next("t_klinik_transaksi_pemeriksaan", base + 800), ids.next("t_klinik_transaksi", 0),
+                         ids.next("t_klinik_transaksi_log", 0), ids.next("t_klinik_transaksi_teknisi", 0)});
   struct Visit {
     size_t patient;
     int daysAgo;
@@ -164,6 +194,7 @@ void klinik(std::map<std::string, Json>& out, int64_t idToko, int64_t base, cons
   for (const auto& v : kVisits) {
     if (v.patient >= pasien.size()) continue;
     const std::string tgl = day(today, -v.daysAgo), rm = pasien[v.patient]["no_rekam_medis"];
+    const Json shift = ids.shift(tgl);
     const int64_t group = ++id;
     const std::string kode = fmt::format("PJ-{}{}7", idToko, group);
     const int64_t harga = 75000, potongan = v.doctors.size() > 1 ? -10000 : 0;
@@ -175,12 +206,13 @@ void klinik(std::map<std::string, Json>& out, int64_t idToko, int64_t base, cons
                        {"nama_transaksi", "Pengobatan " + pasien[v.patient]["nama"].get<std::string>()},
                        {"id_jenis_transaksi", 7}, {"total", harga + potongan}, {"status", "MASUK"},
                        {"jenis_pembayaran", "TUNAI"}, {"status_transaksi", v.state}, {"tgl", tgl},
-                       {"created_at", tgl + " 10:00:00"}});
+                       {"id_checkin", shift}, {"created_at", tgl + " 10:00:00"}});
     const auto serviceLine = [&](int64_t total, const char* nama) {
       lines.push_back({{"id", ++id}, {"id_toko", idToko}, {"id_transaksi", group}, {"kode_transaksi", kode},
                        {"id_jasa", base + 1}, {"nama_transaksi", nama}, {"id_jenis_transaksi", 7}, {"jumlah", 1},
                        {"harga", total}, {"total", total}, {"status", "MASUK"}, {"jenis_pembayaran", "TUNAI"},
-                       {"tgl", tgl}, {"status_transaksi", v.state}, {"created_at", tgl + " 10:00:00"}});
+                       {"tgl", tgl}, {"status_transaksi", v.state}, {"id_checkin", shift},
+                       {"created_at", tgl + " 10:00:00"}});
     };
     serviceLine(harga, "Pemeriksaan Umum");
     // A discount on the service, in the same group: it adds no doctor.
@@ -195,20 +227,24 @@ void klinik(std::map<std::string, Json>& out, int64_t idToko, int64_t base, cons
 
 void addDemoReportLists(std::map<std::string, Json>& out, int64_t idToko, int64_t base, const std::string& word,
                         const LocalTime& today) {
-  if (word == "resto") resto(out, idToko, base, today);
-  if (word == "rental") rental(out, idToko, base, today);
-  if (word == "klinik") klinik(out, idToko, base, today);
+  (void)today;
+  if (word == "resto") resto(out, idToko, base);
+  if (word == "klinik") keahlian(out);
 }
 
 void addDemoReportListsHistory(std::map<std::string, Json>& out, int64_t idToko, const std::string& word,
                                const LocalTime& today, const std::map<std::string, Json>& rows) {
+  const int64_t base = idToko * 100000;
+  Ids ids{out, rows};
+  if (word == "resto") restoPurchases(ids, idToko, base, today);
+  if (word == "rental") rental(ids, idToko, base, today);
+  if (word == "klinik") klinik(ids, idToko, base, today);
   if (word != "klinik") return;
   auto patients = rows.find("t_klinik_transaksi_pasien");
   if (patients == rows.end() || !patients->second.is_array() || patients->second.empty()) return;
-  const std::string rm = patients->second.back().value("no_rekam_medis", "");
-  const int64_t base = idToko * 100000;
+  const std::string rm = patients->second.front().value("no_rekam_medis", "");
   Json& produk = table(out, "t_klinik_produk");
-  int64_t idProduk = std::max(maxId(produk), base + 900);
+  int64_t idProduk = ids.next("t_klinik_produk", base + 900);
   const int64_t paracetamol = ++idProduk, vitamin = ++idProduk;
   produk.push_back({{"id", paracetamol}, {"id_toko", idToko}, {"kode_produk", "OBT-001"}, {"nama", "Paracetamol 500mg"},
                     {"harga_modal", 1500}, {"harga_jual", 3000}, {"stok_awal", 200}});
@@ -218,11 +254,10 @@ void addDemoReportListsHistory(std::map<std::string, Json>& out, int64_t idToko,
   Json& lines = table(out, "t_klinik_transaksi_log");
   Json& headers = table(out, "t_klinik_transaksi");
   Json& pemeriksaan = table(out, "t_klinik_transaksi_pemeriksaan");
-  int64_t id = std::max({maxId(lines), maxId(headers), maxId(pemeriksaan), base + 950});
+  int64_t id = std::max({ids.next("t_klinik_transaksi_log", base + 950), ids.next("t_klinik_transaksi", 0),
+                         ids.next("t_klinik_transaksi_pemeriksaan", 0)});
   const std::string tgl = formatDate(addCalendar(today, 0, 0, -1, 0, 0, 0));
-  Json shift;
-  for (const auto& s : table(out, "t_checking"))
-    if (s.value("tgl", "") == tgl) shift = s["id"];
+  const Json shift = ids.shift(tgl);
   const int64_t group = ++id;
   const std::string kode = fmt::format("PJ-{}{}7", idToko, group);
   pemeriksaan.push_back({{"id", group}, {"id_toko", idToko}, {"kode_transaksi", kode},

@@ -11,13 +11,15 @@
 
 namespace lumora::devserver {
 
-// Adds to the demo rows of shop idToko (base: the shop's first server id).
+// Adds to the demo rows of shop idToko (base: the shop's first server id): the recipes and the doctors'
+// fields.
 void addDemoReportLists(std::map<std::string, Json>& out, int64_t idToko, int64_t base, const std::string& word,
                         const LocalTime& today);
 
-// Adds to the demo history of a shop (after its days are made): the clinic's medicines and one visit
-// that gave some, with a bonus and a discount line. Kept out of the demo rows so the history's days do
-// not sell them.
+// Adds to the demo history of a shop (after its days are made, rows being its demo rows): the material
+// purchases, the customers and bookings, the patient's second row and the visits, and the clinic's
+// medicines with one visit that gave some (kept out of the demo rows so the history's days do not sell
+// them, nor the counters' own checks meet them).
 void addDemoReportListsHistory(std::map<std::string, Json>& out, int64_t idToko, const std::string& word,
                                const LocalTime& today, const std::map<std::string, Json>& rows);
 

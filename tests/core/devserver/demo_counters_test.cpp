@@ -23,12 +23,10 @@ TEST(DemoCounters, TheRestaurantsTablesAndTheClinicsPaidVisits) {
 
   auto klinik = demoRows(7, "klinik", today);
   const auto& pasien = klinik.at("t_klinik_transaksi_pasien");
-  // Three patients; the first comes again on a fourth row under the same record number.
-  ASSERT_EQ(pasien.size(), 4u);
-  EXPECT_EQ(pasien[3]["no_rekam_medis"], pasien[0]["no_rekam_medis"]);
+  ASSERT_EQ(pasien.size(), 3u);
   std::set<int64_t> services;
   for (const auto& s : klinik.at("t_klinik_service")) services.insert(s["id"].get<int64_t>());
-  for (size_t i = 0; i < 3; ++i) {
+  for (size_t i = 0; i < pasien.size(); ++i) {
     EXPECT_EQ(pasien[i]["nik"], kDemoNik[i]);
     std::vector<std::string> visits;
     for (const auto& e : klinik.at("t_klinik_transaksi_pemeriksaan"))
@@ -36,7 +34,7 @@ TEST(DemoCounters, TheRestaurantsTablesAndTheClinicsPaidVisits) {
         EXPECT_EQ(e["status_transaksi"], "Selesai");
         visits.push_back(e["kode_transaksi"]);
       }
-    ASSERT_GE(visits.size(), 1u) << "a paid visit each, the first at the counter";
+    ASSERT_EQ(visits.size(), 1u) << "one paid visit each";
     size_t headers = 0, lines = 0;
     for (const auto& h : klinik.at("t_klinik_transaksi")) headers += h["kode_transaksi"] == visits[0];
     for (const auto& l : klinik.at("t_klinik_transaksi_log"))
