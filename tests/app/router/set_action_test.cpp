@@ -1,4 +1,5 @@
 #include "app/router/set_action.h"
+#include "app/counters/status_transaksi.h"
 #include "app/shell/dashboard.h"
 #include "app/shell/home_page.h"
 #include "app/shell/kunci_menu.h"
@@ -59,7 +60,6 @@ const RouteCase kRoutes[] = {
     {"laporan_pelanggan", "LaporanPelanggan", Hands::data},
     {"laporan_pelanggan_detail", "LaporanPelangganDetail", Hands::isi},
     {"laporan_kasir", "LaporanKasir", Hands::nothing},
-    {"status_rental", "StatusTransaksi", Hands::nothing},
 };
 
 TEST(Router, EveryActionWordGivesItsScreenWithWhatItIsHanded) {
@@ -301,7 +301,9 @@ TEST(Router, RentalBoardAndHelpPreparations) {
   EXPECT_EQ(ctx.formSlots.getDateku("2"), "");
   EXPECT_EQ(board, 1);
   EXPECT_EQ(ctx.statusRentalProvider().offset, 0);
-  EXPECT_EQ(w->property("compact"), QVariant(false));
+  auto* full = qobject_cast<StatusTransaksi*>(w.get());
+  ASSERT_NE(full, nullptr);
+  EXPECT_FALSE(full->compact());
 
   std::unique_ptr<QWidget> h(setAction(ctx, "bantuan", json(""), {}));
   EXPECT_EQ(help, 0);  // started without waiting
