@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/cashier/data_list_keranjang.h"
+#include "app/counters/status_transaksi.h"
 #include "app/cashier/paket_promo.h"
 #include "app/cashier/pos_biaya_pengiriman.h"
 #include "app/cashier/pos_edit_keranjang.h"
@@ -26,7 +27,6 @@
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/navigator.h"
-#include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
 #include "app/counters/counter_frame.h"
 #include "app/counters/counter_park.h"
@@ -41,15 +41,6 @@
 #include "sales/transaksi_tables.h"
 
 namespace lumora::app {
-namespace {
-
-// A left page whose screen is not part of this build yet.
-PageFactory notYet(const QString& screen, const QString& title) {
-  return [screen, title] { return static_cast<QWidget*>(new PlaceholderPage(screen, title)); };
-}
-
-}  // namespace
-
 SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* parent)
     : QWidget(parent), ctx_(ctx), home_(std::move(onTabTapped)) {
   setObjectName("setPOSProvider");
@@ -135,7 +126,7 @@ void SetPOSProvider::setTampilanAtas(bool narrow) {
       [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
       [this] { return static_cast<QWidget*>(new PaketPromo(*this)); },
       [this] { return static_cast<QWidget*>(new POSBiayaPengiriman(*this)); },
-      notYet("StatusTransaksi", "Status Layanan Rental"),
+      [this] { return static_cast<QWidget*>(new StatusTransaksi(ctx_, homeSwitch())); },
   };
   childrenBawah = {
       [this] { return static_cast<QWidget*>(new POSGrid(*this, POSGrid::Kind::produk)); },

@@ -232,7 +232,7 @@ void TampilanKiri::chooseMenu(const QString& key) {
     } else if (key == "cekstatus") {
       ctx_.formSlots.setResetdata();
       ctx_.pos.rental_status = "Draft";
-      ctx_.statusRentalProvider().ongetData();
+      ctx_.statusRentalProvider().ongetData(ctx_);
       left(10);
     }
   });

@@ -4,6 +4,7 @@
 
 #include "app/cashier/pos_icons.h"
 #include "app/common/placeholder_page.h"
+#include "app/counters/status_transaksi.h"
 #include "app/printing/preview_nota.h"
 #include "common/context.h"
 #include "counters/counter_state.h"
@@ -23,7 +24,7 @@ SetRental::~SetRental() { dropPages(); }
 void SetRental::fillPages() {
   childrenAtas = {[] { return static_cast<QWidget*>(new PlaceholderPage("DataRental", "Kalender Booking Rental")); }};
   childrenBawah = {
-      [] { return static_cast<QWidget*>(new PlaceholderPage("StatusTransaksi", "Status Layanan Rental")); },
+      [this] { return static_cast<QWidget*>(new StatusTransaksi(ctx_, homeSwitch())); },
       [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
       [] { return static_cast<QWidget*>(new PlaceholderPage("setRentalTimeline", "Tampilan Timeline")); },
   };
@@ -41,7 +42,7 @@ std::vector<CounterFrame::MenuEntry> SetRental::getDataMenu() {
          Context& ctx = self->context();
          ctx.formSlots.setResetdata();
          ctx.pos.rental_status = "Draft";
-         ctx.statusRentalProvider().ongetData();
+         ctx.statusRentalProvider().ongetData(ctx);
          self->openRight(0);
        }},
       {static_cast<int>(PosIcon::print), "Cetak Bill Transaksi", "bill", [self] {

@@ -9,6 +9,7 @@
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
+#include "app/counters/status_transaksi.h"
 #include "app/forms/crud.h"
 #include "app/printing/printer_bluetoth.h"
 #include "app/profile/bantuan.h"
@@ -168,7 +169,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
     case Prep::statusRental:
       ctx.formSlots.setResetdata();
       ctx.pos.rental_status = "Draft";
-      ctx.statusRentalProvider().ongetData();
+      ctx.statusRentalProvider().ongetData(ctx);
       break;
     case Prep::startwork:
       ctx.ui().later(0, [&ctx] { getalamat(ctx); });
@@ -184,6 +185,7 @@ QWidget* setAction(Context& ctx, const QString& action, const json& isi, const A
   if (screen == "HomePage") return new HomePage(ctx);
   if (screen == "Dashboard") return new Dashboard(ctx);
   if (screen == "Master") return new Master(ctx);
+  if (screen == "StatusTransaksi") return new StatusTransaksi(ctx, std::nullopt);
   if (screen == "KunciMenu") return new KunciMenu(ctx);
   if (screen == "PrinterBluetoth") return new PrinterBluetoth(ctx, true);
   if (screen == "getViewMaps") return new GetViewMaps(ctx, titleFor(ctx, *r, isi));

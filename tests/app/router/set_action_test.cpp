@@ -1,4 +1,5 @@
 #include "app/router/set_action.h"
+#include "app/counters/status_transaksi.h"
 #include "app/shell/dashboard.h"
 #include "app/shell/home_page.h"
 #include "app/shell/kunci_menu.h"
@@ -44,41 +45,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 using lumora::testing::AppFixture;
-
-enum class Hands { nothing, isi, isiData, data };
-
-struct RouteCase {
-  const char* word;
-  const char* screen;
-  Hands hands;
-};
-
-// Every action word of the table with the screen it names and what that screen is handed ("login"
-// opens the login screen itself, see StartScreensWithEmptyParameters).
-const RouteCase kRoutes[] = {
-    {"status_rental", "StatusTransaksi", Hands::nothing},
-};
-
-TEST(Router, EveryActionWordGivesItsScreenWithWhatItIsHanded) {
-  AppFixture f;
-  const json isi = {{"label", "Penjualan"}, {"menu", {"Tersimpan", "Kredit"}}, {"where", "id_jenis_transaksi=7"}};
-  const json record = {{"id", 42}};
-  for (const auto& c : kRoutes) {
-    SCOPED_TRACE(c.word);
-    std::unique_ptr<QWidget> w(setAction(f.context(), c.word, isi, ActionData(record)));
-    auto* page = qobject_cast<PlaceholderPage*>(w.get());
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->screen(), c.screen);
-    EXPECT_EQ(page->actionWord(), c.word);
-    bool isiHanded = c.hands == Hands::isi || c.hands == Hands::isiData;
-    bool dataHanded = c.hands == Hands::isiData || c.hands == Hands::data;
-    EXPECT_EQ(page->isi, isiHanded ? isi : json());
-    ASSERT_EQ(page->data.has_value(), dataHanded);
-    if (dataHanded) {
-      EXPECT_EQ(std::any_cast<json>(page->data), record);
-    }
-  }
-}
 
 TEST(Router, PayrollAndIncomeWordsOpenTheirScreens) {
   AppFixture f;
@@ -318,7 +284,9 @@ TEST(Router, RentalBoardAndHelpPreparations) {
   EXPECT_EQ(ctx.formSlots.getDateku("2"), "");
   EXPECT_EQ(board, 1);
   EXPECT_EQ(ctx.statusRentalProvider().offset, 0);
-  EXPECT_EQ(w->property("compact"), QVariant(false));
+  auto* full = qobject_cast<StatusTransaksi*>(w.get());
+  ASSERT_NE(full, nullptr);
+  EXPECT_FALSE(full->compact());
 
   std::unique_ptr<QWidget> h(setAction(ctx, "bantuan", json(""), {}));
   EXPECT_EQ(help, 0);  // started without waiting
