@@ -63,10 +63,7 @@ QPushButton* stateChip(const Context& ctx, const QString& state) {
 
 // ---- rows ----------------------------------------------------------------------------------------
 
-StatusRentalTile::StatusRentalTile(Context& ctx, const Booking& row, QWidget* parent) : QWidget(parent), row_(row) {
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_TranslucentBackground);
+StatusRentalTile::StatusRentalTile(Context& ctx, const Booking& row, QWidget* parent) : TapRow(parent), row_(row) {
   const auto& sz = ctx.setting_size;
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(14, 8, 14, 8);
@@ -102,31 +99,6 @@ QString StatusRentalTile::nama() const { return nama_->text(); }
 QString StatusRentalTile::line() const { return line_->text(); }
 QString StatusRentalTile::state() const { return state_->text(); }
 QColor StatusRentalTile::stateColor() const { return argb(counters::boardColor(row_.status)); }
-
-void StatusRentalTile::mouseReleaseEvent(QMouseEvent* e) {
-  QWidget::mouseReleaseEvent(e);
-  if (rect().contains(e->position().toPoint())) emit tapped();
-}
-
-void StatusRentalTile::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-    emit tapped();
-    return;
-  }
-  QWidget::keyPressEvent(e);
-}
-
-void StatusRentalTile::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  p.fillPath(path, underMouse() ? QColor(0xf4, 0xf8, 0xff) : Qt::white);
-  if (hasFocus()) {
-    p.setPen(QPen(QColor(0x0f, 0x2e, 0x48), 2));
-    p.drawPath(path);
-  }
-}
 
 // ---- the board -----------------------------------------------------------------------------------
 

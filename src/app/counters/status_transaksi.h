@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/tap_row.h"
 #include "app/forms/list_icons.h"
 #include "app/shell/page_switch.h"
 #include "counters/rental.h"
@@ -24,7 +25,7 @@ class Context;
 namespace lumora::app {
 
 // One board row: the name, the booking line under it and the derived state in its colour.
-class StatusRentalTile : public QWidget {
+class StatusRentalTile : public TapRow {
   Q_OBJECT
  public:
   StatusRentalTile(Context& ctx, const counters::Booking& row, QWidget* parent = nullptr);
@@ -33,14 +34,6 @@ class StatusRentalTile : public QWidget {
   QString line() const;
   QString state() const;
   QColor stateColor() const;
-
- signals:
-  void tapped();
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void paintEvent(QPaintEvent*) override;
 
  private:
   counters::Booking row_;

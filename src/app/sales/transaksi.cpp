@@ -130,11 +130,8 @@ QLabel* panelCaption(const Context& ctx, const QString& t) {
 // ---- tiles ---------------------------------------------------------------------------------------
 
 TransaksiTile::TransaksiTile(Context& ctx, const Json& row, const QString& fallbackIcon, QWidget* parent)
-    : QWidget(parent), row_(row) {
+    : TapRow(parent), row_(row) {
   setObjectName("transaksiTile");
-  setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_TranslucentBackground);
   const auto& sz = ctx.setting_size;
   auto* line = new QHBoxLayout(this);
   line->setContentsMargins(14, 10, 14, 10);
@@ -176,31 +173,6 @@ TransaksiTile::TransaksiTile(Context& ctx, const Json& row, const QString& fallb
 QString TransaksiTile::judul() const { return judul_->text(); }
 QString TransaksiTile::isi() const { return isi_ ? isi_->text() : QString(); }
 QString TransaksiTile::kanan() const { return kanan_ ? kanan_->text() : QString(); }
-
-void TransaksiTile::mouseReleaseEvent(QMouseEvent* e) {
-  QWidget::mouseReleaseEvent(e);
-  if (rect().contains(e->position().toPoint())) emit tapped();
-}
-
-void TransaksiTile::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
-    emit tapped();
-    return;
-  }
-  QWidget::keyPressEvent(e);
-}
-
-void TransaksiTile::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-  p.fillPath(path, underMouse() ? QColor(0xf4, 0xf8, 0xff) : Qt::white);
-  if (hasFocus()) {
-    p.setPen(QPen(QColor(0x0f, 0x2e, 0x48), 2));
-    p.drawPath(path);
-  }
-}
 
 // ---- the screen ----------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/tap_row.h"
 #include "app/forms/list_icons.h"
 
 class QHBoxLayout;
@@ -23,7 +24,7 @@ class Context;
 namespace lumora::app {
 
 // One row of the list: the round picture, the title, the line under it and the value at the right.
-class TransaksiTile : public QWidget {
+class TransaksiTile : public TapRow {
   Q_OBJECT
  public:
   TransaksiTile(Context& ctx, const nlohmann::ordered_json& row, const QString& fallbackIcon, QWidget* parent = nullptr);
@@ -31,14 +32,6 @@ class TransaksiTile : public QWidget {
   QString judul() const;
   QString isi() const;
   QString kanan() const;
-
- signals:
-  void tapped();
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
-  void paintEvent(QPaintEvent*) override;
 
  private:
   nlohmann::ordered_json row_;
