@@ -17,6 +17,7 @@
 #include "app/forms/spinner.h"
 #include "app/shell/shell_support.h"
 #include "backoffice/kind_config.h"
+#include "backoffice/line_operations.h"
 #include "backoffice/sale_lines.h"
 #include "common/context.h"
 #include "sales/row_values.h"
@@ -94,7 +95,16 @@ SaleLinesPage::SaleLinesPage(Context& ctx, bo::StockForm form, bool returns, QWi
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
-  header_ = produk_list::setHeaderProduk(ctx, form_, produk_list::pageActions(this));
+  produk_list::HeaderActions actions = produk_list::pageActions(this);
+  // A held sale still takes products by camera; the credit page only searches.
+  if (returns) {
+    QPointer<SaleLinesPage> self(this);
+    actions.scan = [self]() -> std::optional<Json> {
+      if (!self) return std::nullopt;
+      return bo::AddBarcode(self->ctx_, self->form_);
+    };
+  }
+  header_ = produk_list::setHeaderProduk(ctx, form_, std::move(actions));
   col->addWidget(header_);
   area_ = columnScroll(returns ? "returnLines" : "kreditLines");
   area_->setStyleSheet("QScrollArea { background: transparent; }");

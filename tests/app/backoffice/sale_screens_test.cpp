@@ -24,6 +24,7 @@
 #include "app/router/set_action.h"
 #include "support/form_page.h"
 #include "support/sale_rows.h"
+#include "support/scripted_scanner.h"
 
 namespace lumora::app {
 namespace {
@@ -141,6 +142,39 @@ TEST(ReturnScreen, ListsTheSaleAndMarksALine) {
     w.settle();
     EXPECT_FALSE(w.inTop<QWidget>("EditProductReturn"));
   }
+}
+
+TEST(ReturnScreen, AHeldSaleTakesAProductByCamera) {
+  SaleWindow w({1024, 600});
+  w.insert("_produk", lumora::testing::produkRow(2, "Teh Melati 350 ml", 6000, 10));
+  const Json h = w.header("Draft", 0, 24000);
+  w.line(10, "Kopi Susu Gula Aren 250 ml", 2, 12000, {{"id_produk", 1}}, "Draft");
+  Json p = params("Return Penjualan", "return", {"Tersimpan", "Return"});
+  p["fild_nama_transaksi"] = "nama";
+  p["fild_total"] = "harga_jual";
+  ProdukMasukAdd* form = w.open(p, h);
+  ASSERT_TRUE(form);
+  form->tabBar()->setCurrentIndex(1);
+  auto* page = qobject_cast<ProdukMasukAddReturn*>(form->page(1));
+  ASSERT_TRUE(page);
+  w.settle();
+  ASSERT_EQ(page->entries().size(), 1u);
+  QAbstractButton* scan = page->header()->scanButton();
+  ASSERT_TRUE(scan) << "a held sale offers the camera";
+  EXPECT_EQ(scan->toolTip(), "Scan Produk");
+  w.ctx->setBarcodeScanner(std::make_shared<lumora::testing::ScriptedScanner>(std::deque<std::string>{"PRD2", "XYZ-404"}));
+  w.click(scan);
+  ASSERT_TRUE(w.inTop<QWidget>("EditProductReturn")) << "the editor opens on the scanned line";
+  EXPECT_EQ(w.ctx->formSlots.EditTextku(17), "Teh Melati 350 ml");
+  EXPECT_EQ(w.ctx->formSlots.EditTextku(19), "6000") << "at its selling price";
+  w.grab("return_scan_editor_1024.png");
+  QTest::keyClick(w.top(), Qt::Key_Escape);
+  w.settle();
+  EXPECT_EQ(page->entries().size(), 2u) << "the scanned product is a line of the sale";
+  // An unknown code adds nothing and opens nothing.
+  w.click(scan);
+  EXPECT_FALSE(w.inTop<QWidget>("EditProductReturn"));
+  EXPECT_EQ(page->entries().size(), 2u);
 }
 
 TEST(KreditScreens, LinesScheduleAndAPayment) {
