@@ -1,5 +1,6 @@
 #include "app/common/layouts.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QVariant>
 #include <QWidget>
@@ -9,6 +10,12 @@ namespace lumora::app {
 void clearLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* w = item->widget()) {
+      // Hiding the focused widget would pass the focus along the chain, and a scroll area would
+      // scroll to wherever it lands: the list holds it until the caller places it.
+      if (QWidget* f = QApplication::focusWidget(); f && (f == w || w->isAncestorOf(f))) {
+        if (QWidget* holder = layout->parentWidget()) holder->setFocus(Qt::OtherFocusReason);
+        else f->clearFocus();
+      }
       w->setProperty("cleared", true);
       w->hide();
       w->deleteLater();

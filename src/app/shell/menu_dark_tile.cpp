@@ -67,4 +67,10 @@ MenuDarkTile* MenuDarkTileProfile(const Context& ctx, bool selected, const nlohm
   return new MenuDarkTile(ctx, selected, entry, name, icon, std::move(onTap));
 }
 
+void focusSelectedTile(const QList<MenuDarkTile*>& tiles, bool focusWasInList) {
+  if (!focusWasInList) return;
+  for (MenuDarkTile* t : tiles)
+    if (t->selected()) t->setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace lumora::app

@@ -47,4 +47,7 @@ class MenuDarkTile : public TapArea {
 MenuDarkTile* MenuDarkTileProfile(const Context& ctx, bool selected, const nlohmann::ordered_json& entry,
                                   const QString& name, const QString& icon, std::function<void()> onTap);
 
+// A menu list drawn again after a tap: when the focus was in the old list, the selected tile takes it.
+void focusSelectedTile(const QList<MenuDarkTile*>& tiles, bool focusWasInList);
+
 }  // namespace lumora::app

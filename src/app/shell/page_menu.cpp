@@ -1,5 +1,6 @@
 #include "app/shell/page_menu.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -90,6 +91,8 @@ PageMenu::PageMenu(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
 }
 
 void PageMenu::setDataListMenu() {
+  QWidget* focus = QApplication::focusWidget();
+  const bool focusInList = focus && list_->parentWidget()->isAncestorOf(focus);
   clearLayout(list_);
   tiles_.clear();
   auto heading = [&](const char* text) {
@@ -111,6 +114,7 @@ void PageMenu::setDataListMenu() {
   }
   list_->addSpacing(20);
   list_->addStretch();
+  focusSelectedTile(tiles_, focusInList);
 }
 
 void PageMenu::onTabTapped(const Json& entry) {

@@ -1,5 +1,6 @@
 #include "app/shell/page_profile.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QTimer>
@@ -86,6 +87,8 @@ PageProfile::PageProfile(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(
 }
 
 void PageProfile::setDataListMenu() {
+  QWidget* focus = QApplication::focusWidget();
+  const bool focusInList = focus && list_->parentWidget()->isAncestorOf(focus);
   clearLayout(list_);
   tiles_.clear();
   for (const char* posisi : {kProfil, kAplikasi}) {
@@ -100,6 +103,7 @@ void PageProfile::setDataListMenu() {
   }
   list_->addSpacing(20);
   list_->addStretch();
+  focusSelectedTile(tiles_, focusInList);
 }
 
 void PageProfile::select(int index) {

@@ -181,6 +181,29 @@ TEST(PageOfMenus, TilesNeedAShiftAndPassTheLock) {
   EXPECT_EQ(page->content()->screen()->objectName(), "LaporanView");
 }
 
+// A tapped entry is drawn again with the others; the list must stay where the user left it and the
+// entry keep the focus, not jump to wherever focus fell when the old entries went.
+TEST(PageOfMenus, ATapKeepsTheListWhereItWasAndTheFocusOnTheEntry) {
+  ShellWindow w;
+  Context& ctx = w.context();
+  ctx.akun.status_work = "ON";
+  auto* page = w.show(new PageMenu(ctx));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return page->content()->screen()->objectName() == "Dashboard"; }, 3000));
+  auto* bar = page->findChild<QScrollArea*>("menuScroll")->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "the list must be longer than the window for this test";
+  for (const char* name : {"Transaksi", "Dashboard"}) {
+    ASSERT_EQ(bar->value(), 0);
+    QPointer<QWidget> tapped = shownChild(page, QString("menuTile_") + name);
+    ShellWindow::tap(tapped);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tapped || tapped->property("cleared").toBool(); }, 2000));
+    QTest::qWait(30);
+    EXPECT_EQ(bar->value(), 0) << name;
+    QWidget* now = shownChild(page, QString("menuTile_") + name);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->hasFocus()) << name;
+  }
+}
+
 TEST(PageOfMenus, UnknownStatusIsLocked) {
   ShellWindow w;
   Context& ctx = w.context();
