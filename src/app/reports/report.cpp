@@ -76,6 +76,8 @@ QWidget* reportTile(const Context& ctx, const reports::ReportTile& t) {
   icon->setGraphicsEffect(faded);
   // Over the box, 30 from the top and 20 from the right.
   icon->move(card->width() - side - 20, 30);
+  // Under the texts: a long total runs over the icon and must stay readable.
+  icon->lower();
   card->setMinimumHeight(side + 60);
   return card;
 }
