@@ -185,7 +185,7 @@ SetPagenation::SetPagenation(Context& ctx, const Json& tabs, const QString& addE
     const QString text = !tab.is_object() || it == tab.end()
                              ? QString()
                              : QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
-    tabBar_->addTab(text);
+    tabBar_->addTab(QString(text).replace('&', "&&"));  // shown, not a shortcut marker
   }
   stripRow->addWidget(tabBar_, 1);
   col->addWidget(strip);

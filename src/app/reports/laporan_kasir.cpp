@@ -54,7 +54,8 @@ QTabBar* reportTabBar(const Context& ctx, const QStringList& labels, const char*
   tabs->setObjectName(name);
   tabs->setExpanding(true);
   tabs->setDrawBase(false);
-  for (const auto& l : labels) tabs->addTab(l);
+  // "&" is shown, not taken as a shortcut marker.
+  for (const auto& l : labels) tabs->addTab(QString(l).replace('&', "&&"));
   tabs->setStyleSheet(QStringLiteral("QTabBar::tab { color: white; background: transparent; padding: 10px 16px; "
                                      "border: none; border-bottom: 3px solid transparent; }"
                                      "QTabBar::tab:selected { color: yellow; border-bottom: 3px solid %1; }"

@@ -10,9 +10,12 @@
 
 #include "app/cashier/pos_screen.h"
 #include "app/common/dialogs.h"
+#include "app/common/guard.h"
+#include "app/common/layouts.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/theme.h"
 #include "app/counters/counter_frame.h"
+#include "app/shell/dashboard.h"
 #include "app/shell/halaman_utama.h"
 #include "app/shell/page1.h"
 #include "app/shell/page_menu.h"
@@ -86,6 +89,11 @@ HomePage::HomePage(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
   row->setSpacing(0);
   sidebar_ = new Page1(ctx, pageSwitch());
   row->addWidget(sidebar_);
+  // After a download or a shift change the Dashboard on screen reads its figures again.
+  connect(sidebar_, &Page1::storeChanged, this, [this] {
+    if (auto* dashboard = page_ ? qobject_cast<Dashboard*>(shownChild(page_, "Dashboard")) : nullptr)
+      guarded(ctx_, "Dashboard", [&] { dashboard->reload(); });
+  });
   auto* paneBox = new QWidget;
   paneBox->setObjectName("homeContent");
   pane_ = new QVBoxLayout(paneBox);

@@ -209,7 +209,9 @@ void Page1::rebuild() {
           if (self) onAddDataMenuHeader(self->ctx_, self, e, std::move(closed));
         },
         [self] {
-          if (self) QTimer::singleShot(0, self, &Page1::rebuild);
+          if (!self) return;
+          QTimer::singleShot(0, self, &Page1::rebuild);
+          emit self->storeChanged();
         });
   }));
   // While a table download runs the entries are drawn again every 10 seconds.
@@ -217,6 +219,8 @@ void Page1::rebuild() {
     refresh_.start(kRefreshMs);
   else
     refresh_.stop();
+  if (downloading_ && !running) emit storeChanged();
+  downloading_ = running;
 
   const int index = ctx_.home.home_index;
   struct C {

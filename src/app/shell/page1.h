@@ -40,12 +40,17 @@ class Page1 : public QWidget {
   static constexpr int kWidth = 180;
   static constexpr int kRefreshMs = 10000;
 
+ signals:
+  // A top-menu sheet closed or the last table download ended: figures on screen may be stale.
+  void storeChanged();
+
  private:
   void switchTo(int index, const QString& pageKey);
   Context& ctx_;
   PageSwitch onTabTapped_;
   QVBoxLayout* column_;
   QTimer refresh_;
+  bool downloading_ = false;
   QList<WorkSpaceSelectionCard*> cards_;
 };
 

@@ -73,6 +73,7 @@ TEST(LaporanStokBahanScreen, ThreeTabsBuiltOnOpeningWithATileOpen) {
     LaporanStokBahan* screen = w.open();
     ASSERT_EQ(screen->tabs()->count(), 3);
     EXPECT_EQ(screen->tabs()->tabText(2), "Transaksi Bahan");
+    EXPECT_EQ(screen->tabs()->tabText(0), "Stok && Takaran Menu") << "the ampersand shows, no shortcut mark";
     EXPECT_EQ(tileTitles(screen->takaranView()), (QStringList{"Es Teh - Stok Ready 0", "Nasi Goreng - Stok Ready 15"}));
     EXPECT_EQ(tileTitles(screen->bahanView()),
               (QStringList{"Beras - Stok Ready 4 (3,500 gram)", "Telur - Stok Ready 2 (15 butir)"}));

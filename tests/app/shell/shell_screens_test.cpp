@@ -487,6 +487,32 @@ TEST(MenuLockSettings, SaveAndReopen) {
 namespace lumora::app {
 namespace {
 
+// Rows that arrived while the Dashboard was on screen show once a top-menu sheet closes.
+TEST(Sidebar, TheDashboardReadsItsFiguresAgainWhenATopMenuSheetCloses) {
+  ShellWindow w;
+  Context& ctx = w.context();
+  ctx.akun.status_work = "ON";
+  auto* home = w.show(new HomePage(ctx));
+  auto totalProduk = [&]() -> QString {
+    QWidget* dashboard = shownChild(home, "Dashboard");
+    if (!dashboard) return "";
+    for (QWidget* t : dashboard->findChildren<QWidget*>("dashboardTile"))
+      if (t->property("judul").toString() == "Total Produk" && !t->property("cleared").toBool() &&
+          !shownChild(home, "Dashboard")->property("cleared").toBool())
+        return t->property("total").toString();
+    return "";
+  };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !totalProduk().isEmpty(); }, 3000));
+  const QString before = totalProduk();
+  lumora::testing::insertRow(ctx.db(), w.table("_produk"), lumora::testing::produkRow(901, "Sabun Baru", 10000, 10));
+  EXPECT_EQ(totalProduk(), before) << "nothing reads the store by itself";
+  ShellWindow::tap(shownChild(home, "menuAtas_Resubmit Data"));
+  ASSERT_NE(w.dialog(), nullptr);
+  w.root->dialogs()->popDialog();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return totalProduk() != before; }, 3000));
+  EXPECT_NE(totalProduk(), before);
+}
+
 TEST(Sidebar, TopMenuGatesAndThePrinterReminder) {
   ShellWindow w;
   Context& ctx = w.context();
