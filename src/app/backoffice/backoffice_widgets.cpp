@@ -104,6 +104,8 @@ void replaceScrollContent(QScrollArea* area, QWidget* content) {
 
 QScrollArea* columnScroll(const QString& name, QWidget* body) {
   auto* scroll = new QScrollArea;
+  // No stop of its own in the Tab order: the rows inside take the focus and are scrolled to.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setObjectName(name);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

@@ -41,6 +41,8 @@ void yakinSimpan(QWidget* screen, std::function<void()> save) {
 
 QScrollArea* settingsScroll(QWidget* body) {
   auto* scroll = new QScrollArea;
+  // No stop of its own in the Tab order: the rows inside take the focus and are scrolled to.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: white; }");

@@ -55,6 +55,8 @@ bool pushedAsPage(const QWidget* screen) {
 
 QScrollArea* reportScroll(const QString& name, QVBoxLayout** list) {
   auto* scroll = new QScrollArea;
+  // No stop of its own in the Tab order: the rows inside take the focus and are scrolled to.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setObjectName(name);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

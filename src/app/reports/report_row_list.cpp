@@ -32,6 +32,8 @@ ReportRowList::ReportRowList(Context& ctx, reports::PagedRows& holder, const QSt
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea;
+  // No stop of its own in the Tab order: the rows inside take the focus and are scrolled to.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setObjectName(name + "Scroll");
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,8 @@
 // The material stock report's three tabs, and the rental customers and clinic patients: list,
 // history, the record's sheet and the chat button; grabbed at both till sizes.
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -209,6 +211,12 @@ TEST(PersonReports, PatientsHistoryAndTheVisitSheet) {
     auto* list = qobject_cast<PersonList*>(setAction(w.context(), "rekam_medis", Json::object(), {}));
     w.show(list);
     ASSERT_EQ(list->list()->rowCount(), 2);
+    // By keyboard: from the search field past its clear button straight to the first row.
+    auto* search = list->findChild<QLineEdit*>();
+    ASSERT_TRUE(search);
+    search->setFocus();
+    for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), list->list()->rows()[0]);
     ShellWindow::tap(list->list()->rows()[1]);
     PersonHistory* history = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
