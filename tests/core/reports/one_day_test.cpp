@@ -1,6 +1,7 @@
 // One day, every report: a month whose only sales fall on one day in one shift gives the same sales
-// total in the finance ledger, profit and loss, the cash balance, the income tax, the product turnover
-// and the shift's takings; then the lines on which they differ by definition, and by how much.
+// total in the finance ledger, profit and loss, the cash balance, the income tax, the product turnover,
+// the Dashboard's sales tile and the shift's takings; then the lines on which they differ by definition,
+// and by how much.
 #include <gtest/gtest.h>
 
 #include "common/money.h"
@@ -10,6 +11,7 @@
 #include "reports/laporan_kasir.h"
 #include "reports/laporan_keuangan.h"
 #include "reports/saldo_kas.h"
+#include "shell/dashboard_totals.h"
 #include "shift/stop_work_report.h"
 #include "support/sale_rows.h"
 
@@ -31,6 +33,7 @@ struct OneDay : ShopContext {
     sale(2, 1, 15000, "Lunas", "NON TUNAI");
     sale(1, 1, 5000, "Draft", "TUNAI");  // held
     line({{"id_jenis_transaksi", 10}, {"status_transaksi", "Modal Awal"}, {"jenis_pembayaran", "TUNAI"}, {"total", 1000000}});
+    db::insertSqlite(ctx->db(), "m_mobile_menu", "nama, icon", "'Laporan Keuangan', ''");  // the Dashboard's sales tile
   }
   void line(Json row) {
     Json base = {{"status", "MASUK"}, {"tgl", "2024-03-07"}, {"id_checkin", 1}, {"jumlah", 1},
@@ -44,7 +47,7 @@ struct OneDay : ShopContext {
   }
 
   // Each report's sales figure for the month of the day, in order: finance ledger, profit and loss,
-  // cash balance, income tax, product turnover.
+  // cash balance, income tax, product turnover, the Dashboard's sales tile for the day.
   std::vector<int64_t> figures() {
     auto& slots = ctx->formSlots;
     std::vector<int64_t> out;
@@ -71,6 +74,14 @@ struct OneDay : ShopContext {
     int64_t sum = 0;
     for (const auto& r : itemRows(*ctx, ItemKind::produk, kindFilter(omset), omset)) sum += amount(r[3]);
     out.push_back(sum);
+    slots.setDate("1", "2024-03-07");
+    slots.setDate("2", "2024-03-07");
+    slots.setSpinnertxt("3", shell::kSemuaPembayaran);
+    std::optional<int64_t> tile;
+    for (const auto& t : shell::getdataDashboardTotal(*ctx))
+      if (t.judul.rfind("Total Pemasukan Transaksi", 0) == 0) tile = amount(t.total);
+    EXPECT_TRUE(tile.has_value()) << "the layout has the sales entry";
+    out.push_back(tile.value_or(0));
     return out;
   }
   // "Rp12.345", "-Rp2.000" or "12,345" as a number.
@@ -86,7 +97,7 @@ struct OneDay : ShopContext {
 TEST(OneDay, EveryReportShowsTheSameSales) {
   OneDay day;
   constexpr int64_t S = 20000 + 0 - 2000 + 15000;
-  EXPECT_EQ(day.figures(), std::vector<int64_t>(5, S));
+  EXPECT_EQ(day.figures(), std::vector<int64_t>(6, S));
   const auto shift = shift::readShiftFigures(*day, "1");
   ASSERT_TRUE(shift.has_value());
   EXPECT_EQ(static_cast<int64_t>(shift->tunai + shift->nonTunai), S);
@@ -104,7 +115,8 @@ TEST(OneDay, EveryReportShowsTheSameSales) {
 TEST(OneDay, LinesOnWhichTheReportsDifferByDefinition) {
   // Moves of: finance ledger (every status but held ones, credit signed back), profit and loss (its
   // line's status words), cash balance (money taken, paid by TUNAI or NON TUNAI), income tax (money
-  // taken), product turnover (a product's settled lines paid by TUNAI or NON TUNAI).
+  // taken), product turnover (a product's settled lines paid by TUNAI or NON TUNAI), the Dashboard's
+  // sales tile (incoming sales lines counted as money taken, whatever their payment kind).
   struct Case {
     const char* what;
     Json row;
@@ -112,17 +124,17 @@ TEST(OneDay, LinesOnWhichTheReportsDifferByDefinition) {
   };
   const Case cases[] = {
       {"credit sale", {{"id_jenis_transaksi", 7}, {"id_produk", 1}, {"total", 7000}, {"status_transaksi", "Kredit"}, {"jenis_pembayaran", "TUNAI"}},
-       {-7000, 0, 0, 0, 0}},
+       {-7000, 0, 0, 0, 0, 0}},
       {"return", {{"id_jenis_transaksi", 7}, {"id_produk", 1}, {"total", 4000}, {"status_transaksi", "Return"}, {"jenis_pembayaran", "TUNAI"}},
-       {4000, 0, 0, 0, 0}},
+       {4000, 0, 0, 0, 0, 0}},
       {"cart line", {{"id_jenis_transaksi", 7}, {"id_produk", 1}, {"total", 6000}, {"status_transaksi", "Keranjang"}, {"jenis_pembayaran", "TUNAI"}},
-       {6000, 0, 6000, 6000, 0}},
+       {6000, 0, 6000, 6000, 0, 6000}},
       {"other income", {{"id_jenis_transaksi", 3}, {"total", 10000}, {"status_transaksi", "Tersimpan"}, {"jenis_pembayaran", "TUNAI"}},
-       {0, 0, 10000, 0, 0}},
+       {0, 0, 10000, 0, 0, 0}},
       {"member discount", {{"id_jenis_transaksi", 7}, {"nama_transaksi", "Potongan Member M1 / Ani"}, {"total", -2500}, {"status_transaksi", "Tersimpan"}, {"jenis_pembayaran", "TUNAI"}},
-       {-2500, -2500, -2500, -2500, 0}},
+       {-2500, -2500, -2500, -2500, 0, -2500}},
       {"no payment kind", {{"id_jenis_transaksi", 7}, {"id_produk", 1}, {"total", 3000}, {"status_transaksi", "Tersimpan"}, {"jenis_pembayaran", ""}},
-       {3000, 3000, 0, 3000, 0}},
+       {3000, 3000, 0, 3000, 0, 3000}},
   };
   for (const auto& c : cases) {
     OneDay day;
