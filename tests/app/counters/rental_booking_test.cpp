@@ -64,6 +64,14 @@ struct RentalWindow : CounterWindow {
   }
   QLineEdit* line(const char* name) { return inDialog<SetEditTex>(name)->lineEdit(); }
   QPushButton* simpan() { return inDialog<QPushButton>("simpanPelanggan"); }
+  // Tab to the save button and press Enter: refused with that message, the form stays.
+  void refusedWith(const char* message) {
+    tabTo(simpan());
+    pressEnter();
+    EXPECT_TRUE(toasted(message)) << message;
+    ASSERT_TRUE(topDialog());
+    EXPECT_EQ(topDialog()->objectName(), "AddFormRental");
+  }
   // A held booking of a demo customer: its header and one booking row, both "Draft".
   void held(const std::string& kode, const std::string& nik) {
     testing::insertRow(ctx->db(), table("_transaksi"),
@@ -101,10 +109,7 @@ TEST(RentalBooking, ANewCustomerFilledAndSavedByKeyboardOpensTheCashierScreenOnT
   // A failed check shows its message and keeps the form with what was typed.
   w.tabTo(w.line("pelangganNama"));
   w.typeOnKeyboard("Dewi Lestari");
-  w.tabTo(w.simpan());
-  w.pressEnter();
-  EXPECT_TRUE(w.toasted("Jenis Kelamin Belum Di Pilih"));
-  ASSERT_EQ(w.topDialog()->objectName(), "AddFormRental");
+  w.refusedWith("Jenis Kelamin Belum Di Pilih");
   EXPECT_EQ(w.inDialog<SetEditTex>("pelangganNama")->text(), "Dewi Lestari");
 
   w.tabTo(w.inDialog<SpinnerStandar>("pelangganJenkel")->comboBox(), true);
@@ -114,9 +119,7 @@ TEST(RentalBooking, ANewCustomerFilledAndSavedByKeyboardOpensTheCashierScreenOnT
   EXPECT_EQ(ctx.formSlots.getSpinnertxt(3), "PEREMPUAN");
   w.tabTo(w.line("pelangganTempatLahir"));
   w.typeOnKeyboard("Denpasar");
-  w.tabTo(w.simpan());
-  w.pressEnter();
-  EXPECT_TRUE(w.toasted("Tanggal Lahir Belum Di Isi")) << "the birth date is empty until picked";
+  w.refusedWith("Tanggal Lahir Belum Di Isi");  // the birth date is empty until picked
   w.tabTo(w.inDialog<Datetime>("pelangganTanggalLahir")->findChild<InputDropdown*>(), true);
   w.key(Qt::Key_Return);
   ASSERT_EQ(w.topDialog()->objectName(), "datePicker");
@@ -124,9 +127,7 @@ TEST(RentalBooking, ANewCustomerFilledAndSavedByKeyboardOpensTheCashierScreenOnT
   EXPECT_EQ(ctx.formSlots.getDateku(5), "2024-05-01");
   w.tabTo(w.line("pelangganAlamat"));
   w.typeOnKeyboard("Jl. Kenari 2");
-  w.tabTo(w.simpan());
-  w.pressEnter();
-  EXPECT_TRUE(w.toasted("No Telepon / WhatsApp Belum Di Isi"));
+  w.refusedWith("No Telepon / WhatsApp Belum Di Isi");
   w.tabTo(w.line("pelangganTlp"), true);
   w.typeOnKeyboard("081234567890");
   w.tabTo(w.simpan());
