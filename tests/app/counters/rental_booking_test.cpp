@@ -217,7 +217,9 @@ TEST(RentalBooking, TheDialogAndTheFormAtBothSizes) {
     auto* bar = w.inDialog<QScrollArea>("pelangganFormScroll")->verticalScrollBar();
     bar->setValue(bar->maximum());
     EXPECT_TRUE(w.grab("rental_form_known_end_" + s + ".png"));
-    w.root->dialogs()->popDialog();
+    w.key(Qt::Key_Escape);  // the sheet closes, nothing saved
+    EXPECT_FALSE(w.topDialog());
+    EXPECT_TRUE(w.ctx->pos.draft_kode.empty());
     w.tambahTransaksi();
     w.cekNik("3201999");
     EXPECT_TRUE(w.grab("rental_form_new_" + s + ".png"));
