@@ -60,16 +60,20 @@ struct CounterShop {
   std::string word;
   int64_t shop;
 
-  CounterShop(const std::string& w, int64_t idToko) : word(w), shop(idToko) {
+  // today: the app's clock stands still there and the devserver lays its demo rows around it.
+  CounterShop(const std::string& w, int64_t idToko, std::optional<LocalTime> today = std::nullopt)
+      : word(w), shop(idToko) {
     devserver::DevServerOptions options;
     options.defaultToken = lumora::testing::kTestDefaultToken;
     options.demoRows = true;
+    options.today = today;
     server = std::make_unique<devserver::DevServer>(options);
     server->start();
     ctx = std::make_unique<Context>(ContextOptions{dir.path() / "home" / "Documents", server->apiBase(),
                                                    "http://127.0.0.1:1/img/", lumora::testing::kTestDefaultToken},
                                     ui);
     ctx->setTransport(std::make_shared<net::CurlTransport>());
+    if (today) ctx->setClock(std::make_shared<FixedClock>(*today));
     ctx->setPosition(std::make_shared<Here>());
     setMapTilePattern("");
     root = std::make_unique<MyApp>(*ctx, ui);

@@ -4,6 +4,7 @@
 
 #include "app/cashier/pos_icons.h"
 #include "app/common/placeholder_page.h"
+#include "app/counters/rental_booking_flow.h"
 #include "app/counters/status_transaksi.h"
 #include "app/printing/preview_nota.h"
 #include "common/context.h"
@@ -22,7 +23,7 @@ SetRental::SetRental(Context& ctx, PageSwitch onTabTapped, QWidget* parent)
 SetRental::~SetRental() { dropPages(); }
 
 void SetRental::fillPages() {
-  childrenAtas = {[] { return static_cast<QWidget*>(new PlaceholderPage("DataRental", "Kalender Booking Rental")); }};
+  childrenAtas = {[this] { return static_cast<QWidget*>(new RentalBookingStandIn(ctx_, homeSwitch())); }};
   childrenBawah = {
       [this] { return static_cast<QWidget*>(new StatusTransaksi(ctx_, homeSwitch())); },
       [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },

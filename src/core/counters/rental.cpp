@@ -318,6 +318,8 @@ CekNikResult cekNikRental(Context& ctx, const std::string& nik) {
 
 void fillFormRental(Context& ctx, const std::optional<Json>& pelanggan) {
   auto& s = ctx.formSlots;
+  // A known customer keeps the NIK the booking and the customer row are found by.
+  s.setHiddenEdit(1, pelanggan.has_value());
   if (!pelanggan) {
     s.setEdit(1)->setText(s.EditTextku(10));
     s.setSpinnertxt(3, kPilihJenisKelamin);

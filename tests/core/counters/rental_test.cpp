@@ -335,6 +335,7 @@ TEST(RentalCustomer, AKnownNikWithAHeldBookingReopensIt) {
   fillFormRental(*t, none.pelanggan);
   EXPECT_EQ(t->formSlots.EditTextku(1), "5171");
   EXPECT_EQ(t->formSlots.getSpinnertxt(3), kPilihJenisKelamin);
+  EXPECT_FALSE(t->formSlots.getHiddenEdit(forms::SlotKey("1"))) << "a new NIK stays editable";
   t.fillForm("5171", "Made");
   ASSERT_TRUE(AddUpdateLayananRental(*t, ""));
   const std::string kode = t->pos.draft_kode;
@@ -346,6 +347,7 @@ TEST(RentalCustomer, AKnownNikWithAHeldBookingReopensIt) {
   ASSERT_TRUE(found.pelanggan);
   EXPECT_EQ(found.heldKode, kode);
   fillFormRental(*t, found.pelanggan);
+  EXPECT_TRUE(t->formSlots.getHiddenEdit(forms::SlotKey("1"))) << "a known NIK is read-only";
   EXPECT_EQ(t->formSlots.EditTextku(2), "Made");
   EXPECT_EQ(t->formSlots.EditTextku(7), "081234567890");
   EXPECT_EQ(t->formSlots.getDateku(5), "1990-01-01");
