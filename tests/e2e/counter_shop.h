@@ -60,10 +60,13 @@ struct CounterShop {
   std::string word;
   int64_t shop;
 
-  CounterShop(const std::string& w, int64_t idToko) : word(w), shop(idToko) {
+  // today: the app's clock and the day the devserver's demo rows lie around (the system clock's when unset).
+  CounterShop(const std::string& w, int64_t idToko, std::optional<LocalTime> today = std::nullopt)
+      : word(w), shop(idToko) {
     devserver::DevServerOptions options;
     options.defaultToken = lumora::testing::kTestDefaultToken;
     options.demoRows = true;
+    options.today = today;
     server = std::make_unique<devserver::DevServer>(options);
     server->start();
     ctx = std::make_unique<Context>(ContextOptions{dir.path() / "home" / "Documents", server->apiBase(),
@@ -81,6 +84,7 @@ struct CounterShop {
     finished.wait(15000);
     login();
     sync::simpandatasinkornisasi(*ctx);
+    if (today) ctx->setClock(std::make_shared<FixedClock>(*today));
     auto& db = ctx->db();
     db::deleteSqlite(db, "m_settingan_aplikasi", "where kategori = 'Koneksi'");
     for (const char* name : {"Online & Offline", "Offline"})
