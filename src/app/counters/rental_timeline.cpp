@@ -220,6 +220,10 @@ RentalTimeline::RentalTimeline(Context& ctx, TimelineView view, QDate around, QW
   setFocusPolicy(Qt::NoFocus);
   canvas_ = new TimelineCanvas(*this);
   setWidget(canvas_);
+  QPalette ground = viewport()->palette();
+  ground.setColor(QPalette::Window, Qt::white);
+  viewport()->setPalette(ground);
+  viewport()->setAutoFillBackground(true);
   const auto [f, l] = visibleDays(view_, around);
   first_ = f;
   last_ = l;
@@ -231,7 +235,19 @@ void RentalTimeline::showAround(QDate day) {
   last_ = l;
   setAppointments({});
   horizontalScrollBar()->setValue(0);
+  keepNowInView();
   emit viewChanged(first_, last_);
+}
+
+void RentalTimeline::keepNowInView() {
+  // A period that holds today opens on the present moment when it is wider than the window.
+  const LocalTime now = ctx_.clock().now();
+  const QDate today(now.year, now.month, now.day);
+  if (today < first_ || today > last_) return;
+  const int x = static_cast<int>(xOf(now)), room = viewport()->width();
+  QScrollBar* bar = horizontalScrollBar();
+  if (room <= 0 || (x >= bar->value() + 20 && x <= bar->value() + room - 20)) return;
+  bar->setValue(std::max(0, x - room / 3));
 }
 
 void RentalTimeline::next() { showAround(last_.addDays(1)); }
@@ -251,7 +267,7 @@ int RentalTimeline::canvasWidth() const {
     case TimelineView::month:
       break;
   }
-  return std::max(room, days() * 40);
+  return std::max(room, days() * 34);
 }
 
 double RentalTimeline::xOf(const LocalTime& t) const {
@@ -305,7 +321,9 @@ void RentalTimeline::layoutItems() {
     spans.emplace_back(from, x1);
   }
   laneCount_ = static_cast<int>(laneEnds.size());
-  const int h = std::max(viewport()->height(), kLaneTop + laneCount_ * (kLane + kLaneGap) + kBottomRoom);
+  // Filling the height left under a horizontal scroll bar, so no vertical one shows without need.
+  const int under = w > viewport()->width() ? horizontalScrollBar()->sizeHint().height() : 0;
+  const int h = std::max(viewport()->height() - under, kLaneTop + laneCount_ * (kLane + kLaneGap) + kBottomRoom);
   canvas_->resize(w, h);
   for (size_t i = 0; i < items_.size(); ++i) {
     const auto [x0, x1] = spans[i];
@@ -317,6 +335,7 @@ void RentalTimeline::layoutItems() {
 void RentalTimeline::resizeEvent(QResizeEvent* e) {
   QScrollArea::resizeEvent(e);
   layoutItems();
+  keepNowInView();
 }
 
 }  // namespace lumora::app

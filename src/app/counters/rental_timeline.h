@@ -73,6 +73,7 @@ class RentalTimeline : public QScrollArea {
  private:
   friend class TimelineCanvas;
   void layoutItems();
+  void keepNowInView();
   int canvasWidth() const;
   int days() const { return static_cast<int>(first_.daysTo(last_)) + 1; }
 

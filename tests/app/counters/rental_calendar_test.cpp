@@ -91,6 +91,7 @@ struct Calendar : CounterWindow {
     booking("PJ-DRAFT", "Draft", "Draft", "2024-05-01 14:00:00", "2024-05-03 14:00:00", nikOf(0));
     booking("PJ-DEPOSIT", "Deposit", "Deposit", "2024-05-02 08:00:00", "2024-05-04 20:00:00");
     booking("PJ-LEWAT", "Tersimpan", "Selesai", "2024-04-28 08:00:00", "2024-04-29 18:00:00", nikOf(1));
+    booking("PJ-PAGI", "Lunas", "Kredit", "2024-05-01 01:00:00", "2024-05-01 08:00:00");  // ended this morning
   }
   DataRental* openRental() {
     tap(card("Menu POS"));
@@ -326,6 +327,7 @@ TEST(RentalCalendar, GrabsOfTheThreeViews) {
       DataRental* page = t.openRental();
       ASSERT_TRUE(page);
       EXPECT_FALSE(page->timeline()->items().empty());
+      QTest::qWait(20);
       const QString name = QString(timeline).section(' ', 1).toLower();
       EXPECT_TRUE(t.grab(QString("rental_calendar_%1_%2.png").arg(name).arg(size.width())));
       if (std::string(timeline) == "Timeline Mingguan") {
