@@ -81,6 +81,7 @@ QString periodTitle(TimelineView view, QDate first, QDate last) {
 AppointmentItem::AppointmentItem(const counters::Appointment& a, QWidget* parent) : QAbstractButton(parent), a_(a) {
   setObjectName("appointment_" + QString::fromStdString(a.row.kode));
   setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_Hover);  // lighter under the mouse
   setCursor(Qt::PointingHandCursor);
   setToolTip(QString::fromStdString(a.subject));
   setAccessibleName(QString::fromStdString(a.subject));

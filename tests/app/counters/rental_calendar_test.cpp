@@ -16,6 +16,7 @@
 #include "app/counters/data_rental.h"
 #include "app/counters/set_rental.h"
 #include "app/counters/set_rental_timeline.h"
+#include "app/common/navigator.h"
 #include "app/forms/check_box.h"
 #include "counters/rental.h"
 #include "counter_fixture.h"
@@ -315,6 +316,34 @@ TEST(RentalCalendar, TheTimelineSettingChoosesTheViewOfTheNextOpening) {
     EXPECT_EQ(again->timeline()->view(), TimelineView::day);
     EXPECT_EQ(again->titleLabel()->text(), "Rabu, 01 Mei 2024");
   }
+}
+
+// A counter pushed on its own (the tabbed main menu): "Lihat Data" pushes the cashier screen over it,
+// and the timeline's save closes the counter.
+TEST(RentalCalendar, APushedCounterReopensOverItselfAndClosesOnTheTimelineSave) {
+  Calendar t;
+  t.everyState();
+  auto* pushed = new SetRental(*t.ctx, {});
+  t.root->navigator()->push(pushed);
+  QTest::qWait(10);
+  auto* page = qobject_cast<DataRental*>(pushed->leftPage());
+  ASSERT_TRUE(page);
+  t.tap(Calendar::byKode(page).at("PJ-DRAFT"));
+  t.tap(t.inDialog<QPushButton>("lihatData"));
+  EXPECT_EQ(t.ctx->pos.draft_kode, "PJ-DRAFT");
+  ASSERT_TRUE(t.root->navigator()->top()->findChild<SetPOSProvider*>()) << "the cashier screen over the counter";
+  Finish(t.root->navigator()->top());
+  QApplication::processEvents();
+  ASSERT_EQ(t.root->navigator()->top(), pushed);
+
+  ASSERT_TRUE(lumora::testing::chooseCounterMenu(pushed->openMenu(), "Tampilan Timeline"));
+  QApplication::processEvents();
+  auto* setting = qobject_cast<SetRentalTimeline*>(pushed->rightPage());
+  ASSERT_TRUE(setting);
+  t.tap(setting->findChild<QPushButton*>("simpanTimeline"));
+  t.answer("alertYes");
+  EXPECT_EQ(t.lastToast(), "Data Berhasil Tersimpan");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return t.root->navigator()->top() == t.home; }, 2000));
 }
 
 // The three views with every state's colour, at both window sizes, for the eye.
