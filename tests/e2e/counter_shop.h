@@ -60,7 +60,7 @@ struct CounterShop {
   std::string word;
   int64_t shop;
 
-  // today: the app's clock stands still there and the devserver lays its demo rows around it.
+  // today: the app's clock and the day the devserver's demo rows lie around (the system clock's when unset).
   CounterShop(const std::string& w, int64_t idToko, std::optional<LocalTime> today = std::nullopt)
       : word(w), shop(idToko) {
     devserver::DevServerOptions options;
@@ -85,6 +85,7 @@ struct CounterShop {
     finished.wait(15000);
     login();
     sync::simpandatasinkornisasi(*ctx);
+    if (today) ctx->setClock(std::make_shared<FixedClock>(*today));
     auto& db = ctx->db();
     db::deleteSqlite(db, "m_settingan_aplikasi", "where kategori = 'Koneksi'");
     for (const char* name : {"Online & Offline", "Offline"})

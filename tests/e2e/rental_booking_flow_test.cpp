@@ -6,6 +6,7 @@
 
 #include "app/cashier/data_list_keranjang.h"
 
+#include "app/counters/data_rental.h"
 #include "app/counters/rental_booking_flow.h"
 #include "app/counters/set_rental.h"
 #include "app/forms/datetime.h"
@@ -36,7 +37,7 @@ struct RentalShop : CounterShop {
   void tambahTransaksi(const QString& nik) {
     if (!frame()) tap(card("Menu POS"));
     ASSERT_TRUE(qobject_cast<SetRental*>(frame()));
-    auto* page = qobject_cast<RentalBookingStandIn*>(frame()->leftPage());
+    auto* page = qobject_cast<DataRental*>(frame()->leftPage());
     ASSERT_TRUE(page);
     tap(page->speedDial()->mainButton());
     tap(page->speedDial()->action("tambahTransaksi"));

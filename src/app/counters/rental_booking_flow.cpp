@@ -4,13 +4,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "app/cashier/pos_icons.h"
 #include "app/common/buttons.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
-#include "app/common/theme.h"
 #include "app/counters/identity_form.h"
-#include "app/counters/speed_dial.h"
 #include "app/forms/set_edit_tex.h"
 #include "common/context.h"
 #include "counters/pasien.h"
@@ -59,23 +56,6 @@ void AddFormRental(Context& ctx, QWidget* context, const std::optional<counters:
   form.col->addSpacing(8);
   form.col->addWidget(box);
   openIdentitySheet(ctx, context, form);
-}
-
-RentalBookingStandIn::RentalBookingStandIn(Context& ctx, PageSwitch home, QWidget* parent)
-    : PlaceholderPage("DataRental", "Kalender Booking Rental", parent) {
-  QPointer<RentalBookingStandIn> self(this);
-  dial_ = new SpeedDial(themeColor(ctx),
-                        {{posIcon(PosIcon::person, Qt::white, 22), "Tambah Transaksi", "tambahTransaksi",
-                          [self, &ctx, home] {
-                            if (self) AddRental(ctx, self, home);
-                          }}},
-                        this);
-  setFocusProxy(dial_->mainButton());
-}
-
-void RentalBookingStandIn::resizeEvent(QResizeEvent* e) {
-  PlaceholderPage::resizeEvent(e);
-  dial_->place();
 }
 
 }  // namespace lumora::app

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "app/common/placeholder_page.h"
 #include "app/shell/page_switch.h"
 #include "counters/rental.h"
 
@@ -16,8 +15,6 @@ class Context;
 
 namespace lumora::app {
 
-class SpeedDial;
-
 // "Tambah Transaksi": clears the form slots and asks for the NIK; "Cek NIK" opens the customer form,
 // filled for a known NIK (the NIK then read-only, "Lihat Keranjang" when a booking of it is held) or
 // empty for a new one. The save switches home to the cashier screen (1, "pos").
@@ -26,20 +23,5 @@ void AddRental(Context& ctx, QWidget* context, PageSwitch home);
 // The customer form for pelanggan (none: a new customer) and the held booking's code (empty: none).
 void AddFormRental(Context& ctx, QWidget* context, const std::optional<counters::Json>& pelanggan,
                    const std::string& heldKode, PageSwitch home);
-
-// The rental counter's left page while its booking calendar is not in this build: a labelled
-// placeholder with the floating "Tambah Transaksi" action.
-class RentalBookingStandIn : public PlaceholderPage {
-  Q_OBJECT
- public:
-  RentalBookingStandIn(Context& ctx, PageSwitch home, QWidget* parent = nullptr);
-  SpeedDial* speedDial() const { return dial_; }
-
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-
- private:
-  SpeedDial* dial_ = nullptr;
-};
 
 }  // namespace lumora::app

@@ -1,7 +1,6 @@
 #include "app/counters/status_transaksi.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,8 +22,8 @@
 #include "app/common/images.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
+#include "app/counters/data_layanan_rental.h"
 #include "app/forms/datetime.h"
-#include "app/router/set_action.h"
 #include "common/context.h"
 #include "counters/status_rental_provider.h"
 
@@ -35,11 +34,6 @@ using counters::Booking;
 constexpr char kTitle[] = "Status Layanan Rental";
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-QString field(const nlohmann::ordered_json& row, const char* key) {
-  auto it = row.find(key);
-  if (it == row.end() || it->is_null()) return {};
-  return it->is_string() ? q(it->get<std::string>()) : q(it->dump());
-}
 
 QColor argb(uint32_t c) { return QColor::fromRgba(c); }
 
@@ -335,75 +329,11 @@ bool StatusTransaksi::eventFilter(QObject* o, QEvent* e) {
 }
 
 QWidget* StatusTransaksi::openBooking(const Booking& row) {
-  DialogHost* host = dialogHostOf(this);
-  if (!host) return nullptr;
-  std::optional<nlohmann::ordered_json> pelanggan;
-  if (!row.nik.empty()) guarded(ctx_, "rental customer", [&] { pelanggan = counters::pelangganOf(ctx_, row.nik); });
-  const double size = ctx_.setting_size.font_sedang;
-  auto* card = new Card(12, Qt::white, true);
-  card->setObjectName("dataLayananRental");
-  card->setPadding({20, 16, 20, 16});
-  card->layout()->setSpacing(6);
-  auto* title = dialogTitle();
-  title->setText("DATA LAYANAN RENTAL");
-  card->layout()->addWidget(title);
-  auto button = [&](const QString& label, const QString& name, const QString& color) {
-    auto* b = new QPushButton(label);
-    b->setObjectName(name);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet("QPushButton { background: " + color +
-                     "; color: white; border-radius: 6px; padding: 6px 14px; }"
-                     "QPushButton:focus { border: 2px solid #0f2e48; }");
-    card->layout()->addWidget(b);
-    return b;
-  };
-  QPointer<QWidget> cardPtr(card);
-  if (!row.nik.empty()) {
-    card->layout()->addWidget(TextColom("NIK", q(row.nik), size));
-    auto* salin = button("Salin NIK", "salinNik", "#0f2e48");
-    const QString nik = q(row.nik);
-    connect(salin, &QPushButton::clicked, this, [this, nik] {
-      QGuiApplication::clipboard()->setText(nik);
-      ctx_.ui().toast(counters::kNikDiSalin);
-    });
-    if (pelanggan) {
-      const auto& p = *pelanggan;
-      for (const auto& [label, key] : {std::pair{"Nama", "nama"}, std::pair{"Jenis Kelamin", "jenkel"},
-                                       std::pair{"Tempat Lahir", "tempat_lahir"}, std::pair{"Tanggal Lahir", "tgl_lahir"},
-                                       std::pair{"Alamat", "alamat"}, std::pair{"No Telepon/WahtsApp", "tlp"}})
-        card->layout()->addWidget(TextColom(label, field(p, key), size));
-      auto* wa = button("Hubungi WhatsApp", "hubungiWhatsApp", "#25a244");
-      const QString tlp = field(p, "tlp");
-      connect(wa, &QPushButton::clicked, this, [tlp] { openWa(tlp); });
-    }
-  }
-  card->layout()->addWidget(TextColom("Kode Transaksi", q(row.kode), size));
-  if (!compact()) {
-    auto* salin = button("Salin Kode Transaksi", "salinKodeTransaksi", "#0f2e48");
-    const QString kode = q(row.kode);
-    connect(salin, &QPushButton::clicked, this, [this, kode] {
-      QGuiApplication::clipboard()->setText(kode);
-      ctx_.ui().toast(counters::kKodeDiSalin);
-    });
-  }
-  card->layout()->addWidget(TextColom("Nama Transaksi", q(row.nama), size));
-  card->layout()->addWidget(TextColom("Keterangan", q(counters::bookingPeriod(row)), size));
-  card->layout()->addWidget(TextColom("Status Transaksi", q(row.status), size));
-  if (compact() && (row.status == counters::kDeposit || row.status == "Draft")) {
-    auto* lihat = button("Lihat Data", "lihatData", themeColor(ctx_).name());
-    const std::string kode = row.kode, nik = row.nik;
-    QPointer<StatusTransaksi> self(this);
-    connect(lihat, &QPushButton::clicked, this, [self, kode, nik, host, cardPtr] {
-      if (!self) return;
-      if (!guarded(self->ctx_, "Lihat Data", [&] { counters::lihatDataRental(self->ctx_, kode, nik); })) return;
-      PageSwitch go = *self->switch_;
-      if (cardPtr) host->closeDialog(cardPtr);
-      go(1, "pos");
-    });
-  }
-  card->setFixedWidth(std::min(520, std::max(360, window()->width() / 2)));
-  host->open(card, true);
-  return card;
+  DataLayananRentalOptions options;
+  options.status = q(row.status);
+  options.salinKode = !compact();
+  if (compact()) options.lihatData = switch_;
+  return DataLayananRental(ctx_, this, row, options);
 }
 
 }  // namespace lumora::app

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/cashier/tampilan_kiri.h"
+#include "app/counters/data_rental.h"
 #include "app/counters/rental_booking_flow.h"
 #include "app/counters/set_rental.h"
 #include "app/counters/speed_dial.h"
@@ -39,14 +40,14 @@ struct RentalWindow : CounterWindow {
   Json rows(const char* suffix, const std::string& where = "", const db::SqlValues& v = {}) {
     return ctx->db().query("select * from " + table(suffix) + " " + where, v);
   }
-  RentalBookingStandIn* page() const { return qobject_cast<RentalBookingStandIn*>(frame()->leftPage()); }
+  DataRental* page() const { return qobject_cast<DataRental*>(frame()->leftPage()); }
   // The floating action by keyboard: the main button, Enter, then Enter on "Tambah Transaksi".
   void tambahTransaksi() {
     ASSERT_TRUE(page());
     SpeedDial* dial = page()->speedDial();
     dial->mainButton()->setFocus();
     key(Qt::Key_Return);
-    ASSERT_EQ(root->focusWidget(), dial->action("tambahTransaksi"));
+    tabTo(dial->action("tambahTransaksi"));
     key(Qt::Key_Return);
     ASSERT_TRUE(topDialog());
     ASSERT_EQ(topDialog()->objectName(), "AddRental");
