@@ -1,11 +1,17 @@
 // Saving a product stock-in of twenty lines ("Offline", one durable commit): the header written, the
-// lines stamped, 21 change records built and queued, the stock of twenty products recomputed. In a
-// shop of 50,000 products whose best sellers carry 20, 2,000 and 20,000 sale lines each: the stock-in
-// sums read a product's lines of its kind through idx_t_minimarket_transaksi_log_stok (id_produk,
-// id_jenis_transaksi, status, status_transaksi, total, jumlah), so its sale history is never read and
-// the figure stays flat. Every stock-in has its own code and ids. The goal is a median under 20 ms.
+// lines stamped, 21 change records built from one read of the lines and queued, the stock of twenty
+// products recomputed. In a shop of 50,000 products whose best sellers carry 20, 2,000 and 20,000 sale
+// lines each: the stock-in sums read a product's lines of its kind through
+// idx_t_minimarket_transaksi_log_stok (id_produk, id_jenis_transaksi, status, status_transaksi, total,
+// jumlah), so its sale history is never read and the figure stays flat; the save's own rows are found by
+// idx_t_minimarket_transaksi_kode_transaksi and idx_t_minimarket_transaksi_log_kode_transaksi. Every
+// stock-in has its own code and ids. The goal is a median under 20 ms.
 //
-// Beside it, raw SQLite running the same statements in one durable commit on its own connection.
+// Beside it, raw SQLite running the same statements in one durable commit on its own connection: the
+// same rows written (header, line stamps, the records' created_at and id_checkin stamps, twenty product
+// rows, 21 queue rows of a record's size) and the same reads (the total, header and lines, the lines'
+// products, the twenty sums, the connection mode). It builds no JSON and no Base64, and its page cache
+// starts each save cold: the lines were entered on the app's connection.
 #include <benchmark/benchmark.h>
 
 #include "backoffice/line_operations.h"
@@ -62,8 +68,9 @@ void BM_StockInSave_RawSqlite(benchmark::State& state) {
   const int group = static_cast<int>(state.range(0));
   Context& ctx = *s.ctx;
   RawSqlite raw(db::databasePath(ctx.options().documentsDir).string());
-  sqlite3_stmt *begin = nullptr, *total = nullptr, *header = nullptr, *stamp = nullptr, *lines = nullptr,
-               *sums = nullptr, *produk = nullptr, *queue = nullptr, *commit = nullptr;
+  sqlite3_stmt *begin = nullptr, *total = nullptr, *header = nullptr, *stamp = nullptr, *headerRow = nullptr,
+               *headerStamp = nullptr, *lines = nullptr, *linesStamp = nullptr, *produkIds = nullptr, *sums = nullptr,
+               *produk = nullptr, *queue = nullptr, *mode = nullptr, *commit = nullptr;
   const std::string record(700, 'x');  // about the size of one base64 change record
   for (auto _ : state) {
     state.PauseTiming();
@@ -84,11 +91,17 @@ void BM_StockInSave_RawSqlite(benchmark::State& state) {
             "UPDATE t_minimarket_transaksi_log SET id_jenis_transaksi = 5, jenis_pembayaran = 'TUNAI', "
             "status_transaksi = 'Tersimpan', tgl = '2024-03-07' where kode_transaksi = ?",
             {kode});
+    raw.run(headerRow, "select * from t_minimarket_transaksi where kode_transaksi = ?", {kode});
+    raw.run(headerStamp,
+            "UPDATE t_minimarket_transaksi SET created_at = '2024-03-07 09:05:03', id_checkin = NULL where "
+            "kode_transaksi = ?",
+            {kode});
     raw.run(lines, "select * from t_minimarket_transaksi_log where kode_transaksi = ?", {kode});
-    for (int k = 0; k <= kStockLines; ++k)
-      raw.run(queue, "INSERT INTO m_resubmit (nama_tabel, status, isi_data) VALUES ('t_minimarket_transaksi_log', "
-                     "'insert', ?)",
-              {record});
+    raw.run(linesStamp,
+            "UPDATE t_minimarket_transaksi_log SET created_at = '2024-03-07 09:05:03', id_checkin = NULL where "
+            "kode_transaksi = ?",
+            {kode});
+    raw.run(produkIds, "select id_produk from t_minimarket_transaksi_log where kode_transaksi = ?", {kode});
     for (int k = 0; k < kStockLines; ++k) {
       const int64_t id = groupProduct(group, k);
       raw.run(sums,
@@ -99,6 +112,10 @@ void BM_StockInSave_RawSqlite(benchmark::State& state) {
       raw.run(produk, "UPDATE t_minimarket_produk SET total_masuk = total_masuk, total_harga_masuk = ? where id = ?",
               {int64_t{8000}, id});
     }
+    for (int k = 0; k <= kStockLines; ++k)
+      raw.run(queue, "INSERT INTO m_resubmit (nama_tabel, status, isi_data, id_toko) VALUES (?, 'insert', ?, '12')",
+              {std::string(k == 0 ? "t_minimarket_transaksi" : "t_minimarket_transaksi_log"), record});
+    raw.run(mode, "select nama_fild from m_settingan_aplikasi where kategori = 'Koneksi' and status = 1 limit 1", {});
     raw.run(commit, "COMMIT", {});
   }
   state.SetLabel(std::to_string(kHistories[group]) + " lines per product");

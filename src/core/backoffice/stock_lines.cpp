@@ -1,8 +1,9 @@
 #include "backoffice/stock_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "backoffice/gaji_controller.h"
 #include "backoffice/kind_config.h"
@@ -84,27 +85,71 @@ std::optional<EditorOpening> editProductOpening(Context& ctx, const StockForm& f
 
 namespace {
 
-// The products as read: a choice's texts are made when it is shown.
+// The products as read, their texts side by side in one buffer (a catalogue of tens of thousands of
+// products is a few allocations, not five strings each); a choice's texts are made when it is shown.
 class ProductChoices : public forms::ItemSource {
  public:
-  struct Row {
-    std::string id, stok, price, name, image;
-  };
-  std::vector<Row> rows;
+  static constexpr size_t kFields = 5;  // id, stock, price, name, picture
 
-  size_t size() const override { return rows.size(); }
-  std::string_view key(size_t i) const override { return rows[i].id; }
-  std::string_view name(size_t i) const override { return rows[i].name; }
+  size_t size() const override { return rows_.size(); }
+  std::string_view key(size_t i) const override { return fieldOf(i, 0); }
+  std::string_view name(size_t i) const override { return fieldOf(i, 3); }
   forms::UserModel record(size_t i) const override {
-    const Row& r = rows[i];
+    const std::string id(fieldOf(i, 0)), stok(fieldOf(i, 1)), price(fieldOf(i, 2)), name(fieldOf(i, 3)),
+        image(fieldOf(i, 4));
     forms::UserModel m;
-    m.id = r.id + "-!-Stok " + r.stok + "-!-" + r.price + "-!-" + r.name + "-!-" + r.image;
-    m.judul = r.id;
-    m.isi = forms::priceLine("Stok " + r.stok, r.price);
-    m.item = r.name;
-    m.image = r.image;
+    m.id = id + "-!-Stok " + stok + "-!-" + price + "-!-" + name + "-!-" + image;
+    m.judul = id;
+    m.isi = forms::priceLine("Stok " + stok, price);
+    m.item = name;
+    m.image = image;
     return m;
   }
+
+  // Appends a row; its name's "-" become blanks.
+  void add(const std::array<std::string_view, kFields>& fields) {
+    Row row;
+    row.begin = text_.size();
+    for (size_t k = 0; k < kFields; ++k) {
+      text_.append(fields[k]);
+      row.end[k] = text_.size();
+    }
+    std::replace(text_.begin() + static_cast<std::ptrdiff_t>(row.end[2]),
+                 text_.begin() + static_cast<std::ptrdiff_t>(row.end[3]), '-', ' ');
+    rows_.push_back(row);
+  }
+  // Keeps the first of rows alike in every field, in order.
+  void dropRepeats() {
+    auto whole = [this](size_t i) {
+      return std::string_view(text_).substr(rows_[i].begin, rows_[i].end[kFields - 1] - rows_[i].begin);
+    };
+    auto hash = [&](size_t i) { return std::hash<std::string_view>{}(whole(i)); };
+    auto alike = [&](size_t a, size_t b) {
+      for (size_t k = 0; k < kFields; ++k)
+        if (fieldOf(a, k) != fieldOf(b, k)) return false;
+      return true;
+    };
+    std::unordered_set<size_t, decltype(hash), decltype(alike)> seen(rows_.size(), hash, alike);
+    size_t kept = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      rows_[kept] = rows_[i];
+      if (seen.insert(kept).second) ++kept;
+    }
+    rows_.resize(kept);
+  }
+
+ private:
+  struct Row {
+    size_t begin;
+    std::array<size_t, kFields> end;  // where each field ends in text_; it begins where the one before ends
+  };
+  std::string_view fieldOf(size_t i, size_t k) const {
+    const Row& r = rows_[i];
+    const size_t from = k == 0 ? r.begin : r.end[k - 1];
+    return std::string_view(text_).substr(from, r.end[k] - from);
+  }
+  std::string text_;
+  std::vector<Row> rows_;
 };
 
 }  // namespace
@@ -121,21 +166,9 @@ std::shared_ptr<const forms::ItemSource> pilihProdukItems(Context& ctx, const St
   const std::string name = "ifnull(" + (config.namaSql.empty() ? std::string("''") : config.namaSql) + ", '')";
   const std::string gambar = columns.count("gambar") ? "ifnull(gambar, '')" : "''";
   auto out = std::make_shared<ProductChoices>();
-  // Rows alike in every field are offered once.
-  std::unordered_map<std::string, std::vector<size_t>> byId;
   ctx.db().each("select id, " + stok + ", " + price + ", " + name + ", " + gambar + " from " + table + " where id is not null",
-                {}, [&](const db::Database::RowReader& r) {
-                  ProductChoices::Row row{std::string(r.text(0)), std::string(r.text(1)), std::string(r.text(2)),
-                                          std::string(r.text(3)), std::string(r.text(4))};
-                  std::replace(row.name.begin(), row.name.end(), '-', ' ');
-                  auto& same = byId[row.id];
-                  for (size_t k : same) {
-                    const auto& o = out->rows[k];
-                    if (o.stok == row.stok && o.price == row.price && o.name == row.name && o.image == row.image) return;
-                  }
-                  same.push_back(out->rows.size());
-                  out->rows.push_back(std::move(row));
-                });
+                {}, [&](const db::Database::RowReader& r) { out->add({r.text(0), r.text(1), r.text(2), r.text(3), r.text(4)}); });
+  out->dropRepeats();
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -244,24 +245,14 @@ std::string sqlLiteral(const db::SqlValue& value) { return sync::sqlLiteral(valu
 
 // ---- bodies and records -------------------------------------------------------------------------
 
-std::string getdatajson(Context& ctx, const std::string& table, const Condition& condition,
-                        const std::string& operation, const std::string& keyList) {
-  db::checkIdentifier(table);
-  if (operation != "insert" && operation != "update" && operation != "delete")
-    throw std::invalid_argument("unknown operation " + operation);
-  const std::string key = localKey(table);
-  auto rows = ctx.db().query("select * from " + table + " " + condition.whereSql() + " order by " + key,
-                             condition.values());
-  if (operation == "delete") {
-    if (rows.empty()) return "{}";
-    Json body = Json::object();
-    body["where"] = condition.text();
-    return dumpJson(body);
-  }
+namespace {
 
+// The body of an insert or update of rows, read by condition in key order.
+std::string rowsBody(Context& ctx, const std::string& table, const Json& rows, const Condition& condition,
+                     const std::string& operation, const std::string& keyList, const std::string& now) {
+  const std::string key = localKey(table);
   const auto& fields = ctx.tableFields.of(ctx.db(), table);
   const auto keys = splitKeys(keyList);
-  const std::string now = getDateTime(ctx.clock());
   const Json idUser = numberOrNull(ctx.akun.id_users);
   const Json idCheckin = numberOrNull(ctx.akun.id_checking);
 
@@ -298,15 +289,36 @@ std::string getdatajson(Context& ctx, const std::string& table, const Condition&
     if (!out.empty()) out += ",";
     out += dumpJson(obj);
   }
+  return out;
+}
 
-  if (operation == "insert" && !rows.empty() &&
-      (table == shopTable(ctx, "_transaksi") || table == shopTable(ctx, "_transaksi_log"))) {
-    ctx.db().transaction([&] {
-      for (const auto& row : rows)
-        ctx.db().run("UPDATE " + table + " SET created_at = ?, id_checkin = ? where " + key + " = ?",
-                     {now, numberOrNullValue(ctx.akun.id_checking), toSqlValue(field(row, key.c_str()))});
-    });
+// An insert of the shop's own transaction rows stamps the rows it describes as its body does.
+void stampInserted(Context& ctx, const std::string& table, const Condition& condition, const std::string& now) {
+  if (table != shopTable(ctx, "_transaksi") && table != shopTable(ctx, "_transaksi_log")) return;
+  db::SqlValues values{now, numberOrNullValue(ctx.akun.id_checking)};
+  for (auto& v : condition.values()) values.push_back(std::move(v));
+  ctx.db().run("UPDATE " + table + " SET created_at = ?, id_checkin = ? " + condition.whereSql(), values);
+}
+
+}  // namespace
+
+std::string getdatajson(Context& ctx, const std::string& table, const Condition& condition,
+                        const std::string& operation, const std::string& keyList) {
+  db::checkIdentifier(table);
+  if (operation != "insert" && operation != "update" && operation != "delete")
+    throw std::invalid_argument("unknown operation " + operation);
+  const std::string key = localKey(table);
+  auto rows = ctx.db().query("select * from " + table + " " + condition.whereSql() + " order by " + key,
+                             condition.values());
+  if (operation == "delete") {
+    if (rows.empty()) return "{}";
+    Json body = Json::object();
+    body["where"] = condition.text();
+    return dumpJson(body);
   }
+  const std::string now = getDateTime(ctx.clock());
+  std::string out = rowsBody(ctx, table, rows, condition, operation, keyList, now);
+  if (operation == "insert" && !rows.empty()) stampInserted(ctx, table, condition, now);
   return out;
 }
 
@@ -325,27 +337,36 @@ std::vector<std::string> transaksiRecords(Context& ctx, const std::string& word,
     records.push_back(changeRecord(header, operation,
                                    getdatajson(ctx, header, Condition().eq("kode_transaksi", kode), operation,
                                                kKeyTransaksi)));
+    // The sale's lines are read once: each line's body is made of the lines its condition holds, and how
+    // many share a name, and an item, is counted among them.
     auto lines = db.query("select * from " + log + " where kode_transaksi = ? order by " + key, {kode});
-    // The sale's lines are all read: how many share a name, and an item, is counted among them.
     // As the condition tests them: "is null" for no value, "=" otherwise.
     auto same = [](const Json& other, const Json& value) { return value.is_null() ? other.is_null() : other == value; };
-    auto sharing = [&](const Json& line, bool byItem) {
-      int64_t n = 0;
-      for (const auto& other : lines)
-        n += same(field(other, "nama_transaksi"), field(line, "nama_transaksi")) &&
-             (!byItem || same(field(other, "id_transaksi"), field(line, "id_transaksi")));
-      return n;
+    auto alike = [&](const Json& other, const Json& line, bool byItem, bool byKey) {
+      auto sameIn = [&](const char* column) { return same(field(other, column), field(line, column)); };
+      return sameIn("nama_transaksi") && (!byItem || sameIn("id_transaksi")) && (!byKey || sameIn(key.c_str()));
     };
+    auto sharing = [&](const Json& line, bool byItem) {
+      return std::count_if(lines.begin(), lines.end(), [&](const Json& other) { return alike(other, line, byItem, false); });
+    };
+    const std::string now = getDateTime(ctx.clock());
     for (const auto& line : lines) {
       Condition c;
       c.eq("kode_transaksi", kode).eq("nama_transaksi", toSqlValue(field(line, "nama_transaksi")));
       // Lines that share a name are told apart by their item, then by their own key.
-      if (sharing(line, false) > 1) {
-        c.eq("id_transaksi", toSqlValue(field(line, "id_transaksi")));
-        if (sharing(line, true) > 1) c.eq(key, toSqlValue(field(line, key.c_str())));
-      }
-      records.push_back(changeRecord(log, operation, getdatajson(ctx, log, c, operation, kKeyTransaksiLog)));
+      const bool byItem = sharing(line, false) > 1;
+      const bool byKey = byItem && sharing(line, true) > 1;
+      if (byItem) c.eq("id_transaksi", toSqlValue(field(line, "id_transaksi")));
+      if (byKey) c.eq(key, toSqlValue(field(line, key.c_str())));
+      Json held = Json::array();
+      for (const auto& other : lines)
+        if (alike(other, line, byItem, byKey)) held.push_back(other);
+      records.push_back(changeRecord(log, operation,
+                                     operation == "delete" ? dumpJson(Json{{"where", c.text()}})
+                                                           : rowsBody(ctx, log, held, c, operation, kKeyTransaksiLog, now)));
     }
+    // Every line is in some line's body: the insert stamps them all at once.
+    if (operation == "insert" && !lines.empty()) stampInserted(ctx, log, Condition().eq("kode_transaksi", kode), now);
   });
   return records;
 }
@@ -357,9 +378,7 @@ void InsertToResubmit(Context& ctx, const std::string& word, const std::string& 
 
 void saveThenQueue(Context& ctx, const std::function<std::vector<std::string>()>& write) {
   // The records are queued with the rows they describe; "Online & Offline" sends them after the commit.
-  ctx.db().transaction([&] {
-    for (const auto& r : write()) sync::setSimpanDataDraft(ctx, r);
-  });
+  ctx.db().transaction([&] { sync::queueRecords(ctx, write()); });
 }
 
 bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::string& kind,

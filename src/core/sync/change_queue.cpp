@@ -244,9 +244,13 @@ int64_t queueRecord(Context& ctx, const DataResubmit& r) {
   return ctx.db().lastInsertRowId();
 }
 
-void setSimpanDataDraft(Context& ctx, const std::string& record) {
+void setSimpanDataDraft(Context& ctx, const std::string& record) { queueRecords(ctx, {record}); }
+
+void queueRecords(Context& ctx, const std::vector<std::string>& records) {
   auto& db = ctx.db();
-  const int64_t id = queueRecord(ctx, parseDataResubmit(record));
+  std::vector<int64_t> ids;
+  for (const auto& record : records) ids.push_back(queueRecord(ctx, parseDataResubmit(record)));
+  if (ids.empty()) return;
   bool online = false;
   try {
     online = isOnline(ctx);
@@ -255,7 +259,7 @@ void setSimpanDataDraft(Context& ctx, const std::string& record) {
   }
   if (!online) return;
   if (!db.inTransaction()) {
-    sendQueued(ctx, {id});
+    sendQueued(ctx, ids);
     return;
   }
   // One send after the commit for all the records of one transaction, in the order they were written.
@@ -265,7 +269,7 @@ void setSimpanDataDraft(Context& ctx, const std::string& record) {
     out.outgoing = std::make_shared<std::vector<int64_t>>();
     db.afterCommit([&ctx, ids = out.outgoing] { sendQueued(ctx, *ids); });
   }
-  out.outgoing->push_back(id);
+  out.outgoing->insert(out.outgoing->end(), ids.begin(), ids.end());
 }
 
 void sendQueued(Context& ctx, const std::vector<int64_t>& ids) {

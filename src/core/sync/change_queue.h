@@ -32,6 +32,8 @@ DataResubmit parseDataResubmit(const std::string& record);
 // that transaction has committed (at once when none is open). Send failures are never reported to
 // the caller (the API client shows its messages); a failure to write the queue row is thrown.
 void setSimpanDataDraft(Context& ctx, const std::string& record);
+// The same for several records, in order, reading the connection mode once.
+void queueRecords(Context& ctx, const std::vector<std::string>& records);
 
 // Writes one queue row for the logged-in shop; answers its id.
 int64_t queueRecord(Context& ctx, const DataResubmit& record);

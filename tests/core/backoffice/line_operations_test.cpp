@@ -57,6 +57,23 @@ TEST(TambahProduk, OffersAndAddsProductsWithEmptyColumns) {
   EXPECT_EQ(t.lines().size(), 1u);
 }
 
+TEST(TambahProduk, OffersRowsAlikeInEveryFieldOnceInTableOrder) {
+  BackofficeShop t;
+  // Two copies of one product, and a row sharing an id with another but not its name; a "-"
+  // in a name reads as a blank, so "A-B" and "A B" are alike once read.
+  t.insert("_produk", {{"id", 7}, {"nama", "A-B"}, {"kode_produk", "X7"}});
+  t.insert("_produk", {{"id", 7}, {"nama", "A B"}, {"kode_produk", "X7"}});
+  t.insert("_produk", {{"id", 8}, {"nama", "C"}, {"kode_produk", "X8"}});
+  t.insert("_produk", {{"id", 7}, {"nama", "Lain"}, {"kode_produk", "X7"}});
+  StockForm form = t.open(testing::pembelianProduk());
+  const auto items = pilihProdukItems(*t, form);
+  std::vector<std::string> tail;
+  for (size_t i = 0; i < items->size(); ++i)
+    if (items->key(i) == "7" || items->key(i) == "8") tail.push_back(items->record(i).id);
+  EXPECT_EQ(tail, (Rows{"7-!-Stok 0-!-0-!-A B-!-", "8-!-Stok 0-!-0-!-C-!-", "7-!-Stok 0-!-0-!-Lain-!-"}));
+  EXPECT_EQ(items->name(0), "Barang 1");
+}
+
 TEST(TambahProduk, AStoredTransactionTakesItsHeadersValuesAndQueuesAtOnce) {
   BackofficeShop t;
   StockForm stored = storedStockIn(t);

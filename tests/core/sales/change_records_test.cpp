@@ -258,6 +258,18 @@ TEST(ChangeRecords, InsertToResubmitQueuesHeaderThenOneRecordPerLine) {
                         "kode_transaksi='PJ-122403070905037' and nama_transaksi='Cuci' and id_transaksi=903",
                         "kode_transaksi='PJ-122403070905037' and nama_transaksi='Oli'",
                     }));
+  // Each line's body is the one its own condition reads.
+  const auto q2 = t.queued();
+  const std::string log = t.table("_transaksi_log");
+  struct Line {
+    size_t record;
+    Condition condition;
+  } lines[] = {{2, Condition().eq("kode_transaksi", K).eq("nama_transaksi", "Servis AC").eq("id_transaksi", int64_t{901})
+                        .eq("id_t_jasa_transaksi_log", int64_t{2})},
+               {3, Condition().eq("kode_transaksi", K).eq("nama_transaksi", "Cuci").eq("id_transaksi", int64_t{902})},
+               {5, Condition().eq("kode_transaksi", K).eq("nama_transaksi", "Oli")}};
+  for (const auto& l : lines)
+    EXPECT_EQ(q2[l.record][2], getdatajson(*t, log, l.condition, "update", kKeyTransaksiLog)) << l.record;
 }
 
 struct DeleteCase {
