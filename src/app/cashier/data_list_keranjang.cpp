@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/cashier/cart_rows.h"
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
@@ -57,13 +58,7 @@ DataListKeranjang::DataListKeranjang(SetPOSProvider& screen, QWidget* parent)
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: #f4f6fa; }");
-  column_ = new QWidget;
-  column_->setObjectName("cartRows");
-  auto* rows = new QVBoxLayout(column_);
-  rows->setContentsMargins(4, 4, 4, 4);
-  rows->setSpacing(0);
-  rows->addStretch();
-  scroll_->setWidget(column_);
+  column_ = new CartRows(scroll_);
   col->addWidget(scroll_);
 
   auto* pay = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
@@ -107,16 +102,15 @@ void DataListKeranjang::rebuild() {
   const auto& cart = screen_.cart();
   // A catalogue page changed, not the cart: the rows stay as they are.
   if (cart.changedItems && cart.changedItems->empty() && !rows_.empty()) return;
-  auto* col = static_cast<QVBoxLayout*>(column_->layout());
   const auto& items = cart.listKeranjang;
   if (items.empty()) {
     if (shown_.empty() && !rows_.empty()) return;  // the empty cart shows already
-    for (QWidget* r : rows_) col->removeWidget(r);
-    dropRows(rows_);
+    std::vector<QWidget*> old;
+    old.swap(rows_);
     shown_.clear();
-    QWidget* empty = emptyCart();
-    col->insertWidget(0, empty);
-    rows_.push_back(empty);
+    rows_.push_back(emptyCart());
+    column_->setRows(rows_);
+    dropRows(old);
     return;
   }
   // A row stays while its item is the same: with the changed items named, only theirs are made
@@ -150,11 +144,10 @@ void DataListKeranjang::rebuild() {
       for (size_t i = 0; i < items.size(); ++i) {
         if (!changed(keyOf(items[i]))) continue;
         std::vector<QWidget*> old{rows_[i]};
-        col->removeWidget(old[0]);
-        dropRows(old);
         rows_[i] = rowOf(items[i], group);
         shown_[i] = items[i];
-        col->insertWidget(static_cast<int>(i), rows_[i]);
+        column_->replaceRow(i, rows_[i]);
+        dropRows(old);
         orderTabs(i);
       }
       return;
@@ -162,13 +155,8 @@ void DataListKeranjang::rebuild() {
   }
   std::vector<QWidget*> oldRows;
   std::vector<sales::ItemKeranjang> oldItems;
-  if (!shown_.empty()) {
-    oldRows.swap(rows_);
-    oldItems.swap(shown_);
-  } else {
-    for (QWidget* r : rows_) col->removeWidget(r);
-    dropRows(rows_);  // the empty cart's row
-  }
+  oldRows.swap(rows_);  // the empty cart's row has no item and is not kept
+  oldItems.swap(shown_);
   std::unordered_map<std::string, size_t> byKey;
   for (size_t i = 0; i < oldItems.size(); ++i) byKey.emplace(keyOf(oldItems[i]), i);
   const int group = setStatusCode(ctx_.pos.tabel_kode);
@@ -187,19 +175,13 @@ void DataListKeranjang::rebuild() {
     rows_.push_back(row);
     shown_.push_back(item);
   }
-  std::vector<QWidget*> gone;
-  for (size_t i = 0; i < oldRows.size(); ++i)
-    if (!kept[i]) gone.push_back(oldRows[i]);
-  for (QWidget* r : gone) col->removeWidget(r);
+  std::vector<QWidget*> gone, stay;
+  for (size_t i = 0; i < oldRows.size(); ++i) (kept[i] ? stay : gone).push_back(oldRows[i]);
+  column_->setRows(rows_);
   dropRows(gone);
-  // Into the column in list order; rows already in their places are not touched.
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    QLayoutItem* at = col->itemAt(static_cast<int>(i));
-    if (at && at->widget() == rows_[i]) continue;
-    col->removeWidget(rows_[i]);
-    col->insertWidget(static_cast<int>(i), rows_[i]);
-    orderTabs(i);
-  }
+  // The Tab order of rows new or moved; rows that kept their places keep theirs.
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (i >= stay.size() || stay[i] != rows_[i]) orderTabs(i);
 }
 
 QWidget* DataListKeranjang::emptyCart() {

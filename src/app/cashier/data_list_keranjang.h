@@ -7,6 +7,7 @@
 
 namespace lumora::app {
 
+class CartRows;
 class KeyboardWedge;
 class SetPOSProvider;
 
@@ -43,7 +44,7 @@ class DataListKeranjang : public QWidget {
   SetPOSProvider& screen_;
   Context& ctx_;
   QScrollArea* scroll_;
-  QWidget* column_;
+  CartRows* column_;
   std::vector<QWidget*> rows_;
   std::vector<sales::ItemKeranjang> shown_;  // the item of each row; empty for the empty cart's row
   int made_ = 0;
