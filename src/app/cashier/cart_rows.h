@@ -9,7 +9,8 @@ namespace lumora::app {
 // The cart list's rows stacked top to bottom in a scroll area, each the column's width (less a margin
 // of 4) and as tall as that width asks. Placed by hand: a changed row is measured and placed on its
 // own, and the rows under it move only when its height changed, where a box layout measures every
-// row again (each label's text laid out anew) whenever one of them changes.
+// row again (each label's text laid out anew) whenever one of them changes. A row is a widget with a
+// layout of its own: its layout tells when its content changed size.
 class CartRows : public QWidget {
   Q_OBJECT
  public:

@@ -43,6 +43,11 @@ QLabel* line(const QString& text, QColor color, double size, const QString& obje
   return boldLabel(text, color, size, objectName, true);
 }
 
+QString bonusText(const sales::ItemKeranjang& item) { return "Bonus " + QString::fromStdString(item.bonus); }
+QString potonganText(const sales::ItemKeranjang& item) {
+  return "Potongan " + rupiahText(sales::asDouble(item.potongan));
+}
+
 }  // namespace
 
 DataListKeranjang::DataListKeranjang(SetPOSProvider& screen, QWidget* parent)
@@ -108,6 +113,7 @@ void DataListKeranjang::rebuild() {
     std::vector<QWidget*> old;
     old.swap(rows_);
     shown_.clear();
+    indexOf_.clear();
     rows_.push_back(emptyCart());
     column_->setRows(rows_);
     dropRows(old);
@@ -116,7 +122,7 @@ void DataListKeranjang::rebuild() {
   // A row stays while its item is the same: with the changed items named, only theirs are made
   // again; otherwise each item is compared with what its row shows.
   auto keyOf = [](const sales::ItemKeranjang& item) { return asText(field(item.data_keranjang, "id_transaksi")); };
-  auto changed = [&](const std::string& key) {
+  const auto changed = [&](const std::string& key) {
     return std::find(cart.changedItems->begin(), cart.changedItems->end(), key) != cart.changedItems->end();
   };
   // Rows are made after the catalogue's tiles: Tab goes from the list straight into the row's buttons.
@@ -133,22 +139,32 @@ void DataListKeranjang::rebuild() {
       before = b;
     }
   };
-  // A tap or a scan changed a few items of the same list: their rows are made again in their places,
-  // and the other rows and items are neither copied nor compared (a long cart costs no more).
+  // A tap or a scan changed a few items of the same list: their rows are updated or made again in
+  // their places, and the other rows and items are neither copied nor compared (a long cart costs no
+  // more). Only the changed items can have moved, the others keeping their order: when each changed
+  // item stands where its row stands, the whole list does.
   if (cart.changedItems && !shown_.empty() && shown_.size() == items.size() && rows_.size() == items.size()) {
+    std::vector<size_t> at;
     bool sameOrder = true;
-    for (size_t i = 0; i < items.size() && sameOrder; ++i)
-      sameOrder = field(items[i].data_keranjang, "id_transaksi") == field(shown_[i].data_keranjang, "id_transaksi");
+    for (const auto& key : *cart.changedItems) {
+      auto it = indexOf_.find(key);
+      sameOrder = it != indexOf_.end() && keyOf(items[it->second]) == key;
+      if (!sameOrder) break;
+      at.push_back(it->second);
+    }
     if (sameOrder) {
+      std::sort(at.begin(), at.end());
+      at.erase(std::unique(at.begin(), at.end()), at.end());
       const int group = setStatusCode(ctx_.pos.tabel_kode);
-      for (size_t i = 0; i < items.size(); ++i) {
-        if (!changed(keyOf(items[i]))) continue;
-        std::vector<QWidget*> old{rows_[i]};
-        rows_[i] = rowOf(items[i], group);
+      for (size_t i : at) {
+        if (!updateInPlace(rows_[i], shown_[i], items[i])) {
+          std::vector<QWidget*> old{rows_[i]};
+          rows_[i] = rowOf(items[i], group);
+          column_->replaceRow(i, rows_[i]);
+          dropRows(old);
+          orderTabs(i);
+        }
         shown_[i] = items[i];
-        column_->replaceRow(i, rows_[i]);
-        dropRows(old);
-        orderTabs(i);
       }
       return;
     }
@@ -177,11 +193,33 @@ void DataListKeranjang::rebuild() {
   }
   std::vector<QWidget*> gone, stay;
   for (size_t i = 0; i < oldRows.size(); ++i) (kept[i] ? stay : gone).push_back(oldRows[i]);
+  indexOf_.clear();
+  for (size_t i = 0; i < shown_.size(); ++i) indexOf_.emplace(keyOf(shown_[i]), i);
   column_->setRows(rows_);
   dropRows(gone);
   // The Tab order of rows new or moved; rows that kept their places keep theirs.
   for (size_t i = 0; i < rows_.size(); ++i)
     if (i >= stay.size() || stay[i] != rows_[i]) orderTabs(i);
+}
+
+// A product row whose item kept its name, picture, salesperson and kinds of lines takes the new
+// quantity, bonus and discount into its own labels: no row is made, polished or placed again.
+bool DataListKeranjang::updateInPlace(QWidget* row, const sales::ItemKeranjang& was, const sales::ItemKeranjang& now) {
+  if (was.status != "produk" || now.status != "produk" || was.tabel_kode != now.tabel_kode) return false;
+  if (sales::cart::isPromoLine(was.data_keranjang) != sales::cart::isPromoLine(now.data_keranjang)) return false;
+  if (was.nama_produk != now.nama_produk || was.gambar != now.gambar || was.sales != now.sales) return false;
+  if (was.bonus.empty() != now.bonus.empty() || was.potongan.empty() != now.potongan.empty()) return false;
+  auto* jumlah = row->findChild<QLabel*>("rowJumlah");
+  auto* bonus = row->findChild<QLabel*>("rowBonus");
+  auto* potongan = row->findChild<QLabel*>("rowPotongan");
+  if (!jumlah || (!now.bonus.empty() && !bonus) || (!now.potongan.empty() && !potongan)) return false;
+  auto show = [](QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+  };
+  show(jumlah, quantityLine(now.data_keranjang));
+  if (bonus) show(bonus, bonusText(now));
+  if (potongan) show(potongan, potonganText(now));
+  return true;
 }
 
 QWidget* DataListKeranjang::emptyCart() {
@@ -236,11 +274,9 @@ QWidget* DataListKeranjang::productRow(const sales::ItemKeranjang& item) {
   texts->setSpacing(2);
   texts->addWidget(line(QString::fromStdString(item.nama_produk), kDarkGrey, std::max(12.0, s.font_besar), "rowNama"));
   texts->addWidget(line(quantityLine(main), kMidGrey, std::max(11.0, s.font_kecil), "rowJumlah"));
-  if (!item.bonus.empty())
-    texts->addWidget(line("Bonus " + QString::fromStdString(item.bonus), kBlue, std::max(11.0, s.font_kecil), "rowBonus"));
+  if (!item.bonus.empty()) texts->addWidget(line(bonusText(item), kBlue, std::max(11.0, s.font_kecil), "rowBonus"));
   if (!item.potongan.empty())
-    texts->addWidget(line("Potongan " + rupiahText(sales::asDouble(item.potongan)), kRed, std::max(11.0, s.font_kecil),
-                          "rowPotongan"));
+    texts->addWidget(line(potonganText(item), kRed, std::max(11.0, s.font_kecil), "rowPotongan"));
   h->addLayout(texts, 1);
   const std::string idTransaksi = asText(field(main, "id_transaksi"));
   const std::string idProduk = asText(field(main, "id_produk"));
