@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "app/cashier/cart_rows.h"
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
@@ -42,6 +43,11 @@ QLabel* line(const QString& text, QColor color, double size, const QString& obje
   return boldLabel(text, color, size, objectName, true);
 }
 
+QString bonusText(const sales::ItemKeranjang& item) { return "Bonus " + QString::fromStdString(item.bonus); }
+QString potonganText(const sales::ItemKeranjang& item) {
+  return "Potongan " + rupiahText(sales::asDouble(item.potongan));
+}
+
 }  // namespace
 
 DataListKeranjang::DataListKeranjang(SetPOSProvider& screen, QWidget* parent)
@@ -57,13 +63,7 @@ DataListKeranjang::DataListKeranjang(SetPOSProvider& screen, QWidget* parent)
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: #f4f6fa; }");
-  column_ = new QWidget;
-  column_->setObjectName("cartRows");
-  auto* rows = new QVBoxLayout(column_);
-  rows->setContentsMargins(4, 4, 4, 4);
-  rows->setSpacing(0);
-  rows->addStretch();
-  scroll_->setWidget(column_);
+  column_ = new CartRows(scroll_);
   col->addWidget(scroll_);
 
   auto* pay = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
@@ -107,22 +107,22 @@ void DataListKeranjang::rebuild() {
   const auto& cart = screen_.cart();
   // A catalogue page changed, not the cart: the rows stay as they are.
   if (cart.changedItems && cart.changedItems->empty() && !rows_.empty()) return;
-  auto* col = static_cast<QVBoxLayout*>(column_->layout());
   const auto& items = cart.listKeranjang;
   if (items.empty()) {
     if (shown_.empty() && !rows_.empty()) return;  // the empty cart shows already
-    for (QWidget* r : rows_) col->removeWidget(r);
-    dropRows(rows_);
+    std::vector<QWidget*> old;
+    old.swap(rows_);
     shown_.clear();
-    QWidget* empty = emptyCart();
-    col->insertWidget(0, empty);
-    rows_.push_back(empty);
+    indexOf_.clear();
+    rows_.push_back(emptyCart());
+    column_->setRows(rows_);
+    dropRows(old);
     return;
   }
   // A row stays while its item is the same: with the changed items named, only theirs are made
   // again; otherwise each item is compared with what its row shows.
   auto keyOf = [](const sales::ItemKeranjang& item) { return asText(field(item.data_keranjang, "id_transaksi")); };
-  auto changed = [&](const std::string& key) {
+  const auto changed = [&](const std::string& key) {
     return std::find(cart.changedItems->begin(), cart.changedItems->end(), key) != cart.changedItems->end();
   };
   // Rows are made after the catalogue's tiles: Tab goes from the list straight into the row's buttons.
@@ -139,36 +139,40 @@ void DataListKeranjang::rebuild() {
       before = b;
     }
   };
-  // A tap or a scan changed a few items of the same list: their rows are made again in their places,
-  // and the other rows and items are neither copied nor compared (a long cart costs no more).
+  // A tap or a scan changed a few items of the same list: their rows are updated or made again in
+  // their places, and the other rows and items are neither copied nor compared (a long cart costs no
+  // more). Only the changed items can have moved, the others keeping their order: when each changed
+  // item stands where its row stands, the whole list does.
   if (cart.changedItems && !shown_.empty() && shown_.size() == items.size() && rows_.size() == items.size()) {
+    std::vector<size_t> at;
     bool sameOrder = true;
-    for (size_t i = 0; i < items.size() && sameOrder; ++i)
-      sameOrder = field(items[i].data_keranjang, "id_transaksi") == field(shown_[i].data_keranjang, "id_transaksi");
+    for (const auto& key : *cart.changedItems) {
+      auto it = indexOf_.find(key);
+      sameOrder = it != indexOf_.end() && keyOf(items[it->second]) == key;
+      if (!sameOrder) break;
+      at.push_back(it->second);
+    }
     if (sameOrder) {
+      std::sort(at.begin(), at.end());
+      at.erase(std::unique(at.begin(), at.end()), at.end());
       const int group = setStatusCode(ctx_.pos.tabel_kode);
-      for (size_t i = 0; i < items.size(); ++i) {
-        if (!changed(keyOf(items[i]))) continue;
-        std::vector<QWidget*> old{rows_[i]};
-        col->removeWidget(old[0]);
-        dropRows(old);
-        rows_[i] = rowOf(items[i], group);
+      for (size_t i : at) {
+        if (!updateInPlace(rows_[i], shown_[i], items[i])) {
+          std::vector<QWidget*> old{rows_[i]};
+          rows_[i] = rowOf(items[i], group);
+          column_->replaceRow(i, rows_[i]);
+          dropRows(old);
+          orderTabs(i);
+        }
         shown_[i] = items[i];
-        col->insertWidget(static_cast<int>(i), rows_[i]);
-        orderTabs(i);
       }
       return;
     }
   }
   std::vector<QWidget*> oldRows;
   std::vector<sales::ItemKeranjang> oldItems;
-  if (!shown_.empty()) {
-    oldRows.swap(rows_);
-    oldItems.swap(shown_);
-  } else {
-    for (QWidget* r : rows_) col->removeWidget(r);
-    dropRows(rows_);  // the empty cart's row
-  }
+  oldRows.swap(rows_);  // the empty cart's row has no item and is not kept
+  oldItems.swap(shown_);
   std::unordered_map<std::string, size_t> byKey;
   for (size_t i = 0; i < oldItems.size(); ++i) byKey.emplace(keyOf(oldItems[i]), i);
   const int group = setStatusCode(ctx_.pos.tabel_kode);
@@ -187,19 +191,35 @@ void DataListKeranjang::rebuild() {
     rows_.push_back(row);
     shown_.push_back(item);
   }
-  std::vector<QWidget*> gone;
-  for (size_t i = 0; i < oldRows.size(); ++i)
-    if (!kept[i]) gone.push_back(oldRows[i]);
-  for (QWidget* r : gone) col->removeWidget(r);
+  std::vector<QWidget*> gone, stay;
+  for (size_t i = 0; i < oldRows.size(); ++i) (kept[i] ? stay : gone).push_back(oldRows[i]);
+  indexOf_.clear();
+  for (size_t i = 0; i < shown_.size(); ++i) indexOf_.emplace(keyOf(shown_[i]), i);
+  column_->setRows(rows_);
   dropRows(gone);
-  // Into the column in list order; rows already in their places are not touched.
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    QLayoutItem* at = col->itemAt(static_cast<int>(i));
-    if (at && at->widget() == rows_[i]) continue;
-    col->removeWidget(rows_[i]);
-    col->insertWidget(static_cast<int>(i), rows_[i]);
-    orderTabs(i);
-  }
+  // The Tab order of rows new or moved; rows that kept their places keep theirs.
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (i >= stay.size() || stay[i] != rows_[i]) orderTabs(i);
+}
+
+// A product row whose item kept its name, picture, salesperson and kinds of lines takes the new
+// quantity, bonus and discount into its own labels: no row is made, polished or placed again.
+bool DataListKeranjang::updateInPlace(QWidget* row, const sales::ItemKeranjang& was, const sales::ItemKeranjang& now) {
+  if (was.status != "produk" || now.status != "produk" || was.tabel_kode != now.tabel_kode) return false;
+  if (sales::cart::isPromoLine(was.data_keranjang) != sales::cart::isPromoLine(now.data_keranjang)) return false;
+  if (was.nama_produk != now.nama_produk || was.gambar != now.gambar || was.sales != now.sales) return false;
+  if (was.bonus.empty() != now.bonus.empty() || was.potongan.empty() != now.potongan.empty()) return false;
+  auto* jumlah = row->findChild<QLabel*>("rowJumlah");
+  auto* bonus = row->findChild<QLabel*>("rowBonus");
+  auto* potongan = row->findChild<QLabel*>("rowPotongan");
+  if (!jumlah || (!now.bonus.empty() && !bonus) || (!now.potongan.empty() && !potongan)) return false;
+  auto show = [](QLabel* label, const QString& text) {
+    if (label->text() != text) label->setText(text);
+  };
+  show(jumlah, quantityLine(now.data_keranjang));
+  if (bonus) show(bonus, bonusText(now));
+  if (potongan) show(potongan, potonganText(now));
+  return true;
 }
 
 QWidget* DataListKeranjang::emptyCart() {
@@ -254,11 +274,9 @@ QWidget* DataListKeranjang::productRow(const sales::ItemKeranjang& item) {
   texts->setSpacing(2);
   texts->addWidget(line(QString::fromStdString(item.nama_produk), kDarkGrey, std::max(12.0, s.font_besar), "rowNama"));
   texts->addWidget(line(quantityLine(main), kMidGrey, std::max(11.0, s.font_kecil), "rowJumlah"));
-  if (!item.bonus.empty())
-    texts->addWidget(line("Bonus " + QString::fromStdString(item.bonus), kBlue, std::max(11.0, s.font_kecil), "rowBonus"));
+  if (!item.bonus.empty()) texts->addWidget(line(bonusText(item), kBlue, std::max(11.0, s.font_kecil), "rowBonus"));
   if (!item.potongan.empty())
-    texts->addWidget(line("Potongan " + rupiahText(sales::asDouble(item.potongan)), kRed, std::max(11.0, s.font_kecil),
-                          "rowPotongan"));
+    texts->addWidget(line(potonganText(item), kRed, std::max(11.0, s.font_kecil), "rowPotongan"));
   h->addLayout(texts, 1);
   const std::string idTransaksi = asText(field(main, "id_transaksi"));
   const std::string idProduk = asText(field(main, "id_produk"));

@@ -1,12 +1,15 @@
 #pragma once
 #include <QScrollArea>
 #include <QWidget>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "sales/provide_controller.h"
 
 namespace lumora::app {
 
+class CartRows;
 class KeyboardWedge;
 class SetPOSProvider;
 
@@ -23,7 +26,7 @@ class DataListKeranjang : public QWidget {
   KeyboardWedge* wedge() const { return wedge_; }
   int rowCount() const { return static_cast<int>(rows_.size()); }
   QWidget* row(int i) const { return rows_.at(static_cast<size_t>(i)); }
-  // Rows made since the list was opened (a changed item makes its row again, the others stay).
+  // Rows made since the list was opened (a changed item updates or makes its row, the others stay).
   int rowsMade() const { return made_; }
 
   // A delivered scan.
@@ -38,14 +41,16 @@ class DataListKeranjang : public QWidget {
   QWidget* productRow(const sales::ItemKeranjang& item);
   QWidget* serviceRow(const sales::ItemKeranjang& item, bool rental);
   QWidget* specialRow(const sales::ItemKeranjang& item);
+  bool updateInPlace(QWidget* row, const sales::ItemKeranjang& was, const sales::ItemKeranjang& now);
   QWidget* emptyCart();
 
   SetPOSProvider& screen_;
   Context& ctx_;
   QScrollArea* scroll_;
-  QWidget* column_;
+  CartRows* column_;
   std::vector<QWidget*> rows_;
   std::vector<sales::ItemKeranjang> shown_;  // the item of each row; empty for the empty cart's row
+  std::unordered_map<std::string, size_t> indexOf_;  // the row of each shown item's id_transaksi
   int made_ = 0;
   KeyboardWedge* wedge_;
   int listener_ = 0;

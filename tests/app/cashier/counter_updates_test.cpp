@@ -40,7 +40,7 @@ struct Counter {
   }
 };
 
-TEST(CounterUpdates, ATapRemakesOneCartRowAndOneStockLabel) {
+TEST(CounterUpdates, ATapChangesOneCartRowAndOneStockLabel) {
   Counter c;
   for (int i = 0; i < 5; ++i) c.tap(i);
   ASSERT_EQ(c.list()->rowCount(), 5);
@@ -54,12 +54,14 @@ TEST(CounterUpdates, ATapRemakesOneCartRowAndOneStockLabel) {
   const auto id = c.grid()->tile(2)->entry()["id"];
   size_t row = 0;
   while (row < c.s->cart().listKeranjang.size() && c.s->cart().listKeranjang[row].data_keranjang["id_produk"] != id) ++row;
+  const QRect placed = c.list()->row(static_cast<int>(row))->geometry();
   c.tap(2);
-  EXPECT_EQ(c.list()->rowsMade(), made + 1);
+  // Its row shows the new quantity in place: no row is made, none moves.
+  EXPECT_EQ(c.list()->rowsMade(), made);
   const auto after = c.rows();
-  ASSERT_EQ(after.size(), before.size());
-  for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i] == before[i], i != row) << i;
+  EXPECT_EQ(after, before);
   EXPECT_NE(c.list()->row(static_cast<int>(row))->findChild<QLabel*>("rowJumlah")->text().indexOf("2 x"), -1);
+  EXPECT_EQ(c.list()->row(static_cast<int>(row))->geometry(), placed);
   EXPECT_EQ(c.grid()->tile(0)->stokText(), stock0);
   EXPECT_EQ(c.grid()->tile(1)->stokText(), stock1);
   for (size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(c.grid()->tile(static_cast<int>(i)), tiles[i]);
@@ -69,7 +71,7 @@ TEST(CounterUpdates, ATapRemakesOneCartRowAndOneStockLabel) {
   // A search changes the catalogue, not the cart: no row is made again.
   c.s->tampilanKanan()->searchField()->setText("Air");
   QApplication::processEvents();
-  EXPECT_EQ(c.list()->rowsMade(), made + 1);
+  EXPECT_EQ(c.list()->rowsMade(), made);
   EXPECT_EQ(c.rows(), after);
   // The minus of a row of one unit takes it away and leaves the others as they are.
   const size_t one = row == 0 ? 1 : 0;
