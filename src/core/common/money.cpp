@@ -11,6 +11,7 @@ std::string group(uint64_t whole, char sep) {
   std::string digits = std::to_string(whole);
   std::string out;
   int n = static_cast<int>(digits.size());
+  out.reserve(static_cast<size_t>(n + n / 3));
   for (int i = 0; i < n; ++i) {
     out += digits[i];
     int left = n - 1 - i;
@@ -45,7 +46,8 @@ std::string formatCurrency(double amount) {
 
 std::string rupiah(double amount) {
   std::string full = formatCurrency(amount);
-  return full.substr(0, full.find(','));
+  full.resize(full.find(','));
+  return full;
 }
 
 std::string currencyFormatter(double value) {
