@@ -172,7 +172,10 @@ void LedgerRows::add(const LedgerLine& line) {
   Row& row = rows_.emplace_back();
   row.reserve(7 + line.extra.size());
   row.push_back(std::to_string(rows_.size()));
-  std::string label = ssetLabel(line, group_, word_);
+  std::string label;
+  const std::string kind = ssetLabel(line, group_, word_);
+  label.reserve(kind.size() + 1 + line.nama.size());
+  label += kind;
   label += ' ';
   label += line.nama;
   row.push_back(std::move(label));
