@@ -47,7 +47,9 @@ void BM_ReportPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportPdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// The same cells drawn with one drawText each, 40 rows a page, no measuring and no lines.
+// The same cells in the same font and size on the same writer, one drawText each. It does less than the
+// report: 40 rows a page give 250 pages where the report's wrapped two-line rows give 1,001, each with
+// its five-line header, and it measures nothing, draws no cell lines and breaks no text into lines.
 void BM_PlainDrawText(benchmark::State& state) {
   for (auto _ : state) {
     QByteArray out;

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <array>
+#include <map>
 
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -53,24 +55,86 @@ QFont reportFont(double size, bool bold) {
   return f;
 }
 
+namespace {
+
+// The measures of one size and weight. Shaping a text for its width costs as much as drawing it, and
+// a report measures every cell and every line it tries. With kerning off, a text of plain ASCII is as
+// wide as the sum of its characters' shaped widths (exact multiples of 1/64 point), unless the font
+// joins some of them into a ligature (this font joins "fi", "ff", "ffl" and the like): each pair of
+// neighbours is checked once, and a text with a pair that does not add up is shaped whole.
+class ReportMetrics {
+ public:
+  ReportMetrics(const QFont& font, QPaintDevice* device) : metrics_(font, device) {
+    advance_.fill(-1);
+    for (auto& row : pair_) row.fill(kUnknown);
+    // A ligature of three whose pairs add up would escape the pair check: then nothing is summed.
+    for (const char* probe : {"...", "---", "www", "->>", "<<-", "<!--", "ffi", "ffl", "fft"})
+      if (pairsAdd(probe) && shaped(probe) != plainSum(probe)) additive_ = false;
+  }
+  const QFontMetricsF& metrics() const { return metrics_; }
+  double width(std::string_view text) {
+    bool plain = additive_;
+    for (size_t i = 0; plain && i < text.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text[i]);
+      plain = c >= 0x20 && c <= 0x7e;
+    }
+    return plain && pairsAdd(text) ? plainSum(text) : shaped(text);
+  }
+
+ private:
+  enum : unsigned char { kUnknown, kAdds, kJoins };
+
+  double shaped(std::string_view text) const {
+    return metrics_.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  // Plain ASCII only.
+  double plainSum(std::string_view text) {
+    double sum = 0;
+    for (unsigned char c : text) {
+      if (advance_[c] < 0) advance_[c] = shaped(std::string_view(reinterpret_cast<const char*>(&c), 1));
+      sum += advance_[c];
+    }
+    return sum;
+  }
+  bool pairsAdd(std::string_view text) {
+    for (size_t i = 1; i < text.size(); ++i) {
+      unsigned char& known = pair_[static_cast<unsigned char>(text[i - 1])][static_cast<unsigned char>(text[i])];
+      if (known == kUnknown) {
+        const std::string_view two = text.substr(i - 1, 2);
+        known = shaped(two) == plainSum(two) ? kAdds : kJoins;
+      }
+      if (known == kJoins) return false;
+    }
+    return true;
+  }
+
+  QFontMetricsF metrics_;
+  std::array<double, 128> advance_;
+  std::array<std::array<unsigned char, 128>, 128> pair_;
+  bool additive_ = true;
+};
+
+}  // namespace
+
 reports::TextMeasure reportMeasure(QPaintDevice* device) {
   // One metrics object per size and weight, shared by the two callbacks.
   struct Cache {
     QPaintDevice* device;
-    std::map<std::pair<double, bool>, QFontMetricsF> metrics;
-    const QFontMetricsF& of(double size, bool bold) {
+    std::map<std::pair<double, bool>, ReportMetrics> metrics;
+    ReportMetrics& of(double size, bool bold) {
       auto key = std::make_pair(size, bold);
       auto it = metrics.find(key);
-      if (it == metrics.end()) it = metrics.emplace(key, QFontMetricsF(reportFont(size, bold), device)).first;
+      if (it == metrics.end())
+        it = metrics.emplace(std::piecewise_construct, std::forward_as_tuple(key),
+                             std::forward_as_tuple(reportFont(size, bold), device))
+                 .first;
       return it->second;
     }
   };
   auto cache = std::make_shared<Cache>(Cache{device, {}});
   reports::TextMeasure m;
-  m.width = [cache](std::string_view text, double size, bool bold) {
-    return cache->of(size, bold).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-  };
-  m.lineHeight = [cache](double size) { return cache->of(size, false).lineSpacing(); };
+  m.width = [cache](std::string_view text, double size, bool bold) { return cache->of(size, bold).width(text); };
+  m.lineHeight = [cache](double size) { return cache->of(size, false).metrics().lineSpacing(); };
   return m;
 }
 
@@ -82,18 +146,25 @@ void paintReport(QPainter& p, QPagedPaintDevice& device, const reports::PdfTable
   const double line = layout.lineHeight();
   const auto& widths = layout.columnWidths();
   p.setPen(QPen(Qt::black, 0.6));
-  const auto& pages = layout.pages();
-  for (size_t n = 0; n < pages.size(); ++n) {
-    if (n > 0) device.newPage();
-    // The header block: the title, then four subtitle lines (empty ones keep their place), centred.
+  // The header block: the title, then four subtitle lines (empty ones keep their place), centred; the
+  // same on every page, so elided and placed once.
+  std::vector<std::pair<QString, QPointF>> headerAt;
+  {
     double y = page.margin;
     const auto& header = layout.headerLines();
     for (size_t i = 0; i < header.size(); ++i) {
       const QFontMetricsF& m = i == 0 ? titleMetrics : normalMetrics;
-      p.setFont(i == 0 ? title : normal);
       const QString text = m.elidedText(QString::fromStdString(header[i]), Qt::ElideRight, page.width - 2 * page.margin);
-      p.drawText(QPointF((page.width - m.horizontalAdvance(text)) / 2, y + m.ascent()), text);
+      headerAt.emplace_back(text, QPointF((page.width - m.horizontalAdvance(text)) / 2, y + m.ascent()));
       y += i == 0 ? m.lineSpacing() : line;
+    }
+  }
+  const auto& pages = layout.pages();
+  for (size_t n = 0; n < pages.size(); ++n) {
+    if (n > 0) device.newPage();
+    for (size_t i = 0; i < headerAt.size(); ++i) {
+      p.setFont(i == 0 ? title : normal);
+      p.drawText(headerAt[i].second, headerAt[i].first);
     }
     const double top = layout.tableTop();
     for (const auto& placed : pages[n]) {

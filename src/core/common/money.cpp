@@ -1,5 +1,6 @@
 #include "common/money.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -7,16 +8,15 @@
 namespace lumora {
 namespace {
 
-std::string group(uint64_t whole, char sep) {
-  std::string digits = std::to_string(whole);
-  std::string out;
-  int n = static_cast<int>(digits.size());
+// Appends the digits of whole with sep between groups of three.
+void appendGrouped(std::string& out, uint64_t whole, char sep) {
+  char digits[20];
+  const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, whole).ptr - digits);
   for (int i = 0; i < n; ++i) {
     out += digits[i];
     int left = n - 1 - i;
     if (left > 0 && left % 3 == 0) out += sep;
   }
-  return out;
 }
 
 // Rounds half to even at the given number of decimals, as the locale formatters do.
@@ -31,21 +31,23 @@ int64_t scaledHalfEven(double value, int scale) {
 }  // namespace
 
 std::string formatCurrency(double amount) {
+  std::string out = rupiah(amount);
   int64_t cents = scaledHalfEven(amount, 100);
-  bool negative = cents < 0;
-  uint64_t abs = static_cast<uint64_t>(negative ? -cents : cents);
-  uint64_t whole = abs / 100, frac = abs % 100;
-  std::string out = negative ? "-Rp" : "Rp";
-  out += group(whole, '.');
+  uint64_t frac = static_cast<uint64_t>(cents < 0 ? -cents : cents) % 100;
   out += ',';
   out += static_cast<char>('0' + frac / 10);
   out += static_cast<char>('0' + frac % 10);
   return out;
 }
 
+// The whole part of formatCurrency, written straight into one string: reports format it for every row.
 std::string rupiah(double amount) {
-  std::string full = formatCurrency(amount);
-  return full.substr(0, full.find(','));
+  int64_t cents = scaledHalfEven(amount, 100);
+  bool negative = cents < 0;
+  uint64_t abs = static_cast<uint64_t>(negative ? -cents : cents);
+  std::string out = negative ? "-Rp" : "Rp";
+  appendGrouped(out, abs / 100, '.');
+  return out;
 }
 
 std::string currencyFormatter(double value) {
@@ -53,7 +55,7 @@ std::string currencyFormatter(double value) {
   bool negative = milli < 0;
   uint64_t abs = static_cast<uint64_t>(negative ? -milli : milli);
   std::string out = negative ? "-" : "";
-  out += group(abs / 1000, ',');
+  appendGrouped(out, abs / 1000, ',');
   uint64_t frac = abs % 1000;
   if (frac) {
     std::string f = std::to_string(frac);

@@ -168,15 +168,26 @@ int64_t wholeAmount(const Json& value) {
 void LedgerRows::add(const LedgerLine& line) {
   const int sign = ledgerSign(line.status, line.statusTransaksi);
   const int64_t harga = sign * line.harga, total = sign * line.total;
-  Row row = {std::to_string(rows_.size() + 1),
-             ssetLabel(line, group_, word_) + " " + line.nama,
-             line.pembayaran,
-             std::to_string(line.jumlah) + " x " + rupiah(static_cast<double>(harga)),
-             UbahDateTime3(line.createdAt),
-             rupiah(static_cast<double>(total)),
-             line.statusTransaksi};
+  // Built in place at its full size: a month of lines makes tens of thousands of these.
+  Row& row = rows_.emplace_back();
+  row.reserve(7 + line.extra.size());
+  row.push_back(std::to_string(rows_.size()));
+  std::string label;
+  const std::string kind = ssetLabel(line, group_, word_);
+  label.reserve(kind.size() + 1 + line.nama.size());
+  label += kind;
+  label += ' ';
+  label += line.nama;
+  row.push_back(std::move(label));
+  row.push_back(line.pembayaran);
+  std::string amount = std::to_string(line.jumlah);
+  amount += " x ";
+  amount += rupiah(static_cast<double>(harga));
+  row.push_back(std::move(amount));
+  row.push_back(UbahDateTime3(line.createdAt));
+  row.push_back(rupiah(static_cast<double>(total)));
+  row.push_back(line.statusTransaksi);
   row.insert(row.end(), line.extra.begin(), line.extra.end());
-  rows_.push_back(std::move(row));
   jumlah_ += line.jumlah;
   harga_ += harga;
   total_ += total;
@@ -217,19 +228,25 @@ void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValu
       for (const auto& c : extraColumns) at.push_back(find(c));
     }
     auto value = [&](size_t k) { return at[k] < 0 ? Json() : r.value(at[k]); };
+    // A text is moved into the line's own string rather than copied from the value.
+    auto take = [&](size_t k, std::string& into) {
+      Json v = value(k);
+      if (v.is_string()) into = std::move(v.get_ref<std::string&>());
+      else into = textOf(v);
+    };
     line.jenis = kindOf(value(0));
-    line.idJasa = textOf(value(1));
-    line.idProduk = textOf(value(2));
-    line.nama = textOf(value(3));
-    line.pembayaran = textOf(value(4));
-    line.createdAt = textOf(value(5));
-    line.status = textOf(value(6));
-    line.statusTransaksi = textOf(value(7));
+    take(1, line.idJasa);
+    take(2, line.idProduk);
+    take(3, line.nama);
+    take(4, line.pembayaran);
+    take(5, line.createdAt);
+    take(6, line.status);
+    take(7, line.statusTransaksi);
     line.jumlah = wholeAmount(value(8));
     line.harga = wholeAmount(value(9));
     line.total = wholeAmount(value(10));
-    line.extra.clear();
-    for (size_t k = 0; k < extraColumns.size(); ++k) line.extra.push_back(textOf(value(kCount + k)));
+    line.extra.resize(extraColumns.size());
+    for (size_t k = 0; k < extraColumns.size(); ++k) take(kCount + k, line.extra[k]);
     fn(line);
   });
 }
