@@ -228,11 +228,11 @@ void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValu
       for (const auto& c : extraColumns) at.push_back(find(c));
     }
     auto value = [&](size_t k) { return at[k] < 0 ? Json() : r.value(at[k]); };
-    // A text is moved into the line's own string rather than copied from the value.
+    // A text is read in place into the line's own string, whose room the next line reuses; a number
+    // reads as SQLite writes it, which is how the value would print.
     auto take = [&](size_t k, std::string& into) {
-      Json v = value(k);
-      if (v.is_string()) into = std::move(v.get_ref<std::string&>());
-      else into = textOf(v);
+      if (at[k] < 0 || r.isNull(at[k])) into.clear();
+      else into.assign(r.text(at[k]));
     };
     line.jenis = kindOf(value(0));
     take(1, line.idJasa);
