@@ -4,7 +4,10 @@
 // time flat in history), the income tax of a year and the cash balance of a month (under 100 ms).
 // Beside each, from the same run, raw SQLite running the same statements (raw_sqlite_ms) and the
 // plain month-by-strftime statements over the lines that the monthly sums and date ranges replace
-// (raw_plain_ms). LUMORA_BENCH_DETAIL=1 prints the query plans (the indexes that serve).
+// (raw_plain_ms). Each label names the indexes its plan uses; LUMORA_BENCH_DETAIL=1 prints the whole
+// query plans. The raw baseline of a sub-report steps the same statement over the same rows and reads
+// each text cell; the app also writes every number cell as grouped text into the row list the table
+// shows, work the baseline does not do (about a microsecond a row of 50,000).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +41,12 @@ Values rawValues(const db::SqlValues& values) {
   return out;
 }
 
+db::SqlValues sqlValues(const Values& values) {
+  db::SqlValues out;
+  for (const auto& v : values) std::visit([&](const auto& x) { out.emplace_back(x); }, v);
+  return out;
+}
+
 // The median of five raw runs of the statements.
 double rawMs(RawSqlite& raw, const std::vector<std::pair<std::string, Values>>& statements) {
   std::vector<sqlite3_stmt*> prepared(statements.size(), nullptr);
@@ -54,6 +63,22 @@ double rawMs(RawSqlite& raw, const std::vector<std::pair<std::string, Values>>& 
 void plan(ReportShop& shop, const std::string& sql, const db::SqlValues& values) {
   if (std::getenv("LUMORA_BENCH_DETAIL"))
     std::fprintf(stderr, "%s\n", shop.ctx->db().query("explain query plan " + sql, values).dump().c_str());
+}
+
+// The indexes the statement's plan names, for the label ("USING [COVERING] INDEX <name>").
+std::string servingIndexes(ReportShop& shop, const std::string& sql, const db::SqlValues& values) {
+  std::vector<std::string> names;
+  for (const auto& step : shop.ctx->db().query("explain query plan " + sql, values)) {
+    const std::string detail = step["detail"].get<std::string>();
+    const auto at = detail.find("INDEX ");
+    if (at == std::string::npos || detail.find("AUTOMATIC") != std::string::npos) continue;
+    std::string name = detail.substr(at + 6);
+    name = name.substr(0, name.find(' '));
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out.empty() ? "no index" : out;
 }
 
 void BM_ItemLabel(benchmark::State& state) {
@@ -81,7 +106,7 @@ void BM_ItemLabel(benchmark::State& state) {
   RawSqlite raw(shop.ctx->db().path().string());
   state.counters["raw_sqlite_ms"] = rawMs(raw, {{st.sql, rawValues(st.values)}});
   state.counters["rows"] = static_cast<double>(rows);
-  state.SetLabel(label);
+  state.SetLabel(label + " [" + servingIndexes(shop, st.sql, st.values) + "]");
   plan(shop, st.sql, st.values);
 }
 BENCHMARK(BM_ItemLabel)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -174,7 +199,11 @@ void BM_LabaRugi(benchmark::State& state) {
   RawSqlite raw(shop.ctx->db().path().string());
   state.counters["raw_sqlite_ms"] = rawMs(raw, same);
   state.counters["raw_plain_ms"] = rawMs(raw, plain);
-  plan(shop, "select sum(total) from " + reports::ledgerMonthsTable(kLog) + " where id_jenis_transaksi in (7) and bulan >= '2026-05'", {});
+  const std::string monthly = "select sum(total) from " + reports::ledgerMonthsTable(kLog) +
+                             " where id_jenis_transaksi in (7) and bulan >= '2026-05'";
+  state.SetLabel("[" + servingIndexes(shop, monthly, {}) + "; the line with a where: " +
+                 servingIndexes(shop, same.back().first, sqlValues(same.back().second)) + "]");
+  plan(shop, monthly, {});
 }
 BENCHMARK(BM_LabaRugi)
     ->ArgsProduct({{0, 1, 2}, {250'000, 1'000'000}})

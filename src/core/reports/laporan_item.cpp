@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <map>
 
 #include "common/context.h"
@@ -323,14 +322,13 @@ Statement jasaStatement(Context& ctx, int which, const Filters& f, const std::st
   }
 }
 
-// A cell read in place: whole numbers (nearly all) without a copy, anything else as wholeAmount reads it.
+// A cell read in place: a whole number (nearly all) straight from SQLite, without making its text;
+// anything else from the text SQLite writes for it, as wholeAmount reads it.
 int64_t cellNumber(const db::Database::RowReader& r, int column) {
-  if (r.isNull(column)) return 0;
-  const std::string_view text = r.text(column);
-  int64_t n = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (error == std::errc() && end == text.data() + text.size()) return n;
-  return wholeAmount(Json(std::string(text)));
+  const Json value = r.value(column);
+  if (value.is_number_integer()) return value.get<int64_t>();
+  if (value.is_null()) return 0;
+  return wholeAmount(Json(std::string(r.text(column))));
 }
 
 }  // namespace

@@ -200,15 +200,20 @@ PeriodSums periodSums(Context& ctx) {
 }  // namespace
 
 std::string groupedWhole(int64_t value) {
-  const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  const std::string digits = std::to_string(magnitude);
-  std::string out = value < 0 ? "-" : "";
-  const int n = static_cast<int>(digits.size());
-  for (int i = 0; i < n; ++i) {
-    out += digits[i];
-    if (int left = n - 1 - i; left > 0 && left % 3 == 0) out += ',';
-  }
-  return out;
+  // Written from the right into a buffer: a report builds tens of thousands of these at once.
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char buffer[32];
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
+  int digits = 0;
+  do {
+    if (digits > 0 && digits % 3 == 0) *--at = ',';
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++digits;
+  } while (magnitude != 0);
+  if (value < 0) *--at = '-';
+  return std::string(at, end);
 }
 
 std::string memberDiscount(Context& ctx) {
