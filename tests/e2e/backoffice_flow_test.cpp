@@ -45,30 +45,8 @@ struct BackofficeDemo : DemoShop {
   explicit BackofficeDemo(const std::string& koneksi) : DemoShop("retail") {
     db::updateSqlite(ctx->db(), "m_settingan_aplikasi", "status = (nama_fild = ?)", "kategori = 'Koneksi'", {koneksi});
     // A shift open since this morning.
-    db::insertSqlite(ctx->db(), "t_checking", "id, id_toko, waktu_start, waktu_stop, tgl, status", "?, ?, ?, '', ?, 'ON'",
-                     {int64_t{90}, ctx->akun.id_toko, getDateTime(ctx->clock()), getDate(ctx->clock())});
-    account::setToken(*ctx);
+    menu = homeWithShift();
     EXPECT_EQ(ctx->akun.status_work, "ON");
-    auto* home = new HomePage(*ctx);
-    root->navigator()->push(home);
-    settle();
-    menu = qobject_cast<PageMenu*>(home->page());
-  }
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-  }
-  void click(QWidget* w) {
-    ASSERT_TRUE(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    settle();
-  }
-  QWidget* top() { return root->dialogs()->topCard(); }
-  template <typename T>
-  T* inTop(const char* name = nullptr) {
-    return top() ? (name ? top()->findChild<T*>(name) : top()->findChild<T*>()) : nullptr;
   }
   void yes() { click(inTop<QPushButton>("alertYes")); }
   QWidget* pane() { return menu->content()->pages()->top(); }

@@ -7,14 +7,20 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "account/akun.h"
 #include "account/login.h"
+#include "common/dates.h"
+#include "db/db_helper.h"
 #include "app/cashier/cashier_fixture.h"
 #include "app/cashier/pos_layanan.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
 #include "app/cashier/tampilan_kanan.h"
 #include "app/cashier/tampilan_kiri.h"
+#include "app/common/dialogs.h"
 #include "app/common/placeholder_page.h"
+#include "app/shell/home_page.h"
+#include "app/shell/page_menu.h"
 #include "app/startup/my_app.h"
 #include "devserver/dev_server.h"
 #include "net/curl_transport.h"
@@ -60,6 +66,33 @@ struct DemoShop {
     root.reset();
     ctx.reset();
     server->stop();
+  }
+
+  // A shift open since the clock's time and the home screen on its page of menus.
+  PageMenu* homeWithShift() {
+    db::insertSqlite(ctx->db(), "t_checking", "id, id_toko, waktu_start, waktu_stop, tgl, status", "?, ?, ?, '', ?, 'ON'",
+                     {int64_t{90}, ctx->akun.id_toko, getDateTime(ctx->clock()), getDate(ctx->clock())});
+    account::setToken(*ctx);
+    auto* home = new HomePage(*ctx);
+    root->navigator()->push(home);
+    settle();
+    return qobject_cast<PageMenu*>(home->page());
+  }
+  void settle() {
+    for (int i = 0; i < 3; ++i) {
+      QApplication::processEvents();
+      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+  }
+  void click(QWidget* w) {
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    settle();
+  }
+  QWidget* top() { return root->dialogs()->topCard(); }
+  template <typename T>
+  T* inTop(const char* name = nullptr) {
+    return top() ? (name ? top()->findChild<T*>(name) : top()->findChild<T*>()) : nullptr;
   }
 
   // POS.getPOSset, choosing the shop counter where the kind asks.

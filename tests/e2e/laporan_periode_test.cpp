@@ -54,7 +54,6 @@ struct ReportDay : DemoShop {
     QTest::qWaitFor([&] { return menu->content()->screen() && menu->content()->screen() != before; }, 3000);
     return menu->content()->screen();
   }
-  QWidget* top() { return root->dialogs()->topCard(); }
   static void press(QWidget* in, const char* name) {
     ASSERT_NE(in->findChild<QWidget*>(name), nullptr) << name;
     QTest::mouseClick(in->findChild<QWidget*>(name)->findChild<QPushButton*>(), Qt::LeftButton);

@@ -131,7 +131,6 @@ struct LedgerDay : DemoShop {
   }
   HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
   PageMenu* menu() { return home() ? home()->findChild<PageMenu*>() : nullptr; }
-  QWidget* top() { return root->dialogs()->topCard(); }
   void tap(QWidget* w) {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());

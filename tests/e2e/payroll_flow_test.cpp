@@ -47,29 +47,7 @@ struct PayrollDemo : DemoShop {
     today.hour = 10;
     today.minute = today.second = 0;
     ctx->setClock(std::make_shared<FixedClock>(today));
-    db::insertSqlite(ctx->db(), "t_checking", "id, id_toko, waktu_start, waktu_stop, tgl, status", "?, ?, ?, '', ?, 'ON'",
-                     {int64_t{90}, ctx->akun.id_toko, getDateTime(ctx->clock()), getDate(ctx->clock())});
-    account::setToken(*ctx);
-    auto* home = new HomePage(*ctx);
-    root->navigator()->push(home);
-    settle();
-    menu = qobject_cast<PageMenu*>(home->page());
-  }
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-  }
-  void click(QWidget* w) {
-    ASSERT_TRUE(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    settle();
-  }
-  QWidget* top() { return root->dialogs()->topCard(); }
-  template <typename T>
-  T* inTop(const char* name = nullptr) {
-    return top() ? (name ? top()->findChild<T*>(name) : top()->findChild<T*>()) : nullptr;
+    menu = homeWithShift();
   }
   void yes() { click(inTop<QPushButton>("alertYes")); }
   QWidget* pane() { return menu->content()->screen(); }

@@ -43,29 +43,7 @@ struct SalesDemo : DemoShop {
   explicit SalesDemo(const std::string& word) : DemoShop(word), t("t_" + word) {
     db::updateSqlite(ctx->db(), "m_settingan_aplikasi", "status = (nama_fild = ?)", "kategori = 'Koneksi'",
                      {std::string("Online & Offline")});
-    db::insertSqlite(ctx->db(), "t_checking", "id, id_toko, waktu_start, waktu_stop, tgl, status", "?, ?, ?, '', ?, 'ON'",
-                     {int64_t{90}, ctx->akun.id_toko, getDateTime(ctx->clock()), getDate(ctx->clock())});
-    account::setToken(*ctx);
-    auto* home = new HomePage(*ctx);
-    root->navigator()->push(home);
-    settle();
-    menu = qobject_cast<PageMenu*>(home->page());
-  }
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-  }
-  void click(QWidget* w) {
-    ASSERT_TRUE(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    settle();
-  }
-  QWidget* top() { return root->dialogs()->topCard(); }
-  template <typename T>
-  T* inTop(const char* name = nullptr) {
-    return top() ? (name ? top()->findChild<T*>(name) : top()->findChild<T*>()) : nullptr;
+    menu = homeWithShift();
   }
   // The hub's tile of label, from the page of menus: its list.
   Transaksi* list(const QString& label) {

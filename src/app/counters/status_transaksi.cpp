@@ -14,11 +14,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
+#include "app/common/list_end.h"
 #include "app/common/images.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
@@ -219,7 +219,6 @@ StatusTransaksi::StatusTransaksi(Context& ctx, std::optional<PageSwitch> onTabTa
   list_->setSpacing(8);
   list_->addStretch();
   area_->setWidget(content);
-  area_->viewport()->installEventFilter(this);
   col->addWidget(area_, 1);
 
   empty_ = new QWidget;
@@ -255,7 +254,7 @@ StatusTransaksi::StatusTransaksi(Context& ctx, std::optional<PageSwitch> onTabTa
     guarded(ctx_, "rental board dates", [&] { ctx_.statusRentalProvider().searchDates(ctx_); });
   });
   connect(arrow_, &QAbstractButton::clicked, this, &StatusTransaksi::toggleFilter);
-  connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
+  connect(new ListEnd(area_), &ListEnd::reached, this, &StatusTransaksi::onScrolled);
 
   listener_ = board.addListener([this] { refresh(); });
   refresh();
@@ -312,20 +311,10 @@ void StatusTransaksi::toggleFilter() {
   arrow_->setIcon(board.filter_open ? ListIcon::arrowUp : ListIcon::arrowDown);
 }
 
-void StatusTransaksi::onScrolled(bool wheel) {
+void StatusTransaksi::onScrolled() {
   auto& board = ctx_.statusRentalProvider();
-  QScrollBar* bar = area_->verticalScrollBar();
-  // A list that fits without scrolling reaches its end by the wheel only.
-  if (board.shown_rows >= counters::kBoardPage && (bar->maximum() > 0 || wheel) && bar->value() >= bar->maximum())
+  if (board.shown_rows >= counters::kBoardPage)
     guarded(ctx_, "rental board page", [&] { board.setPageCount(ctx_); });
-}
-
-bool StatusTransaksi::eventFilter(QObject* o, QEvent* e) {
-  if (o == area_->viewport() && e->type() == QEvent::Wheel && static_cast<QWheelEvent*>(e)->angleDelta().y() < 0) {
-    QScrollBar* bar = area_->verticalScrollBar();
-    if (bar->value() >= bar->maximum()) onScrolled(true);
-  }
-  return QWidget::eventFilter(o, e);
 }
 
 QWidget* StatusTransaksi::openBooking(const Booking& row) {

@@ -57,12 +57,9 @@ class StatusTransaksi : public QWidget {
 
   void refresh();
   // The next page once 18 or more rows are shown and the list is at its end.
-  void onScrolled(bool wheel = false);
+  void onScrolled();
   // "DATA LAYANAN RENTAL" of a row.
   QWidget* openBooking(const counters::Booking& row);
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void reload();

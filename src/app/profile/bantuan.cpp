@@ -11,13 +11,13 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/html.h"
+#include "app/common/list_end.h"
 #include "app/common/progress.h"
 #include "app/common/theme.h"
 #include "app/forms/list_icons.h"
@@ -128,9 +128,7 @@ Bantuan::Bantuan(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
   rows_->setSpacing(0);
   scroll_->setWidget(body);
   col->addWidget(scroll_, 1);
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { atEnd(false); });
-  // A list already at its end still asks for more when the wheel turns on.
-  scroll_->viewport()->installEventFilter(this);
+  connect(new ListEnd(scroll_), &ListEnd::reached, this, &Bantuan::atEnd);
 
   QPointer<Bantuan> self(this);
   listener_ = ctx.bantuanProvider().addListener([self] {
@@ -179,20 +177,10 @@ void Bantuan::cancelSearch() {
   guarded(ctx_, "help search", [&] { ctx_.bantuanProvider().onSearchTextChanged(ctx_); });
 }
 
-void Bantuan::atEnd(bool wheel) {
+void Bantuan::atEnd() {
   if (drawn_ <= 17) return;
-  QScrollBar* bar = scroll_->verticalScrollBar();
-  // A list that does not scroll is at its end only when the wheel turns on; a range of 0 is a list
-  // being laid out.
-  if (bar->value() < bar->maximum() || (bar->maximum() == 0 && !wheel)) return;
   // Started without waiting: the scroll that got here goes on.
   ctx_.ui().later(0, [&ctx = ctx_] { ctx.bantuanProvider().setPageCount(ctx); });
-}
-
-bool Bantuan::eventFilter(QObject* o, QEvent* e) {
-  if (o == scroll_->viewport() && e->type() == QEvent::Wheel && static_cast<QWheelEvent*>(e)->angleDelta().y() < 0)
-    atEnd(true);
-  return QWidget::eventFilter(o, e);
 }
 
 void Bantuan::onAddData(Context& ctx, QWidget* context, const Json& entry) {

@@ -37,8 +37,7 @@ class Bantuan : public QWidget {
  private:
   void redraw();
   // The scroll listener: at the end of a list of more than 17 rows, the next page.
-  void atEnd(bool wheel);
-  bool eventFilter(QObject* o, QEvent* e) override;
+  void atEnd();
 
   Context& ctx_;
   QLineEdit* search_;

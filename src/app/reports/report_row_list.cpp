@@ -9,9 +9,9 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "app/common/guard.h"
+#include "app/common/list_end.h"
 #include "app/common/images.h"
 #include "app/common/theme.h"
 #include "app/forms/list_icons.h"
@@ -47,8 +47,7 @@ ReportRowList::ReportRowList(Context& ctx, reports::PagedRows& holder, const QSt
   column_->setSpacing(0);
   scroll_->setWidget(body);
   col->addWidget(scroll_);
-  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { atEnd(false); });
-  scroll_->viewport()->installEventFilter(this);
+  connect(new ListEnd(scroll_), &ListEnd::reached, this, &ReportRowList::atEnd);
   QPointer<ReportRowList> self(this);
   listener_ = holder_.addListener([self] {
     if (self) self->follow();
@@ -112,18 +111,9 @@ QWidget* ReportRowList::emptyNotice() {
   return box;
 }
 
-void ReportRowList::atEnd(bool wheel) {
+void ReportRowList::atEnd() {
   if (shown_ <= 17) return;
-  QScrollBar* bar = scroll_->verticalScrollBar();
-  // A list that does not scroll is at its end only when the wheel turns on.
-  if (bar->value() < bar->maximum() || (bar->maximum() == 0 && !wheel)) return;
   guarded(ctx_, "report list page", [&] { holder_.setPageCount(ctx_); });
-}
-
-bool ReportRowList::eventFilter(QObject* o, QEvent* e) {
-  if (o == scroll_->viewport() && e->type() == QEvent::Wheel && static_cast<QWheelEvent*>(e)->angleDelta().y() < 0)
-    atEnd(true);
-  return QWidget::eventFilter(o, e);
 }
 
 QString rowText(const Json& row, const char* key) {

@@ -32,10 +32,7 @@ class ReportRowList : public QWidget {
   int rowCount() const { return shown_; }
   QList<QWidget*> rows() const;
   // The scroll listener: at the end of a list of more than 17 rows, the next page.
-  void atEnd(bool wheel);
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
+  void atEnd();
 
  private:
   void follow();

@@ -13,12 +13,12 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "app/common/layouts.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
+#include "app/common/list_end.h"
 #include "app/common/images.h"
 #include "app/common/theme.h"
 #include "app/forms/datetime.h"
@@ -263,7 +263,6 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   list_->setSpacing(8);
   list_->addStretch();
   area_->setWidget(content);
-  area_->viewport()->installEventFilter(this);
   col->addWidget(area_, 1);
 
   empty_ = new QWidget;
@@ -326,7 +325,7 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   connect(pull, &QAbstractButton::clicked, this, [this] { onAlertWithCustomContent("Sync"); });
   connect(push, &QAbstractButton::clicked, this, [this] { onAlertWithCustomContent("Resubmit"); });
   connect(arrow_, &QAbstractButton::clicked, this, &Transaksi::toggleFilter);
-  connect(area_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { onScrolled(); });
+  connect(new ListEnd(area_), &ListEnd::reached, this, &Transaksi::onScrolled);
 
   listener_ = list.addListener([this] { refresh(); });
   refresh();
@@ -448,11 +447,9 @@ void Transaksi::toggleFilter() {
   arrow_->setIcon(list.filter_open ? ListIcon::arrowUp : ListIcon::arrowDown);
 }
 
-void Transaksi::onScrolled(bool wheel) {
+void Transaksi::onScrolled() {
   auto& list = ctx_.transaksiProvider();
-  QScrollBar* bar = area_->verticalScrollBar();
-  // A list that fits without scrolling reaches its end by the wheel only.
-  if (list.shown_rows > sales::kTransaksiPage - 1 && (bar->maximum() > 0 || wheel) && bar->value() >= bar->maximum())
+  if (list.shown_rows > sales::kTransaksiPage - 1)
     guarded(ctx_, "transaction list page", [&] { list.setPageCount(ctx_); });
 }
 
@@ -490,15 +487,6 @@ void Transaksi::placeAddButton() {
   if (!add_) return;
   add_->move(width() - add_->width() - 24, height() - add_->height() - (chips_.empty() ? 24 : 72));
   add_->raise();
-}
-
-bool Transaksi::eventFilter(QObject* o, QEvent* e) {
-  // A turn of the wheel at the end of the list reaches the end again: the next page is read.
-  if (o == area_->viewport() && e->type() == QEvent::Wheel && static_cast<QWheelEvent*>(e)->angleDelta().y() < 0) {
-    QScrollBar* bar = area_->verticalScrollBar();
-    if (bar->value() >= bar->maximum()) onScrolled(true);
-  }
-  return QWidget::eventFilter(o, e);
 }
 
 void Transaksi::resizeEvent(QResizeEvent* e) {

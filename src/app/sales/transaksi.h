@@ -55,7 +55,7 @@ class Transaksi : public QWidget {
   // Redraws from the state holder (its listeners call this).
   void refresh();
   // _scrollListener: the next page once more than 17 rows are shown and the list is at its end.
-  void onScrolled(bool wheel = false);
+  void onScrolled();
   // onAddData: the entry screen of "add" in a dialog, for row (none: a new transaction).
   void onAddData(const std::optional<nlohmann::ordered_json>& row);
   // onAlertWithCustomContent: the date-range dialog of mode "Sync" or "Resubmit".
@@ -64,7 +64,6 @@ class Transaksi : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void setstatusmenu(const QString& status);

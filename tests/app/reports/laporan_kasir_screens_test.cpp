@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTest>
 #include <algorithm>
@@ -75,7 +76,12 @@ struct KasirWindow : ShellWindow {
 void scrollToEnd(ReportRowList* list) {
   QScrollBar* bar = list->scrollArea()->verticalScrollBar();
   bar->setValue(bar->maximum());
-  list->atEnd(true);  // as the wheel turning on at the end does
+  // The wheel turning on at the end, which also reaches a list that does not scroll.
+  QWidget* viewport = list->scrollArea()->viewport();
+  const QPointF at = viewport->rect().center();
+  QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &wheel);
   QTest::qWait(20);
 }
 
