@@ -9,4 +9,7 @@ namespace lumora::devserver {
 // The folder they are drawn into ("dokumen-file/..." below it); it may not exist before the build.
 std::filesystem::path demoPicturesDir();
 
+// The fixture layouts of the source tree (shops, menus, screens).
+std::filesystem::path defaultFixturesDir();
+
 }  // namespace lumora::devserver

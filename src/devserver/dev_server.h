@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/clock.h"
+#include "devserver/demo_pictures.h"
 
 namespace lumora::devserver {
 
@@ -20,7 +21,7 @@ struct DevServerOptions {
   bool demoHistory = false;        // and with 90 days of shifts and transactions up to today (scripts/run)
   std::optional<LocalTime> today;  // the day the demo rows lie around (the system clock's when unset)
   std::string databasePath = ":memory:";
-  std::filesystem::path fixturesDir = LUMORA_FIXTURES_DIR;
+  std::filesystem::path fixturesDir = defaultFixturesDir();
   std::string defaultToken;        // the token the app sends before login
   // Bodies of recorded requests are kept only when a test asks for them (lastRequest()->body).
   bool keepRequestBodies = false;

@@ -30,10 +30,8 @@ struct AppFixture {
   Context& context() { return *ctx; }
 };
 
-inline QString testOutput(const QString& name) {
-  QDir().mkpath(LUMORA_TEST_OUTPUT_DIR);
-  return QString(LUMORA_TEST_OUTPUT_DIR) + "/" + name;
-}
+// Where screen tests leave their pictures (the build folder's test-output), made on first use.
+QString testOutput(const QString& name);
 
 inline bool saveGrab(QWidget* w, const QString& name) { return w->grab().save(testOutput(name)); }
 

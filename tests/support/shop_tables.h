@@ -10,6 +10,7 @@
 #include "common/business.h"
 #include "common/context.h"
 #include "db/db_helper.h"
+#include "devserver/demo_pictures.h"
 #include "devserver/fixtures.h"
 #include "layout/manajemen.h"
 
@@ -17,7 +18,7 @@ namespace lumora::testing {
 
 // The fixtures as the devserver serves them, read once.
 inline const devserver::Fixtures& fixtures() {
-  static const devserver::Fixtures f = devserver::loadFixtures(LUMORA_FIXTURES_DIR);
+  static const devserver::Fixtures f = devserver::loadFixtures(devserver::defaultFixturesDir());
   return f;
 }
 

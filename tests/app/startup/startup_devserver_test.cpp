@@ -13,6 +13,7 @@
 #include "app/startup/platform.h"
 #include "common/context.h"
 #include "db/db_helper.h"
+#include "support/app_fixture.h"
 #include "support/dev_server_context.h"
 
 namespace lumora::app {
@@ -39,8 +40,7 @@ TEST(StartUpAgainstDevServer, AnEmptyDatabaseGetsThePreLoginLayoutAndTheLoginScr
   EXPECT_EQ(finished.at(0).at(0).toString(), "login");
   QTest::qWait(10);
   ASSERT_NE(qobject_cast<Login*>(root.navigator()->top()), nullptr);
-  QDir().mkpath(LUMORA_TEST_OUTPUT_DIR);
-  root.grab().save(QString(LUMORA_TEST_OUTPUT_DIR) + "/startup_devserver_login.png");
+  root.grab().save(lumora::testing::testOutput("startup_devserver_login.png"));
 
   EXPECT_EQ(server->requestCount("jumlah-manajemen"), 1);
   EXPECT_EQ(server->requestCount("manajemen-widget"), 1);

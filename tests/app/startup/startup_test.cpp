@@ -18,6 +18,7 @@
 #include "app/startup/my_app.h"
 #include "app/startup/platform.h"
 #include "common/context.h"
+#include "support/app_fixture.h"
 #include "support/test_context.h"
 
 namespace lumora::app {
@@ -37,8 +38,7 @@ struct AppFixture {
 };
 
 bool saveGrab(QWidget* w, const QString& name) {
-  QDir().mkpath(LUMORA_TEST_OUTPUT_DIR);
-  return w->grab().save(QString(LUMORA_TEST_OUTPUT_DIR) + "/" + name);
+  return w->grab().save(lumora::testing::testOutput(name));
 }
 
 // A grab that is one colour everywhere is a blank window.

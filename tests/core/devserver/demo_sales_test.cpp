@@ -20,7 +20,7 @@ Json hubTiles(const Json& layout) {
 }
 
 TEST(DemoSales, HubTilesPerKind) {
-  const Fixtures f = loadFixtures(LUMORA_FIXTURES_DIR);
+  const Fixtures f = loadFixtures(devserver::defaultFixturesDir());
   for (const char* word : kBusinessWords) {
     SCOPED_TRACE(word);
     std::vector<std::string> labels;

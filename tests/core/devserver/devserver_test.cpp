@@ -88,7 +88,7 @@ TEST(DevServerFixtures, EveryKindDefinesTheAccountShiftAndSaleTables) {
 
 // The tables the sale code writes, per kind, with the columns it relies on.
 TEST(DevServerFixtures, ShopKindsDefineTheirSaleTables) {
-  const Fixtures f = loadFixtures(LUMORA_FIXTURES_DIR);
+  const Fixtures f = loadFixtures(devserver::defaultFixturesDir());
   struct Case {
     std::string suffix;
     std::vector<std::string> kinds;  // empty: every kind
@@ -148,7 +148,7 @@ TEST(DevServerFixtures, FaultsNameTheirFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     std::filesystem::remove_all(dir.path() / "f");
-    std::filesystem::copy(LUMORA_FIXTURES_DIR, dir.path() / "f");
+    std::filesystem::copy(devserver::defaultFixturesDir(), dir.path() / "f");
     std::ifstream in(dir.path() / "f" / c.file);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     size_t at = text.find(c.find);
