@@ -45,6 +45,7 @@
 #include "support/recording_qt_ui.h"
 #include "support/started_app.h"
 #include "sync/sync_download.h"
+#include "support/shop_steps.h"
 
 namespace lumora::app {
 namespace {
@@ -88,13 +89,8 @@ struct CounterDay {
     login();
     sync::simpandatasinkornisasi(*ctx);  // "Sync Data": the shop's rows, its staff among them
     auto& db = ctx->db();
-    db::deleteSqlite(db, "m_settingan_aplikasi", "where kategori = 'Koneksi'");
-    for (const char* name : {"Online & Offline", "Offline"})
-      db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, 'Koneksi', ?",
-                       {std::string(name), int64_t{koneksi == name ? 1 : 0}});
-    ctx->printer.selected = printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
-    ctx->printer.port = std::to_string(sink.port());
-    ctx->printer.connected = true;
+    lumora::testing::setKoneksi(db, koneksi);
+    lumora::testing::connectPrinter(*ctx, sink.port());
   }
   ~CounterDay() {
     root.reset();
@@ -105,17 +101,8 @@ struct CounterDay {
   HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
   void login() { ASSERT_TRUE(lumora::testing::loginThroughScreen(*root, "retail@lumora.test")); }
   QWidget* top() { return root->dialogs()->topCard(); }
-  void tap(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QApplication::processEvents();
-  }
-  void press(QWidget* in, const QString& text) {
-    ASSERT_NE(in, nullptr);
-    for (auto* b : in->findChildren<QPushButton*>())
-      if (b->text() == text) return tap(b);
-    ADD_FAILURE() << "no button " << text.toStdString();
-  }
+  void tap(QWidget* w) { lumora::testing::tapWidget(w); }
+  void press(QWidget* in, const QString& text) { lumora::testing::pressButton(in, text); }
   // The sidebar's top-menu entry for shifts, whatever it reads now.
   GetViewMaps* openShiftScreen() {
     QWidget* entry = lumora::app::shownChild(home(), "menuAtas_Start Work");

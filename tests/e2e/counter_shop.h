@@ -42,6 +42,8 @@
 #include "support/escpos_sink.h"
 #include "support/recording_qt_ui.h"
 #include "sync/sync_download.h"
+#include "support/shop_steps.h"
+#include "support/started_app.h"
 
 namespace lumora::app {
 
@@ -78,22 +80,13 @@ struct CounterShop {
     setMapTilePattern("");
     root = std::make_unique<MyApp>(*ctx, ui);
     root->resize(1366, 768);
-    auto* splash = new AppSplash(*ctx);
-    root->navigator()->push(splash);
-    QSignalSpy finished(splash, &AppSplash::loadingFinished);
-    root->show();
-    finished.wait(15000);
+    lumora::testing::startWithSplash(*ctx, *root);
     login();
     sync::simpandatasinkornisasi(*ctx);
     if (today) ctx->setClock(std::make_shared<FixedClock>(*today));
     auto& db = ctx->db();
-    db::deleteSqlite(db, "m_settingan_aplikasi", "where kategori = 'Koneksi'");
-    for (const char* name : {"Online & Offline", "Offline"})
-      db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, 'Koneksi', ?",
-                       {std::string(name), int64_t{std::string(name) == "Online & Offline" ? 1 : 0}});
-    ctx->printer.selected = printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
-    ctx->printer.port = std::to_string(sink.port());
-    ctx->printer.connected = true;
+    lumora::testing::setKoneksi(db, "Online & Offline");
+    lumora::testing::connectPrinter(*ctx, sink.port());
   }
   ~CounterShop() {
     root.reset();
@@ -103,26 +96,10 @@ struct CounterShop {
 
   std::string table(const std::string& suffix) const { return "t_" + word + suffix; }
   HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
-  void login() {
-    auto* l = qobject_cast<Login*>(root->navigator()->top());
-    ASSERT_TRUE(l);
-    QTest::keyClicks(l->emailField()->lineEdit(), QString::fromStdString(word + "@lumora.test"));
-    QTest::keyClicks(l->passwordField()->lineEdit(), "demo12345");
-    QTest::mouseClick(l->masukButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home() != nullptr; }, 15000));
-  }
+  void login() { ASSERT_TRUE(lumora::testing::loginThroughScreen(*root, QString::fromStdString(word + "@lumora.test"))); }
   QWidget* top() { return root->dialogs()->topCard(); }
-  void tap(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QApplication::processEvents();
-  }
-  void press(QWidget* in, const QString& text) {
-    ASSERT_NE(in, nullptr);
-    for (auto* b : in->findChildren<QPushButton*>())
-      if (b->text() == text) return tap(b);
-    ADD_FAILURE() << "no button " << text.toStdString();
-  }
+  void tap(QWidget* w) { lumora::testing::tapWidget(w); }
+  void press(QWidget* in, const QString& text) { lumora::testing::pressButton(in, text); }
   void answer(const char* button) {
     ASSERT_TRUE(top());
     tap(top()->findChild<QAbstractButton*>(button));

@@ -33,6 +33,7 @@
 #include "support/escpos_sink.h"
 #include "support/pdf_tools.h"
 #include "support/printing_app.h"
+#include "support/shop_steps.h"
 
 namespace lumora::app {
 namespace {
@@ -84,10 +85,7 @@ TEST(LaporanListsEndToEnd, RetailCashierReportSummaryPrintedAndTheLedger) {
 
   // A closed shift's summary, printed with its lines.
   lumora::testing::EscPosSink sink;
-  ctx.printer.selected = printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
-  ctx.printer.ip_address = "127.0.0.1";
-  ctx.printer.port = std::to_string(sink.port());
-  ctx.printer.connected = true;
+  lumora::testing::connectPrinter(ctx, sink.port());
   QTest::mouseClick(list->rows()[0], Qt::LeftButton);
   QWidget* card = day.top();
   ASSERT_NE(card, nullptr);

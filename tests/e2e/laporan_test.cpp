@@ -43,6 +43,7 @@
 #include "support/recording_qt_ui.h"
 #include "demo_shop.h"
 #include "sync/sync_download.h"
+#include "support/shop_steps.h"
 
 namespace lumora::app {
 namespace {
@@ -131,17 +132,8 @@ struct LedgerDay : DemoShop {
   }
   HomePage* home() { return qobject_cast<HomePage*>(root->navigator()->top()); }
   PageMenu* menu() { return home() ? home()->findChild<PageMenu*>() : nullptr; }
-  void tap(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QApplication::processEvents();
-  }
-  void press(QWidget* in, const QString& text) {
-    ASSERT_NE(in, nullptr);
-    for (auto* b : in->findChildren<QPushButton*>())
-      if (b->text() == text) return tap(b);
-    ADD_FAILURE() << "no button " << text.toStdString();
-  }
+  void tap(QWidget* w) { lumora::testing::tapWidget(w); }
+  void press(QWidget* in, const QString& text) { lumora::testing::pressButton(in, text); }
   void startShift() {
     tap(lumora::app::shownChild(home(), "menuAtas_Start Work"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() && top()->findChild<GetViewMaps*>(); }, 5000));

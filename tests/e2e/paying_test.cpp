@@ -21,6 +21,7 @@
 #include "support/escpos_sink.h"
 #include "support/printing_app.h"
 #include "demo_shop.h"
+#include "support/shop_steps.h"
 
 namespace lumora::app {
 namespace {
@@ -37,10 +38,7 @@ struct PayingShop : DemoShop {
 
   PayingShop() : DemoShop("retail") {
     auto& db = ctx->db();
-    db::deleteSqlite(db, "m_settingan_aplikasi", "where kategori = 'Koneksi'");
-    for (const char* name : {"Online & Offline", "Offline"})
-      db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, 'Koneksi', ?",
-                       {std::string(name), int64_t{std::string(name) == "Online & Offline" ? 1 : 0}});
+    lumora::testing::setKoneksi(db, "Online & Offline");
     ctx->akun.nama_ppn = "PPN";
     ctx->akun.status_ppn = 11;
     ctx->akun.status_work = "ON";  // the cashier is reached only on an open shift; it sells nothing without one
@@ -153,11 +151,7 @@ TEST(PayingEndToEnd, CetakSelesaiPrintsTheSalePaidAtTheScreen) {
   PayingShop shop;
   lumora::testing::EscPosSink sink;
   shop.ctx->printer.usbDir = shop.dir.path() / "usb";
-  shop.ctx->printer.selected =
-      printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
-  shop.ctx->printer.ip_address = "127.0.0.1";
-  shop.ctx->printer.port = std::to_string(sink.port());
-  shop.ctx->printer.connected = true;
+  lumora::testing::connectPrinter(*shop.ctx, sink.port());
   shop.threeProducts();
   std::vector<std::string> names;
   for (const auto& l : shop.cart()) {

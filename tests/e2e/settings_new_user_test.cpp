@@ -54,6 +54,7 @@
 #include "support/printing_app.h"
 #include "support/recording_qt_ui.h"
 #include "sync/sync_download.h"
+#include "support/shop_steps.h"
 
 namespace lumora::app {
 namespace {
@@ -93,9 +94,7 @@ struct NewUser {
     open();
     login();
     sync::simpandatasinkornisasi(*ctx);  // "Sync Data"
-    ctx->printer.selected = printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
-    ctx->printer.port = std::to_string(sink.port());
-    ctx->printer.connected = true;
+    lumora::testing::connectPrinter(*ctx, sink.port());
   }
   ~NewUser() {
     root.reset();

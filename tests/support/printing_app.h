@@ -27,6 +27,7 @@
 #include "support/sale_rows.h"
 #include "support/shop_tables.h"
 #include "support/test_context.h"
+#include "support/shop_steps.h"
 
 namespace lumora::testing {
 
@@ -87,10 +88,7 @@ struct PrintingApp {
 
   // A connected network printer at the loopback port.
   void printerAt(int port) {
-    ctx->printer.selected = printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
-    ctx->printer.ip_address = "127.0.0.1";
-    ctx->printer.port = std::to_string(port);
-    ctx->printer.connected = true;
+    lumora::testing::connectPrinter(*ctx, port);
   }
 
   // Lets pending layouts finish, so a grab shows the settled screen.

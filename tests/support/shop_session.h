@@ -6,6 +6,7 @@
 #include "common/base64.h"
 #include "db/db_helper.h"
 #include "layout/manajemen.h"
+#include "support/shop_settings.h"
 #include "support/dev_server_context.h"
 
 namespace lumora::testing {
@@ -32,12 +33,7 @@ struct ShopSession {
   }
 
   // The two connection rows, the chosen one with status 1.
-  void setKoneksi(const std::string& mode) {
-    db::deleteSqlite(db(), "m_settingan_aplikasi", "where kategori = 'Koneksi'");
-    for (const char* name : {"Online & Offline", "Offline"})
-      db::insertSqlite(db(), "m_settingan_aplikasi", "nama_fild, kategori, status", "?, 'Koneksi', ?",
-                       {std::string(name), int64_t{mode == name ? 1 : 0}});
-  }
+  void setKoneksi(const std::string& mode) { lumora::testing::setKoneksi(db(), mode); }
 
   // A local sale header; answers its local key.
   int64_t addSale(const std::string& kode, int64_t total) {

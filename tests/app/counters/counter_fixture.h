@@ -10,6 +10,7 @@
 #include "app/shell/home_page.h"
 #include "app/shell/page1.h"
 #include "app/shell/workspace_selection_card.h"
+#include "support/shop_steps.h"
 
 namespace lumora::testing {
 
@@ -32,11 +33,7 @@ struct CounterWindow : CashierFixture {
     root->navigator()->push(home);
     showWindow();
   }
-  void tap(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QApplication::processEvents();
-  }
+  void tap(QWidget* w) { lumora::testing::tapWidget(w); }
   void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QTest::keyClick(window(), k, m);
     QApplication::processEvents();

@@ -25,6 +25,7 @@
 #include "support/escpos_sink.h"
 #include "support/printing_app.h"
 #include "support/recording_qt_ui.h"
+#include "support/shop_steps.h"
 
 namespace lumora::app {
 namespace {
@@ -76,16 +77,8 @@ struct ShiftApp {
     return top() ? top()->findChild<GetViewMaps*>() : nullptr;
   }
   void proses(GetViewMaps* s) { tap(s->findChild<QWidget*>("prosesData")); }
-  void tap(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    QApplication::processEvents();
-  }
-  void press(QWidget* in, const QString& text) {
-    for (auto* b : in->findChildren<QPushButton*>())
-      if (b->text() == text) return tap(b);
-    ADD_FAILURE() << "no button " << text.toStdString();
-  }
+  void tap(QWidget* w) { lumora::testing::tapWidget(w); }
+  void press(QWidget* in, const QString& text) { lumora::testing::pressButton(in, text); }
   void settle() {
     for (int i = 0; i < 3; ++i) {
       QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
