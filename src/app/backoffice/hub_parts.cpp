@@ -58,12 +58,7 @@ class TotalCard : public QWidget {
 };
 
 QLabel* whiteLabel(const QString& t, double size, bool bold, const QString& name) {
-  auto* l = new QLabel(t);
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText);
-  l->setFont(sizedFont(size, bold));
-  l->setStyleSheet("color: white; background: transparent;");
-  return l;
+  return textLabel(t, size, bold, Qt::white, name);
 }
 
 }  // namespace

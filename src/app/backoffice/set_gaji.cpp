@@ -32,12 +32,7 @@ using Json = nlohmann::ordered_json;
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* label(const QString& text, double size, bool bold, const QString& color, const QString& name) {
-  auto* l = new QLabel(text);
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText);
-  l->setFont(sizedFont(size, bold));
-  l->setStyleSheet("color: " + color + "; background: transparent;");
-  return l;
+  return textLabel(text, size, bold, QColor(color), name);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/common/theme.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include "common/context.h"
 
@@ -14,6 +15,15 @@ QFont sizedFont(double size, bool bold) {
   f.setPixelSize(std::max(1, static_cast<int>(size + 0.5)));
   f.setBold(bold);
   return f;
+}
+
+QLabel* textLabel(const QString& text, double size, bool bold, const QColor& color, const QString& name) {
+  auto* l = new QLabel(text);
+  if (!name.isEmpty()) l->setObjectName(name);
+  l->setTextFormat(Qt::PlainText);
+  l->setFont(sizedFont(size, bold));
+  l->setStyleSheet("color: " + color.name() + "; background: transparent;");
+  return l;
 }
 
 QString appStyleSheet(const Context& ctx) {

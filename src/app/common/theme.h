@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
+
 namespace lumora {
 class Context;
 }
@@ -13,6 +15,8 @@ QColor themeColor(const Context& ctx);            // setting.color
 QColor themeBackgroundColor(const Context& ctx);  // setting.color_background
 // A font at one of the shared sizes (points as the system counts them, drawn as pixels).
 QFont sizedFont(double size, bool bold = false);
+// A label of plain text (record texts never read as markup) in a shared size, its colour on a clear ground.
+QLabel* textLabel(const QString& text, double size, bool bold, const QColor& color, const QString& name = {});
 // The one stylesheet every screen is styled by, made from the theme colours and shared sizes.
 QString appStyleSheet(const Context& ctx);
 // The body text font the root window hands down to every screen (setting_size.font_sedang).

@@ -1,6 +1,5 @@
 #include "app/counters/set_klinik.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -12,6 +11,7 @@
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_widgets.h"
 #include "app/cashier/transaksi_draft.h"
+#include "app/common/empty_notice.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/images.h"
@@ -172,21 +172,16 @@ void DataAntrianPasien::fill() {
   }
   const auto& holder = counter_.holder();
   if (holder.listAntrian.empty()) {
-    empty_ = new QWidget;
-    empty_->setObjectName("antrianKosong");
-    auto* e = new QVBoxLayout(empty_);
-    e->setContentsMargins(0, 40, 0, 0);
-    auto* words = new QLabel(counters::kSilahkanTambahkanPasien);
-    words->setObjectName("silahkanTambahkanPasien");
-    words->setAlignment(Qt::AlignCenter);
-    words->setStyleSheet("color: #9e9e9e; font-weight: bold;");
-    e->addWidget(words);
     QWidget* picture = hostPicture(ctx_, QString::fromStdString(holder.icon), 160, 160, false);
     picture->setObjectName("antrianKosongIcon");
-    auto* fade = new QGraphicsOpacityEffect(picture);
-    fade->setOpacity(0.3);
-    picture->setGraphicsEffect(fade);
-    e->addWidget(picture, 0, Qt::AlignHCenter);
+    empty_ = emptyNotice(counters::kSilahkanTambahkanPasien, picture,
+                         {.name = "antrianKosong",
+                          .textName = "silahkanTambahkanPasien",
+                          .margins = QMargins(0, 40, 0, 0),
+                          .gap = 0,
+                          .textStyle = "color: #9e9e9e; font-weight: bold;",
+                          .wrap = false})
+                 .box;
     col->insertWidget(0, empty_);
   }
   QWidget* prev = nullptr;

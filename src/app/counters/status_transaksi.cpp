@@ -1,7 +1,6 @@
 #include "app/counters/status_transaksi.h"
 
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/common/empty_notice.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -221,23 +221,11 @@ StatusTransaksi::StatusTransaksi(Context& ctx, std::optional<PageSwitch> onTabTa
   area_->setWidget(content);
   col->addWidget(area_, 1);
 
-  empty_ = new QWidget;
-  empty_->setObjectName("statusEmpty");
-  auto* emptyCol = new QVBoxLayout(empty_);
-  emptyCol->addStretch();
-  emptyText_ = new QLabel(QString("Data ") + kTitle + " Belum Di Tambahkan Atau Tidak Di Temukan");
-  emptyText_->setObjectName("statusEmptyText");
-  emptyText_->setAlignment(Qt::AlignCenter);
-  emptyText_->setWordWrap(true);
-  emptyText_->setFont(sizedFont(sz.font_sedang, true));
-  emptyText_->setStyleSheet("color: #5c6b7f;");
-  emptyCol->addWidget(emptyText_);
-  auto* icon = ImageUrl(q(ctx.options().imageHost) + q(ctx.home.menu_icon), 140, 140, "");
-  auto* fade = new QGraphicsOpacityEffect(icon);
-  fade->setOpacity(0.5);
-  icon->setGraphicsEffect(fade);
-  emptyCol->addWidget(icon, 0, Qt::AlignHCenter);
-  emptyCol->addStretch();
+  const EmptyNotice empty = emptyNotice(QString("Data ") + kTitle + " Belum Di Tambahkan Atau Tidak Di Temukan",
+                                        ImageUrl(q(ctx.options().imageHost) + q(ctx.home.menu_icon), 140, 140, ""),
+                                        listEmptyLook(ctx, "statusEmpty"));
+  empty_ = empty.box;
+  emptyText_ = empty.text;
   col->addWidget(empty_, 1);
   empty_->hide();
 

@@ -1,6 +1,5 @@
 #include "app/forms/list_view_sqlite.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "app/common/empty_notice.h"
 #include "app/common/layouts.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -41,12 +41,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 QLabel* label(const QString& text, double size, bool bold, const QString& color, const QString& name) {
-  auto* l = new QLabel(text);
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText);
-  l->setFont(sizedFont(size, bold));
-  l->setStyleSheet("color: " + color + "; background: transparent;");
-  return l;
+  return textLabel(text, size, bold, QColor(color), name);
 }
 
 // A white rounded card that opens its row when clicked or when Enter is pressed on it.
@@ -304,24 +299,19 @@ void SetListviewSqlite::TampilDatatbel() {
   auto& list = ctx_.listSqliteProvider();
   if (list.rows.empty()) {
     const auto& sz = ctx_.setting_size;
-    empty_ = new QWidget;
-    empty_->setObjectName("listEmpty");
-    auto* col = new QVBoxLayout(empty_);
-    col->setContentsMargins(20, 60, 20, 20);
-    col->setSpacing(16);
-    auto* text = label("Data " + jsonText(menu_, "nama") + "  Belum Di Tambahkan Atau Tidak Di Temukan", sz.font_judul,
-                       false, "#8a8f98", "listEmptyText");
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    col->addWidget(text);
     const int side = static_cast<int>(sz.gambar_kartu);
     PictureView* picture =
         ImageUrl(QString::fromStdString(ctx_.options().imageHost) + jsonText(menu_, "icon"), side, side, "");
     picture->setFailurePicture(assetPath("assets/images/gambar.png"));
-    auto* faded = new QGraphicsOpacityEffect(picture);
-    faded->setOpacity(0.5);
-    picture->setGraphicsEffect(faded);
-    col->addWidget(picture, 0, Qt::AlignHCenter);
+    empty_ = emptyNotice("Data " + jsonText(menu_, "nama") + "  Belum Di Tambahkan Atau Tidak Di Temukan", picture,
+                         {.name = "listEmpty",
+                          .margins = QMargins(20, 60, 20, 20),
+                          .spacing = 16,
+                          .gap = 0,
+                          .textStyle = "color: #8a8f98; background: transparent;",
+                          .font = sizedFont(sz.font_judul),
+                          .fade = 0.5})
+                 .box;
     rowsColumn_->insertWidget(0, empty_);
     return;
   }

@@ -39,13 +39,9 @@ qris::QrMatrix matrixOf(const std::string& text) {
 }
 
 QLabel* line(const QString& text, double size, bool bold, QColor color, const QString& name) {
-  auto* l = new QLabel(text);
-  l->setObjectName(name);
-  l->setFont(sizedFont(size, bold));
+  QLabel* l = textLabel(text, size, bold, color, name);
   l->setAlignment(Qt::AlignCenter);
   l->setWordWrap(true);
-  l->setTextFormat(Qt::PlainText);
-  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
   return l;
 }
 

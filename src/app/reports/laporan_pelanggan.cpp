@@ -1,7 +1,6 @@
 #include "app/reports/laporan_pelanggan.h"
 
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "app/common/empty_notice.h"
 #include "app/common/buttons.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
@@ -56,25 +56,10 @@ void search(Context& ctx, PersonKind kind) {
 
 // The empty notice of a history: the grey text over the faded picture.
 QWidget* emptyHistory(Context& ctx, const QString& text, const QString& picture) {
-  auto* box = new QWidget;
-  box->setObjectName("historyEmpty");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(0, 50, 0, 0);
-  auto* l = new QLabel(text);
-  l->setObjectName("historyEmptyText");
-  l->setAlignment(Qt::AlignCenter);
-  l->setWordWrap(true);
-  l->setStyleSheet("color: grey;");
-  l->setFont(sizedFont(ctx.setting_size.font_sedang));
-  v->addWidget(l);
-  v->addSpacing(20);
   const int side = static_cast<int>((ctx.setting_size.gambar_kartu > 0 ? ctx.setting_size.gambar_kartu : 120) * 2 / 3);
-  QWidget* p = hostPicture(ctx, picture, side, side);
-  auto* faded = new QGraphicsOpacityEffect(p);
-  faded->setOpacity(0.3);
-  p->setGraphicsEffect(faded);
-  v->addWidget(p, 0, Qt::AlignHCenter);
-  return box;
+  return emptyNotice(text, hostPicture(ctx, picture, side, side),
+                     {.name = "historyEmpty", .font = sizedFont(ctx.setting_size.font_sedang)})
+      .box;
 }
 
 // A white card of label " : " value rows.

@@ -31,11 +31,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 QLabel* whiteLabel(const QString& text, double size, bool bold, const char* name) {
-  auto* l = new QLabel(text);
-  l->setObjectName(name);
-  l->setFont(sizedFont(size, bold));
-  l->setStyleSheet("color: white; background: transparent;");
-  return l;
+  return textLabel(text, size, bold, Qt::white, name);
 }
 
 QWidget* loading(const char* name) {

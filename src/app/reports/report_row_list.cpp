@@ -1,6 +1,5 @@
 #include "app/reports/report_row_list.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/common/empty_notice.h"
 #include "app/common/guard.h"
 #include "app/common/list_end.h"
 #include "app/common/images.h"
@@ -91,24 +91,9 @@ void ReportRowList::follow() {
 }
 
 QWidget* ReportRowList::emptyNotice() {
-  auto* box = new QWidget;
-  box->setObjectName(name_ + "Empty");
-  auto* v = new QVBoxLayout(box);
-  v->setContentsMargins(0, 50, 0, 0);
-  auto* text = new QLabel(emptyText_);
-  text->setObjectName(name_ + "EmptyText");
-  text->setAlignment(Qt::AlignCenter);
-  text->setWordWrap(true);
-  text->setStyleSheet("color: grey;");
-  v->addWidget(text);
-  v->addSpacing(20);
   const int side = static_cast<int>(ctx_.setting_size.gambar_kartu > 0 ? ctx_.setting_size.gambar_kartu : 120);
   QWidget* picture = hostPicture(ctx_, QString::fromStdString(ctx_.home.menu_icon), side, side);
-  auto* faded = new QGraphicsOpacityEffect(picture);
-  faded->setOpacity(0.3);
-  picture->setGraphicsEffect(faded);
-  v->addWidget(picture, 0, Qt::AlignHCenter);
-  return box;
+  return app::emptyNotice(emptyText_, picture, {.name = name_ + "Empty"}).box;
 }
 
 void ReportRowList::atEnd() {

@@ -1,6 +1,5 @@
 #include "app/sales/transaksi.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/common/empty_notice.h"
 #include "app/common/layouts.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
@@ -265,25 +265,13 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   area_->setWidget(content);
   col->addWidget(area_, 1);
 
-  empty_ = new QWidget;
-  empty_->setObjectName("transaksiEmpty");
-  auto* emptyCol = new QVBoxLayout(empty_);
-  emptyCol->addStretch();
-  emptyText_ = new QLabel("Data " + param(isi_, "label") + " Belum Di Tambahkan Atau Tidak Di Temukan");
-  emptyText_->setObjectName("transaksiEmptyText");
-  emptyText_->setTextFormat(Qt::PlainText);
-  emptyText_->setAlignment(Qt::AlignCenter);
-  emptyText_->setWordWrap(true);
-  emptyText_->setFont(sizedFont(sz.font_sedang, true));
-  emptyText_->setStyleSheet("color: #5c6b7f;");
-  emptyCol->addWidget(emptyText_);
   const int picture = 160;
-  auto* icon = ImageUrl(QString::fromStdString(ctx.options().imageHost) + fallbackIcon(), picture, picture, "");
-  auto* fade = new QGraphicsOpacityEffect(icon);
-  fade->setOpacity(0.5);
-  icon->setGraphicsEffect(fade);
-  emptyCol->addWidget(icon, 0, Qt::AlignHCenter);
-  emptyCol->addStretch();
+  const EmptyNotice empty =
+      emptyNotice("Data " + param(isi_, "label") + " Belum Di Tambahkan Atau Tidak Di Temukan",
+                  ImageUrl(QString::fromStdString(ctx.options().imageHost) + fallbackIcon(), picture, picture, ""),
+                  listEmptyLook(ctx, "transaksiEmpty"));
+  empty_ = empty.box;
+  emptyText_ = empty.text;
   col->addWidget(empty_, 1);
   empty_->hide();
 

@@ -33,11 +33,8 @@ namespace lumora::app {
 namespace {
 
 QLabel* whiteText(const QString& text, double size, bool bold, const QString& name) {
-  auto* l = new QLabel(text);
-  l->setObjectName(name);
+  QLabel* l = textLabel(text, size, bold, Qt::white, name);
   l->setWordWrap(true);
-  l->setFont(sizedFont(size, bold));
-  l->setStyleSheet("color: white; background: transparent;");
   return l;
 }
 
