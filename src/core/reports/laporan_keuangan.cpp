@@ -150,6 +150,8 @@ std::string ssetLabel(const LedgerLine& line, int group, const std::string& word
   return label;
 }
 
+bool labelReadsIds(int group) { return group == 2 || group == 4 || group == 5; }
+
 int ledgerSign(const std::string& status, const std::string& statusTransaksi) {
   return (status == sales::kKeluar) != (statusTransaksi == sales::kKredit) ? -1 : 1;
 }
@@ -223,7 +225,8 @@ std::string ledgerColumns(const std::string& p) {
 }
 
 void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValues& values,
-                     const std::vector<std::string>& extraColumns, const std::function<void(const LedgerLine&)>& fn) {
+                     const std::vector<std::string>& extraColumns, const std::function<void(const LedgerLine&)>& fn,
+                     bool ids) {
   // Stepped in place: a month of lines is read without a row list of named members.
   static const char* const kColumns[] = {"id_jenis_transaksi", "id_jasa", "id_produk", "nama_transaksi",
                                          "jenis_pembayaran", "created_at", "status", "status_transaksi",
@@ -250,8 +253,10 @@ void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValu
       else into.assign(r.text(at[k]));
     };
     line.jenis = kindOf(value(0));
-    take(1, line.idJasa);
-    take(2, line.idProduk);
+    if (ids) {  // each column read is a call into SQLite: a month of lines skips two per line when it can
+      take(1, line.idJasa);
+      take(2, line.idProduk);
+    }
     take(3, line.nama);
     take(4, line.pembayaran);
     take(5, line.createdAt);
@@ -311,7 +316,7 @@ std::vector<Row> setgetData(Context& ctx, const db::SqlValues& kinds, const Json
     if (byPayment) values.push_back(payment);
     values.insert(values.end(), where.values.begin(), where.values.end());
     readLedgerLines(db, ledgerStatement(table, kinds.size(), byStatus, byPayment, where.sql), values, {},
-                    [&](const LedgerLine& l) { rows.add(l); });
+                    [&](const LedgerLine& l) { rows.add(l); }, labelReadsIds(rows.group()));
   }
   return rows.finish();
 }
