@@ -127,7 +127,13 @@ bool parseDateTimeMinutes(const std::string& text, LocalTime& out) {
 std::string UbahDateTime3(const std::string& text) {
   LocalTime t;
   if (!parseDateTimeMinutes(text, t)) return "";
-  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}", t.day, t.month, t.year, t.hour, t.minute);
+  // Parsed fields are in range (a four-digit year), so the digits go straight in: ledgers show
+  // this for every line.
+  auto d = [](int v) { return static_cast<char>('0' + v); };
+  const char out[16] = {d(t.day / 10),  d(t.day % 10),   '/', d(t.month / 10), d(t.month % 10), '/',
+                        d(t.year / 1000), d(t.year / 100 % 10), d(t.year / 10 % 10), d(t.year % 10), ' ',
+                        d(t.hour / 10), d(t.hour % 10), ':', d(t.minute / 10), d(t.minute % 10)};
+  return std::string(out, sizeof out);
 }
 
 LocalTime addCalendar(const LocalTime& t, int years, int months, int days, int hours, int minutes,

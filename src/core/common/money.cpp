@@ -41,12 +41,17 @@ std::string formatCurrency(double amount) {
 }
 
 // The whole part of formatCurrency, written straight into one string: reports format it for every row.
-std::string rupiah(double amount) {
+void appendRupiah(std::string& out, double amount) {
   int64_t cents = scaledHalfEven(amount, 100);
   bool negative = cents < 0;
   uint64_t abs = static_cast<uint64_t>(negative ? -cents : cents);
-  std::string out = negative ? "-Rp" : "Rp";
+  out += negative ? "-Rp" : "Rp";
   appendGrouped(out, abs / 100, '.');
+}
+
+std::string rupiah(double amount) {
+  std::string out;
+  appendRupiah(out, amount);
   return out;
 }
 

@@ -80,7 +80,7 @@ std::vector<Row> kasirLedgerRows(Context& ctx) {
   if (byPayment) values.push_back(payment);
   LedgerRows rows(setStatusCode(ctx.pos.tabel_kode), ctx.pos.tabel_kode);
   readLedgerLines(db, kasirLedgerStatement(table, byPayment), values, {"kasir_nama", "kasir_shift"},
-                  [&](const LedgerLine& l) { rows.add(l); });
+                  [&](const LedgerLine& l) { rows.add(l); }, labelReadsIds(rows.group()));
   return rows.finish(2);
 }
 

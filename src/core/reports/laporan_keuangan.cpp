@@ -1,6 +1,7 @@
 #include "reports/laporan_keuangan.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -97,7 +98,10 @@ std::vector<std::string> ledgerHeaders() {
 }
 std::vector<std::string> ledgerWidths() { return {"S", "L", "K", "M", "M", "M", "M"}; }
 
-std::string ssetLabel(const LedgerLine& line, int group, const std::string& word) {
+namespace {
+
+// The label of ssetLabel without a string of its own; kind 6 adds the line's status_transaksi after it.
+std::string_view kindLabel(const LedgerLine& line, int group, const std::string& word) {
   switch (line.jenis) {
     case 1:
     case 2:
@@ -109,7 +113,7 @@ std::string ssetLabel(const LedgerLine& line, int group, const std::string& word
     case 5:
       return "Pembelian Produk";
     case 6:
-      return "Inventori Produk " + line.statusTransaksi;
+      return "Inventori Produk ";
     case 7:
       if (group == 2) {
         if (isSet(line.idJasa)) return "Layanan Jasa ";
@@ -137,6 +141,16 @@ std::string ssetLabel(const LedgerLine& line, int group, const std::string& word
       return "";
   }
 }
+
+}  // namespace
+
+std::string ssetLabel(const LedgerLine& line, int group, const std::string& word) {
+  std::string label(kindLabel(line, group, word));
+  if (line.jenis == 6) label += line.statusTransaksi;
+  return label;
+}
+
+bool labelReadsIds(int group) { return group == 2 || group == 4 || group == 5; }
 
 int ledgerSign(const std::string& status, const std::string& statusTransaksi) {
   return (status == sales::kKeluar) != (statusTransaksi == sales::kKredit) ? -1 : 1;
@@ -168,24 +182,27 @@ int64_t wholeAmount(const Json& value) {
 void LedgerRows::add(const LedgerLine& line) {
   const int sign = ledgerSign(line.status, line.statusTransaksi);
   const int64_t harga = sign * line.harga, total = sign * line.total;
-  // Built in place at its full size: a month of lines makes tens of thousands of these.
+  // Built in place at its full size, each cell written once into its own string: a month of lines
+  // makes tens of thousands of these.
   Row& row = rows_.emplace_back();
   row.reserve(7 + line.extra.size());
   row.push_back(std::to_string(rows_.size()));
-  std::string label;
-  const std::string kind = ssetLabel(line, group_, word_);
-  label.reserve(kind.size() + 1 + line.nama.size());
+  const std::string_view kind = kindLabel(line, group_, word_);
+  std::string& label = row.emplace_back();
+  const bool inventori = line.jenis == 6;
+  label.reserve(kind.size() + (inventori ? line.statusTransaksi.size() : 0) + 1 + line.nama.size());
   label += kind;
+  if (inventori) label += line.statusTransaksi;
   label += ' ';
   label += line.nama;
-  row.push_back(std::move(label));
   row.push_back(line.pembayaran);
-  std::string amount = std::to_string(line.jumlah);
+  std::string& amount = row.emplace_back();
+  char digits[24];
+  amount.assign(digits, std::to_chars(digits, digits + sizeof digits, line.jumlah).ptr);
   amount += " x ";
-  amount += rupiah(static_cast<double>(harga));
-  row.push_back(std::move(amount));
+  appendRupiah(amount, static_cast<double>(harga));
   row.push_back(UbahDateTime3(line.createdAt));
-  row.push_back(rupiah(static_cast<double>(total)));
+  appendRupiah(row.emplace_back(), static_cast<double>(total));
   row.push_back(line.statusTransaksi);
   row.insert(row.end(), line.extra.begin(), line.extra.end());
   jumlah_ += line.jumlah;
@@ -208,7 +225,8 @@ std::string ledgerColumns(const std::string& p) {
 }
 
 void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValues& values,
-                     const std::vector<std::string>& extraColumns, const std::function<void(const LedgerLine&)>& fn) {
+                     const std::vector<std::string>& extraColumns, const std::function<void(const LedgerLine&)>& fn,
+                     bool ids) {
   // Stepped in place: a month of lines is read without a row list of named members.
   static const char* const kColumns[] = {"id_jenis_transaksi", "id_jasa", "id_produk", "nama_transaksi",
                                          "jenis_pembayaran", "created_at", "status", "status_transaksi",
@@ -228,15 +246,17 @@ void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValu
       for (const auto& c : extraColumns) at.push_back(find(c));
     }
     auto value = [&](size_t k) { return at[k] < 0 ? Json() : r.value(at[k]); };
-    // A text is read in place into the line's own string, whose room the next line reuses; a number
-    // reads as SQLite writes it, which is how the value would print.
+    // A text is read in place into the line's own string, whose room the next line reuses (NULL reads
+    // empty); a number reads as SQLite writes it, which is how the value would print.
     auto take = [&](size_t k, std::string& into) {
-      if (at[k] < 0 || r.isNull(at[k])) into.clear();
+      if (at[k] < 0) into.clear();
       else into.assign(r.text(at[k]));
     };
     line.jenis = kindOf(value(0));
-    take(1, line.idJasa);
-    take(2, line.idProduk);
+    if (ids) {  // each column read is a call into SQLite: a month of lines skips two per line when it can
+      take(1, line.idJasa);
+      take(2, line.idProduk);
+    }
     take(3, line.nama);
     take(4, line.pembayaran);
     take(5, line.createdAt);
@@ -296,7 +316,7 @@ std::vector<Row> setgetData(Context& ctx, const db::SqlValues& kinds, const Json
     if (byPayment) values.push_back(payment);
     values.insert(values.end(), where.values.begin(), where.values.end());
     readLedgerLines(db, ledgerStatement(table, kinds.size(), byStatus, byPayment, where.sql), values, {},
-                    [&](const LedgerLine& l) { rows.add(l); });
+                    [&](const LedgerLine& l) { rows.add(l); }, labelReadsIds(rows.group()));
   }
   return rows.finish();
 }

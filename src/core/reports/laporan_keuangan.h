@@ -48,6 +48,8 @@ struct LedgerLine {
 
 // ssetLabel: the kind label of a line, by the shop's business group and word.
 std::string ssetLabel(const LedgerLine& line, int group, const std::string& word);
+// Whether ssetLabel reads a line's id_jasa and id_produk in the group (service, clinic and rental shops).
+bool labelReadsIds(int group);
 // -1 when exactly one holds: status "KELUAR", status_transaksi "Kredit"; else 1.
 int ledgerSign(const std::string& status, const std::string& statusTransaksi);
 
@@ -59,6 +61,7 @@ int64_t wholeAmount(const Json& value);
 class LedgerRows {
  public:
   LedgerRows(int group, std::string word) : group_(group), word_(std::move(word)) {}
+  int group() const { return group_; }
   void add(const LedgerLine& line);
   // The rows with the total row last; extraCells empty cells close the total row.
   std::vector<Row> finish(size_t extraCells = 0);
@@ -72,9 +75,11 @@ class LedgerRows {
 
 // Reads the lines of a statement whose columns include id_jenis_transaksi, id_jasa, id_produk,
 // nama_transaksi, jenis_pembayaran, jumlah, harga, total, status, status_transaksi, created_at and
-// then the named extra columns; hands each to fn in statement order.
+// then the named extra columns; hands each to fn in statement order. Without ids, id_jasa and
+// id_produk are left empty (for labels that do not read them).
 void readLedgerLines(db::Database& db, const std::string& sql, const db::SqlValues& values,
-                     const std::vector<std::string>& extraColumns, const std::function<void(const LedgerLine&)>& fn);
+                     const std::vector<std::string>& extraColumns, const std::function<void(const LedgerLine&)>& fn,
+                     bool ids = true);
 
 // The line columns of a ledger read, without a table prefix.
 std::string ledgerColumns(const std::string& prefix = "");

@@ -55,6 +55,11 @@ TEST(LedgerLabel, EveryKindByBusinessGroup) {
     l.idProduk = c.produk;
     l.statusTransaksi = c.status;
     EXPECT_EQ(ssetLabel(l, c.group, c.word), c.label) << c.kind << " " << c.word << " " << c.jasa << "/" << c.produk;
+    if (!labelReadsIds(c.group)) {  // the ledgers leave the ids unread there
+      l.idJasa.clear();
+      l.idProduk.clear();
+      EXPECT_EQ(ssetLabel(l, c.group, c.word), c.label) << c.kind << " " << c.word << " without ids";
+    }
   }
 }
 
