@@ -7,7 +7,8 @@
 // (raw_plain_ms). Each label names the indexes its plan uses; LUMORA_BENCH_DETAIL=1 prints the whole
 // query plans. The raw baseline of a sub-report steps the same statement over the same rows and reads
 // each text cell; the app also writes every number cell as grouped text into the row list the table
-// shows, work the baseline does not do (about a microsecond a row of 50,000).
+// shows, work the baseline does not do. Most of that gap is the first touch of the rows' memory (15 to
+// 22 MB for 50,000 rows), which the allocator hands back to the system when the rows are freed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,7 +112,8 @@ void BM_ItemLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemLabel)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Ten statement lines; the last reads its lines through a stored condition.
+// Ten statement lines; the last has a stored condition over the payment kind, which the monthly sums
+// answer as the lines would.
 const Json& labaRugiIsi() {
   static const Json isi = [] {
     Json out = Json::array();
