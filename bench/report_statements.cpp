@@ -7,7 +7,8 @@
 // (raw_plain_ms). Each label names the indexes its plan uses; LUMORA_BENCH_DETAIL=1 prints the whole
 // query plans. The raw baseline of a sub-report steps the same statement over the same rows and reads
 // each text cell; the app also writes every number cell as grouped text into the row list the table
-// shows, work the baseline does not do (about a microsecond a row of 50,000).
+// shows, work the baseline does not do. Most of that gap is the first touch of the rows' memory (15 to
+// 22 MB for 50,000 rows), which the allocator hands back to the system when the rows are freed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -111,7 +112,8 @@ void BM_ItemLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemLabel)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Ten statement lines; the last reads its lines through a stored condition.
+// Ten statement lines; the last has a stored condition over the payment kind, which the monthly sums
+// answer as the lines would.
 const Json& labaRugiIsi() {
   static const Json isi = [] {
     Json out = Json::array();
@@ -132,32 +134,17 @@ const Json& labaRugiIsi() {
 
 // The statements spanSum runs for one condition over a span of months, as raw text and values.
 void spanStatements(std::vector<std::pair<std::string, Values>>& out, const std::string& cond, const Values& values,
-                    const std::string& from, const std::string& to, const std::string& fromDay,
-                    const std::string& toDay, bool where) {
+                    const std::string& from, const std::string& to) {
   const std::string months = reports::ledgerMonthsTable(kLog);
-  if (!where) {
-    out.push_back({"select 1 from sqlite_master where type = 'trigger' and name = ?", {months + "_ai"}});
-    std::string sql = "select ifnull(sum(total), 0) total, ifnull(sum(tak_bulat), 0) tak_bulat, ifnull(sum(n_total), 0) n "
-                      "from " + months + " where " + cond;
-    Values v = values;
-    if (!from.empty()) {
-      sql += " and bulan >= ? and bulan <= ?";
-      v.emplace_back(from);
-      v.emplace_back(to);
-    }
-    out.push_back({sql, v});
-    return;
-  }
-  std::string sql = "select ifnull(sum(total), 0) total from " + std::string(kLog) + " where " + cond;
+  out.push_back({"select 1 from sqlite_master where type = 'trigger' and name = ?", {months + "_ai"}});
+  std::string sql = "select ifnull(sum(total), 0) total, ifnull(sum(tak_bulat), 0) tak_bulat, ifnull(sum(n_total), 0) n "
+                    "from " + months + " where " + cond;
   Values v = values;
-  if (!fromDay.empty()) {
-    sql += " and tgl >= ? and tgl < ?";
-    v.emplace_back(fromDay);
-    v.emplace_back(toDay);
+  if (!from.empty()) {
+    sql += " and bulan >= ? and bulan <= ?";
+    v.emplace_back(from);
+    v.emplace_back(to);
   }
-  sql += " and (jenis_pembayaran = ? or jenis_pembayaran = ?)";
-  v.emplace_back(std::string("TUNAI"));
-  v.emplace_back(std::string("NON TUNAI"));
   out.push_back({sql, v});
 }
 
@@ -175,17 +162,20 @@ void BM_LabaRugi(benchmark::State& state) {
   }
   const std::string from = span == 0 ? "2026-05" : span == 1 ? "2026-01" : "",
                     to = span == 0 ? "2026-05" : span == 1 ? "2026-12" : "";
-  const std::string fromDay = from.empty() ? "" : from + "-01",
-                    toDay = span == 0 ? "2026-06-01" : span == 1 ? "2027-01-01" : "";
   std::vector<std::pair<std::string, Values>> same, plain;
   for (const auto& line : labaRugiIsi()) {
     const int64_t kind = line["id_jenis_transaksi"].get<int64_t>();
-    const Values v = {kind, std::string("Tersimpan"), std::string("Lunas")};
-    spanStatements(same, "id_jenis_transaksi in (?) and status_transaksi in (?, ?)", v, from, to, fromDay, toDay,
-                   kind == 13);
+    Values v = {kind, std::string("Tersimpan"), std::string("Lunas")};
+    std::string cond = "id_jenis_transaksi in (?) and status_transaksi in (?, ?)";
+    if (kind == 13) {  // its "where" names grouping columns only: the monthly sums answer it too
+      cond += " and (jenis_pembayaran = ? or jenis_pembayaran = ?)";
+      v.emplace_back(std::string("TUNAI"));
+      v.emplace_back(std::string("NON TUNAI"));
+    }
+    spanStatements(same, cond, v, from, to);
     std::string sql = "select ifnull(sum(total), 0) total from " + std::string(kLog) +
                       " where id_jenis_transaksi = ? and status_transaksi in (?, ?)";
-    Values pv = v;
+    Values pv = {kind, std::string("Tersimpan"), std::string("Lunas")};
     if (span == 0) {
       sql += " and strftime('%m', tgl) = ?";
       pv.emplace_back(std::string("05"));
@@ -202,7 +192,8 @@ void BM_LabaRugi(benchmark::State& state) {
   const std::string monthly = "select sum(total) from " + reports::ledgerMonthsTable(kLog) +
                              " where id_jenis_transaksi in (7) and bulan >= '2026-05'";
   state.SetLabel("[" + servingIndexes(shop, monthly, {}) + "; the line with a where: " +
-                 servingIndexes(shop, same.back().first, sqlValues(same.back().second)) + "]");
+                 servingIndexes(shop, same.back().first, sqlValues(same.back().second)) + " on " +
+                 (same.back().first.find("_rekap_bulan") != std::string::npos ? "the monthly sums" : "the lines") + "]");
   plan(shop, monthly, {});
 }
 BENCHMARK(BM_LabaRugi)
@@ -223,7 +214,7 @@ void BM_PajakTahun(benchmark::State& state) {
   std::vector<std::pair<std::string, Values>> same, plain;
   for (int m = 1; m <= 12; ++m) {
     const std::string month = fmt::format("2026-{:02}", m);
-    spanStatements(same, cond, {}, month, month, "", "", false);
+    spanStatements(same, cond, {}, month, month);
     plain.push_back({"select ifnull(sum(total), 0) total from " + std::string(kLog) + " where " + cond +
                          " and strftime('%m', tgl) = ? and strftime('%Y', tgl) = ?",
                      {fmt::format("{:02}", m), std::string("2026")}});
@@ -248,11 +239,11 @@ void BM_SaldoKasBulan(benchmark::State& state) {
   std::vector<std::pair<std::string, Values>> same, plain;
   for (const char* x : {"TUNAI", "NON TUNAI"}) {
     const Values v = {std::string(x)};
-    spanStatements(same, "id_jenis_transaksi = 10 and jenis_pembayaran = ?", v, "", "", "", "", false);
-    spanStatements(same, masuk, v, "2023-01", "2026-04", "", "", false);
-    spanStatements(same, keluar + " and id_jenis_transaksi != 10", v, "2023-01", "2026-04", "", "", false);
-    spanStatements(same, masuk, v, "2026-05", "2026-05", "", "", false);
-    spanStatements(same, keluar, v, "2026-05", "2026-05", "", "", false);
+    spanStatements(same, "id_jenis_transaksi = 10 and jenis_pembayaran = ?", v, "", "");
+    spanStatements(same, masuk, v, "2023-01", "2026-04");
+    spanStatements(same, keluar + " and id_jenis_transaksi != 10", v, "2023-01", "2026-04");
+    spanStatements(same, masuk, v, "2026-05", "2026-05");
+    spanStatements(same, keluar, v, "2026-05", "2026-05");
     const std::string t = std::string(kLog);
     plain.push_back({"select ifnull(sum(total), 0) total from " + t + " where id_jenis_transaksi = 10 and jenis_pembayaran = ?", v});
     plain.push_back({"select ifnull(sum(total), 0) total from " + t + " where " + masuk +

@@ -137,7 +137,17 @@ LabaRugiData labaRugiData(Context& ctx, const Json& isi) {
           cond += " and jenis_pembayaran = ?";
           values.push_back(bayar);
         }
-        total = spanSum(ctx, cond, values, span, where.sql, where.values);
+        // A "where" over the grouping columns is answered by the monthly sums too, so all time
+        // stays a few rows per month instead of every line of the kind.
+        StoredCondition overLines = where;
+        if (!where.sql.empty()) {
+          if (auto over = monthlyCondition(ctx.db(), table, member(line, "where").get<std::string>())) {
+            cond += " and " + over->sql;
+            values.insert(values.end(), over->values.begin(), over->values.end());
+            overLines = {};
+          }
+        }
+        total = spanSum(ctx, cond, values, span, overLines.sql, overLines.values);
       }
       if (status == "PENDAPATAN")
         pendapatan.emplace_back(entryText(line, "label"), total);

@@ -85,6 +85,11 @@ int subReportOf(ItemKind kind, const std::string& label) {
   return -1;
 }
 
+// The shop's table of the kind's items.
+std::string itemTable(Context& ctx, ItemKind kind) {
+  return sales::shopTable(ctx, kind == ItemKind::produk ? "_produk" : kind == ItemKind::menu ? "_menu" : "_service");
+}
+
 // Columns that are shown as they are (no, the code and the name are the rest).
 size_t textColumns(ItemKind kind) { return kind == ItemKind::jasa ? 2 : 3; }
 
@@ -389,11 +394,8 @@ ItemStatement itemStatement(Context& ctx, ItemKind kind, const db::SqlValues& ki
   Filters f{slots.getDateku("1"), slots.getDateku("2"), slots.getSpinnertxt("4"), slots.getSpinnertxt("5"),
             statusWords(entry), kinds};
   auto& db = ctx.db();
-  for (const char* t : {"_transaksi_log", kind == ItemKind::produk ? "_produk"
-                                          : kind == ItemKind::menu ? "_menu"
-                                                                   : "_service"})
-    if (db::tableColumnNames(db, sales::shopTable(ctx, t)).empty())
-      throw ReportError("the shop has no table for the report");
+  for (const std::string& t : {sales::shopTable(ctx, "_transaksi_log"), itemTable(ctx, kind)})
+    if (db::tableColumnNames(db, t).empty()) throw ReportError("the shop has no table for the report");
   if (kind == ItemKind::jasa && db::tableColumnNames(db, sales::shopTable(ctx, "_transaksi_teknisi")).empty())
     throw ReportError("the shop has no worker table");
   return kind == ItemKind::produk ? produkStatement(ctx, which, f, order)
@@ -406,15 +408,22 @@ std::vector<Row> itemRows(Context& ctx, ItemKind kind, const db::SqlValues& kind
   const auto headers = itemHeaders(kind, entryText(entry, "label"));
   if (headers.empty()) return rows;
   const ItemStatement st = itemStatement(ctx, kind, kinds, entry);
+  // A sub-report has at most one row per item: the list is sized once instead of grown by copies
+  // of tens of thousands of rows.
+  const auto count = ctx.db().query("select count(*) n from " + itemTable(ctx, kind)).at(0)["n"];
+  if (count.is_number_integer()) rows.reserve(count.get<size_t>());
   const size_t texts = textColumns(kind) - 1, n = headers.size() - 1;
   ctx.db().each(st.sql, st.values, [&](const db::Database::RowReader& r) {
-    Row row;
-    row.reserve(n + 1);
-    row.push_back(std::to_string(rows.size() + 1));
-    for (size_t c = 0; c < n; ++c)
-      row.push_back(c < texts ? std::string(r.text(static_cast<int>(c)))
-                              : shell::groupedWhole(cellNumber(r, static_cast<int>(c))));
-    rows.push_back(std::move(row));
+    // Each row is made at its full size and its cells written in place.
+    Row& row = rows.emplace_back(n + 1);
+    row[0] = std::to_string(rows.size());
+    for (size_t c = 0; c < n; ++c) {
+      const int column = static_cast<int>(c);
+      if (c < texts)
+        row[c + 1].assign(r.text(column));
+      else
+        row[c + 1] = shell::groupedWhole(cellNumber(r, column));
+    }
   });
   return rows;
 }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace lumora::reports {
@@ -32,6 +34,46 @@ std::string applyLine(const std::string& sums, const std::string& row, const cha
       "ON CONFLICT (k) DO UPDATE SET total = total + excluded.total, n_total = n_total + excluded.n_total, "
       "n = n + excluded.n, tak_bulat = tak_bulat + excluded.tak_bulat;",
       sums, columns, values, sign, row);
+}
+
+// SQLite's affinity of a declared column type.
+enum class Affinity { integer, text, blob, real, numeric };
+
+Affinity affinityOf(std::string type) {
+  for (auto& ch : type) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  auto has = [&](const char* word) { return type.find(word) != std::string::npos; };
+  if (has("INT")) return Affinity::integer;
+  if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::text;
+  if (has("BLOB") || type.empty()) return Affinity::blob;
+  if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::real;
+  return Affinity::numeric;
+}
+
+std::string lowered(std::string s) {
+  for (auto& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// Whether each leaf names a grouping column and compares values the column's affinity leaves as they
+// are (a LIKE reads text either way; IS NULL compares nothing).
+bool sumsAnswer(const db::ConditionNode& c, const std::vector<std::pair<std::string, Affinity>>& columns) {
+  using Kind = db::ConditionNode::Kind;
+  if (c.kind == Kind::all || c.kind == Kind::any) {
+    for (const auto& child : c.children)
+      if (!sumsAnswer(child, columns)) return false;
+    return true;
+  }
+  const std::string name = lowered(c.column);
+  if (std::find(std::begin(kKeys), std::end(kKeys), name) == std::end(kKeys)) return false;
+  const auto column = std::find_if(columns.begin(), columns.end(), [&](const auto& k) { return k.first == name; });
+  if (column == columns.end()) return false;
+  if (c.kind == Kind::like || c.kind == Kind::isNull || column->second == Affinity::blob) return true;
+  const bool text = column->second == Affinity::text;
+  for (const auto& v : c.values)
+    if (text ? !std::holds_alternative<std::string>(v)
+             : !(std::holds_alternative<int64_t>(v) || std::holds_alternative<double>(v)))
+      return false;
+  return true;
 }
 
 bool hasTrigger(db::Database& db, const std::string& name) {
@@ -100,6 +142,21 @@ std::optional<int64_t> monthlySum(db::Database& db, const std::string& linesTabl
   if (r["n"].get<int64_t>() == 0) return 0;
   if (r["total"].is_number_integer()) return r["total"].get<int64_t>();
   return static_cast<int64_t>(std::llround(r["total"].get<double>()));
+}
+
+std::optional<db::BoundCondition> monthlyCondition(db::Database& db, const std::string& linesTable,
+                                                   const std::string& condition) {
+  const auto parsed = db::parseCondition(condition);
+  if (!parsed) return std::nullopt;
+  std::vector<std::pair<std::string, Affinity>> columns;
+  for (const auto& c : db.query("select name, type from pragma_table_info(?)", {linesTable}))
+    columns.emplace_back(lowered(c["name"].get<std::string>()),
+                         affinityOf(c["type"].is_string() ? c["type"].get<std::string>() : ""));
+  if (!sumsAnswer(*parsed, columns)) return std::nullopt;
+  auto bound = db::bindCondition(*parsed, [](const std::string&) { return true; });
+  if (!bound) return std::nullopt;
+  bound->sql = "(" + bound->sql + ")";
+  return bound;
 }
 
 }  // namespace lumora::reports

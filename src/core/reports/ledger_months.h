@@ -7,6 +7,7 @@
 #include <string>
 
 #include "db/database.h"
+#include "db/sql_condition.h"
 
 namespace lumora::reports {
 
@@ -27,5 +28,13 @@ bool ledgerMonthsKept(db::Database& db, const std::string& linesTable);
 // sums the lines, so floating-point order never shows).
 std::optional<int64_t> monthlySum(db::Database& db, const std::string& linesTable, const std::string& condition,
                                   const db::SqlValues& values = {});
+
+// A stored condition of a report line (its text, already checked over the line table) as a condition
+// over the sums, when the sums answer it exactly as the lines would: every column it names is a
+// grouping column, and each value it compares already has the type the line column's affinity would
+// give it (the sums keep each value as it was stored, without an affinity of their own). Nothing
+// otherwise, and the caller reads the lines.
+std::optional<db::BoundCondition> monthlyCondition(db::Database& db, const std::string& linesTable,
+                                                   const std::string& condition);
 
 }  // namespace lumora::reports

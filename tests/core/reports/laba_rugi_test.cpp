@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 #include "common/dates.h"
 #include "layout/layout_records.h"
@@ -271,6 +272,62 @@ TEST(PeriodStatements, EqualThePlainStatementsOverARandomLedger) {
                                          {std::string(x), mm, std::string(year)}));
         }
       }
+  });
+}
+
+// A line's stored condition is read from the monthly sums only where they answer it as the lines
+// would; a value the line column's affinity would convert (or a column the sums lack) reads the lines.
+TEST(PeriodStatements, StoredConditionsFromTheSumsOnlyWhereTheyAnswerAlike) {
+  StatementShop s;
+  std::mt19937 rng(7);
+  const char* pays[] = {"TUNAI", "NON TUNAI", "", "1", nullptr};
+  const char* states[] = {"Tersimpan", "Lunas", "Kredit"};
+  for (int i = 0; i < 300; ++i) {
+    char tgl[11];
+    std::snprintf(tgl, sizeof tgl, "%04d-%02d-%02d", 2023 + static_cast<int>(rng() % 3), 1 + static_cast<int>(rng() % 12),
+                  1 + static_cast<int>(rng() % 28));
+    const char* pay = pays[rng() % 5];
+    s.insert("_transaksi_log", {{"id_jenis_transaksi", rng() % 2 ? 7 : 1}, {"status", rng() % 2 ? "MASUK" : "KELUAR"},
+                                {"status_transaksi", states[rng() % 3]}, {"jenis_pembayaran", pay ? Json(pay) : Json()},
+                                {"tgl", tgl}, {"total", static_cast<int64_t>(rng() % 90000) - 10000}});
+  }
+  struct Case {
+    const char* where;
+    bool fromSums;
+  };
+  const Case cases[] = {
+      {"jenis_pembayaran = 'TUNAI' or jenis_pembayaran = 'NON TUNAI'", true},
+      {"JENIS_PEMBAYARAN <> 'TUNAI'", true},
+      {"jenis_pembayaran is null or status like 'mas%'", true},
+      {"status_transaksi not in ('Kredit') and (id_jenis_transaksi between 1 and 6 or status = 'KELUAR')", true},
+      {"id_jenis_transaksi = true", true},
+      {"id_jenis_transaksi = 7.0", true},
+      // The lines compare the text '7' as the number 7, and the number 1 as the text '1'.
+      {"id_jenis_transaksi = '7'", false},
+      {"jenis_pembayaran = 1", false},
+      {"jenis_pembayaran in ('TUNAI', 1)", false},
+      {"total > 20000", false},
+      {"tgl >= '2024-06-01'", false},
+  };
+  const std::string log = s.log();
+  s.bothWays([&] {
+    for (const auto& c : cases) {
+      if (ledgerMonthsKept(s->db(), log)) EXPECT_EQ(monthlyCondition(s->db(), log, c.where).has_value(), c.fromSums) << c.where;
+      Json isi = Json::array();
+      isi.push_back({{"label", "Baris"}, {"id_jenis_transaksi", {7, 1}}, {"status_transaksi", {"Tersimpan", "Lunas"}},
+                     {"status", "PENDAPATAN"}, {"where", c.where}});
+      for (const auto& [bulan, tahun, period] :
+           {std::tuple{"Maret", "2024", " and strftime('%Y-%m', tgl) = '2024-03'"},
+            std::tuple{kSemuaBulan, "2024", " and strftime('%Y', tgl) = '2024'"},
+            std::tuple{"Juni", kSemuaTahun, " and strftime('%m', tgl) = '06'"}, std::tuple{kSemuaBulan, kSemuaTahun, ""}}) {
+        s.slots(bulan, tahun);
+        const int64_t want =
+            s->db().query("select ifnull(sum(total), 0) n from " + log +
+                          " where id_jenis_transaksi in (7, 1) and status_transaksi in ('Tersimpan', 'Lunas')" + period +
+                          " and (" + c.where + ")")[0]["n"].get<int64_t>();
+        EXPECT_EQ(labaRugiData(*s, isi).pendapatan, static_cast<double>(want)) << c.where << " / " << bulan << " " << tahun;
+      }
+    }
   });
 }
 
