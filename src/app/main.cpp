@@ -10,10 +10,12 @@
 #include "app/startup/my_app.h"
 #include "app/startup/platform.h"
 #include "common/context.h"
+#include "common/heap.h"
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {
   using namespace lumora;
+  common::keepFreedMemory();
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     std::fprintf(stderr, "lumora: no display found (DISPLAY or WAYLAND_DISPLAY is not set); start it on a desktop.\n");
