@@ -122,7 +122,10 @@ void SetPOSProvider::setTampilanAtas(bool narrow) {
       [this] { return static_cast<QWidget*>(new POSMember(*this)); },
       [this] { return static_cast<QWidget*>(new SetPOSCheckOut(*this)); },
       [this] { return static_cast<QWidget*>(new TransaksiDraft(*this)); },
-      [this] { return static_cast<QWidget*>(new PreviewNota(ctx_, [this] { payStep(); })); },
+      [this] {
+        return static_cast<QWidget*>(new PreviewNota(
+            ctx_, [this] { payStep(); }, kiri_ ? kiri_->pageHost() : nullptr));
+      },
       [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
       [this] { return static_cast<QWidget*>(new PaketPromo(*this)); },
       [this] { return static_cast<QWidget*>(new POSBiayaPengiriman(*this)); },
@@ -174,11 +177,24 @@ void SetPOSProvider::resizeEvent(QResizeEvent* e) {
 
 void SetPOSProvider::paintEvent(QPaintEvent*) {
   if (!pushedWithoutHome()) return;  // inside the home screen its ground shows through
+  const QColor from = themeColor(ctx_), to = themeBackgroundColor(ctx_);
+  const qreal dpr = devicePixelRatioF();
+  // Every paint of the screen shows the same ground: it is drawn again only when its size or colours change.
+  if (ground_.size() != size() * dpr || ground_.devicePixelRatioF() != dpr || groundFrom_ != from || groundTo_ != to) {
+    ground_ = QPixmap(size() * dpr);
+    ground_.setDevicePixelRatio(dpr);
+    // Opaque colours leave an opaque picture, which is copied rather than blended.
+    if (from.alpha() < 255 || to.alpha() < 255) ground_.fill(Qt::transparent);
+    QPainter g(&ground_);
+    QLinearGradient gradient(0, 0, width(), 0);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    g.fillRect(rect(), gradient);
+    groundFrom_ = from;
+    groundTo_ = to;
+  }
   QPainter p(this);
-  QLinearGradient g(0, 0, width(), 0);
-  g.setColorAt(0, themeColor(ctx_));
-  g.setColorAt(1, themeBackgroundColor(ctx_));
-  p.fillRect(rect(), g);
+  p.drawPixmap(0, 0, ground_);
 }
 
 void SetPOSProvider::onTabTappedAtas(int index) {
