@@ -74,11 +74,26 @@ void BM_FinishSale_RawSqlite(benchmark::State& state) {
   const int group = static_cast<int>(state.range(0));
   RawSqlite raw(db::databasePath(s.ctx->options().documentsDir).string());
   sqlite3_stmt *begin = nullptr, *header = nullptr, *lines = nullptr, *vat = nullptr, *produk = nullptr,
-               *queue = nullptr, *commit = nullptr;
+               *queue = nullptr, *commit = nullptr, *cart = nullptr;
   const std::string record(600, 'x');  // about the size of one base64 change record
   for (auto _ : state) {
     state.PauseTiming();
-    cartOf(s, group);
+    // The cart is written on this connection, as the app's is on its own: a write from another
+    // connection would drop this one's page cache and make the raw figure pay for re-reading it.
+    const int64_t sale = ++s.sales;
+    raw.exec("BEGIN");
+    for (int k = 0; k < kSaleLines; ++k) {
+      const int64_t id = groupProduct(group, static_cast<int>(sale * kSaleLines + k));
+      raw.run(cart,
+              "INSERT INTO t_minimarket_transaksi_log (id_toko, id_transaksi, kode_transaksi, id_produk, "
+              "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
+              "status_transaksi) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              {int64_t{12}, int64_t{1'300'000'000'000'000} + sale * 100 + k, std::string(""), id,
+               "BRG" + std::to_string(id) + " / Barang " + std::to_string(id), int64_t{7}, int64_t{2},
+               int64_t{10000}, int64_t{20000}, std::string("MASUK"), std::string(""), std::string("2024-03-07"),
+               std::string("Keranjang")});
+    }
+    raw.exec("COMMIT");
     const std::string kode = "PJ-RAW-" + std::to_string(s.sales);
     state.ResumeTiming();
     raw.run(begin, "BEGIN IMMEDIATE", {});

@@ -86,7 +86,10 @@ PayScreen& payScreen() {
   return *thePayScreen;
 }
 
+// The window painted once the step's queued calls ran: a page added to a layout is shown by one,
+// so without them the receipt preview would not be drawn at all.
 void present(QWidget* w) {
+  QApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   benchmark::DoNotOptimize(w->window()->grab());
 }

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -244,15 +245,22 @@ QWidget* DataListKeranjang::emptyCart() {
     picture->setGraphicsEffect(faint);
   } else {
     auto* label = new QLabel;
-    QImage img = posImage(PosIcon::produk, QColor(0x37, 0x41, 0x51), 120);
-    QImage faint(img.size(), QImage::Format_ARGB32_Premultiplied);
-    faint.setDevicePixelRatio(img.devicePixelRatio());
-    faint.fill(Qt::transparent);
-    QPainter p(&faint);
-    p.setOpacity(0.2);
-    p.drawImage(0, 0, img);
-    p.end();
-    label->setPixmap(QPixmap::fromImage(faint));
+    // The same faint picture after every sale: drawn once.
+    const QString key = QStringLiteral("cartEmptyPicture:produk:120");
+    QPixmap shown;
+    if (!QPixmapCache::find(key, &shown)) {
+      QImage img = posImage(PosIcon::produk, QColor(0x37, 0x41, 0x51), 120);
+      QImage faint(img.size(), QImage::Format_ARGB32_Premultiplied);
+      faint.setDevicePixelRatio(img.devicePixelRatio());
+      faint.fill(Qt::transparent);
+      QPainter p(&faint);
+      p.setOpacity(0.2);
+      p.drawImage(0, 0, img);
+      p.end();
+      shown = QPixmap::fromImage(faint);
+      QPixmapCache::insert(key, shown);
+    }
+    label->setPixmap(shown);
     picture = label;
   }
   picture->setObjectName("cartEmptyPicture");

@@ -44,6 +44,11 @@ namespace lumora::app {
 SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* parent)
     : QWidget(parent), ctx_(ctx), home_(std::move(onTabTapped)) {
   setObjectName("setPOSProvider");
+  // Pushed on its own, the screen paints its whole ground itself (see paintEvent).
+  if (!home_) {
+    const QColor from = themeColor(ctx_), to = themeBackgroundColor(ctx_);
+    setAttribute(Qt::WA_OpaquePaintEvent, from.alpha() == 255 && to.alpha() == 255);
+  }
   // Small enough for a 1024x600 till below the home screen's top margin.
   setMinimumSize(480, 440);
   auto& pos = ctx_.pos;
@@ -122,7 +127,10 @@ void SetPOSProvider::setTampilanAtas(bool narrow) {
       [this] { return static_cast<QWidget*>(new POSMember(*this)); },
       [this] { return static_cast<QWidget*>(new SetPOSCheckOut(*this)); },
       [this] { return static_cast<QWidget*>(new TransaksiDraft(*this)); },
-      [this] { return static_cast<QWidget*>(new PreviewNota(ctx_, [this] { payStep(); })); },
+      [this] {
+        return static_cast<QWidget*>(new PreviewNota(
+            ctx_, [this] { payStep(); }, kiri_ ? kiri_->pageHost() : nullptr));
+      },
       [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
       [this] { return static_cast<QWidget*>(new PaketPromo(*this)); },
       [this] { return static_cast<QWidget*>(new POSBiayaPengiriman(*this)); },
@@ -174,11 +182,30 @@ void SetPOSProvider::resizeEvent(QResizeEvent* e) {
 
 void SetPOSProvider::paintEvent(QPaintEvent*) {
   if (!pushedWithoutHome()) return;  // inside the home screen its ground shows through
+  const QColor from = themeColor(ctx_), to = themeBackgroundColor(ctx_);
+  const bool opaque = from.alpha() == 255 && to.alpha() == 255;
+  if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) {
+    // An opaque ground hides the window beneath it, which then need not be painted there first.
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+    if (!opaque) update();
+  }
+  const qreal dpr = devicePixelRatioF();
+  // Every paint of the screen shows the same ground: it is drawn again only when its size or colours change.
+  if (ground_.size() != size() * dpr || ground_.devicePixelRatioF() != dpr || groundFrom_ != from || groundTo_ != to) {
+    ground_ = QPixmap(size() * dpr);
+    ground_.setDevicePixelRatio(dpr);
+    // Opaque colours leave an opaque picture, which is copied rather than blended.
+    if (!opaque) ground_.fill(Qt::transparent);
+    QPainter g(&ground_);
+    QLinearGradient gradient(0, 0, width(), 0);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    g.fillRect(rect(), gradient);
+    groundFrom_ = from;
+    groundTo_ = to;
+  }
   QPainter p(this);
-  QLinearGradient g(0, 0, width(), 0);
-  g.setColorAt(0, themeColor(ctx_));
-  g.setColorAt(1, themeBackgroundColor(ctx_));
-  p.fillRect(rect(), g);
+  p.drawPixmap(0, 0, ground_);
 }
 
 void SetPOSProvider::onTabTappedAtas(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -91,6 +92,8 @@ class SetPOSProvider : public QWidget {
   TampilanKanan* kanan_ = nullptr;
   bool narrow_ = false;
   int downloaded_ = 0;  // listener of finished downloads
+  QPixmap ground_;      // the pushed screen's gradient at its size and colours, drawn once
+  QColor groundFrom_, groundTo_;
 };
 
 // The cashier screen of the home screen's "pos" page, handed the home screen's page switch.

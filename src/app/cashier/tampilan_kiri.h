@@ -28,6 +28,8 @@ class TampilanKiri : public QWidget {
   // One build of the pane for the current globals.
   void refresh();
   QWidget* page() const { return page_; }
+  // Where the pages go: a page made inside it is styled as it is built, not all over again when added.
+  QWidget* pageHost() const { return body_; }
   // The "List Menu" entries of the shop's business group, in order.
   QList<PosMenuEntry> listMenu() const;
   void chooseMenu(const QString& key);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include "app/common/assets.h"
@@ -69,17 +70,25 @@ QWidget* moneyRow(const QString& label, double amount, double size) {
 }
 
 // The name logo shipped with the program, height or width fixed, the other side in proportion.
+// Every receipt shows the same picture at the same size: it is decoded and scaled once.
 QWidget* footerPicture(double side, bool byWidth) {
-  initAssets();
-  QImage img(assetPath("assets/images/logonama.png"));
   auto* l = new QLabel;
   l->setObjectName("notaFooter");
   l->setAlignment(Qt::AlignCenter);
-  if (!img.isNull() && side > 0) {
-    const int s = std::max(1, static_cast<int>(side + 0.5));
-    QImage scaled = byWidth ? img.scaledToWidth(s, Qt::SmoothTransformation) : img.scaledToHeight(s, Qt::SmoothTransformation);
-    l->setPixmap(QPixmap::fromImage(scaled));
+  if (side <= 0) return l;
+  const int s = std::max(1, static_cast<int>(side + 0.5));
+  const QString path = assetPath("assets/images/logonama.png");
+  const QString key = QStringLiteral("notaFooter:%1:%2:%3").arg(path).arg(s).arg(byWidth ? 'w' : 'h');
+  QPixmap scaled;
+  if (!QPixmapCache::find(key, &scaled)) {
+    initAssets();
+    const QImage img(path);
+    if (img.isNull()) return l;
+    scaled = QPixmap::fromImage(byWidth ? img.scaledToWidth(s, Qt::SmoothTransformation)
+                                        : img.scaledToHeight(s, Qt::SmoothTransformation));
+    QPixmapCache::insert(key, scaled);
   }
+  l->setPixmap(scaled);
   return l;
 }
 
