@@ -2,8 +2,9 @@
 // devserver on loopback: pages of 500 rows fetched and stored, rows per second, as the first
 // download (the table empty) and as a download again over the same rows (the first page empties the
 // table). Goal: at least 100,000 rows a second each. Beside them, raw SQLite writing the same rows
-// into the same table on its own connection, the index kept by its triggers row by row: one durable
-// commit per 500-row page holding the page and its progress.
+// into the same table on its own connection, one durable commit per 500-row page holding the page
+// and its progress: the index kept by its triggers row by row, and (BulkIndex) the index set aside
+// with the first page and built once, by FTS5's rebuild, with the last, as the download does.
 #include <benchmark/benchmark.h>
 
 #include "bench_shop.h"
@@ -65,7 +66,9 @@ BENCHMARK(BM_SyncDownload)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SyncDownloadAgain)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 // The same rows, converted as the download converts them, written straight into the same table.
-void syncDownloadRaw(benchmark::State& state, bool again) {
+// bulk: the index's triggers stand aside (a row in its pause table) from the first page on, and the
+// last page's commit holds the index built from the table.
+void syncDownloadRaw(benchmark::State& state, bool again, bool bulk) {
   BenchShop shop;
   const int64_t rows = state.range(0);
   const auto mapper = sync::RowMapper::forTable(*shop.ctx, kTable);
@@ -86,11 +89,13 @@ void syncDownloadRaw(benchmark::State& state, bool again) {
   for (size_t i = 1; i < page; ++i) insertPage += "," + one;
   bench::RawSqlite raw(db::databasePath(shop.ctx->options().documentsDir).string());
   sqlite3_stmt *begin = nullptr, *clear = nullptr, *insert = nullptr, *tail = nullptr, *progress = nullptr,
-               *commit = nullptr;
+               *commit = nullptr, *aside = nullptr, *rebuild = nullptr, *back = nullptr;
+  const std::string fts = std::string(kTable) + "_cari";
   auto writeAll = [&] {
     int64_t n = 1;
     for (size_t at = 0; at < values.size(); at += page, ++n) {
       raw.run(begin, "BEGIN IMMEDIATE", {});
+      if (at == 0 && bulk) raw.run(aside, "INSERT OR REPLACE INTO " + fts + "_jeda (jeda) VALUES (2)", {});
       if (at == 0) raw.run(clear, "DELETE FROM " + std::string(kTable), {});
       const size_t count = std::min(page, values.size() - at);
       std::vector<bench::RawSqlite::Value> bound;
@@ -101,6 +106,10 @@ void syncDownloadRaw(benchmark::State& state, bool again) {
         for (size_t i = 1; i < count; ++i) sql += "," + one;
         tail = nullptr;  // its own length each time
         raw.run(tail, sql, bound);
+      }
+      if (bulk && at + page >= values.size()) {
+        raw.run(rebuild, "INSERT INTO " + fts + "(" + fts + ") VALUES ('rebuild')", {});
+        raw.run(back, "DELETE FROM " + fts + "_jeda WHERE jeda = 2", {});
       }
       raw.run(progress, "UPDATE m_mobile_sqlite SET jum_sync = ? where id = ?", {n, id});
       raw.run(commit, "COMMIT", {});
@@ -119,10 +128,14 @@ void syncDownloadRaw(benchmark::State& state, bool again) {
     state.SkipWithError("the table does not hold every row");
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
 }
-void BM_SyncDownload_RawSqlite(benchmark::State& state) { syncDownloadRaw(state, false); }
-void BM_SyncDownloadAgain_RawSqlite(benchmark::State& state) { syncDownloadRaw(state, true); }
+void BM_SyncDownload_RawSqlite(benchmark::State& state) { syncDownloadRaw(state, false, false); }
+void BM_SyncDownloadAgain_RawSqlite(benchmark::State& state) { syncDownloadRaw(state, true, false); }
+void BM_SyncDownload_RawSqliteBulkIndex(benchmark::State& state) { syncDownloadRaw(state, false, true); }
+void BM_SyncDownloadAgain_RawSqliteBulkIndex(benchmark::State& state) { syncDownloadRaw(state, true, true); }
 BENCHMARK(BM_SyncDownload_RawSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_SyncDownloadAgain_RawSqlite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SyncDownload_RawSqliteBulkIndex)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_SyncDownloadAgain_RawSqliteBulkIndex)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <stdexcept>
@@ -212,9 +213,21 @@ Json RowStore::query(const std::string& sql, const std::vector<Json>& values) {
   bindAll(db_, s.st, values);
   Json rows = Json::array();
   int cols = sqlite3_column_count(s.st);
+  // Each row's members in column order, a repeated name keeping the place of its first and the value
+  // of its last: the names are found once, not for every row.
+  std::vector<std::string> names;
+  std::vector<size_t> place(static_cast<size_t>(cols));
+  for (int i = 0; i < cols; ++i) {
+    const char* name = sqlite3_column_name(s.st, i);
+    const auto at = std::find(names.begin(), names.end(), name ? name : "");
+    place[static_cast<size_t>(i)] = static_cast<size_t>(at - names.begin());
+    if (at == names.end()) names.emplace_back(name ? name : "");
+  }
   int rc;
   while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
     Json row = Json::object();
+    auto& members = row.get_ref<Json::object_t&>();
+    members.reserve(names.size());
     for (int i = 0; i < cols; ++i) {
       Json v;
       switch (sqlite3_column_type(s.st, i)) {
@@ -226,7 +239,9 @@ Json RowStore::query(const std::string& sql, const std::vector<Json>& values) {
           v = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(s.st, i)));
         }
       }
-      row[sqlite3_column_name(s.st, i)] = std::move(v);
+      const size_t at = place[static_cast<size_t>(i)];
+      if (at == members.size()) members.emplace_back(names[at], std::move(v));
+      else (members.begin() + static_cast<std::ptrdiff_t>(at))->second = std::move(v);
     }
     rows.push_back(std::move(row));
   }
@@ -312,8 +327,23 @@ Json RowStore::page(int64_t idToko, const std::string& table, int64_t page, int6
   std::string select;
   for (const auto& c : columns)
     if (c.name == "id" || !c.tipe.empty()) select += (select.empty() ? "" : ", ") + c.name;
-  Json rows = query("select " + select + " from " + table + " where id_toko = ? order by id limit ? offset ?",
-                    {idToko, pageSize, (page - 1) * pageSize});
+  const int64_t changes = sqlite3_total_changes64(db_);
+  std::optional<int64_t> after;
+  for (const auto& e : pageEnds_)
+    if (e.idToko == idToko && e.table == table && e.page == page - 1 && e.pageSize == pageSize && e.changes == changes)
+      after = e.lastId;
+  Json rows = after ? query("select " + select + " from " + table + " where id_toko = ? and id > ? order by id limit ?",
+                            {idToko, *after, pageSize})
+                    : query("select " + select + " from " + table + " where id_toko = ? order by id limit ? offset ?",
+                            {idToko, pageSize, (page - 1) * pageSize});
+  if (static_cast<int64_t>(rows.size()) == pageSize) {
+    const Json& last = rows.back();
+    if (auto id = last.find("id"); id != last.end() && id->is_number_integer()) {
+      constexpr size_t kKept = 8;
+      if (pageEnds_.size() >= kKept) pageEnds_.erase(pageEnds_.begin());
+      pageEnds_.push_back({idToko, table, page, pageSize, id->get<int64_t>(), changes});
+    }
+  }
   parseJsonColumns(table, rows);
   return rows;
 }

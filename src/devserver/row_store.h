@@ -127,6 +127,15 @@ class RowStore {
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
   std::map<std::string, std::vector<Column>> tables_;
+  // Where the last pages answered ended, while no row of the store has changed since: a download asks
+  // for its pages in turn, and the next one then starts after that id instead of counting past every
+  // row before it.
+  struct PageEnd {
+    int64_t idToko = 0;
+    std::string table;
+    int64_t page = 0, pageSize = 0, lastId = 0, changes = 0;
+  };
+  std::vector<PageEnd> pageEnds_;
 };
 
 }  // namespace lumora::devserver

@@ -79,7 +79,9 @@ void addSyncRoutes(DevServer::Impl& impl) {
       answer(res, 400, {{"status", "Halaman Tidak Valid"}});
       return;
     }
-    answer(res, 200, {{"data", impl.store->page(s.idToko, target->table, page, kPageSize)}});
+    Json body = Json::object();
+    body["data"] = impl.store->page(s.idToko, target->table, page, kPageSize);  // moved in, not copied
+    answer(res, 200, body);
   });
 
   impl.post("resubmit-(.+)", Access::shop, [&impl](const Session& s, const httplib::Request& req,

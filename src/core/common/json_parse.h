@@ -23,16 +23,23 @@ class JsonTooDeep : public std::runtime_error {
 // Whether no "[" or "{" outside strings opens more than limit levels (the text itself need not be JSON).
 inline bool jsonDepthWithin(std::string_view text, size_t limit = kMaxJsonDepth) {
   size_t depth = 0;
-  bool inString = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-      continue;
-    }
     switch (c) {
-      case '"': inString = true; break;
+      case '"': {
+        // A string ends at the first quote that no backslash escapes. Scans for one character pass
+        // over most of a page's text at once, and only move forward, however many escapes it holds.
+        size_t from = i + 1, quote = text.find('"', from);
+        while (true) {
+          if (quote == std::string_view::npos) return true;  // the rest is inside the string
+          const size_t escape = text.substr(0, quote).find('\\', from);
+          if (escape == std::string_view::npos) break;
+          from = escape + 2;  // the escaped character, a quote or not, is passed over
+          if (from > quote) quote = text.find('"', from);
+        }
+        i = quote;
+        break;
+      }
       case '[':
       case '{':
         if (++depth > limit) return false;

@@ -225,7 +225,7 @@ void Database::bind(sqlite3_stmt* st, const SqlValues& values, const std::string
   bindFrom(st, values, 1);
 }
 
-void Database::bindFrom(sqlite3_stmt* st, const SqlValues& values, int first) {
+void Database::bindFrom(sqlite3_stmt* st, const SqlValues& values, int first, bool borrowed) {
   for (size_t i = 0; i < values.size(); ++i) {
     const SqlValue& v = values[i];
     const int at = first + static_cast<int>(i);
@@ -235,7 +235,7 @@ void Database::bindFrom(sqlite3_stmt* st, const SqlValues& values, int first) {
     else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, at, *d);
     else {
       const auto& s = std::get<std::string>(v);
-      rc = sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(st, at, s.data(), static_cast<int>(s.size()), borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK) throw SqlError(sqlite3_errmsg(db_));
   }
@@ -248,9 +248,15 @@ int Database::runRows(const std::string& sql, const std::vector<const SqlValues*
   if (sqlite3_bind_parameter_count(st) != given)
     throw SqlError("statement has " + std::to_string(sqlite3_bind_parameter_count(st)) + " placeholders but " +
                    std::to_string(given) + " values were given");
+  // The rows' texts are read in place (thousands in a page of rows, each otherwise copied before it
+  // is written); the bindings go before the rows can, whatever happens.
+  struct Unbind {
+    sqlite3_stmt* st;
+    ~Unbind() { sqlite3_clear_bindings(st); }
+  } unbind{st};
   int next = 1;
   for (const auto* row : rows) {
-    bindFrom(st, *row, next);
+    bindFrom(st, *row, next, true);
     next += static_cast<int>(row->size());
   }
   return step(st, sql);

@@ -144,8 +144,9 @@ class Database {
  private:
   sqlite3_stmt* prepare(const std::string& sql);
   void bind(sqlite3_stmt* st, const SqlValues& values, const std::string& sql);
-  // Binds values to the placeholders from number first on.
-  void bindFrom(sqlite3_stmt* st, const SqlValues& values, int first);
+  // Binds values to the placeholders from number first on. Texts are copied, unless borrowed is
+  // set: then they are read in place, and the caller clears the bindings before the values go.
+  void bindFrom(sqlite3_stmt* st, const SqlValues& values, int first, bool borrowed = false);
   // Steps a bound statement to its end and resets it; answers the number of changed rows.
   int step(sqlite3_stmt* st, const std::string& sql);
   // Steps a bound statement to its end and answers its rows.

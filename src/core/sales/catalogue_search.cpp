@@ -27,6 +27,31 @@ bool hasTrigger(db::Database& db, const std::string& name) {
   return !db.query("select 1 from sqlite_master where type = 'trigger' and name = ?", {name}).empty();
 }
 
+// The rows of an index's pause table (its triggers stand aside while it holds any): a batch of
+// writes that keeps the index itself, and an index set aside until it is built again.
+constexpr int64_t kPaused = 1;
+constexpr int64_t kSetAside = 2;
+
+// Only an index whose triggers can stand aside, on a table without other triggers: anything else
+// keeps writing row by row.
+bool canStandAside(db::Database& db, const std::string& table, const std::string& fts) {
+  auto parts = db.query(
+      "select (select count(*) from sqlite_master where type = 'trigger' and tbl_name = ?1 and name not in "
+      "(?2 || '_ai', ?2 || '_ad', ?2 || '_au')) others, "
+      "(select sql from sqlite_master where type = 'trigger' and name = ?2 || '_ai') ai",
+      {table, fts});
+  return parts[0]["others"] == 0 && parts[0]["ai"].is_string() &&
+         parts[0]["ai"].get<std::string>().find(fts + "_jeda") != std::string::npos;
+}
+
+bool isSetAside(db::Database& db, const std::string& fts) {
+  try {
+    return !db.query("select 1 from " + fts + "_jeda where jeda = ?", {kSetAside}).empty();
+  } catch (const db::SqlError&) {
+    return false;  // an index an earlier version made has no pause table
+  }
+}
+
 }  // namespace
 
 std::string catalogueSearchTable(const std::string& table) { return db::checkIdentifier(table) + "_cari"; }
@@ -38,7 +63,7 @@ bool hasCatalogueSearch(db::Database& db, const std::string& table) {
 
 bool searchCovers(db::Database& db, const std::string& table, const std::vector<std::string>& columns) {
   const std::string fts = catalogueSearchTable(table);
-  if (!hasTrigger(db, fts + "_ai")) return false;
+  if (!hasTrigger(db, fts + "_ai") || isSetAside(db, fts)) return false;
   auto indexed = db.query("select name from pragma_table_info(?)", {fts});
   for (const auto& c : columns) {
     bool found = false;
@@ -80,7 +105,7 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
   db.exec(fmt::format(
       "CREATE VIRTUAL TABLE IF NOT EXISTS {0} USING fts5({3}, content='{1}', content_rowid='{2}', "
       "tokenize='trigram'{6});"
-      "CREATE TABLE IF NOT EXISTS {0}_jeda (jeda INTEGER PRIMARY KEY); DELETE FROM {0}_jeda;"
+      "CREATE TABLE IF NOT EXISTS {0}_jeda (jeda INTEGER PRIMARY KEY); DELETE FROM {0}_jeda WHERE jeda = {9};"
       "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} WHEN {8} BEGIN "
       "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
       "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} WHEN {8} BEGIN "
@@ -89,8 +114,11 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
       "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); "
       "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;",
       fts, table, key, names, fresh, stale, compact ? ", detail=none" : "", changedTest(columns, "old.", "new."),
-      idle));
-  if (rebuild) db.exec(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild')", fts));
+      idle, kPaused));
+  // An index a download set aside and left so (it stopped, or the program ended) is built here.
+  if (rebuild || isSetAside(db, fts)) {
+    db.exec(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild'); DELETE FROM {0}_jeda;", fts));
+  }
 }
 
 void createCatalogueSearch(db::Database& db, const std::string& table) {
@@ -108,22 +136,14 @@ void dropCatalogueSearch(db::Database& db, const std::string& table) {
 
 IndexBatch::IndexBatch(db::Database& db, const std::string& table) : db_(db), table_(table) {
   const std::string fts = catalogueSearchTable(table);
-  auto parts = db.query(
-      "select (select count(*) from sqlite_master where type = 'trigger' and tbl_name = ?1 and name not in "
-      "(?2 || '_ai', ?2 || '_ad', ?2 || '_au')) others, "
-      "(select sql from sqlite_master where type = 'trigger' and name = ?2 || '_ai') ai",
-      {table, fts});
-  // Only an index whose triggers can stand aside, on a table without other triggers: anything else
-  // keeps writing row by row.
-  if (parts[0]["others"] != 0 || !parts[0]["ai"].is_string() ||
-      parts[0]["ai"].get<std::string>().find(fts + "_jeda") == std::string::npos)
-    return;
+  // An index set aside is built whole later: the batch leaves it alone.
+  if (!canStandAside(db, table, fts) || isSetAside(db, fts)) return;
   for (const auto& c : db.query("select name from pragma_table_info(?)", {fts})) columns_.push_back(c["name"].get<std::string>());
   if (columns_.empty()) return;
   fts_ = fts;
   key_ = localKey(table);
   names_ = joined(columns_, "", ", ");
-  db_.run("INSERT OR REPLACE INTO " + fts_ + "_jeda (jeda) VALUES (1)");
+  db_.run("INSERT OR REPLACE INTO " + fts_ + "_jeda (jeda) VALUES (?)", {kPaused});
   firstNew_ = db_.query("select ifnull(max(" + key_ + "), 0) k from " + table_)[0]["k"].get<int64_t>();
 }
 
@@ -131,7 +151,7 @@ IndexBatch::~IndexBatch() {
   // Left unfinished (the writes threw): the triggers take over again, whatever becomes of the group.
   if (!active()) return;
   try {
-    db_.run("DELETE FROM " + fts_ + "_jeda");
+    db_.run("DELETE FROM " + fts_ + "_jeda WHERE jeda = ?", {kPaused});
   } catch (const std::exception&) {
   }
 }
@@ -175,8 +195,35 @@ void IndexBatch::finish() {
   }
   db_.run(fmt::format("INSERT INTO {0}(rowid, {1}) SELECT {2}, {1} FROM {3} WHERE {2} > ?", fts_, names_, key_, table_),
           {firstNew_});
-  db_.run("DELETE FROM " + fts_ + "_jeda");
+  db_.run("DELETE FROM " + fts_ + "_jeda WHERE jeda = ?", {kPaused});
   fts_.clear();
+}
+
+bool setSearchAside(db::Database& db, const std::string& table) {
+  const std::string fts = catalogueSearchTable(table);
+  if (!canStandAside(db, table, fts)) return false;
+  db.run("INSERT OR REPLACE INTO " + fts + "_jeda (jeda) VALUES (?)", {kSetAside});
+  return true;
+}
+
+void rebuildSearchSetAside(db::Database& db, const std::string& table) {
+  const std::string fts = catalogueSearchTable(table);
+  if (!isSetAside(db, fts)) return;
+  // One pass over the table, the same entries the triggers would have written row by row.
+  db.run(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild')", fts));
+  db.run("DELETE FROM " + fts + "_jeda WHERE jeda = ?", {kSetAside});
+}
+
+void rebuildSearchesSetAside(db::Database& db, const std::set<std::string>& resuming) {
+  const std::string suffix = "_cari_jeda";
+  auto pauses = db.query("select name from sqlite_master where type = 'table' and name like ? escape '!'",
+                         {std::string("%!_cari!_jeda")});
+  for (const auto& p : pauses) {
+    const std::string name = p["name"].get<std::string>();
+    const std::string table = name.substr(0, name.size() - suffix.size());
+    if (resuming.count(table) || !db::isIdentifier(table)) continue;
+    db.transaction([&] { rebuildSearchSetAside(db, table); });
+  }
 }
 
 bool indexableSearch(const std::string& text) {

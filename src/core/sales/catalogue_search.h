@@ -4,6 +4,7 @@
 // by triggers, so a search text finds its rows without reading the whole table. Callers keep their
 // `like '%…%'` condition beside the index: the index only narrows the rows, so what is found and
 // its order are exactly what the plain query gives.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,20 @@ void dropCatalogueSearch(db::Database& db, const std::string& table);
 bool hasCatalogueSearch(db::Database& db, const std::string& table);
 // True when the table's index is in step and covers every one of columns.
 bool searchCovers(db::Database& db, const std::string& table, const std::vector<std::string>& columns);
+
+// A download that replaces a table sets its index aside and builds it once at the end, instead of
+// page by page: meanwhile the triggers stand aside and searches read the table itself (searchCovers
+// is false). The mark is a row of the index's pause table, so it commits or rolls back with the
+// caller's group; one a crash left behind is cleared by the next rebuild (createTextSearch at the
+// next start, or the resumed download's last page). False when the table has no index that can
+// stand aside (nothing is set aside then).
+bool setSearchAside(db::Database& db, const std::string& table);
+// Builds an index that was set aside again from the table, and lets its triggers take over; nothing
+// for an index in step.
+void rebuildSearchSetAside(db::Database& db, const std::string& table);
+// The same for every index left set aside, but those of the given tables (their downloads resume,
+// and their last page builds it); each in its own group.
+void rebuildSearchesSetAside(db::Database& db, const std::set<std::string>& resuming);
 
 // A table's search index kept by hand through a batch of writes to the table (a downloaded page),
 // a few statements for the whole batch instead of the triggers' work row by row; the triggers stand

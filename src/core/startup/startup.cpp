@@ -1,6 +1,7 @@
 #include "startup/startup.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "account/akun.h"
@@ -14,6 +15,7 @@
 #include "db/db_helper.h"
 #include "layout/manajemen.h"
 #include "qris/scanner_qris.h"
+#include "sales/catalogue_search.h"
 #include "sync/sync_download.h"
 
 namespace lumora::startup {
@@ -70,7 +72,16 @@ namespace {
 // Every unfinished table download starts again, without holding up the caller.
 void resumeDownloads(Context& ctx) {
   try {
-    auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id", "where status_sync > 0");
+    auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "id, nama", "where status_sync > 0");
+    // A search index that a stopped download set aside is built again here, unless that download
+    // resumes: its last page builds it.
+    std::set<std::string> resuming;
+    for (const auto& row : rows) resuming.insert(layout::textOf(row["nama"]));
+    try {
+      sales::rebuildSearchesSetAside(ctx.db(), resuming);
+    } catch (const std::exception& e) {
+      logLine(std::string("search index not rebuilt: ") + errorText(e));
+    }
     for (const auto& row : rows) {
       std::string id = row["id"].is_number() ? std::to_string(row["id"].get<int64_t>()) : row["id"].dump();
       ctx.ui().later(0, [&ctx, id] { sync::getDownloadData(ctx, id); });

@@ -213,8 +213,9 @@ std::optional<db::SqlValue> directValue(const std::string& table, const std::str
       return std::nullopt;
     case T::STRING: {
       const std::string_view text(e);
+      // Two scans for one character each: far quicker than one for either of two.
       if (stored == Stored::text && table != "m_po" &&
-          (text.find_first_of("\r\n") != std::string_view::npos ||
+          (text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos ||
            (stampColumn(field) && text.find("+00") != std::string_view::npos)))
         return std::nullopt;
       return std::string(text);

@@ -11,6 +11,7 @@
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
 #include "net/send_api.h"
+#include "sales/catalogue_search.h"
 #include "sync/row_download.h"
 
 namespace lumora::sync {
@@ -76,7 +77,11 @@ bool downloadPages(Context& ctx, const std::string& id) {
     try {
       // The page and the progress that counts it commit together.
       ctx.db().transaction([&] {
+        // The first page empties the table: its search index is set aside and built once, with
+        // the last page, instead of a piece for every page.
+        if (page == 1) sales::setSearchAside(ctx.db(), table);
         pages->store(std::move(answer->body), page == 1);
+        if (page == last) sales::rebuildSearchSetAside(ctx.db(), table);
         db::updateSqlite(ctx.db(), "m_mobile_sqlite", "jum_sync = ?", "id = ?", {page, id});
       });
     } catch (const std::exception& e) {

@@ -61,6 +61,46 @@ TEST(DevServerSyncRoutes, PagesOfFiveHundredRowsOfTheTokensShopOnly) {
   EXPECT_EQ(r.get("page-tampil-t_retail_produk?page=1", kTestDefaultToken).status, 401);
 }
 
+// Pages asked for in turn continue after the last id of the page before, which must answer exactly
+// the rows the page's place in the id order gives: with another shop's rows among the ids, and after
+// a row was added in front of the page.
+TEST(DevServerSyncRoutes, PagesInTurnAreThePagesOfTheIdOrderEvenAfterAChange) {
+  Routes r;
+  std::vector<int64_t> ids;  // the shop's ids in order
+  Json rows = Json::array(), others = Json::array();
+  for (int64_t i = 1; i <= 1234; ++i) {
+    ids.push_back(2 * i);
+    rows.push_back({{"id", 2 * i}, {"kode_produk", "P" + std::to_string(i)}});
+  }
+  for (int64_t id = 1001; id < 1400; id += 2) others.push_back({{"id", id}, {"kode_produk", "LAIN"}});
+  r.server->seedRows(2, "t_retail_produk", rows);
+  r.server->seedRows(5, "t_retail_produk", others);
+  auto page = [&](int n) {
+    auto res = r.get("page-tampil-t_retail_produk?page=" + std::to_string(n), r.retail);
+    EXPECT_EQ(res.status, 200);
+    const Json answer = Json::parse(res.body);
+    std::vector<int64_t> got;
+    for (const auto& row : answer.at("data")) got.push_back(row.at("id").get<int64_t>());
+    return got;
+  };
+  auto expected = [&](int n) {
+    const size_t from = std::min(ids.size(), static_cast<size_t>(n - 1) * 500);
+    return std::vector<int64_t>(ids.begin() + static_cast<std::ptrdiff_t>(from),
+                                ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), from + 500)));
+  };
+  EXPECT_EQ(page(1), expected(1));
+  EXPECT_EQ(page(2), expected(2));
+  r.server->seedRows(2, "t_retail_produk", Json::parse(R"([{"id": 3, "kode_produk": "BARU"}])"));
+  ids.insert(ids.begin() + 1, 3);
+  EXPECT_EQ(page(3), expected(3));
+  EXPECT_EQ(page(4), expected(4));
+  EXPECT_EQ(page(1), expected(1));
+  EXPECT_EQ(page(2), expected(2));
+  EXPECT_EQ(page(2), expected(2));
+  EXPECT_EQ(page(3), expected(3));
+  EXPECT_EQ(page(3).size(), 235u);
+}
+
 TEST(DevServerSyncRoutes, ARetriedInsertIsAnsweredWithTheStoredIdAndTheShopComesFromTheToken) {
   Routes r;
   Json body = Json::array({saleInsert(7, "PJ-7", 5), saleInsert(8, "PJ-8")});

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "db/db_helper.h"
+#include "sales/provide_controller.h"
 #include "startup/startup.h"
 #include "support/shop_session.h"
 
@@ -248,6 +249,82 @@ TEST(SyncDownload, AKilledDownloadResumesAtStartUpAndEndsWithEveryRowOnce) {
   EXPECT_EQ(pages, (std::vector<std::string>{"2", "3"}));
   shop.expectEveryRowOnce(1234);
   EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+}
+
+// A download that replaces the product table builds its search index once, with its last page. A
+// search right after it finds what the plain match finds, through the index. A download killed
+// half-way leaves the index set aside: searches read the table and still find the same; the resumed
+// download builds the index, and so does the next start when nothing resumes.
+TEST(SyncDownload, ASearchRightAfterADownloadFindsWhatThePlainMatchFinds) {
+  SyncShop shop;
+  shop.ctx().pos.tabel_kode = "retail";
+  Json rows = Json::array();
+  for (int i = 1; i <= 1234; ++i)
+    rows.push_back({{"id", 1000 + i},
+                    {"kode_produk", "KD" + std::to_string(i)},
+                    {"nama", std::string(i % 3 ? "Teh Botol " : "Kopi Susu ") + std::to_string(i)}});
+  shop.server().seedRows(ShopSession::kShop, kProducts, rows);
+  // What the table held before: replaced by the download.
+  db::insertSqlite(shop.db(), kProducts, "id, kode_produk, nama", "?, ?, ?",
+                   {int64_t{5}, std::string("LAMA"), std::string("Kopi Lama")});
+  const std::string fts = std::string(kProducts) + "_cari";
+  auto inStep = [&] {
+    EXPECT_NO_THROW(shop.db().exec("INSERT INTO " + fts + "(" + fts + ", rank) VALUES ('integrity-check', 1)"));
+    EXPECT_EQ(shop.count(fts + "_jeda"), 0);
+  };
+  auto searchesMatch = [&](bool viaIndex) {
+    sales::ProvideController pc;
+    bool matched = false;
+    shop.db().setStatementHook([&](const std::string& sql) { matched = matched || sql.find(" match ") != std::string::npos; });
+    for (const std::string text : {"kopi", "TEH BOTOL 12", "kd100", "lama", "Susu 123", "ot"}) {
+      SCOPED_TRACE(text);
+      matched = false;
+      pc.onSearchTextChanged(shop.ctx(), text);
+      std::vector<int64_t> got, expected;
+      for (const auto& e : pc.listProduk) got.push_back(e["id"].get<int64_t>());
+      for (const auto& r : shop.db().query(std::string("select id from ") + kProducts +
+                                               " where kode_produk like ?1 or nama like ?1 order by id_" + kProducts +
+                                               " limit 72",
+                                           {"%" + text + "%"}))
+        expected.push_back(r["id"].get<int64_t>());
+      EXPECT_FALSE(expected.empty() && text != "lama");
+      EXPECT_EQ(got, expected);
+      EXPECT_EQ(matched, viaIndex && text.size() >= 3);
+    }
+    shop.db().setStatementHook({});
+  };
+  auto killedAtPage3 = [&] {
+    shop.setProgress(kProducts, 1234, 3, 0);
+    shop.watch->before = [&](const std::string& url) {
+      if (url.find(std::string(kPagePath) + "?page=3") != std::string::npos) throw Killed{};
+    };
+    EXPECT_THROW(getDownloadData(shop.ctx(), shop.idOf(kProducts)), Killed);
+    shop.watch->before = {};
+    EXPECT_EQ(shop.count(kProducts), 1000);
+    EXPECT_EQ(shop.count(fts + "_jeda"), 1);
+    searchesMatch(false);
+  };
+
+  killedAtPage3();
+  getDownloadData(shop.ctx(), shop.idOf(kProducts));  // resumed
+  shop.expectEveryRowOnce(1234);
+  inStep();
+  searchesMatch(true);
+
+  killedAtPage3();
+  shop.setProgress(kProducts, 1234, 0, 0);  // nothing resumes it
+  db::insertSqlite(shop.db(), "m_akun", "id, email, id_toko", "?, ?, ?",
+                   {int64_t{4}, std::string("kasir@toko.id"), ShopSession::kShop});
+  EXPECT_EQ(startup::ModulLoading(shop.ctx()), "halamanutama");
+  inStep();
+  searchesMatch(true);
+
+  // Downloaded whole, again over the same rows.
+  shop.setProgress(kProducts, 1234, 3, 0);
+  getDownloadData(shop.ctx(), shop.idOf(kProducts));
+  shop.expectEveryRowOnce(1234);
+  inStep();
+  searchesMatch(true);
 }
 
 TEST(SyncDownload, TheScreensLinesAreTheDownloadableTables) {
