@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/common/assets.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/common/window_buttons.h"
@@ -16,7 +17,7 @@
 namespace lumora::app {
 
 AppSplash::AppSplash(Context& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), background_(":/images/background.png") {
+    : QWidget(parent), ctx_(ctx), background_(decodeAsset(":/images/background.png")) {
   setObjectName("appSplash");
   bar_ = WindowButtons(themeColor(ctx_), this);
   retry_ = new QPushButton("Coba Lagi", this);
