@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <cstdio>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -45,6 +46,14 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) root.resize(screen->availableGeometry().size());
   root.setSplashSized(true);
   app::setUkuranLayarr(&root, true);
-  root.navigator()->push(new app::AppSplash(ctx));
+  // Qt spreads the conversion and smooth scaling of a large picture over a pool thread per core; for
+  // the few pictures of the start-up, starting those threads costs more than the work they share.
+  // One pool thread serves until the splash is gone.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int poolThreads = pool->maxThreadCount();
+  pool->setMaxThreadCount(1);
+  auto* splash = new app::AppSplash(ctx);
+  QObject::connect(splash, &QObject::destroyed, pool, [pool, poolThreads] { pool->setMaxThreadCount(poolThreads); });
+  root.navigator()->push(splash);
   return QApplication::exec();
 }
