@@ -2,7 +2,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/common/navigator.h"
 #include "app/common/qt_ui.h"
@@ -21,6 +25,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumora: no display found (DISPLAY or WAYLAND_DISPLAY is not set); start it on a desktop.\n");
     return 1;
   }
+#ifdef __GLIBC__
+  // Pictures and window buffers of a few MB are freed and made again one after another (the splash's
+  // picture, the login's pictures, the window growing to its full size): from the heap, whose freed
+  // pages the next one reuses, rather than each from fresh pages of its own mapping. The allocator
+  // raises its thresholds to about these by itself once it has freed such a buffer; here from the start.
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 16 << 20);
+#endif
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the web view's engine shares them
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Lumora");
@@ -36,6 +48,14 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) root.resize(screen->availableGeometry().size());
   root.setSplashSized(true);
   app::setUkuranLayarr(&root, true);
-  root.navigator()->push(new app::AppSplash(ctx));
+  // Qt spreads the conversion and smooth scaling of a large picture over a pool thread per core; for
+  // the few pictures of the start-up, starting those threads costs more than the work they share.
+  // One pool thread serves until the splash is gone.
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int poolThreads = pool->maxThreadCount();
+  pool->setMaxThreadCount(1);
+  auto* splash = new app::AppSplash(ctx);
+  QObject::connect(splash, &QObject::destroyed, pool, [pool, poolThreads] { pool->setMaxThreadCount(poolThreads); });
+  root.navigator()->push(splash);
   return QApplication::exec();
 }

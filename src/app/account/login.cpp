@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "account/login.h"
+#include "app/common/assets.h"
 #include "app/common/buttons.h"
 #include "app/common/dialogs.h"
 #include "app/common/painted_button.h"
@@ -165,7 +166,7 @@ void Login::sizePictures() {
   if (picturesFor_ == QSize(available, height())) return;
   picturesFor_ = QSize(available, height());
   auto fit = [available](QLabel* label, const QString& path, int height) {
-    QPixmap pix(path);
+    QPixmap pix = cachedAsset(path);
     if (pix.isNull()) return;
     QPixmap scaled = pix.scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
     if (scaled.width() > available) scaled = pix.scaledToWidth(available, Qt::SmoothTransformation);

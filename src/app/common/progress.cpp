@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "app/common/assets.h"
+
 namespace lumora::app {
 
 CircularProgress::CircularProgress(QWidget* parent) : QWidget(parent) {
@@ -42,8 +44,8 @@ QWidget* ErrorLoad(QWidget* window) {
   top->setFont(f);
   auto* logo = new QLabel;
   logo->setAlignment(Qt::AlignCenter);
-  logo->setPixmap(QPixmap(":/images/logo.png").scaledToHeight(std::max(16, static_cast<int>(h / 2.5)),
-                                                                     Qt::SmoothTransformation));
+  logo->setPixmap(cachedAsset(":/images/logo.png")
+                      .scaledToHeight(std::max(16, static_cast<int>(h / 2.5)), Qt::SmoothTransformation));
   auto* bottom = new QLabel("Terjadi Kesalahan Pada Saat Muat Halaman");
   bottom->setAlignment(Qt::AlignCenter);
   QFont f2 = bottom->font();

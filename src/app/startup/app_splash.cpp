@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/common/assets.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "app/common/window_buttons.h"
@@ -15,8 +16,12 @@
 
 namespace lumora::app {
 
+namespace {
+const QString kBackground = QStringLiteral(":/images/background.png");
+}  // namespace
+
 AppSplash::AppSplash(Context& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), background_(":/images/background.png") {
+    : QWidget(parent), ctx_(ctx), background_(decodeAsset(kBackground)) {
   setObjectName("appSplash");
   bar_ = WindowButtons(themeColor(ctx_), this);
   retry_ = new QPushButton("Coba Lagi", this);
@@ -40,6 +45,10 @@ void AppSplash::paintEvent(QPaintEvent*) {
   g.setColorAt(0, themeColor(ctx_));
   g.setColorAt(1, themeBackgroundColor(ctx_));
   p.fillRect(rect(), g);
+  if (backgroundReleased_) {
+    background_ = decodeAsset(kBackground);
+    backgroundReleased_ = false;
+  }
   if (!background_.isNull()) {
     // Scaled to cover, centred; scaled once for each size the splash takes.
     if (scaled_.isNull() || scaledFor_ != size()) {
@@ -85,7 +94,13 @@ void AppSplash::setLoading() {
     retry_->raise();
   }
   emit loadingFinished(t);
-  if (!t.isEmpty()) guarded(ctx_, "start screen", [&] { openStartScreen(MyApp::of(this), t); });
+  if (!t.isEmpty()) {
+    // The splash is on its way out: its picture's memory serves the start screen's pictures and
+    // window instead of fresh pages (it is decoded again should the splash be drawn once more).
+    background_ = scaled_ = QPixmap();
+    backgroundReleased_ = true;
+    guarded(ctx_, "start screen", [&] { openStartScreen(MyApp::of(this), t); });
+  }
 }
 
 }  // namespace lumora::app

@@ -37,6 +37,7 @@ class AppSplash : public QWidget {
   QPixmap background_;
   QPixmap scaled_;  // the background at scaledFor_
   QSize scaledFor_;
+  bool backgroundReleased_ = false;  // dropped when the loads ended; decoded again if drawn
   bool started_ = false;
   bool loading_ = false;
   QWidget* bar_;

@@ -75,6 +75,27 @@ TEST(StartUp, SplashRunsTheLoadsAndLandsOnTheLoginScreen) {
 
 // listKamera: read once, when a camera screen first asks (the camera module is not loaded at start),
 // and kept by the root; a machine without a camera (this one) lists none and works all the same.
+// The splash lets go of its picture once the loads name a screen; when none replaces it (here: a
+// splash outside the program's window), it is drawn as before, picture and all, at any size.
+TEST(StartUp, ASplashLeftStandingStillShowsItsPicture) {
+  AppFixture f;
+  AppSplash splash(*f.ctx);
+  splash.resize(400, 242);
+  const QImage before = splash.grab().toImage();
+  QSignalSpy finished(&splash, &AppSplash::loadingFinished);
+  splash.show();
+  ASSERT_TRUE(finished.wait(5000));
+  EXPECT_EQ(finished.at(0).at(0).toString(), "login");
+  if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();  // no focus frame in the grabs
+  EXPECT_EQ(splash.grab().toImage(), before);
+  AppSplash fresh(*f.ctx);
+  fresh.resize(640, 327);
+  splash.resize(640, 327);
+  EXPECT_EQ(splash.grab().toImage(), fresh.grab().toImage());
+  splash.resize(400, 242);
+  EXPECT_EQ(splash.grab().toImage(), before);
+}
+
 TEST(StartUp, TheCameraListIsReadOnceAndKeptByTheRoot) {
   AppFixture f;
   QList<CameraDevice> cameras = listCameras();
