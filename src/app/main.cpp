@@ -4,9 +4,6 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <cstdio>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "app/common/navigator.h"
 #include "app/common/qt_ui.h"
@@ -25,14 +22,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumora: no display found (DISPLAY or WAYLAND_DISPLAY is not set); start it on a desktop.\n");
     return 1;
   }
-#ifdef __GLIBC__
-  // Pictures and window buffers of a few MB are freed and made again one after another (the splash's
-  // picture, the login's pictures, the window growing to its full size): from the heap, whose freed
-  // pages the next one reuses, rather than each from fresh pages of its own mapping. The allocator
-  // raises its thresholds to about these by itself once it has freed such a buffer; here from the start.
-  mallopt(M_MMAP_THRESHOLD, 8 << 20);
-  mallopt(M_TRIM_THRESHOLD, 16 << 20);
-#endif
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the web view's engine shares them
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Lumora");
