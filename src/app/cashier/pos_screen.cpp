@@ -41,14 +41,18 @@
 #include "sales/transaksi_tables.h"
 
 namespace lumora::app {
+namespace {
+// Whether the pushed screen's gradient covers what lies beneath it.
+bool opaqueGround(const Context& ctx) {
+  return themeColor(ctx).alpha() == 255 && themeBackgroundColor(ctx).alpha() == 255;
+}
+}  // namespace
+
 SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* parent)
     : QWidget(parent), ctx_(ctx), home_(std::move(onTabTapped)) {
   setObjectName("setPOSProvider");
   // Pushed on its own, the screen paints its whole ground itself (see paintEvent).
-  if (!home_) {
-    const QColor from = themeColor(ctx_), to = themeBackgroundColor(ctx_);
-    setAttribute(Qt::WA_OpaquePaintEvent, from.alpha() == 255 && to.alpha() == 255);
-  }
+  if (!home_) setAttribute(Qt::WA_OpaquePaintEvent, opaqueGround(ctx_));
   // Small enough for a 1024x600 till below the home screen's top margin.
   setMinimumSize(480, 440);
   auto& pos = ctx_.pos;
@@ -183,7 +187,7 @@ void SetPOSProvider::resizeEvent(QResizeEvent* e) {
 void SetPOSProvider::paintEvent(QPaintEvent*) {
   if (!pushedWithoutHome()) return;  // inside the home screen its ground shows through
   const QColor from = themeColor(ctx_), to = themeBackgroundColor(ctx_);
-  const bool opaque = from.alpha() == 255 && to.alpha() == 255;
+  const bool opaque = opaqueGround(ctx_);
   if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque) {
     // An opaque ground hides the window beneath it, which then need not be painted there first.
     setAttribute(Qt::WA_OpaquePaintEvent, opaque);
