@@ -349,7 +349,19 @@ SqliteJson Database::rowsOf(sqlite3_stmt* st, const std::string& sql) {
 
 bool Database::RowReader::isNull(int column) const { return sqlite3_column_type(st_, column) == SQLITE_NULL; }
 
+Database::RowReader::Type Database::RowReader::type(int column) const {
+  switch (sqlite3_column_type(st_, column)) {
+    case SQLITE_INTEGER: return Type::integer;
+    case SQLITE_FLOAT: return Type::real;
+    case SQLITE_NULL: return Type::null;
+    case SQLITE_BLOB: return Type::blob;
+    default: return Type::text;
+  }
+}
+
 int64_t Database::RowReader::integer(int column) const { return sqlite3_column_int64(st_, column); }
+
+double Database::RowReader::real(int column) const { return sqlite3_column_double(st_, column); }
 
 std::string_view Database::RowReader::text(int column) const {
   const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));

@@ -75,8 +75,11 @@ class Database {
   class RowReader {
    public:
     explicit RowReader(sqlite3_stmt* st) : st_(st) {}
+    enum class Type { integer, real, text, blob, null };
     bool isNull(int column) const;
+    Type type(int column) const;
     int64_t integer(int column) const;
+    double real(int column) const;
     // The column as text (a number as SQLite writes it); empty for NULL.
     std::string_view text(int column) const;
     // The column as query() gives it: a whole number, a real, a text or null.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 
 #include "common/context.h"
@@ -328,11 +329,22 @@ Statement jasaStatement(Context& ctx, int which, const Filters& f, const std::st
 }
 
 // A cell read in place: a whole number (nearly all) straight from SQLite, without making its text;
-// anything else from the text SQLite writes for it, as wholeAmount reads it.
+// anything else from the text SQLite writes for it, as wholeAmount reads it. A real far from a half
+// rounds alike either way (its text is within 0.005 of it below 1e13), so only a real near a half
+// pays for the text.
 int64_t cellNumber(const db::Database::RowReader& r, int column) {
-  const Json value = r.value(column);
-  if (value.is_number_integer()) return value.get<int64_t>();
-  if (value.is_null()) return 0;
+  using Type = db::Database::RowReader::Type;
+  switch (r.type(column)) {
+    case Type::integer: return r.integer(column);
+    case Type::null: return 0;
+    case Type::real: {
+      const double d = r.real(column);
+      if (std::isfinite(d) && std::fabs(d) < 1e13 && std::fabs(std::fabs(d - std::trunc(d)) - 0.5) > 0.01)
+        return static_cast<int64_t>(std::llround(d));
+      break;
+    }
+    default: break;
+  }
   return wholeAmount(Json(std::string(r.text(column))));
 }
 
@@ -408,10 +420,8 @@ std::vector<Row> itemRows(Context& ctx, ItemKind kind, const db::SqlValues& kind
   const auto headers = itemHeaders(kind, entryText(entry, "label"));
   if (headers.empty()) return rows;
   const ItemStatement st = itemStatement(ctx, kind, kinds, entry);
-  // A sub-report has at most one row per item: the list is sized once instead of grown by copies
-  // of tens of thousands of rows.
-  const auto count = ctx.db().query("select count(*) n from " + itemTable(ctx, kind)).at(0)["n"];
-  if (count.is_number_integer()) rows.reserve(count.get<size_t>());
+  // No count of the items first: that reads the item table once more, and a growing list only
+  // moves its rows.
   const size_t texts = textColumns(kind) - 1, n = headers.size() - 1;
   ctx.db().each(st.sql, st.values, [&](const db::Database::RowReader& r) {
     // Each row is made at its full size and its cells written in place.

@@ -139,10 +139,13 @@ TEST(LaporanProduk, NumbersRoundHalvesAwayFromZero) {
   s.insert("_produk", testing::produkRow(1, "Sabun", 5000, 1));
   s.insert("_produk", testing::produkRow(2, "Teh", 5000, 1));
   s.line(7, "id_produk", 1, 1, 5, "Lunas", "TUNAI", "2026-12-02", {{"persen_komisi", 0.5}});
+  s.insert("_produk", testing::produkRow(3, "Kopi", 5000, 1));
   s.line(7, "id_produk", 2, 1, -30000.8, "Lunas", "TUNAI", "2026-12-02", {{"persen_komisi", 0.5}});
+  // A hair under a half: SQLite writes it as 2.5, and the report rounds what SQLite writes.
+  s.line(7, "id_produk", 3, 1, 4.999999999999999, "Lunas", "TUNAI", "2026-12-02", {{"persen_komisi", 0.5}});
   s.sort("Total Komisi Sales", "Tertinggi");
   EXPECT_EQ(s.rows(ItemKind::produk, "Komisi Produk", {7}, {"Lunas"}),
-            (Rows{{"1", "PRD1", "Sabun", "3"}, {"2", "PRD2", "Teh", "-15,000"}}));
+            (Rows{{"1", "PRD1", "Sabun", "3"}, {"2", "PRD3", "Kopi", "3"}, {"3", "PRD2", "Teh", "-15,000"}}));
 }
 
 TEST(LaporanMenu, SubReportsOfTheMenu) {
