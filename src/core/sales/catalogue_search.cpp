@@ -214,6 +214,21 @@ void rebuildSearchSetAside(db::Database& db, const std::string& table) {
   db.run("DELETE FROM " + fts + "_jeda WHERE jeda = ?", {kSetAside});
 }
 
+bool clearSetAside(db::Database& db, const std::string& table) {
+  const std::string fts = catalogueSearchTable(table);
+  if (!canStandAside(db, table, fts) || !isSetAside(db, fts)) return false;
+  // An empty table costs nothing to empty, and a schema change lets go of every prepared statement.
+  if (db.query("select 1 from " + table + " limit 1").empty()) return true;
+  std::string drop, make;
+  for (const auto& t : db.query("select name, sql from sqlite_master where type = 'trigger' and tbl_name = ?", {table})) {
+    drop += "DROP TRIGGER " + db::checkIdentifier(t["name"].get<std::string>()) + ";";
+    make += t["sql"].get<std::string>() + ";";
+  }
+  // The triggers come back as they were stored, in the same group as the delete.
+  db.transaction([&] { db.exec(drop + "DELETE FROM " + table + ";" + make); });
+  return true;
+}
+
 void rebuildSearchesSetAside(db::Database& db, const std::set<std::string>& resuming) {
   const std::string suffix = "_cari_jeda";
   auto pauses = db.query("select name from sqlite_master where type = 'table' and name like ? escape '!'",

@@ -411,7 +411,7 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
     if (clear) {
       // The server's rows go; the rows that exist only here, or wait for the server, stay.
       if (!keep || keep->keepKeys.empty()) {
-        db::deleteSqlite(db, table_);
+        if (!sales::clearSetAside(db, table_)) db::deleteSqlite(db, table_);
         index.removedAll();
       } else {
         if (db.query("select 1 from temp.sqlite_master where name = 'keep_local'").empty())

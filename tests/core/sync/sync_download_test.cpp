@@ -325,6 +325,17 @@ TEST(SyncDownload, ASearchRightAfterADownloadFindsWhatThePlainMatchFinds) {
   shop.expectEveryRowOnce(1234);
   inStep();
   searchesMatch(true);
+
+  // The index's triggers are all there again: later edits keep it in step.
+  EXPECT_EQ(shop.db().query("select count(*) n from sqlite_master where type = 'trigger' and tbl_name = ?",
+                            {std::string(kProducts)})[0]["n"],
+            3);
+  db::updateSqlite(shop.db(), kProducts, "nama = ?", "id = ?", {std::string("Kopi Baru Diubah"), int64_t{1001}});
+  db::deleteSqlite(shop.db(), kProducts, "where id = ?", {int64_t{1002}});
+  db::insertSqlite(shop.db(), kProducts, "id, kode_produk, nama", "?, ?, ?",
+                   {int64_t{9001}, std::string("KDBARU"), std::string("Kopi Tambahan")});
+  inStep();
+  searchesMatch(true);
 }
 
 TEST(SyncDownload, TheScreensLinesAreTheDownloadableTables) {
