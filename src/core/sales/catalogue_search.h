@@ -18,8 +18,8 @@ std::string catalogueSearchTable(const std::string& table);
 // Makes the index over columns, and its triggers, for a table that has them all (nothing
 // otherwise); an index whose triggers were missing (a new table), or made with the other setting,
 // is built again from the table. Safe to run again.
-// A compact index keeps no positions (far smaller over a long ledger) and is searched with
-// ftsTrigrams instead of a phrase.
+// A compact index keeps no positions (far smaller over a long ledger) nor row lengths, and is
+// searched with ftsTrigrams instead of a phrase.
 void createTextSearch(db::Database& db, const std::string& table, const std::vector<std::string>& columns,
                       bool compact = false);
 // The catalogue's: kode_produk and nama, compact.
