@@ -2,10 +2,11 @@
 // devserver on loopback: pages of 500 rows fetched and stored, rows per second, as the first
 // download (the table empty) and as a download again over the same rows (the first page empties the
 // table). Goal: at least 100,000 rows a second each. Beside them, raw SQLite writing the same rows
-// into the same table on its own connection, one durable commit per 500-row page holding the page
-// and its progress: the index kept by its triggers row by row, and (BulkIndex) the index set aside
-// with the first page and built once, by FTS5's rebuild, with the last, and a table that holds rows
-// emptied while the index's triggers step away, as the download does.
+// into the same table (with the index on server id the download keeps) on its own connection, one
+// durable commit per 500-row page holding the page and its progress: the search index kept by its
+// triggers row by row, and (BulkIndex) the search index set aside with the first page and built
+// once, by FTS5's rebuild, with the last, and a table that holds rows emptied while the index's
+// triggers step away, as the download does.
 #include <benchmark/benchmark.h>
 
 #include "bench_shop.h"
@@ -88,6 +89,8 @@ void syncDownloadRaw(benchmark::State& state, bool again, bool bulk) {
   const std::string one = "(" + db::placeholders(mapper.columns().size()) + ")";
   std::string insertPage = "INSERT INTO " + std::string(kTable) + "(" + mapper.columnList() + ") VALUES " + one;
   for (size_t i = 1; i < page; ++i) insertPage += "," + one;
+  // The table as the download keeps it: its rows found by server id through an index.
+  shop.ctx->db().exec("CREATE INDEX IF NOT EXISTS idx_" + std::string(kTable) + "_id ON " + std::string(kTable) + " (id)");
   bench::RawSqlite raw(db::databasePath(shop.ctx->options().documentsDir).string());
   sqlite3_stmt *begin = nullptr, *clear = nullptr, *insert = nullptr, *tail = nullptr, *progress = nullptr,
                *commit = nullptr, *aside = nullptr, *rebuild = nullptr, *back = nullptr;
