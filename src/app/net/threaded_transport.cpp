@@ -38,6 +38,7 @@ class ThreadedResponse final : public net::PendingResponse {
       } catch (...) {
         // An error on the worker would end the process: it is a request without an answer.
       }
+      if (request.arrived) request.arrived(response);
       std::lock_guard lock(pending->mutex);
       pending->response = std::move(response);
       pending->done = true;

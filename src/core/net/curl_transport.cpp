@@ -155,6 +155,7 @@ class WorkerResponse final : public PendingResponse {
       } catch (...) {
         // A request that fails on its thread is a request without an answer.
       }
+      if (request.arrived) request.arrived(response);
       std::lock_guard lock(slot->mutex);
       slot->response = std::move(response);
       slot->done = true;
