@@ -2,9 +2,11 @@
 // devserver on loopback: pages of 500 rows fetched and stored, rows per second, as the first
 // download (the table empty) and as a download again over the same rows (the first page empties the
 // table). Goal: at least 100,000 rows a second each. Beside them, raw SQLite writing the same rows
-// into the same table on its own connection, one durable commit per 500-row page holding the page
-// and its progress: the index kept by its triggers row by row, and (BulkIndex) the index set aside
-// with the first page and built once, by FTS5's rebuild, with the last, as the download does.
+// into the same table (with the index on server id the download keeps) on its own connection, one
+// durable commit per 500-row page holding the page and its progress: the search index kept by its
+// triggers row by row, and (BulkIndex) the search index set aside with the first page and built
+// once, by FTS5's rebuild, with the last, and a table that holds rows emptied while the index's
+// triggers step away, as the download does.
 #include <benchmark/benchmark.h>
 
 #include "bench_shop.h"
@@ -87,16 +89,31 @@ void syncDownloadRaw(benchmark::State& state, bool again, bool bulk) {
   const std::string one = "(" + db::placeholders(mapper.columns().size()) + ")";
   std::string insertPage = "INSERT INTO " + std::string(kTable) + "(" + mapper.columnList() + ") VALUES " + one;
   for (size_t i = 1; i < page; ++i) insertPage += "," + one;
+  // The table as the download keeps it: its rows found by server id through an index.
+  shop.ctx->db().exec("CREATE INDEX IF NOT EXISTS idx_" + std::string(kTable) + "_id ON " + std::string(kTable) + " (id)");
   bench::RawSqlite raw(db::databasePath(shop.ctx->options().documentsDir).string());
   sqlite3_stmt *begin = nullptr, *clear = nullptr, *insert = nullptr, *tail = nullptr, *progress = nullptr,
                *commit = nullptr, *aside = nullptr, *rebuild = nullptr, *back = nullptr;
   const std::string fts = std::string(kTable) + "_cari";
+  // bulk: as the download does, the index's triggers (standing aside, so doing nothing) step away
+  // while a table that holds rows is emptied, so SQLite lets its pages go whole.
+  std::string emptyAll;
+  for (const auto& t : shop.ctx->db().query("select name, sql from sqlite_master where type = 'trigger' and tbl_name = ?",
+                                            {std::string(kTable)}))
+    emptyAll += "DROP TRIGGER " + t["name"].get<std::string>() + ";";
+  emptyAll += "DELETE FROM " + std::string(kTable) + ";";
+  for (const auto& t : shop.ctx->db().query("select name, sql from sqlite_master where type = 'trigger' and tbl_name = ?",
+                                            {std::string(kTable)}))
+    emptyAll += t["sql"].get<std::string>() + ";";
+  sqlite3_stmt* holds = nullptr;
   auto writeAll = [&] {
     int64_t n = 1;
     for (size_t at = 0; at < values.size(); at += page, ++n) {
       raw.run(begin, "BEGIN IMMEDIATE", {});
       if (at == 0 && bulk) raw.run(aside, "INSERT OR REPLACE INTO " + fts + "_jeda (jeda) VALUES (2)", {});
-      if (at == 0) raw.run(clear, "DELETE FROM " + std::string(kTable), {});
+      if (at == 0 && bulk && raw.run(holds, "SELECT 1 FROM " + std::string(kTable) + " LIMIT 1", {}) == 1)
+        raw.exec(emptyAll);
+      else if (at == 0) raw.run(clear, "DELETE FROM " + std::string(kTable), {});
       const size_t count = std::min(page, values.size() - at);
       std::vector<bench::RawSqlite::Value> bound;
       for (size_t i = at; i < at + count; ++i) bound.insert(bound.end(), values[i].begin(), values[i].end());
@@ -126,6 +143,9 @@ void syncDownloadRaw(benchmark::State& state, bool again, bool bulk) {
   }
   if (db::selectSqlite(shop.ctx->db(), kTable, "count(*) n")[0]["n"] != rows)
     state.SkipWithError("the table does not hold every row");
+  if (shop.ctx->db().query("select count(*) n from sqlite_master where type = 'trigger' and tbl_name = ?",
+                           {std::string(kTable)})[0]["n"] != 3)
+    state.SkipWithError("the index's triggers are not all there");
   state.counters["rows_per_second"] = benchmark::Counter(static_cast<double>(stored), benchmark::Counter::kIsRate);
 }
 void BM_SyncDownload_RawSqlite(benchmark::State& state) { syncDownloadRaw(state, false, false); }

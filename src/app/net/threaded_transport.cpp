@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <mutex>
-#include <thread>
 
 namespace lumora::app {
 namespace {
@@ -22,31 +21,31 @@ struct Pending {
 ThreadedTransport::ThreadedTransport(std::shared_ptr<net::Transport> inner, net::Timeouts timeouts, int graceMs)
     : inner_(std::move(inner)),
       deadlineMs_(static_cast<int>(
-          std::clamp<long>(timeouts.connectMs + timeouts.requestMs + graceMs, 1, 24L * 3600 * 1000))) {}
+          std::clamp<long>(timeouts.connectMs + timeouts.requestMs + graceMs, 1, 24L * 3600 * 1000))),
+      workers_(std::make_shared<net::Workers>()) {}
 
 namespace {
 
 class ThreadedResponse final : public net::PendingResponse {
  public:
-  ThreadedResponse(std::shared_ptr<net::Transport> inner, const net::HttpRequest& request, int deadlineMs)
+  ThreadedResponse(net::Workers& workers, std::shared_ptr<net::Transport> inner, const net::HttpRequest& request,
+                   int deadlineMs)
       : pending_(std::make_shared<Pending>()), deadlineMs_(deadlineMs) {
-    worker_ = std::thread([inner = std::move(inner), request, pending = pending_] {
+    workers.run([inner = std::move(inner), request, pending = pending_] {
       net::HttpResponse response;
       try {
         response = inner->send(request);
       } catch (...) {
         // An error on the worker would end the process: it is a request without an answer.
       }
+      if (request.arrived) request.arrived(response);
       std::lock_guard lock(pending->mutex);
       pending->response = std::move(response);
       pending->done = true;
       if (pending->loop) QMetaObject::invokeMethod(pending->loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
   }
-  ~ThreadedResponse() override {
-    // The worker holds all it uses.
-    if (worker_.joinable()) worker_.detach();
-  }
+  // The worker holds all it uses: let go unanswered, it finishes alone.
 
   net::HttpResponse wait() override {
     QEventLoop loop;
@@ -65,20 +64,15 @@ class ThreadedResponse final : public net::PendingResponse {
     }
     std::lock_guard lock(pending_->mutex);
     pending_->loop = nullptr;
-    if (pending_->done) {
-      worker_.join();
-      return std::move(pending_->response);
-    }
+    if (pending_->done) return std::move(pending_->response);
     // Past the deadline, or the application is quitting: the request ends here without an answer and
     // the worker finishes on its own.
-    worker_.detach();
     return {};
   }
 
  private:
   std::shared_ptr<Pending> pending_;
   int deadlineMs_;
-  std::thread worker_;
 };
 
 }  // namespace
@@ -86,7 +80,7 @@ class ThreadedResponse final : public net::PendingResponse {
 net::HttpResponse ThreadedTransport::send(const net::HttpRequest& request) { return start(request)->wait(); }
 
 std::unique_ptr<net::PendingResponse> ThreadedTransport::start(const net::HttpRequest& request) {
-  return std::make_unique<ThreadedResponse>(inner_, request, deadlineMs_);
+  return std::make_unique<ThreadedResponse>(*workers_, inner_, request, deadlineMs_);
 }
 
 }  // namespace lumora::app

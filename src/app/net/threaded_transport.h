@@ -2,10 +2,11 @@
 #include <memory>
 
 #include "net/transport.h"
+#include "net/workers.h"
 
 namespace lumora::app {
 
-// Runs each request of an inner (blocking) transport on a worker thread while a local event loop
+// Runs each request of an inner (blocking) transport on a worker thread (kept for later requests) while a local event loop
 // keeps the window painting and answering; the caller still gets the answer in line. The inner
 // transport keeps its own time-outs; should it ever overrun them, the caller is let go at the
 // deadline (connect + whole request + a grace period) without an answer and the worker finishes alone.
@@ -24,6 +25,7 @@ class ThreadedTransport final : public net::Transport {
  private:
   std::shared_ptr<net::Transport> inner_;
   int deadlineMs_;
+  std::shared_ptr<net::Workers> workers_;
 };
 
 }  // namespace lumora::app

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "build_config.h"
+#include "net/workers.h"
 
 namespace lumora::net {
 namespace {
@@ -83,7 +84,7 @@ struct CurlTransport::Pool {
 Timeouts Timeouts::fromBuild() { return {build::kConnectTimeoutMs, build::kRequestTimeoutMs}; }
 
 CurlTransport::CurlTransport(Timeouts timeouts)
-    : pool_(std::make_unique<Pool>()), timeouts_(timeouts), maxAnswerBytes_(build::kMaxAnswerBytes) {
+    : pool_(std::make_unique<Pool>()), workers_(std::make_unique<Workers>()), timeouts_(timeouts), maxAnswerBytes_(build::kMaxAnswerBytes) {
   std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
@@ -144,33 +145,47 @@ HttpResponse CurlTransport::send(const HttpRequest& request) {
 
 namespace {
 
-class ThreadResponse final : public PendingResponse {
+class WorkerResponse final : public PendingResponse {
  public:
-  ThreadResponse(CurlTransport& transport, HttpRequest request)
-      : worker_([this, &transport, request = std::move(request)] {
-          try {
-            response_ = transport.send(request);
-          } catch (...) {
-            // A request that fails on its thread is a request without an answer.
-          }
-        }) {}
-  ~ThreadResponse() override {
-    if (worker_.joinable()) worker_.join();
+  WorkerResponse(CurlTransport& transport, Workers& workers, HttpRequest request) : slot_(std::make_shared<Slot>()) {
+    workers.run([slot = slot_, &transport, request = std::move(request)] {
+      HttpResponse response;
+      try {
+        response = transport.send(request);
+      } catch (...) {
+        // A request that fails on its thread is a request without an answer.
+      }
+      if (request.arrived) request.arrived(response);
+      std::lock_guard lock(slot->mutex);
+      slot->response = std::move(response);
+      slot->done = true;
+      slot->arrived.notify_all();
+    });
   }
+  ~WorkerResponse() override { finished(); }
   HttpResponse wait() override {
-    if (worker_.joinable()) worker_.join();
-    return std::move(response_);
+    finished();
+    return std::move(slot_->response);
   }
 
  private:
-  HttpResponse response_;  // before the worker, which writes it
-  std::thread worker_;
+  struct Slot {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    bool done = false;
+    HttpResponse response;
+  };
+  void finished() {
+    std::unique_lock lock(slot_->mutex);
+    slot_->arrived.wait(lock, [&] { return slot_->done; });
+  }
+  std::shared_ptr<Slot> slot_;
 };
 
 }  // namespace
 
 std::unique_ptr<PendingResponse> CurlTransport::start(const HttpRequest& request) {
-  return std::make_unique<ThreadResponse>(*this, request);
+  return std::make_unique<WorkerResponse>(*this, *workers_, request);
 }
 
 }  // namespace lumora::net

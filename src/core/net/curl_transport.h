@@ -7,6 +7,8 @@
 
 namespace lumora::net {
 
+class Workers;
+
 // Blocking HTTP over libcurl: certificates verified, connect and whole-request time-outs, no proxy,
 // no redirects (a redirect would carry the token to another host). Safe to call from several threads;
 // finished handles are kept so later requests reuse their connections.
@@ -18,7 +20,8 @@ class CurlTransport final : public Transport {
   CurlTransport& operator=(const CurlTransport&) = delete;
 
   HttpResponse send(const HttpRequest& request) override;
-  // Runs the request on a thread of its own; a request let go unanswered is waited for.
+  // Runs the request on a thread of its own (kept for later requests); a request let go unanswered
+  // is waited for.
   std::unique_ptr<PendingResponse> start(const HttpRequest& request) override;
 
   // Connections opened so far (a connection kept alive serves the later requests to its host).
@@ -31,6 +34,7 @@ class CurlTransport final : public Transport {
  private:
   struct Pool;
   std::unique_ptr<Pool> pool_;
+  std::unique_ptr<Workers> workers_;
   Timeouts timeouts_;
   size_t maxAnswerBytes_;
   std::atomic<long> connections_{0};

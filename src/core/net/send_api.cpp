@@ -154,8 +154,10 @@ std::optional<ApiAnswer> sendApiGet(Context& ctx, const std::string& url) {
   return readAnswer(ctx, request(ctx, "GET", url, ""));
 }
 
-PendingGet startApiGet(Context& ctx, const std::string& url) {
-  auto pending = ctx.transport().start(requestOf(ctx, "GET", url, ""));
+PendingGet startApiGet(Context& ctx, const std::string& url, std::function<void(const HttpResponse&)> arrived) {
+  HttpRequest request = requestOf(ctx, "GET", url, "");
+  request.arrived = std::move(arrived);
+  auto pending = ctx.transport().start(request);
   return PendingGet(ctx, url, std::move(pending));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one gate to the server's REST API: two request headers on every request, and each
 // operation's own handling of the answer's status (result, toast or forced logout).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "db/database.h"
+#include "net/transport.h"
 
 namespace lumora {
 class Context;
@@ -31,8 +33,10 @@ std::optional<ApiAnswer> sendApiGet(Context& ctx, const std::string& url);
 class PendingResponse;
 class PendingGet;
 
-// sendApiGet started now and answered later: the request runs while the caller works on.
-PendingGet startApiGet(Context& ctx, const std::string& url);
+// sendApiGet started now and answered later: the request runs while the caller works on. arrived
+// runs with the answer where it arrives (see HttpRequest::arrived), whatever its status.
+PendingGet startApiGet(Context& ctx, const std::string& url,
+                       std::function<void(const HttpResponse&)> arrived = {});
 
 // A read under way: answer() waits for it and handles its status as sendApiGet does (once; later
 // calls answer nothing). Let go unanswered, its answer is dropped.
@@ -44,7 +48,8 @@ class PendingGet {
   std::optional<ApiAnswer> answer();
 
  private:
-  friend PendingGet startApiGet(Context& ctx, const std::string& url);
+  friend PendingGet startApiGet(Context& ctx, const std::string& url,
+                                std::function<void(const HttpResponse&)> arrived);
   PendingGet(Context& ctx, std::string url, std::unique_ptr<PendingResponse> pending);
 
   Context* ctx_;

@@ -6,7 +6,11 @@ namespace {
 class LazyResponse final : public PendingResponse {
  public:
   LazyResponse(Transport& transport, HttpRequest request) : transport_(transport), request_(std::move(request)) {}
-  HttpResponse wait() override { return transport_.send(request_); }
+  HttpResponse wait() override {
+    HttpResponse response = transport_.send(request_);
+    if (request_.arrived) request_.arrived(response);
+    return response;
+  }
 
  private:
   Transport& transport_;

@@ -1,21 +1,26 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace lumora::net {
 
+struct HttpResponse {
+  int status = 0;  // 0: no answer (refused, unreachable, broken connection)
+  std::map<std::string, std::string> headers;  // names lower-cased
+  std::string body;  // raw bytes as received
+};
+
 struct HttpRequest {
   std::string method = "GET";  // "GET" or "POST"
   std::string url;
   std::map<std::string, std::string> headers;
   std::string body;
-};
-
-struct HttpResponse {
-  int status = 0;  // 0: no answer (refused, unreachable, broken connection)
-  std::map<std::string, std::string> headers;  // names lower-cased
-  std::string body;  // raw bytes as received
+  // For a started request: run once with its answer where the answer arrives (the request's own
+  // thread, for a transport that runs it on one), before wait() hands the answer over. Work on the
+  // answer alone, that may overlap the caller's; it must not throw.
+  std::function<void(const HttpResponse&)> arrived;
 };
 
 // How long a request may take: to connect, and as a whole (answer included). A request that runs
@@ -27,7 +32,8 @@ struct Timeouts {
   static Timeouts fromBuild();
 };
 
-// A request under way; wait() gives its answer, once. Let go unanswered, the request is dropped.
+// A request under way; wait() gives its answer, once, after the request's arrived (if any) ran with it.
+// Let go unanswered, the request is dropped.
 class PendingResponse {
  public:
   virtual ~PendingResponse() = default;

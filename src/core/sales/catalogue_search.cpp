@@ -87,9 +87,13 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
   const std::string names = joined(columns, "", ", ");
   const std::string fresh = joined(columns, "new.", ", ");
   const std::string stale = joined(columns, "old.", ", ");
+  // A compact index keeps neither positions nor each row's length (nothing here ranks by them): a
+  // download's rebuild writes a quarter less.
+  const std::string settings = compact ? ", detail=none, columnsize=0" : "";
   // An index made with other settings by an earlier version is made again.
   auto made = db.query("select sql from sqlite_master where type = 'table' and name = ?", {fts});
-  if (!made.empty() && (made[0]["sql"].get<std::string>().find("detail=none") != std::string::npos) != compact)
+  auto madeWith = [&](const char* setting) { return made[0]["sql"].get<std::string>().find(setting) != std::string::npos; };
+  if (!made.empty() && (madeWith("detail=none") != compact || madeWith("columnsize=0") != compact))
     db.exec(fmt::format("DROP TRIGGER IF EXISTS {0}_ai; DROP TRIGGER IF EXISTS {0}_ad; DROP TRIGGER IF EXISTS {0}_au; "
                         "DROP TABLE {0};",
                         fts));
@@ -113,7 +117,7 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
       "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3} ON {1} WHEN {8} AND ({7}) BEGIN "
       "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); "
       "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;",
-      fts, table, key, names, fresh, stale, compact ? ", detail=none" : "", changedTest(columns, "old.", "new."),
+      fts, table, key, names, fresh, stale, settings, changedTest(columns, "old.", "new."),
       idle, kPaused));
   // An index a download set aside and left so (it stopped, or the program ended) is built here.
   if (rebuild || isSetAside(db, fts)) {
@@ -212,6 +216,21 @@ void rebuildSearchSetAside(db::Database& db, const std::string& table) {
   // One pass over the table, the same entries the triggers would have written row by row.
   db.run(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild')", fts));
   db.run("DELETE FROM " + fts + "_jeda WHERE jeda = ?", {kSetAside});
+}
+
+bool clearSetAside(db::Database& db, const std::string& table) {
+  const std::string fts = catalogueSearchTable(table);
+  if (!canStandAside(db, table, fts) || !isSetAside(db, fts)) return false;
+  // An empty table costs nothing to empty, and a schema change lets go of every prepared statement.
+  if (db.query("select 1 from " + table + " limit 1").empty()) return true;
+  std::string drop, make;
+  for (const auto& t : db.query("select name, sql from sqlite_master where type = 'trigger' and tbl_name = ?", {table})) {
+    drop += "DROP TRIGGER " + db::checkIdentifier(t["name"].get<std::string>()) + ";";
+    make += t["sql"].get<std::string>() + ";";
+  }
+  // The triggers come back as they were stored, in the same group as the delete.
+  db.transaction([&] { db.exec(drop + "DELETE FROM " + table + ";" + make); });
+  return true;
 }
 
 void rebuildSearchesSetAside(db::Database& db, const std::set<std::string>& resuming) {

@@ -18,8 +18,8 @@ std::string catalogueSearchTable(const std::string& table);
 // Makes the index over columns, and its triggers, for a table that has them all (nothing
 // otherwise); an index whose triggers were missing (a new table), or made with the other setting,
 // is built again from the table. Safe to run again.
-// A compact index keeps no positions (far smaller over a long ledger) and is searched with
-// ftsTrigrams instead of a phrase.
+// A compact index keeps no positions (far smaller over a long ledger) nor row lengths, and is
+// searched with ftsTrigrams instead of a phrase.
 void createTextSearch(db::Database& db, const std::string& table, const std::vector<std::string>& columns,
                       bool compact = false);
 // The catalogue's: kode_produk and nama, compact.
@@ -40,6 +40,11 @@ bool setSearchAside(db::Database& db, const std::string& table);
 // Builds an index that was set aside again from the table, and lets its triggers take over; nothing
 // for an index in step.
 void rebuildSearchSetAside(db::Database& db, const std::string& table);
+// Empties a table whose index is set aside, its triggers doing nothing meanwhile: they step away for
+// the delete (in the caller's group), so SQLite lets the table's pages go whole instead of deleting
+// row by row. False, and nothing done, for a table whose index is not set aside or that has other
+// triggers (the caller deletes as usual).
+bool clearSetAside(db::Database& db, const std::string& table);
 // The same for every index left set aside, but those of the given tables (their downloads resume,
 // and their last page builds it); each in its own group.
 void rebuildSearchesSetAside(db::Database& db, const std::set<std::string>& resuming);

@@ -3,8 +3,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "common/base64.h"
 #include "common/context.h"
@@ -411,7 +413,7 @@ void RowMapper::write(db::Database& db, const std::vector<db::SqlValues>& given,
     if (clear) {
       // The server's rows go; the rows that exist only here, or wait for the server, stay.
       if (!keep || keep->keepKeys.empty()) {
-        db::deleteSqlite(db, table_);
+        if (!sales::clearSetAside(db, table_)) db::deleteSqlite(db, table_);
         index.removedAll();
       } else {
         if (db.query("select 1 from temp.sqlite_master where name = 'keep_local'").empty())
@@ -528,9 +530,17 @@ bool AmbilDataJson(Context& ctx, const std::string& table) {
   return download(ctx, table, ctx.options().apiBase + path, false);
 }
 
+struct PageDownload::Ahead {
+  std::shared_ptr<const RowMapper> mapper;
+  PageParser parser;
+  std::vector<db::SqlValues> rows;
+  std::exception_ptr error;
+  bool read = false;
+};
+
 PageDownload::PageDownload(Context& ctx, const std::string& table)
     : ctx_(ctx),
-      mapper_(RowMapper::forTable(ctx, table)),
+      mapper_(std::make_shared<const RowMapper>(RowMapper::forTable(ctx, table))),
       address_(ctx.options().apiBase + "page-" + resolveUrlGet(lowestUrlGet(ctx, table), getDate(ctx.clock()))),
       parser_(std::make_unique<PageParser>()) {}
 
@@ -538,10 +548,40 @@ PageDownload::~PageDownload() = default;
 
 std::string PageDownload::pageUrl(const std::string& page) const { return address_ + "?page=" + page; }
 
-void PageDownload::store(std::string body, bool clear) {
-  mapper_.pageValues(*parser_, body, rows_);
-  const LocalChanges keep = localChanges(ctx_, mapper_.table());
-  mapper_.write(ctx_.db(), rows_, clear, &keep);
+PageDownload::Started PageDownload::start(int64_t page) {
+  auto& ahead = turns_[turn_++ % 2];
+  if (!ahead) {
+    ahead = std::make_shared<Ahead>();
+    ahead->mapper = mapper_;
+  }
+  ahead->read = false;
+  ahead->error = nullptr;
+  // Reads nothing but the answer, into what it holds: the download may be gone when it runs.
+  auto read = [ahead](const net::HttpResponse& res) {
+    if (res.status != 200) return;
+    try {
+      auto type = res.headers.find("content-type");
+      std::string body = net::decodeBody(type == res.headers.end() ? "" : type->second, res.body);
+      ahead->mapper->pageValues(ahead->parser, body, ahead->rows);
+    } catch (...) {
+      ahead->error = std::current_exception();
+    }
+    ahead->read = true;
+  };
+  return Started{net::startApiGet(ctx_, pageUrl(std::to_string(page)), std::move(read)), ahead};
+}
+
+void PageDownload::store(std::string body, bool clear, const std::shared_ptr<Ahead>& read) {
+  const std::vector<db::SqlValues>* rows = &rows_;
+  if (read && read->read) {
+    read->read = false;
+    if (auto error = std::exchange(read->error, nullptr)) std::rethrow_exception(error);
+    rows = &read->rows;
+  } else {
+    mapper_->pageValues(*parser_, body, rows_);
+  }
+  const LocalChanges keep = localChanges(ctx_, mapper_->table());
+  mapper_->write(ctx_.db(), *rows, clear, &keep);
 }
 
 void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string& page, bool clear) {

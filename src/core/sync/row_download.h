@@ -10,6 +10,7 @@
 
 #include "db/database.h"
 #include "layout/layout_records.h"
+#include "net/send_api.h"
 #include "sync/where_condition.h"
 
 namespace lumora {
@@ -124,17 +125,33 @@ class PageDownload {
   PageDownload& operator=(const PageDownload&) = delete;
 
   std::string pageUrl(const std::string& page) const;
+
+  // A page's rows read from its answer where the answer arrives.
+  struct Ahead;
+  // A page's request under way: its rows are read where its answer arrives (the request's own
+  // thread, for a transport that runs it on one), so the next page is read while the current one
+  // is written.
+  struct Started {
+    net::PendingGet get;
+    std::shared_ptr<Ahead> rows;
+  };
+  // Starts a page's request. Two pages take turns with their readers: a page is stored before the
+  // page after next is started.
+  Started start(int64_t page);
   // Upserts a page's rows by server id in one transaction (or the one open around it), after
-  // emptying the table when clear is set; what waits for the server stays. Throws RowDownloadError
-  // when the answer cannot be stored; then nothing of it is written.
-  void store(std::string body, bool clear);
+  // emptying the table when clear is set; what waits for the server stays. The rows are those read
+  // already for the started page, or read from body now. Throws RowDownloadError when the answer
+  // cannot be stored; then nothing of it is written.
+  void store(std::string body, bool clear, const std::shared_ptr<Ahead>& read = nullptr);
 
  private:
   Context& ctx_;
-  RowMapper mapper_;
+  std::shared_ptr<const RowMapper> mapper_;
   std::string address_;
   std::unique_ptr<PageParser> parser_;
   std::vector<db::SqlValues> rows_;
+  std::shared_ptr<Ahead> turns_[2];
+  size_t turn_ = 0;
 };
 
 // Downloads one page (500 rows) of the table from "page-" + its read address + "?page=" + page and

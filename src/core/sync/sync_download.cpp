@@ -58,29 +58,30 @@ bool downloadPages(Context& ctx, const std::string& id) {
     complete = false;
   };
   std::unique_ptr<PageDownload> pages;
-  std::optional<net::PendingGet> next;
+  std::optional<PageDownload::Started> next;
   try {
     pages = std::make_unique<PageDownload>(ctx, table);
-    if (first <= last) next.emplace(net::startApiGet(ctx, pages->pageUrl(std::to_string(first))));
+    if (first <= last) next.emplace(pages->start(first));
   } catch (const std::exception& e) {
     if (first <= last) stop(first, errorText(e));
   }
   for (int64_t page = first; complete && page <= last; ++page) {
-    auto answer = next->answer();
+    auto answer = next->get.answer();
+    auto read = std::move(next->rows);
     next.reset();
     if (!answer) {
       stop(page, "page " + std::to_string(page) + " of " + table + " did not arrive");
       break;
     }
-    // The next page travels while this one is written.
-    if (page < last) next.emplace(net::startApiGet(ctx, pages->pageUrl(std::to_string(page + 1))));
+    // The next page travels, and is read, while this one is written.
+    if (page < last) next.emplace(pages->start(page + 1));
     try {
       // The page and the progress that counts it commit together.
       ctx.db().transaction([&] {
         // The first page empties the table: its search index is set aside and built once, with
         // the last page, instead of a piece for every page.
         if (page == 1) sales::setSearchAside(ctx.db(), table);
-        pages->store(std::move(answer->body), page == 1);
+        pages->store(std::move(answer->body), page == 1, read);
         if (page == last) sales::rebuildSearchSetAside(ctx.db(), table);
         db::updateSqlite(ctx.db(), "m_mobile_sqlite", "jum_sync = ?", "id = ?", {page, id});
       });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "layout/manajemen.h"
 #include "sales/catalogue_search.h"
 #include "sales/provide_controller.h"
@@ -129,15 +131,28 @@ TEST(Catalogue, SearchIndexFollowsTheTableAndPages) {
   t.insert("_produk", testing::produkRow(1, "Sabun Cuci", 1000, 5));
   EXPECT_EQ(ids("sabun"), std::vector<int>{1});
 
-  // An index an earlier version made with positions is made again without them, whole.
-  createTextSearch(t->db(), produk, {"kode_produk", "nama"});
-  t.insert("_produk", testing::produkRow(2, "Sabun Mandi", 1000, 5));
-  createCatalogueSearch(t->db(), produk);
-  const auto made = t->db().query("select sql from sqlite_master where name = ?", {catalogueSearchTable(produk)});
-  EXPECT_NE(made[0]["sql"].get<std::string>().find("detail=none"), std::string::npos);
-  EXPECT_EQ(ids("sabun"), (std::vector<int>{1, 2}));
-  t.insert("_produk", testing::produkRow(3, "Sabun Batang", 1000, 5));
-  EXPECT_EQ(ids("sabun"), (std::vector<int>{1, 2, 3}));
+  // An index an earlier version made with positions, or with row lengths, is made again without
+  // them, whole.
+  const std::string fts = catalogueSearchTable(produk);
+  const std::vector<std::function<void()>> earlier = {
+      [&] { createTextSearch(t->db(), produk, {"kode_produk", "nama"}); },
+      [&] {
+        t->db().exec("DROP TABLE " + fts + "; CREATE VIRTUAL TABLE " + fts + " USING fts5(kode_produk, nama, content='" +
+                     produk + "', content_rowid='id_" + produk + "', tokenize='trigram', detail=none)");
+      }};
+  int id = 1;
+  for (const auto& make : earlier) {
+    make();
+    t.insert("_produk", testing::produkRow(++id, "Sabun Mandi", 1000, 5));
+    createCatalogueSearch(t->db(), produk);
+    const auto made = t->db().query("select sql from sqlite_master where name = ?", {fts});
+    EXPECT_NE(made[0]["sql"].get<std::string>().find("detail=none, columnsize=0"), std::string::npos);
+    t.insert("_produk", testing::produkRow(++id, "Sabun Batang", 1000, 5));
+    std::vector<int> all;
+    for (int i = 1; i <= id; ++i) all.push_back(i);
+    EXPECT_EQ(ids("sabun"), all);
+    EXPECT_NO_THROW(t->db().exec("INSERT INTO " + fts + "(" + fts + ", rank) VALUES ('integrity-check', 1)"));
+  }
 }
 
 // The search index only narrows: for every text, the page is what the plain `like '%…%'` gives, in

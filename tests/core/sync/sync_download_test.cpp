@@ -184,6 +184,36 @@ TEST(SyncDownload, AFailedPageStopsTheDownloadThereAndTheNextRunResumes) {
   EXPECT_TRUE(shop.ctx().syncdata.failed.empty());
 }
 
+// A page that arrives but cannot be stored is read while the page before is written, on the
+// request's thread where requests run on one: it still stops the download at its turn, with the
+// pages before it stored, and nothing of it.
+TEST(SyncDownload, APageThatCannotBeStoredStopsTheDownloadAtItsTurn) {
+  for (bool concurrent : {false, true}) {
+    SCOPED_TRACE(concurrent);
+    SyncShop shop;
+    shop.watch->concurrent = concurrent;
+    shop.server().seedRows(ShopSession::kShop, kProducts, products(1234));
+    shop.setProgress(kProducts, 1234, 3, 0);
+    int requests = 0;
+    shop.watch->before = [&](const std::string& url) {
+      if (url.find(kPagePath) != std::string::npos && ++requests == 2) shop.server().failNext(kPagePath, 200, "x");
+    };
+    getDownloadData(shop.ctx(), shop.idOf(kProducts));
+    // A started request goes out at once where requests run on their own thread, else when answered.
+    const std::vector<std::string> asked =
+        concurrent ? std::vector<std::string>{"1", "2", "3"} : std::vector<std::string>{"1", "2"};
+    EXPECT_EQ(shop.productPages(), asked);
+    EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 3, "jum_sync": 1})"));
+    EXPECT_EQ(shop.count(kProducts), 500);
+    EXPECT_EQ(downloadState(shop.ctx(), kProducts, 3), DownloadState::failed);
+
+    shop.watch->before = {};
+    getDownloadData(shop.ctx(), shop.idOf(kProducts));
+    shop.expectEveryRowOnce(1234);
+    EXPECT_EQ(shop.progress(kProducts), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+  }
+}
+
 // Pending and nothing fetching it (an earlier run's leftover) is failed; inside a whole run, a pending
 // table that waits its turn is running.
 TEST(SyncDownload, APendingTableIsRunningOnlyWhileSomethingWillFetchIt) {
@@ -323,6 +353,17 @@ TEST(SyncDownload, ASearchRightAfterADownloadFindsWhatThePlainMatchFinds) {
   shop.setProgress(kProducts, 1234, 3, 0);
   getDownloadData(shop.ctx(), shop.idOf(kProducts));
   shop.expectEveryRowOnce(1234);
+  inStep();
+  searchesMatch(true);
+
+  // The index's triggers are all there again: later edits keep it in step.
+  EXPECT_EQ(shop.db().query("select count(*) n from sqlite_master where type = 'trigger' and tbl_name = ?",
+                            {std::string(kProducts)})[0]["n"],
+            3);
+  db::updateSqlite(shop.db(), kProducts, "nama = ?", "id = ?", {std::string("Kopi Baru Diubah"), int64_t{1001}});
+  db::deleteSqlite(shop.db(), kProducts, "where id = ?", {int64_t{1002}});
+  db::insertSqlite(shop.db(), kProducts, "id, kode_produk, nama", "?, ?, ?",
+                   {int64_t{9001}, std::string("KDBARU"), std::string("Kopi Tambahan")});
   inStep();
   searchesMatch(true);
 }
