@@ -46,6 +46,12 @@ QImage decodeInto(QImageReader& reader) {
 QPixmap decodeAsset(const QString& path) {
   initAssets();
   QImageReader reader(path);
+  // A shipped PNG goes straight to the built-in decoder: left to find its own, the reader loads
+  // every picture plugin (GIF, ICO, JPEG) to ask each whether it reads PNG.
+  if (path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+    reader.setAutoDetectImageFormat(false);
+    reader.setFormat("png");
+  }
   // From a temporary: the conversion to the pixmap's format happens in place.
   return QPixmap::fromImage(decodeInto(reader));
 }
