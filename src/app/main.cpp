@@ -2,8 +2,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QThreadPool>
-#include <QTimer>
 #include <cstdio>
 
 #include "app/common/navigator.h"
@@ -11,34 +9,10 @@
 #include "app/startup/app_splash.h"
 #include "app/startup/my_app.h"
 #include "app/startup/platform.h"
+#include "app/startup/start_pool.h"
 #include "common/context.h"
 #include "common/heap.h"
 #include "startup/startup.h"
-
-namespace {
-
-// Gives the global thread pool its threads back once the window has drawn the screen that follows
-// the splash (armed when the splash goes): after that paint, not during it.
-class PoolAfterFirstScreen final : public QObject {
- public:
-  PoolAfterFirstScreen(QWidget* window, int threads) : window_(window), threads_(threads) {}
-  void arm() { window_->installEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::UpdateRequest) {
-      window_->removeEventFilter(this);
-      QTimer::singleShot(0, this, [this] { QThreadPool::globalInstance()->setMaxThreadCount(threads_); });
-    }
-    return false;
-  }
-
- private:
-  QWidget* window_;
-  int threads_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace lumora;
@@ -63,15 +37,9 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) root.resize(screen->availableGeometry().size());
   root.setSplashSized(true);
   app::setUkuranLayarr(&root, true);
-  // Qt spreads the conversion and smooth scaling of a large picture, and the fill of a large area, over
-  // a pool thread per core; for the few pictures and first paints of the start-up, starting those
-  // threads costs more than the work they share. One pool thread serves until the screen after the
-  // splash has been drawn once.
-  QThreadPool* pool = QThreadPool::globalInstance();
-  PoolAfterFirstScreen poolBack(&root, pool->maxThreadCount());  // declared after root: gone before it
-  pool->setMaxThreadCount(1);
+  app::StartPool pool(&root);  // one pool thread for the start-up; declared after root: gone before it
   auto* splash = new app::AppSplash(ctx);
-  QObject::connect(splash, &QObject::destroyed, &poolBack, &PoolAfterFirstScreen::arm);
+  QObject::connect(splash, &QObject::destroyed, &pool, &app::StartPool::releaseAfterNextPaint);
   root.navigator()->push(splash);
   return QApplication::exec();
 }
