@@ -2,7 +2,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QThreadPool>
 #include <cstdio>
 
 #include "app/common/navigator.h"
@@ -10,6 +9,7 @@
 #include "app/startup/app_splash.h"
 #include "app/startup/my_app.h"
 #include "app/startup/platform.h"
+#include "app/startup/start_pool.h"
 #include "common/context.h"
 #include "common/heap.h"
 #include "startup/startup.h"
@@ -37,14 +37,9 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) root.resize(screen->availableGeometry().size());
   root.setSplashSized(true);
   app::setUkuranLayarr(&root, true);
-  // Qt spreads the conversion and smooth scaling of a large picture over a pool thread per core; for
-  // the few pictures of the start-up, starting those threads costs more than the work they share.
-  // One pool thread serves until the splash is gone.
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const int poolThreads = pool->maxThreadCount();
-  pool->setMaxThreadCount(1);
+  app::StartPool pool(&root);  // one pool thread for the start-up; declared after root: gone before it
   auto* splash = new app::AppSplash(ctx);
-  QObject::connect(splash, &QObject::destroyed, pool, [pool, poolThreads] { pool->setMaxThreadCount(poolThreads); });
+  QObject::connect(splash, &QObject::destroyed, &pool, &app::StartPool::releaseAfterNextPaint);
   root.navigator()->push(splash);
   return QApplication::exec();
 }

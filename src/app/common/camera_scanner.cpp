@@ -1,7 +1,4 @@
-#define ZX_USE_UTF8
 #include "app/common/camera_scanner.h"
-
-#include <ZXing/ReadBarcode.h>
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -32,16 +29,12 @@ QPushButton* pageButton(const QString& text, const QString& name, const QString&
 
 QString decodeBarcode(const QImage& image, bool barcodeMode) {
   if (image.isNull()) return {};
-  QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                        static_cast<int>(grey.bytesPerLine()));
-  ZXing::DecodeHints hints;
-  hints.setFormats(barcodeMode ? ZXing::BarcodeFormat::LinearCodes : ZXing::BarcodeFormat::QRCode);
-  hints.setTryHarder(true);
-  hints.setTryRotate(true);
-  ZXing::Result result = ZXing::ReadBarcode(view, hints);
-  if (!result.isValid()) return {};
-  return QString::fromStdString(result.text());
+  // The reader is a module of its own: a start never reads a picture for a code.
+  using Decode = void (*)(const QImage&, bool, QString*);
+  QString code;
+  if (auto decode = reinterpret_cast<Decode>(modules::function("barcode", "lumora_decode_barcode")))
+    decode(image, barcodeMode, &code);
+  return code;
 }
 
 CameraScanPage::CameraScanPage(const ScanRequest& request, std::function<void(const QString&)> done,

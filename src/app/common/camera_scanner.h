@@ -17,7 +17,8 @@ class QLineEdit;
 
 namespace lumora::app {
 
-// The code a picture shows: a linear barcode in barcode mode, else a QR code; empty when none is read.
+// The code a picture shows: a linear barcode in barcode mode, else a QR code; empty when none is read
+// (or the barcode module is missing).
 QString decodeBarcode(const QImage& image, bool barcodeMode);
 
 class CameraFeed;

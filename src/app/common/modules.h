@@ -1,7 +1,8 @@
 #pragma once
 // The parts of the program that bring a large library with them (the web engine, the camera's
-// multimedia, the charts, the PDF preview) are libraries of their own, loaded the first time a screen needs one: a
-// start loads only what its first screen shows. Each exports plain C functions, found here by name.
+// multimedia, the charts, the PDF preview, the barcode reader, printing) are libraries of their own,
+// loaded the first time a screen needs one: a start loads only what its first screen shows. Each
+// exports plain C functions, found here by name.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -41,8 +42,8 @@ struct MonthBars {
 
 namespace modules {
 
-// The address of one exported function of a module ("web", "camera", "charts", "pdf"), the module loaded
-// first; null, logged, when it cannot be had.
+// The address of one exported function of a module ("web", "camera", "charts", "pdf", "barcode",
+// "print"), the module loaded first; null, logged, when it cannot be had.
 QFunctionPointer function(const QString& module, const char* name);
 
 // The embedded web view of url; a plain message in its place when the module is missing.

@@ -8,9 +8,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -39,12 +36,12 @@ GateHolder& gateHolder() { return GateHolder::of("reportPrintGate"); }
 
 constexpr char kDocName[] = "Document";
 
-QPageLayout pageLayoutFor(const reports::PdfPage& page) {
+}  // namespace
+
+QPageLayout reportPageLayout(const reports::PdfPage& page) {
   return QPageLayout(QPageSize(QPageSize::A4),
                      page.width > page.height ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
-
-}  // namespace
 
 QFont reportFont(double size, bool bold) {
   QFont f("DejaVu Sans");
@@ -197,7 +194,7 @@ ReportPdf generateReportPdf(const reports::ReportTable& table, const std::string
   writer.setTitle(kDocName);
   writer.setCreator("Lumora");
   reports::PdfPage page = reports::pdfPageFor(orientation);
-  writer.setPageLayout(pageLayoutFor(page));
+  writer.setPageLayout(reportPageLayout(page));
   // The page as the writer makes it (whole points).
   const QRectF full = writer.pageLayout().fullRectPoints();
   page.width = full.width();
@@ -213,13 +210,17 @@ ReportPdf generateReportPdf(const reports::ReportTable& table, const std::string
   return out;
 }
 
-bool DesktopPrintGate::available() { return !QPrinterInfo::availablePrinters().isEmpty(); }
+// The printers, the print dialog and the printing itself are the print module's: a start never prints.
+bool DesktopPrintGate::available() {
+  using Available = bool (*)();
+  auto available = reinterpret_cast<Available>(modules::function("print", "lumora_printers_available"));
+  return available && available();
+}
 
 bool DesktopPrintGate::choose(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  dialog.setWindowTitle(kDocName);
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-  return dialog.exec() == QDialog::Accepted;
+  using Choose = bool (*)(QPrinter&, QWidget*);
+  auto choose = reinterpret_cast<Choose>(modules::function("print", "lumora_print_dialog"));
+  return choose && choose(printer, parent);
 }
 
 ReportPrintGate& reportPrintGate() { return gateHolder().get(); }
@@ -317,22 +318,9 @@ void CetakPDF::print() {
     ctx_.ui().toastWarning(reports::kPrinterTidakDitemukan);
     return;
   }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(kDocName);
-  printer.setPageLayout(pageLayoutFor(pdf_.layout->page()));
-  printer.setFullPage(true);
-  if (!gate.choose(printer, this)) return;
-  // The pages are painted as the document's: A4 in its orientation, 1 unit = 1 point.
-  printer.setResolution(72);
-  printer.setFullPage(true);
-  printer.setPageLayout(pageLayoutFor(pdf_.layout->page()));
-  QPainter painter;
-  if (!painter.begin(&printer)) {
-    ctx_.ui().toastWarning(reports::kPrinterTidakDitemukan);
-    return;
-  }
-  paintReport(painter, printer, *pdf_.layout);
-  painter.end();
+  using PrintReport = int (*)(const reports::PdfTableLayout&, ReportPrintGate&, QWidget*);
+  auto printReport = reinterpret_cast<PrintReport>(modules::function("print", "lumora_print_report"));
+  if (!printReport || printReport(*pdf_.layout, gate, this) < 0) ctx_.ui().toastWarning(reports::kPrinterTidakDitemukan);
 }
 
 void CetakPDF::share() {

@@ -2,6 +2,7 @@
 // CetakPDF: a report's table as an A4 PDF, shown in the preview with its two actions, print and
 // share. The document is laid out and written off the interface thread; the preview waits for it.
 #include <QByteArray>
+#include <QPageLayout>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -24,6 +25,9 @@ QFont reportFont(double size, bool bold);
 // The measures of reportFont on a paint device of 72 dots per inch (1 unit = 1 point).
 reports::TextMeasure reportMeasure(QPaintDevice* device);
 
+// The page of a report's document and of its printout: A4 in the page's orientation, no margins.
+QPageLayout reportPageLayout(const reports::PdfPage& page);
+
 // Paints the laid-out report on device, one page after the other (device at 72 dots per inch).
 void paintReport(QPainter& painter, QPagedPaintDevice& device, const reports::PdfTableLayout& layout);
 
@@ -36,8 +40,8 @@ struct ReportPdf {
 // interface thread.
 ReportPdf generateReportPdf(const reports::ReportTable& table, const std::string& orientation);
 
-// The way to a printer: whether one is installed, and the system dialog that chooses it. Tests
-// install one that prints to a file.
+// The way to a printer: whether one is installed, and the system dialog that chooses it (the print
+// module's; without it, no printer). Tests install one that prints to a file.
 class ReportPrintGate {
  public:
   virtual ~ReportPrintGate() = default;

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app/common/modules.h"
 #include "app/common/share_sheet.h"
 #include "app/reports/cetak_pdf.h"
 #include "app/reports/set_data_table.h"
@@ -224,6 +225,13 @@ TEST(ReportPdf, ThePreviewPrintsAndSharesTheSamePages) {
   EXPECT_EQ(lumora::testing::pdfText(sheet.requests[0].files[0]), lumora::testing::pdfText(shown.path()));
   setShareSheet(nullptr);
   setReportPrintGate(nullptr);
+}
+
+// The desktop's printers and dialog come from the print module, built with the program: each of its
+// functions is found (a missing one would leave the program with no printer at all).
+TEST(ReportPdf, ThePrintModuleIsFound) {
+  for (const char* name : {"lumora_printers_available", "lumora_print_dialog", "lumora_print_report"})
+    EXPECT_NE(modules::function("print", name), nullptr) << name;
 }
 
 }  // namespace
