@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/common/buttons.h"
 #include "app/common/cards.h"
@@ -109,6 +110,40 @@ TEST(Pictures, UrlPicturesAreRoundedForAnyStatusButEmpty) {
     EXPECT_EQ(view->rounded(), c.rounded);
     EXPECT_EQ(view->size(), QSize(60, 60));  // padding 5
     EXPECT_EQ(view->state(), PictureView::State::loading);
+  }
+}
+
+// A picture's paint shows the picture of the moment, at the size of the moment, after every change
+// (a view keeps its last drawing between paints).
+TEST(Pictures, EachPaintShowsThePictureAndSizeOfTheMoment) {
+  auto solid = [](QColor c) {
+    QImage img(10, 10, QImage::Format_ARGB32);
+    img.fill(c);
+    return img;
+  };
+  for (bool rounded : {false, true}) {
+    PictureView view(40, 40, rounded);
+    const QColor placeholder = view.grab().toImage().pixelColor(25, 25);
+    struct Step {
+      std::function<void()> change;
+      QColor centre;
+      QSize size;
+    };
+    const std::vector<Step> steps{
+        {[&] { view.setImage(solid(Qt::red), false); }, Qt::red, {50, 50}},
+        {[&] { view.setImage(solid(Qt::blue), false); }, Qt::blue, {50, 50}},
+        {[&] { view.setFixedSize(90, 70); }, Qt::blue, {90, 70}},
+        {[&] { view.setFailed(); }, QColor(), {90, 70}},
+        {[&] { view.setImage(solid(Qt::green), false); }, Qt::green, {90, 70}},
+    };
+    for (const Step& s : steps) {
+      s.change();
+      const QImage shot = view.grab().toImage();
+      ASSERT_EQ(shot.size(), s.size);
+      const QColor centre = shot.pixelColor(s.size.width() / 2, s.size.height() / 2);
+      if (s.centre.isValid()) EXPECT_EQ(centre, s.centre) << rounded;
+      else EXPECT_TRUE(centre != Qt::green && centre != Qt::blue && centre != placeholder) << rounded;
+    }
   }
 }
 
