@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "app/common/html.h"
 #include "app/common/image_service.h"
 #include "app/common/images.h"
+#include "app/common/kept_scroll_bar.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
@@ -143,6 +145,34 @@ TEST(Pictures, EachPaintShowsThePictureAndSizeOfTheMoment) {
       const QColor centre = shot.pixelColor(s.size.width() / 2, s.size.height() / 2);
       if (s.centre.isValid()) EXPECT_EQ(centre, s.centre) << rounded;
       else EXPECT_TRUE(centre != Qt::green && centre != Qt::blue && centre != placeholder) << rounded;
+    }
+  }
+}
+
+// A bar that keeps its drawings shows what a plain bar shows, state after state, in the app's window.
+TEST(KeptScrollBars, LookLikePlainBarsAsTheyMove) {
+  lumora::testing::AppFixture app;
+  app.root->show();
+  auto* page = new QWidget;
+  app.root->navigator()->push(page);
+  for (Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
+    QScrollBar* bars[2] = {new QScrollBar(o, page), new KeptScrollBar(o, page)};
+    struct State {
+      int length, maximum, page, value;
+    };
+    for (const State& s : {State{400, 100, 10, 0}, State{400, 100, 10, 55}, State{400, 100, 10, 100},
+                           State{600, 30, 570, 12}, State{250, 1000, 250, 700}, State{600, 30, 570, 12}}) {
+      QImage shots[2];
+      for (int k : {0, 1}) {
+        QScrollBar* b = bars[k];
+        b->resize(o == Qt::Vertical ? QSize(15, s.length) : QSize(s.length, 15));
+        b->setRange(0, s.maximum);
+        b->setPageStep(s.page);
+        b->setValue(s.value);
+        b->show();
+        shots[k] = b->grab().toImage();
+      }
+      EXPECT_EQ(shots[0], shots[1]) << o << " " << s.length << " " << s.value;
     }
   }
 }
