@@ -212,14 +212,17 @@ void SetPOSProvider::paintEvent(QPaintEvent* e) {
   }
   QPainter p(this);
   // The white card covers the ground within its rounded corners: only the ground around it is
-  // copied (the whole window's worth of it at every paint otherwise).
+  // copied (the whole window's worth of it at every paint otherwise), one rectangle at a time, as
+  // plain copies of rectangles are the fastest a painter makes.
   auto* card = static_cast<Card*>(card_);
   if (opaque && card->isVisible() && !card->hasShadow() && card->ground().alpha() == 255) {
     const QRect c = card->geometry();
     const int r = static_cast<int>(std::ceil(card->radius())) + 1;
     QRegion covered(c.adjusted(r, 1, -r, -1));
     covered += c.adjusted(1, r, -1, -r);
-    p.setClipRegion(QRegion(e->region()) - covered);
+    for (const QRect& around : QRegion(e->region()) - covered)
+      p.drawPixmap(around.topLeft(), ground_, QRect(around.topLeft() * dpr, around.size() * dpr));
+    return;
   }
   p.drawPixmap(0, 0, ground_);
 }
