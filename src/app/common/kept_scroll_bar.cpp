@@ -1,6 +1,7 @@
 #include "app/common/kept_scroll_bar.h"
 
 #include <QCache>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QStyle>
@@ -61,6 +62,11 @@ void KeptScrollBar::paintEvent(QPaintEvent* e) {
     kept().insert(key, drawing);
   }
   p.drawImage(QPoint(0, 0), *drawing);
+}
+
+void KeptScrollBar::changeEvent(QEvent* e) {
+  QScrollBar::changeEvent(e);
+  if (e->type() == QEvent::StyleChange) kept().clear();
 }
 
 }  // namespace lumora::app

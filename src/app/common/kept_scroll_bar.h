@@ -14,6 +14,8 @@ class KeptScrollBar : public QScrollBar {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  // A new style (a new theme's stylesheet) may take the address of the old one: drawings go.
+  void changeEvent(QEvent* e) override;
 };
 
 }  // namespace lumora::app
