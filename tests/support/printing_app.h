@@ -16,6 +16,7 @@
 #include "app/common/dialogs.h"
 #include "app/common/navigator.h"
 #include "app/common/share_sheet.h"
+#include "app/printing/nota_text.h"
 #include "app/startup/my_app.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
@@ -132,12 +133,18 @@ inline int deadPort() {
   return ntohs(a.sin_port);
 }
 
-// The texts of the labels of w and under it, in the order they were made.
+// The texts of the labels of w and under it, in the order they were made; a receipt's painted rows
+// count as the labels they draw.
+inline void addShownTexts(const QObject* o, QStringList& out) {
+  if (auto* l = qobject_cast<const QLabel*>(o); l && !l->text().isEmpty()) out << l->text();
+  if (auto* rows = qobject_cast<const app::NotaText*>(o)) out << rows->texts();
+}
+
 inline QStringList labelTexts(const QWidget* w) {
   QStringList out;
-  if (auto* self = qobject_cast<const QLabel*>(w); self && !self->text().isEmpty()) out << self->text();
-  for (const QLabel* l : w->findChildren<QLabel*>())
-    if (!l->text().isEmpty()) out << l->text();
+  addShownTexts(w, out);
+  // findChildren lists a child before the children under it, as the receipt's rows were made.
+  for (const QWidget* c : w->findChildren<QWidget*>()) addShownTexts(c, out);
   return out;
 }
 

@@ -2,11 +2,13 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
+#include <cmath>
 
 #include "app/cashier/data_list_keranjang.h"
 #include "app/counters/status_transaksi.h"
@@ -184,7 +186,7 @@ void SetPOSProvider::resizeEvent(QResizeEvent* e) {
   applyLayout(narrow);
 }
 
-void SetPOSProvider::paintEvent(QPaintEvent*) {
+void SetPOSProvider::paintEvent(QPaintEvent* e) {
   if (!pushedWithoutHome()) return;  // inside the home screen its ground shows through
   const QColor from = themeColor(ctx_), to = themeBackgroundColor(ctx_);
   const bool opaque = opaqueGround(ctx_);
@@ -209,6 +211,19 @@ void SetPOSProvider::paintEvent(QPaintEvent*) {
     groundTo_ = to;
   }
   QPainter p(this);
+  // The white card covers the ground within its rounded corners: only the ground around it is
+  // copied (the whole window's worth of it at every paint otherwise), one rectangle at a time, as
+  // plain copies of rectangles are the fastest a painter makes.
+  auto* card = static_cast<Card*>(card_);
+  if (opaque && card->isVisible() && !card->hasShadow() && card->ground().alpha() == 255) {
+    const QRect c = card->geometry();
+    const int r = static_cast<int>(std::ceil(card->radius())) + 1;
+    QRegion covered(c.adjusted(r, 1, -r, -1));
+    covered += c.adjusted(1, r, -1, -r);
+    for (const QRect& around : QRegion(e->region()) - covered)
+      p.drawPixmap(around.topLeft(), ground_, QRect(around.topLeft() * dpr, around.size() * dpr));
+    return;
+  }
   p.drawPixmap(0, 0, ground_);
 }
 

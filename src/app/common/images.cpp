@@ -83,8 +83,7 @@ void PictureView::setFailed() {
   update();
 }
 
-void PictureView::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+void PictureView::draw(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   QRectF box = QRectF(rect()).adjusted(padding_, padding_, -padding_, -padding_);
@@ -104,6 +103,27 @@ void PictureView::paintEvent(QPaintEvent*) {
     // Rounded pictures are portraits and icons: fill the shape; plain ones are shown whole.
     p.drawImage(fitted(image_.size(), box, rounded_ || state_ == State::failed), image_);
   }
+}
+
+void PictureView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  // While it fades, two pictures are blended on the ground, and a scaled painter would blur a kept
+  // drawing: drawn as they are.
+  if ((opacity_ > 0 && opacity_ < 1) || p.transform().type() > QTransform::TxTranslate) return draw(p);
+  // Otherwise one picture is scaled into the box at every paint (a catalogue shows dozens): it is
+  // scaled once onto a clear picture of the box, and that is laid on the ground as it would have been.
+  const qreal dpr = p.device()->devicePixelRatioF();
+  const QImage& shown = opacity_ < 1 ? placeholder_ : image_;
+  const Drawn now{size(), dpr, shown.cacheKey(), opacity_ >= 1, state_ == State::failed};
+  if (!(drawn_ == now)) {
+    drawn_ = now;
+    drawing_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    drawing_.setDevicePixelRatio(dpr);
+    drawing_.fill(Qt::transparent);
+    QPainter c(&drawing_);
+    draw(c);
+  }
+  p.drawImage(QPoint(0, 0), drawing_);
 }
 
 PictureView* ImageUrl(const QString& address, int width, int height, const QString& status) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -32,6 +33,17 @@ class PictureView : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  // What the kept drawing shows.
+  struct Drawn {
+    QSize size;
+    qreal dpr = 0;
+    qint64 picture = 0;
+    bool loaded = false;
+    bool failed = false;
+    bool operator==(const Drawn&) const = default;
+  };
+  void draw(QPainter& p) const;
+
   QImage placeholder_;
   QImage image_;
   QString failurePicture_ = ":/images/image_error.png";
@@ -40,6 +52,8 @@ class PictureView : public QWidget {
   int padding_;
   double opacity_ = 0;
   QVariantAnimation fade_;
+  Drawn drawn_;
+  QImage drawing_;
 };
 
 // The picture at address (exactly as passed) at width by height; square corners for an empty status,

@@ -10,6 +10,7 @@
 #include "app/common/images.h"
 #include "app/common/text_view.h"
 #include "app/common/theme.h"
+#include "app/printing/nota_text.h"
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/money.h"
@@ -65,10 +66,6 @@ QWidget* leftRight(const QString& left, const QString& right, double size, bool 
   return w;
 }
 
-QWidget* moneyRow(const QString& label, double amount, double size) {
-  return leftRight(label, q(rupiah(amount)), size);
-}
-
 // The name logo shipped with the program, height or width fixed, the other side in proportion.
 // Every receipt shows the same picture at the same size: it is decoded and scaled once.
 QWidget* footerPicture(double side, bool byWidth) {
@@ -92,8 +89,76 @@ QWidget* footerPicture(double side, bool byWidth) {
   return l;
 }
 
-// The receipt column; share selects the share picture's top space and footer.
-QWidget* receiptColumn(Context& ctx, const Row& h, bool share) {
+// Where the receipt's rows go: labels in the column (the share picture, drawn once off screen), or
+// one painted NotaText (the screens, where a receipt is made for every sale).
+class Rows {
+ public:
+  Rows(const Context& ctx, QVBoxLayout* col, bool painted) : ctx_(ctx), col_(col), painted_(painted) {}
+
+  void space(double height) {
+    if (!painted_) return col_->addWidget(Margin(height));
+    painter()->addSpace(std::max(0, static_cast<int>(height + 0.5)));
+  }
+  void rule() {
+    if (!painted_) return col_->addWidget(app::rule());
+    painter()->addRule();
+  }
+  void text(const QString& value, double size, bool bold, Qt::Alignment align = Qt::AlignLeft,
+            const QString& name = {}, int margin = 0) {
+    if (!painted_) {
+      QLabel* l = app::text(value, size, bold, align);
+      if (!name.isEmpty()) l->setObjectName(name);
+      if (margin) l->setContentsMargins(margin, margin, margin, margin);
+      return col_->addWidget(l);
+    }
+    painter()->addText({value, size, bold, align, true, QMargins(margin, margin, margin, margin), name});
+  }
+  void leftRight(const QString& left, const QString& right, double size, const QString& name = {}) {
+    if (!painted_) {
+      QWidget* row = app::leftRight(left, right, size);
+      if (!name.isEmpty()) row->setObjectName(name);
+      return col_->addWidget(row);
+    }
+    painter()->addRow({{left, size, false, Qt::AlignLeft, true, {}, "notaLeft"}},
+                      {right, size, false, Qt::AlignRight, false, {}, "notaRight"});
+  }
+  void moneyRow(const QString& label, double amount, double size) { leftRight(label, q(rupiah(amount)), size); }
+  // A receipt row as setListView makes it.
+  void item(const Row& line, int64_t bonus, int64_t potongan, bool detailed) {
+    if (!painted_) return col_->addWidget(setListView(ctx_, line, bonus, potongan, detailed));
+    const double body = ctx_.setting_size.font_kecil;
+    const QString amount = q(rupiah(asDouble(field(line, "total")) - static_cast<double>(potongan)));
+    if (!detailed) return leftRight(q(printing::itemName(line, NameMode::cut, 30)), amount, body);
+    std::vector<NotaText::Cell> left{
+        {q(printing::itemName(line, NameMode::split, 0)), body, false, Qt::AlignLeft, true, {}, "notaItemName"},
+        {q(asText(field(line, "jumlah")) + " x " + rupiah(asDouble(field(line, "harga")))), body, false,
+         Qt::AlignLeft, true, {}, {}}};
+    if (bonus != 0)
+      left.push_back({q("Bonus " + currencyFormatter(static_cast<double>(bonus))), body, false, Qt::AlignLeft, true,
+                      {}, {}});
+    if (potongan != 0)
+      left.push_back({q("Potongan " + rupiah(static_cast<double>(potongan))), body, false, Qt::AlignLeft, true, {}, {}});
+    painter()->addRow(std::move(left), {amount, body, false, Qt::AlignRight, false, {}, "notaItemAmount"});
+  }
+
+ private:
+  NotaText* painter() {
+    if (!text_) {
+      text_ = new NotaText;
+      col_->addWidget(text_);
+    }
+    return text_;
+  }
+
+  const Context& ctx_;
+  QVBoxLayout* col_;
+  bool painted_;
+  NotaText* text_ = nullptr;
+};
+
+// The receipt column; share selects the share picture's top space and footer, painted the rows
+// drawn by one widget.
+QWidget* receiptColumn(Context& ctx, const Row& h, bool share, bool painted) {
   const auto& sz = ctx.setting_size;
   const double body = sz.font_kecil, title = sz.font_besar;
   const Akun& a = ctx.akun;
@@ -103,6 +168,7 @@ QWidget* receiptColumn(Context& ctx, const Row& h, bool share) {
   auto* col = new QVBoxLayout(column);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
+  Rows rows(ctx, col, painted);
 
   col->addWidget(Margin(share ? 10 : 50));
   if (a.nota_logo) {
@@ -113,47 +179,38 @@ QWidget* receiptColumn(Context& ctx, const Row& h, bool share) {
     logo->setFailurePicture(":/images/gambar.png");
     col->addWidget(logo, 0, Qt::AlignHCenter);
   }
-  if (a.nota_nama_unit_usaha) {
-    QLabel* name = text(q(a.nama_jenis_usaha), title, true, Qt::AlignHCenter);
-    name->setObjectName("notaNamaUsaha");
-    name->setContentsMargins(8, 8, 8, 8);
-    col->addWidget(name);
-  }
-  if (a.nota_alamat) col->addWidget(text(q(a.alamat), body, true, Qt::AlignHCenter));
+  if (a.nota_nama_unit_usaha) rows.text(q(a.nama_jenis_usaha), title, true, Qt::AlignHCenter, "notaNamaUsaha", 8);
+  if (a.nota_alamat) rows.text(q(a.alamat), body, true, Qt::AlignHCenter);
   if (a.nota_tlp) {
-    col->addWidget(text(q("No Telepon " + a.tlp), body, true, Qt::AlignHCenter));
-    col->addWidget(Margin(10));
+    rows.text(q("No Telepon " + a.tlp), body, true, Qt::AlignHCenter);
+    rows.space(10);
   }
-  QWidget* kode = leftRight(a.nota_kode_transaksi ? q(asText(field(h, "kode_transaksi"))) : QString(),
-                            q(asText(field(h, "jenis_pembayaran"))), body);
-  kode->setObjectName("notaKode");
-  col->addWidget(kode);
-  col->addWidget(text(q(UbahDateTime1(asText(field(h, "tgl")))), body, false));
-  col->addWidget(rule());
+  rows.leftRight(a.nota_kode_transaksi ? q(asText(field(h, "kode_transaksi"))) : QString(),
+                 q(asText(field(h, "jenis_pembayaran"))), body, "notaKode");
+  rows.text(q(UbahDateTime1(asText(field(h, "tgl")))), body, false);
+  rows.rule();
   if (a.nota_nama_transaksi) {
-    QLabel* nama = text(q(asText(field(h, "nama_transaksi"))), title, true, Qt::AlignHCenter);
-    nama->setObjectName("notaNamaTransaksi");
-    col->addWidget(nama);
-    col->addWidget(rule());
+    rows.text(q(asText(field(h, "nama_transaksi"))), title, true, Qt::AlignHCenter, "notaNamaTransaksi");
+    rows.rule();
   }
 
   const std::string kodeTransaksi = asText(field(h, "kode_transaksi"));
   const printing::NotaLines lines = printing::readNotaLines(ctx, "kode_transaksi = ?", {kodeTransaksi}, false);
   auto detailed = [&](const printing::NotaItem& i, int64_t bonus) {
-    col->addWidget(setListView(ctx, i.line, bonus, static_cast<int64_t>(i.discount), true));
-    col->addWidget(Margin(10));
+    rows.item(i.line, bonus, static_cast<int64_t>(i.discount), true);
+    rows.space(10);
   };
   for (const auto& i : lines.products) detailed(i, i.bonus);
   for (const auto& i : lines.menus) detailed(i, i.bonus);
   for (const auto& i : lines.services) detailed(i, 0);
   for (const auto& i : lines.plain) {
-    col->addWidget(setListView(ctx, i.line, 0, 0, false));
-    col->addWidget(Margin(10));
+    rows.item(i.line, 0, 0, false);
+    rows.space(10);
   }
-  col->addWidget(rule());
+  rows.rule();
   for (const auto& i : lines.discounts) {
-    col->addWidget(setListView(ctx, i.line, 0, 0, false));
-    col->addWidget(Margin(10));
+    rows.item(i.line, 0, 0, false);
+    rows.space(10);
   }
 
   const int64_t total = asInt(field(h, "total"));
@@ -161,38 +218,36 @@ QWidget* receiptColumn(Context& ctx, const Row& h, bool share) {
   const int64_t vatTotal = vat ? asInt(field(*vat, "total")) : 0;
   int64_t other = 0;
   for (const auto& i : lines.other) other += asInt(field(i.line, "total"));
-  col->addWidget(moneyRow("Total", static_cast<double>(total - other - vatTotal), body));
+  rows.moneyRow("Total", static_cast<double>(total - other - vatTotal), body);
   if (!lines.other.empty()) {
-    for (const auto& i : lines.other) col->addWidget(setListView(ctx, i.line, 0, 0, false));
-    col->addWidget(moneyRow("Total Biaya", static_cast<double>(total - vatTotal), body));
+    for (const auto& i : lines.other) rows.item(i.line, 0, 0, false);
+    rows.moneyRow("Total Biaya", static_cast<double>(total - vatTotal), body);
   }
   if (vat) {
     const std::string nama = asText(field(*vat, "nama_transaksi"));
-    col->addWidget(moneyRow(q(nama.substr(0, nama.find('-'))), static_cast<double>(vatTotal), body));
+    rows.moneyRow(q(nama.substr(0, nama.find('-'))), static_cast<double>(vatTotal), body);
   }
   if (!lines.instalments.empty()) {
-    col->addWidget(rule());
-    col->addWidget(text("Pembayaran Kredit", body, true));
+    rows.rule();
+    rows.text("Pembayaran Kredit", body, true);
     int64_t paid = 0;
     for (const auto& i : lines.instalments) {
-      col->addWidget(setListView(ctx, i.line, 0, 0, false));
+      rows.item(i.line, 0, 0, false);
       paid += asInt(field(i.line, "total"));
     }
-    col->addWidget(rule());
-    col->addWidget(moneyRow("Total Pembayaran", static_cast<double>(paid), body));
-    col->addWidget(moneyRow("Sisa Pembayaran", static_cast<double>(total - paid), body));
+    rows.rule();
+    rows.moneyRow("Total Pembayaran", static_cast<double>(paid), body);
+    rows.moneyRow("Sisa Pembayaran", static_cast<double>(total - paid), body);
   }
-  col->addWidget(rule());
+  rows.rule();
   if (asText(field(h, "status_transaksi")) == sales::kKredit) {
-    QLabel* kredit = text("PENJUALAN KREDIT", title, true, Qt::AlignHCenter);
-    kredit->setObjectName("notaKredit");
-    col->addWidget(kredit);
-    col->addWidget(rule());
-    col->addWidget(Margin(20));
+    rows.text("PENJUALAN KREDIT", title, true, Qt::AlignHCenter, "notaKredit");
+    rows.rule();
+    rows.space(20);
   } else {
-    col->addWidget(moneyRow("Total Uang Pembayaran", static_cast<double>(asInt(field(h, "total_uang"))), body));
-    col->addWidget(moneyRow("Total Biaya", static_cast<double>(total), body));
-    col->addWidget(moneyRow("Total Kembalian", static_cast<double>(asInt(field(h, "total_kembalian"))), body));
+    rows.moneyRow("Total Uang Pembayaran", static_cast<double>(asInt(field(h, "total_uang"))), body);
+    rows.moneyRow("Total Biaya", static_cast<double>(total), body);
+    rows.moneyRow("Total Kembalian", static_cast<double>(asInt(field(h, "total_kembalian"))), body);
   }
   col->addWidget(share ? footerPicture(sz.logo_nota + 30, true) : footerPicture(sz.logo_nota, false));
   col->addWidget(Margin(50));
@@ -266,10 +321,13 @@ QWidget* setListView(const Context& ctx, const Row& line, int64_t bonus, int64_t
   return w;
 }
 
-QWidget* notset(Context& ctx, const std::string& kode) {
+QWidget* notaColumn(Context& ctx, const std::string& kode, bool share, bool labels) {
   std::optional<Row> h = printing::notaHeader(ctx, kode);
-  return h ? receiptColumn(ctx, *h, true) : nullptr;
+  return h ? receiptColumn(ctx, *h, share, !labels) : nullptr;
 }
+
+// The share picture keeps its labels: it is drawn once, and a holder of its own size may squeeze them.
+QWidget* notset(Context& ctx, const std::string& kode) { return notaColumn(ctx, kode, true, true); }
 
 NotaCard* setNotaThema(Context& ctx, const std::string& kode) {
   QWidget* column = notset(ctx, kode);
@@ -283,7 +341,7 @@ QWidget* setNota(Context& ctx, const std::string& kode) {
     missing->setObjectName("notaNotFound");
     return missing;
   }
-  auto* card = new NotaCard(ctx, receiptColumn(ctx, *h, false));
+  auto* card = new NotaCard(ctx, receiptColumn(ctx, *h, false, true));
   card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);  // scrolled, never squeezed
   return card;
 }

@@ -47,6 +47,10 @@ class NotaCard : public QWidget {
 // The amount is the line's total less the discount.
 QWidget* setListView(const Context& ctx, const sales::Row& line, int64_t bonus, int64_t potongan, bool detailed);
 
+// notaColumn: the receipt column of the sale, its rows made of labels (as the share picture has
+// them, drawn once off screen) or drawn by one NotaText (as the screens show them); share selects
+// the share picture's top space and footer. Null when the code has no sale.
+QWidget* notaColumn(Context& ctx, const std::string& kodeTransaksi, bool share, bool labels);
 // notset: the receipt column of the sale, for the share picture; null when the code has no sale.
 QWidget* notset(Context& ctx, const std::string& kodeTransaksi);
 // setNotaThema: notset in the card; null when the code has no sale.

@@ -11,6 +11,7 @@
 #include "app/common/buttons.h"
 #include "app/common/cards.h"
 #include "app/common/guard.h"
+#include "app/common/kept_scroll_bar.h"
 #include "app/common/text_view.h"
 #include "app/forms/datetime.h"
 #include "app/forms/spinner.h"
@@ -29,6 +30,7 @@ QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QScrollArea* scrollOf(QWidget* body) {
   auto* scroll = new QScrollArea;
+  scroll->setVerticalScrollBar(new KeptScrollBar(Qt::Vertical));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidget(body);

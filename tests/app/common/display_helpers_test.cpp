@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/common/buttons.h"
 #include "app/common/cards.h"
@@ -12,6 +14,7 @@
 #include "app/common/html.h"
 #include "app/common/image_service.h"
 #include "app/common/images.h"
+#include "app/common/kept_scroll_bar.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/common/text_view.h"
@@ -109,6 +112,68 @@ TEST(Pictures, UrlPicturesAreRoundedForAnyStatusButEmpty) {
     EXPECT_EQ(view->rounded(), c.rounded);
     EXPECT_EQ(view->size(), QSize(60, 60));  // padding 5
     EXPECT_EQ(view->state(), PictureView::State::loading);
+  }
+}
+
+// A picture's paint shows the picture of the moment, at the size of the moment, after every change
+// (a view keeps its last drawing between paints).
+TEST(Pictures, EachPaintShowsThePictureAndSizeOfTheMoment) {
+  auto solid = [](QColor c) {
+    QImage img(10, 10, QImage::Format_ARGB32);
+    img.fill(c);
+    return img;
+  };
+  for (bool rounded : {false, true}) {
+    PictureView view(40, 40, rounded);
+    const QColor placeholder = view.grab().toImage().pixelColor(25, 25);
+    struct Step {
+      std::function<void()> change;
+      QColor centre;
+      QSize size;
+    };
+    const std::vector<Step> steps{
+        {[&] { view.setImage(solid(Qt::red), false); }, Qt::red, {50, 50}},
+        {[&] { view.setImage(solid(Qt::blue), false); }, Qt::blue, {50, 50}},
+        {[&] { view.setFixedSize(90, 70); }, Qt::blue, {90, 70}},
+        {[&] { view.setFailed(); }, QColor(), {90, 70}},
+        {[&] { view.setImage(solid(Qt::green), false); }, Qt::green, {90, 70}},
+    };
+    for (const Step& s : steps) {
+      s.change();
+      const QImage shot = view.grab().toImage();
+      ASSERT_EQ(shot.size(), s.size);
+      const QColor centre = shot.pixelColor(s.size.width() / 2, s.size.height() / 2);
+      if (s.centre.isValid()) EXPECT_EQ(centre, s.centre) << rounded;
+      else EXPECT_TRUE(centre != Qt::green && centre != Qt::blue && centre != placeholder) << rounded;
+    }
+  }
+}
+
+// A bar that keeps its drawings shows what a plain bar shows, state after state, in the app's window.
+TEST(KeptScrollBars, LookLikePlainBarsAsTheyMove) {
+  lumora::testing::AppFixture app;
+  app.root->show();
+  auto* page = new QWidget;
+  app.root->navigator()->push(page);
+  for (Qt::Orientation o : {Qt::Vertical, Qt::Horizontal}) {
+    QScrollBar* bars[2] = {new QScrollBar(o, page), new KeptScrollBar(o, page)};
+    struct State {
+      int length, maximum, page, value;
+    };
+    for (const State& s : {State{400, 100, 10, 0}, State{400, 100, 10, 55}, State{400, 100, 10, 100},
+                           State{600, 30, 570, 12}, State{250, 1000, 250, 700}, State{600, 30, 570, 12}}) {
+      QImage shots[2];
+      for (int k : {0, 1}) {
+        QScrollBar* b = bars[k];
+        b->resize(o == Qt::Vertical ? QSize(15, s.length) : QSize(s.length, 15));
+        b->setRange(0, s.maximum);
+        b->setPageStep(s.page);
+        b->setValue(s.value);
+        b->show();
+        shots[k] = b->grab().toImage();
+      }
+      EXPECT_EQ(shots[0], shots[1]) << o << " " << s.length << " " << s.value;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "app/printing/nota_text.h"
 #include "app/printing/preview_nota.h"
 #include "support/app_fixture.h"
 #include "support/printing_app.h"
@@ -97,6 +98,53 @@ TEST(SetNota, CreditSaleFlagsOffAndNoSale) {
   EXPECT_EQ(setNotaThema(app.context(), "PJ-TIDAK-ADA"), nullptr);
 }
 
+// The screens draw the receipt's rows with one widget; the share picture keeps them as labels. Both
+// show the same picture, receipt by receipt and width by width, down to long words and empty texts.
+TEST(SetNota, PaintedRowsLookLikeTheirLabels) {
+  PrintingApp app;
+  auto& a = app.context().akun;
+  const std::string simple = app.saveSale();
+  storeSale(app, "PJ-1", {{"total", 53900}, {"total_uang", 60000}, {"total_kembalian", -6100}},
+            {saleLine(101, "PRD1 / Sabun Mandi Wangi Dengan Nama Yang Panjang Sekali Untuk Dibungkus", 2, 12500,
+                      "Tersimpan", {{"id_produk", 1}}),
+             saleLine(101, "PRD1 / Sabun Mandi", 1, 0, "Tersimpan", {{"id_produk", 1}}),
+             saleLine(101, "PRD1 / Sabun Mandi", 1, -2000, "Tersimpan", {{"id_produk", 1}}),
+             saleLine(102, "PRD2 / Kata_panjang_tanpa_spasi_sama_sekali_xxxxxxxxxxxxxxxxxxxx", 3, 123456789,
+                      "Tersimpan", {{"id_produk", 2}}),
+             saleLine(103, "Potongan Keseluruhan", 1, -1000, "Tersimpan", {{"id_produk", -1}}),
+             saleLine(104, "Ongkir Kurir Reguler Kota Bandung Timur", 1, 10000, "Tersimpan",
+                      {{"id_produk", 0}, {"id_pengiriman", 3}}),
+             saleLine(105, "Biaya Layanan", 1, 2000, "Tersimpan", {{"id_produk", 0}}),
+             saleLine(106, "PPN - PJ-1", 1, 4900, "Tersimpan", {{"id_produk", -10}})});
+  storeSale(app, "PJ-K",
+            {{"total", 50000}, {"status_transaksi", "Kredit"}, {"jenis_pembayaran", ""},
+             {"nama_transaksi", "Pelanggan_dengan_nama_tanpa_spasi_yang_panjang_sekali"}},
+            {saleLine(201, "PRD1 / Kulkas", 1, 50000, "Kredit", {{"id_produk", 1}}),
+             saleLine(202, "Pembayaran Bulan Ke 1", 1, 10000, "Terbayar", {{"id_produk", 0}})});
+  auto* page = new QWidget;
+  shown(app, page);
+  for (bool flags : {true, false}) {
+    a.nota_alamat = a.nota_kode_transaksi = flags;
+    a.alamat = "Jl. Merdeka 1 RT 01 RW 02 Kelurahan Sukamaju Kecamatan Sukajadi Kota Bandung 40123";
+    for (const std::string& kode : {simple, std::string("PJ-1"), std::string("PJ-K")}) {
+      for (int width : {280, 330, 420, 700}) {
+        QImage pictures[2];
+        for (bool labels : {true, false}) {
+          QWidget* column = notaColumn(app.context(), kode, false, labels);
+          ASSERT_NE(column, nullptr);
+          column->setParent(page);
+          column->resize(width, 1200);
+          column->show();
+          app.settle();
+          pictures[labels] = column->grab().toImage();
+          delete column;
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << kode << " at " << width << (flags ? "" : " flags off");
+      }
+    }
+  }
+}
+
 TEST(ZigZagClipper, TwentyFourTeethFifteenDeepTopAndBottom) {
   const QPainterPath path = ZigZagClipper(QSizeF(240, 100));
   EXPECT_EQ(path.boundingRect(), QRectF(0, 0, 240, 100));
@@ -122,6 +170,18 @@ TEST(PreviewNota, AmountsFitA1024By600Window) {
     EXPECT_LE(r.right(), window.right()) << l->text().toStdString();
     if (!l->wordWrap()) EXPECT_GE(l->width(), l->minimumSizeHint().width()) << l->text().toStdString();
   }
+  // The receipt's rows are drawn by one widget: its texts are held to the same.
+  const auto painted = page->findChildren<NotaText*>();
+  ASSERT_EQ(painted.size(), 1);
+  int unwrapped = 0;  // the amounts and the payment kind at the right ends
+  for (const NotaText::Placed& t : painted.front()->placed()) {
+    if (t.text.isEmpty()) continue;
+    const QRect r(painted.front()->mapTo(app.root.get(), t.rect.topLeft()), t.rect.size());
+    EXPECT_LE(r.right(), window.right()) << t.text.toStdString();
+    if (!t.wrap) EXPECT_GE(t.rect.width(), t.needed) << t.text.toStdString();
+    unwrapped += t.wrap ? 0 : 1;
+  }
+  EXPECT_EQ(unwrapped, 7);
 }
 
 TEST(PreviewNota, ShowsTheSaleOfSlotTenAndEnterRunsThePayStep) {
