@@ -89,6 +89,28 @@ QWidget* footerPicture(double side, bool byWidth) {
   return l;
 }
 
+// The texts of a receipt row: a plain row's cut name, or a detailed row's lines (the name, the
+// quantity and price, then any bonus and discount); and the amount beside them.
+struct ItemTexts {
+  QString name;
+  std::vector<QString> lines;
+  QString amount;
+};
+
+ItemTexts itemTexts(const Row& line, int64_t bonus, int64_t potongan, bool detailed) {
+  ItemTexts t;
+  t.amount = q(rupiah(asDouble(field(line, "total")) - static_cast<double>(potongan)));
+  if (!detailed) {
+    t.name = q(printing::itemName(line, NameMode::cut, 30));
+    return t;
+  }
+  t.lines.push_back(q(printing::itemName(line, NameMode::split, 0)));
+  t.lines.push_back(q(asText(field(line, "jumlah")) + " x " + rupiah(asDouble(field(line, "harga")))));
+  if (bonus != 0) t.lines.push_back(q("Bonus " + currencyFormatter(static_cast<double>(bonus))));
+  if (potongan != 0) t.lines.push_back(q("Potongan " + rupiah(static_cast<double>(potongan))));
+  return t;
+}
+
 // Where the receipt's rows go: labels in the column (the share picture, drawn once off screen), or
 // one painted NotaText (the screens, where a receipt is made for every sale).
 class Rows {
@@ -127,18 +149,12 @@ class Rows {
   void item(const Row& line, int64_t bonus, int64_t potongan, bool detailed) {
     if (!painted_) return col_->addWidget(setListView(ctx_, line, bonus, potongan, detailed));
     const double body = ctx_.setting_size.font_kecil;
-    const QString amount = q(rupiah(asDouble(field(line, "total")) - static_cast<double>(potongan)));
-    if (!detailed) return leftRight(q(printing::itemName(line, NameMode::cut, 30)), amount, body);
-    std::vector<NotaText::Cell> left{
-        {q(printing::itemName(line, NameMode::split, 0)), body, false, Qt::AlignLeft, true, {}, "notaItemName"},
-        {q(asText(field(line, "jumlah")) + " x " + rupiah(asDouble(field(line, "harga")))), body, false,
-         Qt::AlignLeft, true, {}, {}}};
-    if (bonus != 0)
-      left.push_back({q("Bonus " + currencyFormatter(static_cast<double>(bonus))), body, false, Qt::AlignLeft, true,
-                      {}, {}});
-    if (potongan != 0)
-      left.push_back({q("Potongan " + rupiah(static_cast<double>(potongan))), body, false, Qt::AlignLeft, true, {}, {}});
-    painter()->addRow(std::move(left), {amount, body, false, Qt::AlignRight, false, {}, "notaItemAmount"});
+    const ItemTexts t = itemTexts(line, bonus, potongan, detailed);
+    if (!detailed) return leftRight(t.name, t.amount, body);
+    std::vector<NotaText::Cell> left;
+    for (size_t i = 0; i < t.lines.size(); ++i)
+      left.push_back({t.lines[i], body, false, Qt::AlignLeft, true, {}, i == 0 ? "notaItemName" : QString()});
+    painter()->addRow(std::move(left), {t.amount, body, false, Qt::AlignRight, false, {}, "notaItemAmount"});
   }
 
  private:
@@ -293,9 +309,9 @@ void NotaCard::paintEvent(QPaintEvent*) {
 
 QWidget* setListView(const Context& ctx, const Row& line, int64_t bonus, int64_t potongan, bool detailed) {
   const double body = ctx.setting_size.font_kecil;
-  const QString amount = q(rupiah(asDouble(field(line, "total")) - static_cast<double>(potongan)));
+  const ItemTexts t = itemTexts(line, bonus, potongan, detailed);
   if (!detailed) {
-    QWidget* row = leftRight(q(printing::itemName(line, NameMode::cut, 30)), amount, body);
+    QWidget* row = leftRight(t.name, t.amount, body);
     row->setObjectName("notaRow");
     return row;
   }
@@ -306,15 +322,13 @@ QWidget* setListView(const Context& ctx, const Row& line, int64_t bonus, int64_t
   row->setSpacing(8);
   auto* left = new QVBoxLayout;
   left->setSpacing(0);
-  QLabel* name = text(q(printing::itemName(line, NameMode::split, 0)), body, false);
-  name->setObjectName("notaItemName");
-  left->addWidget(name);
-  left->addWidget(
-      text(q(asText(field(line, "jumlah")) + " x " + rupiah(asDouble(field(line, "harga")))), body, false));
-  if (bonus != 0) left->addWidget(text(q("Bonus " + currencyFormatter(static_cast<double>(bonus))), body, false));
-  if (potongan != 0) left->addWidget(text(q("Potongan " + rupiah(static_cast<double>(potongan))), body, false));
+  for (size_t i = 0; i < t.lines.size(); ++i) {
+    QLabel* l = text(t.lines[i], body, false);
+    if (i == 0) l->setObjectName("notaItemName");
+    left->addWidget(l);
+  }
   row->addLayout(left, 1);
-  QLabel* right = text(amount, body, false, Qt::AlignRight);
+  QLabel* right = text(t.amount, body, false, Qt::AlignRight);
   right->setWordWrap(false);
   right->setObjectName("notaItemAmount");
   row->addWidget(right, 0, Qt::AlignRight | Qt::AlignTop);
