@@ -214,10 +214,9 @@ void SetPOSProvider::paintEvent(QPaintEvent* e) {
   // The white card covers the ground within its rounded corners: only the ground around it is
   // copied (the whole window's worth of it at every paint otherwise), one rectangle at a time, as
   // plain copies of rectangles are the fastest a painter makes.
-  auto* card = static_cast<Card*>(card_);
-  if (opaque && card->isVisible() && !card->hasShadow() && card->ground().alpha() == 255) {
-    const QRect c = card->geometry();
-    const int r = static_cast<int>(std::ceil(card->radius())) + 1;
+  if (opaque && card_->isVisible() && !card_->hasShadow() && card_->ground().alpha() == 255) {
+    const QRect c = card_->geometry();
+    const int r = static_cast<int>(std::ceil(card_->radius())) + 1;
     QRegion covered(c.adjusted(r, 1, -r, -1));
     covered += c.adjusted(1, r, -1, -r);
     for (const QRect& around : QRegion(e->region()) - covered)

@@ -17,6 +17,7 @@ class Context;
 
 namespace lumora::app {
 
+class Card;
 class TampilanKiri;
 class TampilanKanan;
 
@@ -86,7 +87,7 @@ class SetPOSProvider : public QWidget {
   Context& ctx_;
   PageSwitch home_;
   sales::ProvideController cart_;
-  QWidget* card_ = nullptr;
+  Card* card_ = nullptr;
   QBoxLayout* panes_ = nullptr;
   TampilanKiri* kiri_ = nullptr;
   TampilanKanan* kanan_ = nullptr;
