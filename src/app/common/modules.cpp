@@ -105,4 +105,10 @@ QWidget* pdfPreview(const QByteArray& bytes, std::function<void(int)> ready, QWi
   return label;
 }
 
+PositionSource* positionSource() {
+  using Make = PositionSource* (*)();
+  if (auto make = reinterpret_cast<Make>(function("position", "lumora_position_source"))) return make();
+  return nullptr;
+}
+
 }  // namespace lumora::app::modules

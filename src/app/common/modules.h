@@ -1,8 +1,8 @@
 #pragma once
 // The parts of the program that bring a large library with them (the web engine, the camera's
-// multimedia, the charts, the PDF preview, the barcode reader, printing) are libraries of their own,
-// loaded the first time a screen needs one: a start loads only what its first screen shows. Each
-// exports plain C functions, found here by name.
+// multimedia, the charts, the PDF preview, the barcode reader, printing, the position source) are
+// libraries of their own, loaded the first time a screen needs one: a start loads only what its first
+// screen shows. Each exports plain C functions, found here by name.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -11,6 +11,10 @@
 #include <functional>
 
 class QWidget;
+
+namespace lumora {
+class PositionSource;
+}
 
 namespace lumora::app {
 
@@ -43,7 +47,7 @@ struct MonthBars {
 namespace modules {
 
 // The address of one exported function of a module ("web", "camera", "charts", "pdf", "barcode",
-// "print"), the module loaded first; null, logged, when it cannot be had.
+// "print", "position"), the module loaded first; null, logged, when it cannot be had.
 QFunctionPointer function(const QString& module, const char* name);
 
 // The embedded web view of url; a plain message in its place when the module is missing.
@@ -58,6 +62,9 @@ QWidget* monthChart(const MonthBars& bars, QWidget* parent = nullptr);
 // with the number of pages once they show (-1: the document cannot be read). A plain message in its
 // place without the module (ready with 0).
 QWidget* pdfPreview(const QByteArray& bytes, std::function<void(int pages)> ready, QWidget* parent = nullptr);
+
+// A new source of the desktop's position, owned by the caller; null without the module.
+PositionSource* positionSource();
 
 }  // namespace modules
 }  // namespace lumora::app
