@@ -7,7 +7,6 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -183,7 +182,7 @@ TEST(PictureSave, APickedPictureIsSentStoredServedAndShownBack) {
   }, 10000));
   lumora::testing::saveGrab(&root, "e2e_picture_detail.png");
   // Kept-alive picture connections would hold the devserver's stop for their idle time.
-  ImageService::instance().network()->clearConnectionCache();
+  ImageService::instance().dropConnections();
   settle();
 }
 

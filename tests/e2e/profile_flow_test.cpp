@@ -78,7 +78,7 @@ struct Window {
     root->activateWindow();
     (void)QTest::qWaitForWindowActive(root.get());
   }
-  ~Window() { ImageService::instance().network()->clearConnectionCache(); }
+  ~Window() { ImageService::instance().dropConnections(); }
   void activate() {
     root->activateWindow();
     (void)QTest::qWaitForWindowActive(root.get());

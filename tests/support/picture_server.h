@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -52,6 +53,15 @@ class PictureServer {
       ++hits;
       res.set_header("Cache-Control", "max-age=3600");
       res.set_content(png_, "image/png");
+    });
+    // The picture with 26 MiB of padding behind it: still a picture to a decoder, too large to take.
+    server_.Get("/besar.png", [this](const httplib::Request&, httplib::Response& res) {
+      const size_t total = 26u << 20;
+      res.set_content_provider(total, "image/png", [this](size_t offset, size_t length, httplib::DataSink& sink) {
+        std::string chunk(std::min<size_t>(length, 64 * 1024), '\0');
+        for (size_t i = 0; i < chunk.size() && offset + i < png_.size(); ++i) chunk[i] = png_[offset + i];
+        return sink.write(chunk.data(), chunk.size());
+      });
     });
     server_.Get("/bukan-gambar.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>no</html>", "text/html");

@@ -1,11 +1,16 @@
 #include "app/common/assets.h"
 
+#include <png.h>
+
 #include <QImageReader>
 #include <QPixmapCache>
+#include <QResource>
+#include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -31,7 +36,7 @@ constexpr qsizetype kHuge = 2 << 20;
 bool wantsHugePages(QSize size, QImage::Format format) {
 #ifdef __linux__
   const bool fourBytes = format == QImage::Format_ARGB32 || format == QImage::Format_RGB32 ||
-                         format == QImage::Format_ARGB32_Premultiplied;
+                         format == QImage::Format_ARGB32_Premultiplied || format == QImage::Format_RGBA8888;
   return fourBytes && qsizetype(size.width()) * size.height() * 4 >= 2 * kHuge;
 #else
   Q_UNUSED(size);
@@ -54,17 +59,86 @@ QImage hugePageImage(QSize size, QImage::Format format) {
 #endif
 }
 
+// A shipped PNG Qt's reader would read without any colour handling: 8-bit RGBA, not interlaced, and no chunk
+// but the header, the pixel density, the pixel data and the end (no gamma, colour profile or text).
+bool plainRgbaPng(const uchar* data, qsizetype size) {
+  static const uchar kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
+  const uchar* ihdr = data + 8;
+  if (qFromBigEndian<quint32>(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
+  if (ihdr[16] != 8 || ihdr[17] != PNG_COLOR_TYPE_RGB_ALPHA || ihdr[20] != PNG_INTERLACE_NONE) return false;
+  for (qsizetype at = 8; at + 12 <= size;) {
+    const quint32 length = qFromBigEndian<quint32>(data + at);
+    const char* type = reinterpret_cast<const char*>(data + at + 4);
+    if (std::memcmp(type, "IEND", 4) == 0) return true;
+    if (std::memcmp(type, "IHDR", 4) != 0 && std::memcmp(type, "pHYs", 4) != 0 && std::memcmp(type, "IDAT", 4) != 0)
+      return false;
+    if (length > quint32(size - at - 12)) return false;
+    at += 12 + qsizetype(length);
+  }
+  return false;
+}
+
+struct PngSource {
+  const uchar* data;
+  qsizetype size;
+  qsizetype at;
+};
+
+// libpng's part of the read below; false when libpng refuses the file. Only what is set before the jump
+// point is used after it.
+bool readPngRows(png_structp png, png_infop info, PngSource* source, png_bytepp rows, QImage* image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, source, [](png_structp p, png_bytep out, png_size_t length) {
+    auto* s = static_cast<PngSource*>(png_get_io_ptr(p));
+    if (qsizetype(length) > s->size - s->at) png_error(p, "cut short");
+    std::memcpy(out, s->data + s->at, length);
+    s->at += qsizetype(length);
+  });
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_read_info(png, info);
+  if (png_get_image_width(png, info) != png_uint_32(image->width()) ||
+      png_get_image_height(png, info) != png_uint_32(image->height()) || png_get_rowbytes(png, info) != png_size_t(image->width()) * 4)
+    png_error(png, "not the picture looked at");
+  png_read_image(png, rows);
+  image->setDotsPerMeterX(int(png_get_x_pixels_per_meter(png, info)));
+  image->setDotsPerMeterY(int(png_get_y_pixels_per_meter(png, info)));
+  return true;
+}
+
+// Such a PNG read with libpng straight into the picture's buffer as RGBA bytes. The checksums are not
+// worked out: the bytes are part of the program itself, and the Adler-32 of the pixel data costs more
+// than inflating them. Null when libpng refuses the file.
+QImage readPlainRgbaPng(const uchar* data, qsizetype size) {
+  const QSize pictureSize(int(qFromBigEndian<quint32>(data + 16)), int(qFromBigEndian<quint32>(data + 20)));
+  if (pictureSize.isEmpty() || pictureSize.width() > 20000 || pictureSize.height() > 20000) return QImage();
+  QImage image = wantsHugePages(pictureSize, QImage::Format_RGBA8888)
+                     ? hugePageImage(pictureSize, QImage::Format_RGBA8888)
+                     : QImage(pictureSize, QImage::Format_RGBA8888);
+  if (image.isNull()) return QImage();
+  std::vector<png_bytep> rows(size_t(pictureSize.height()));
+  for (int y = 0; y < pictureSize.height(); ++y) rows[size_t(y)] = image.scanLine(y);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  PngSource source{data, size, 0};
+  const bool read = info && readPngRows(png, info, &source, rows.data(), &image);
+  if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  return read ? image : QImage();
+}
+
 // A picture decoded into a buffer of its own is premultiplied here: the pixmap would convert it into
 // a second full-size buffer, as it converts in place only a buffer the picture allocated itself.
 // Band by band through the picture's own conversion, each band small enough to stay on this thread.
 void premultiplyInPlace(QImage& image) {
-  if (image.format() != QImage::Format_ARGB32) return;
+  const QImage::Format from = image.format();
+  if (from != QImage::Format_ARGB32 && from != QImage::Format_RGBA8888) return;
   const int band = std::max(1, 65535 / std::max(1, image.width()));
   const qsizetype rowBytes = qsizetype(image.width()) * 4;
   for (int y = 0; y < image.height(); y += band) {
     const int rows = std::min(band, image.height() - y);
     uchar* first = image.scanLine(y);
-    const QImage part = QImage(first, image.width(), rows, image.bytesPerLine(), QImage::Format_ARGB32)
+    const QImage part = QImage(first, image.width(), rows, image.bytesPerLine(), from)
                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     for (int r = 0; r < rows; ++r) std::memcpy(first + r * image.bytesPerLine(), part.constScanLine(r), rowBytes);
   }
@@ -89,6 +163,18 @@ QImage decodeInto(QImageReader& reader) {
 
 QPixmap decodeAsset(const QString& path) {
   initAssets();
+  if (path.startsWith(u':') && path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression &&
+        plainRgbaPng(resource.data(), resource.size())) {
+      QImage image = readPlainRgbaPng(resource.data(), resource.size());
+      if (!image.isNull()) {
+        // Turned into the pixmap's own format here, in the same buffer, band by band.
+        premultiplyInPlace(image);
+        return QPixmap::fromImage(std::move(image));
+      }
+    }
+  }
   QImageReader reader(path);
   // A shipped PNG goes straight to the built-in decoder: left to find its own, the reader loads
   // every picture plugin (GIF, ICO, JPEG) to ask each whether it reads PNG.

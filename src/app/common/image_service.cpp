@@ -4,13 +4,11 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include "app/common/assets.h"
+#include "app/common/modules.h"
 
 namespace lumora::app {
 
@@ -20,21 +18,36 @@ ImageService& ImageService::instance() {
   return found ? *found : *new ImageService(app);
 }
 
-ImageService::ImageService(QObject* parent) : QObject(parent), nam_(new QNetworkAccessManager(this)) {
+ImageService::ImageService(QObject* parent) : QObject(parent) {
   setObjectName("imageService");
-  disk_ = new QNetworkDiskCache(this);
-  disk_->setMaximumCacheSize(200LL * 1024 * 1024);
   setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images");
-  nam_->setCache(disk_);
   memory_.setMaxCost(64 * 1024);  // in KiB of decoded pixels
 }
 
 void ImageService::setCacheDirectory(const QString& dir) {
   QDir().mkpath(dir);
-  disk_->setCacheDirectory(dir);
+  cacheDir_ = dir;
+  if (fetcher_) fetcher_->setCacheDirectory(dir);
 }
 
-QString ImageService::cacheDirectory() const { return disk_->cacheDirectory(); }
+QString ImageService::cacheDirectory() const {
+  QString dir = QDir(cacheDir_).absolutePath();
+  if (!dir.endsWith(u'/')) dir += u'/';
+  return dir;
+}
+
+PictureFetcher* ImageService::fetcher() {
+  if (!fetcherTried_) {
+    fetcherTried_ = true;
+    fetcher_ = modules::pictureFetcher(this);
+    if (fetcher_) fetcher_->setCacheDirectory(cacheDir_);
+  }
+  return fetcher_;
+}
+
+void ImageService::dropConnections() {
+  if (fetcher_) fetcher_->dropConnections();
+}
 
 QImage ImageService::cached(const QUrl& url) const {
   const QImage* img = memory_.object(url);
@@ -69,31 +82,24 @@ void ImageService::fetch(const QUrl& url, QObject* receiver, std::function<void(
     later(QImage());
     return;
   }
+  PictureFetcher* from = fetcher();
+  if (!from) {
+    later(QImage());
+    return;
+  }
   bool running = waiters_.contains(url);
   waiters_[url].push_back({guard, [later](const QImage& img) { later(img); }});
   if (running) return;
-
-  QNetworkRequest req(url);
-  // A picture kept on disk is shown without asking again; new addresses are fetched.
-  req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-  req.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-  QNetworkReply* reply = nam_->get(req);
-  connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-    if (received > kMaxBytes) reply->abort();
-  });
-  connect(reply, &QNetworkReply::finished, this, [this, reply, url] { finished(reply, url); });
+  from->get(url, kMaxBytes,
+            [this, url](const PictureFetcher::Answer& a) { finished(url, a.ok, a.answered, a.bytes); });
 }
 
-void ImageService::finished(QNetworkReply* reply, const QUrl& url) {
-  reply->deleteLater();
+void ImageService::finished(const QUrl& url, bool ok, bool answered, const QByteArray& bytes) {
   QImage img;
-  int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const bool answered = status >= 200 && status < 500;
-  if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
-  {
+  if (ok) {
     // Upright as the picture's stored orientation says (camera pictures are often stored turned).
     QBuffer buffer;
-    buffer.setData(reply->readAll());
+    buffer.setData(bytes);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     img = reader.read();

@@ -8,14 +8,13 @@
 #include <QUrl>
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkDiskCache;
-class QNetworkReply;
-
 namespace lumora::app {
 
+class PictureFetcher;
+
 // The one place network pictures come from: fetched once, kept on disk across runs and decoded
-// pictures kept in memory, so lists that show the same icon many times fetch it once.
+// pictures kept in memory, so lists that show the same icon many times fetch it once. The fetching
+// (the network module) is loaded with the first network picture.
 class ImageService : public QObject {
   Q_OBJECT
  public:
@@ -25,10 +24,12 @@ class ImageService : public QObject {
   explicit ImageService(QObject* parent = nullptr);
   void setCacheDirectory(const QString& dir);
   QString cacheDirectory() const;
-  QNetworkAccessManager* network() const { return nam_; }
+  // Closes the connections kept alive for the next picture.
+  void dropConnections();
 
   // done runs later on the interface thread with the picture, or a null image when it cannot be had
-  // (no answer, not a picture, not an http or https address). Nothing runs once receiver is gone.
+  // (no answer, not a picture, not an http or https address, no network module). Nothing runs once
+  // receiver is gone.
   void fetch(const QUrl& url, QObject* receiver, std::function<void(const QImage&)> done);
   // The decoded picture when it is already in memory.
   QImage cached(const QUrl& url) const;
@@ -49,11 +50,13 @@ class ImageService : public QObject {
     QPointer<QObject> receiver;
     std::function<void(const QImage&)> done;
   };
-  void finished(QNetworkReply* reply, const QUrl& url);
+  PictureFetcher* fetcher();
+  void finished(const QUrl& url, bool ok, bool answered, const QByteArray& bytes);
   void deliver(const QUrl& url, const QImage& image);
 
-  QNetworkAccessManager* nam_;
-  QNetworkDiskCache* disk_;
+  QString cacheDir_;
+  PictureFetcher* fetcher_ = nullptr;
+  bool fetcherTried_ = false;
   QHash<QUrl, QList<Waiter>> waiters_;
   QCache<QUrl, QImage> memory_;
   QSet<QUrl> missing_;

@@ -105,4 +105,30 @@ QWidget* pdfPreview(const QByteArray& bytes, std::function<void(int)> ready, QWi
   return label;
 }
 
+PositionSource* positionSource() {
+  using Make = PositionSource* (*)();
+  if (auto make = reinterpret_cast<Make>(function("position", "lumora_position_source"))) return make();
+  return nullptr;
+}
+
+PictureFetcher* pictureFetcher(QObject* parent) {
+  using Make = PictureFetcher* (*)(QObject*);
+  if (auto make = reinterpret_cast<Make>(function("network", "lumora_picture_fetcher"))) return make(parent);
+  return nullptr;
+}
+
+std::optional<ConnectionKind> networkConnection(bool loadBackend) {
+  using Read = void (*)(bool, std::optional<ConnectionKind>*);
+  std::optional<ConnectionKind> out;
+  if (auto read = reinterpret_cast<Read>(function("network", "lumora_network_connection"))) read(loadBackend, &out);
+  return out;
+}
+
+bool watchReachability(QObject* context, const std::function<void()>& back) {
+  using Watch = bool (*)(QObject*, const std::function<void()>&);
+  if (auto watch = reinterpret_cast<Watch>(function("network", "lumora_watch_reachability")))
+    return watch(context, back);
+  return false;
+}
+
 }  // namespace lumora::app::modules

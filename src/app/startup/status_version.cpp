@@ -1,6 +1,7 @@
 #include "app/startup/status_version.h"
 
-#include <QHostAddress>
+#include <arpa/inet.h>
+
 #include <QPointer>
 #include <QUrl>
 
@@ -17,10 +18,16 @@
 namespace lumora::app {
 namespace {
 
+// This machine by name, or an address of it: 127.0.0.0/8, ::1, or 127.x.x.x written as IPv6.
 bool isLoopback(const QString& host) {
   if (host.compare("localhost", Qt::CaseInsensitive) == 0) return true;
-  QHostAddress a(host);
-  return !a.isNull() && a.isLoopback();
+  QByteArray text = host.toLatin1();
+  in_addr v4{};
+  if (inet_pton(AF_INET, text.constData(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  if (const qsizetype scope = text.indexOf('%'); scope >= 0) text.truncate(scope);  // IPv6 "%interface"
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, text.constData(), &v6) != 1) return false;
+  return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
 }
 
 bool queueHoldsAnyRow(Context& ctx) {

@@ -1,9 +1,9 @@
 #include "app/startup/token_recheck.h"
 
-#include <QNetworkInformation>
 #include <QPointer>
 
 #include "app/common/guard.h"
+#include "app/common/modules.h"
 #include "common/context.h"
 #include "startup/startup.h"
 
@@ -12,14 +12,18 @@ namespace lumora::app {
 TokenRecheck::TokenRecheck(Context& ctx, QObject* parent) : QObject(parent), ctx_(ctx) {
   setObjectName("tokenRecheck");
   connect(&timer_, &QTimer::timeout, this, &TokenRecheck::tryNow);
-  if (QNetworkInformation* info = QNetworkInformation::instance())
-    connect(info, &QNetworkInformation::reachabilityChanged, this, [this](QNetworkInformation::Reachability r) {
-      if (active() && r != QNetworkInformation::Reachability::Disconnected)
-        QMetaObject::invokeMethod(this, &TokenRecheck::tryNow, Qt::QueuedConnection);
-    });
 }
 
-void TokenRecheck::start(int intervalMs) { timer_.start(intervalMs); }
+void TokenRecheck::start(int intervalMs) {
+  timer_.start(intervalMs);
+  // The desktop's word that the network is back is listened to from the first offline start on (the
+  // network module loaded then, not at every start).
+  if (watching_) return;
+  watching_ = true;
+  modules::watchReachability(this, [this] {
+    if (active()) QMetaObject::invokeMethod(this, &TokenRecheck::tryNow, Qt::QueuedConnection);
+  });
+}
 
 void TokenRecheck::tryNow() {
   if (!ctx_.connection.token_unchecked) {

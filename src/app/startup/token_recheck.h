@@ -15,6 +15,7 @@ class TokenRecheck : public QObject {
   Q_OBJECT
  public:
   explicit TokenRecheck(Context& ctx, QObject* parent = nullptr);
+  // Also listens, from then on, to the desktop's word that the network is back.
   void start(int intervalMs = kIntervalMs);
   void stop() { timer_.stop(); }
   bool active() const { return timer_.isActive(); }
@@ -31,6 +32,7 @@ class TokenRecheck : public QObject {
   Context& ctx_;
   QTimer timer_;
   bool trying_ = false;
+  bool watching_ = false;
 };
 
 }  // namespace lumora::app

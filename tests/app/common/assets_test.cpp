@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorSpace>
 #include <QDirIterator>
 #include <QImage>
 #include <QPixmap>
@@ -23,6 +24,9 @@ TEST(Assets, DecodedPicturesAreThoseQPixmapGives) {
     const QImage decoded = decodeAsset(path).toImage();
     EXPECT_EQ(decoded.format(), expected.format());
     EXPECT_EQ(decoded, expected);
+    EXPECT_EQ(decoded.dotsPerMeterX(), expected.dotsPerMeterX());
+    EXPECT_EQ(decoded.dotsPerMeterY(), expected.dotsPerMeterY());
+    EXPECT_EQ(decoded.colorSpace(), expected.colorSpace());
     EXPECT_EQ(cachedAsset(path).toImage(), expected);
     ++pictures;
   }

@@ -273,6 +273,21 @@ TEST(Pictures, SharedShippedPicturesAndMissingOnesRemembered) {
   EXPECT_EQ(later->state(), PictureView::State::loading);
 }
 
+// An answer larger than the limit is cut off and taken for no picture, though its first bytes are one.
+TEST(Pictures, APictureLargerThanTheLimitIsRefused) {
+  lumora::testing::TempDir cache;
+  lumora::testing::PictureServer server;
+  ImageService::instance().setCacheDirectory(QString::fromStdString(cache.path().string()));
+  ImageService::instance().clearMemory();
+  std::unique_ptr<PictureView> large(ImageUrl(server.url("/besar.png"), 40, 40, ""));
+  std::unique_ptr<PictureView> small(ImageUrl(server.url("/produk.png"), 40, 40, ""));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return large->state() != PictureView::State::loading &&
+                                           small->state() != PictureView::State::loading; }, 10000));
+  EXPECT_EQ(large->state(), PictureView::State::failed);
+  EXPECT_EQ(small->state(), PictureView::State::loaded);
+  ImageService::instance().dropConnections();
+}
+
 TEST(Pictures, ImageButtonOpensAPageThatCanBeClosed) {
   AppFixture f;
   auto* page = new QWidget;

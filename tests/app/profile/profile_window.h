@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QNetworkAccessManager>
 #include <QTest>
 #include <fstream>
 
@@ -57,7 +56,7 @@ struct ProfileWindow {
   }
   ~ProfileWindow() {
     // Kept-alive picture connections would hold the devserver's stop for their idle time.
-    app::ImageService::instance().network()->clearConnectionCache();
+    app::ImageService::instance().dropConnections();
     root.reset();
     ctx.reset();
     server->stop();

@@ -91,6 +91,7 @@ TEST(UpdateOffer, WhichAddressesMayOpen) {
   lumora::testing::AppFixture f;  // the API at http://127.0.0.1:1/api/
   const std::pair<const char*, bool> cases[] = {
       {"http://127.0.0.1:1/unduh/lumora", true},        // this machine's devserver
+      {"http://127.1:1/unduh/lumora", true},            // the same address written short
       {"http://127.0.0.1:2/unduh/lumora", false},       // another port
       {"https://127.0.0.1:1/unduh/lumora", false},      // another scheme than the API's
       {"http://user@127.0.0.1:1/unduh/lumora", false},  // no credentials in a link
