@@ -42,17 +42,22 @@ ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent) : QFrame(p
   setObjectName("produkTile");
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
+  pieces_ = new QWidget(this);
+  pieces_->setObjectName("tilePieces");
+  pieces_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  pieces_->setGeometry(0, 0, 0, 0);
   const double font = std::max(10.0, ctx_.setting_size.font_kecil);
   badgeFont_ = font;
   price_ = badge("", QColor(0x02, 0x56, 0xb1), Qt::white, font, "tilePrice");
-  price_->setParent(this);
+  keepPiece(price_);
   if (withStock) {
     stok_ = badge("", QColor(0xe5, 0x39, 0x35), Qt::white, font, "tileStok");
-    stok_->setParent(this);
+    keepPiece(stok_);
   }
   kode_ = badge("", QColor(0, 0, 0, 140), Qt::white, font, "tileKode");
-  kode_->setParent(this);
-  name_ = new QLabel(this);
+  keepPiece(kode_);
+  name_ = new QLabel;
+  keepPiece(name_);
   name_->setObjectName("tileName");
   name_->setTextFormat(Qt::PlainText);
   name_->setAlignment(Qt::AlignCenter);
@@ -76,6 +81,7 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
         stok_->adjustSize();
         const int m = 6, w = std::max(1, width() - 2 * m);
         stok_->move(m + w - stok_->width() - 4, 14 + price_->height() + 4);
+        piecesChanged();
       }
     }
     return;
@@ -89,11 +95,62 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
     delete picture_;
     gambar_ = gambar;
     picture_ = hostPicture(ctx_, gambar, 10, 10, false);
-    picture_->setParent(this);
+    keepPiece(picture_);
     picture_->lower();
     picture_->show();
+    connect(picture_, &PictureView::changed, this, &ProdukTile::piecesChanged);
   }
   place();
+}
+
+void ProdukTile::keepPiece(QWidget* piece) {
+  piece->setParent(pieces_);
+  piece->installEventFilter(this);
+}
+
+void ProdukTile::piecesChanged() {
+  piecesRect_ = QRect();
+  for (QObject* o : pieces_->children())
+    if (auto* piece = qobject_cast<QWidget*>(o); piece && !piece->isHidden()) piecesRect_ |= piece->geometry();
+  // A copy drawn on white is what drawing the pieces here makes only where the tile's ground is plain
+  // white: clear of its border and round corners (at most 2 wide, radius 6). Pieces that reach into
+  // them (a tile too small for its texts) are drawn in place as they are.
+  const int corner = 9;
+  const bool onWhite = rect().adjusted(4, 4, -4, -4).contains(piecesRect_) &&
+                       !piecesRect_.intersects(QRect(0, 0, corner, corner)) &&
+                       !piecesRect_.intersects(QRect(width() - corner, 0, corner, corner)) &&
+                       !piecesRect_.intersects(QRect(0, height() - corner, corner, corner)) &&
+                       !piecesRect_.intersects(QRect(width() - corner, height() - corner, corner, corner));
+  pieces_->setGeometry(onWhite ? QRect(0, 0, 0, 0) : rect());
+  keptValid_ = false;
+  update();
+}
+
+bool ProdukTile::eventFilter(QObject* o, QEvent* e) {
+  if (!drawing_ && o->parent() == pieces_) {
+    switch (e->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::ZOrderChange:
+      case QEvent::StyleChange:
+      case QEvent::FontChange:
+      case QEvent::PaletteChange:
+      case QEvent::EnabledChange:
+      case QEvent::LayoutDirectionChange:
+      case QEvent::ContentsRectChange:
+        piecesChanged();
+        break;
+      default: break;
+    }
+  }
+  return QFrame::eventFilter(o, e);
+}
+
+void ProdukTile::changeEvent(QEvent* e) {
+  QFrame::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange) keptValid_ = false;
 }
 
 void ProdukTile::place() {
@@ -125,6 +182,7 @@ void ProdukTile::place() {
   kode_->move(m + 4, 10 + picH - kode_->height() - 4);
   name_->setGeometry(m, 10 + picH + 2, w, std::max(nameH, height() - picH - 22));
   name_->setText(name_->fontMetrics().elidedText(nameText_, Qt::ElideRight, w));
+  piecesChanged();
 }
 
 void ProdukTile::resizeEvent(QResizeEvent* e) {
@@ -132,12 +190,34 @@ void ProdukTile::resizeEvent(QResizeEvent* e) {
   place();
 }
 
-void ProdukTile::paintEvent(QPaintEvent*) {
+void ProdukTile::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(hasFocus() ? QPen(QColor(0x02, 0x56, 0xb1), 2) : QPen(QColor(0xe3, 0xe7, 0xee), 1));
   p.setBrush(Qt::white);
   p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+  // Pieces drawn in place, or none in the part to paint.
+  if (pieces_->width() > 0 || piecesRect_.isEmpty() || !e->region().intersects(piecesRect_)) return;
+  // A painter that scales (a window drawn larger) gets a copy as fine as the pixels it covers.
+  const QTransform& t = p.transform();
+  const qreal scale = t.type() > QTransform::TxTranslate ? std::max(std::hypot(t.m11(), t.m12()), 1.0) : 1.0;
+  const qreal dpr = p.device()->devicePixelRatioF() * scale;
+  const QSize size = (QSizeF(piecesRect_.size()) * dpr).toSize();
+  if (!keptValid_ || kept_.devicePixelRatio() != dpr || kept_.size() != size) {
+    kept_ = QPixmap(size);
+    kept_.setDevicePixelRatio(dpr);
+    kept_.fill(Qt::white);
+    QPainter k(&kept_);
+    drawing_ = true;
+    // In their order: the picture below, the labels over it.
+    for (QObject* o : pieces_->children())
+      if (auto* piece = qobject_cast<QWidget*>(o); piece && !piece->isHidden())
+        piece->render(&k, piece->pos() - piecesRect_.topLeft(), QRegion(), QWidget::DrawChildren);
+    drawing_ = false;
+    keptValid_ = true;
+  }
+  if (scale != 1.0) p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawPixmap(piecesRect_.topLeft(), kept_);
 }
 
 void ProdukTile::mouseReleaseEvent(QMouseEvent* e) {

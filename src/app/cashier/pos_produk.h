@@ -1,6 +1,7 @@
 #pragma once
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
 #include <QScrollArea>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -15,6 +16,8 @@ class PictureView;
 class SetPOSProvider;
 
 // One catalogue tile: the picture with the price, stock and code laid over it, the name below.
+// A catalogue shows dozens, and they are painted again whenever the window is: the pieces are drawn
+// once into a kept picture over the tile's white, copied at every paint until one of them changes.
 class ProdukTile : public QFrame {
   Q_OBJECT
  public:
@@ -41,15 +44,28 @@ class ProdukTile : public QFrame {
   void moveFocus(int dx, int dy);
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent*) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void place();
+  // A piece changed: the kept picture is drawn again at the next paint.
+  void piecesChanged();
+  void keepPiece(QWidget* piece);
   Context& ctx_;
+  // The pieces' parent: of no size while the kept picture shows them, so that they are not painted
+  // on their own (they stay shown, and keep their sizes, texts and animations); the tile's size when
+  // they are drawn in place.
+  QWidget* pieces_;
+  QRect piecesRect_;  // where the shown pieces lie, on the tile's white
+  QPixmap kept_;
+  bool keptValid_ = false;
+  bool drawing_ = false;
   nlohmann::ordered_json entry_;
   PictureView* picture_ = nullptr;
   QString gambar_;

@@ -48,6 +48,7 @@ PictureView::PictureView(int width, int height, bool rounded, int padding, QWidg
   connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
     opacity_ = v.toDouble();
     update();
+    emit changed();
   });
 }
 
@@ -63,6 +64,7 @@ void PictureView::setImage(const QImage& img, bool fade) {
   } else {
     opacity_ = 1;
     update();
+    emit changed();
   }
 }
 
@@ -74,6 +76,7 @@ void PictureView::setFailurePicture(const QString& resource) {
 void PictureView::setPlaceholderPicture(const QString& resource) {
   placeholder_ = picture(resource);
   update();
+  emit changed();
 }
 
 void PictureView::setFailed() {
@@ -81,6 +84,7 @@ void PictureView::setFailed() {
   state_ = State::failed;
   opacity_ = 1;
   update();
+  emit changed();
 }
 
 void PictureView::draw(QPainter& p) const {

@@ -29,6 +29,11 @@ class PictureView : public QWidget {
   const QImage& image() const { return image_; }
   QSize sizeHint() const override { return size(); }
 
+ signals:
+  // What the view shows changed (a picture came, failed, or a fade moved on); emitted beside its own
+  // update, for a widget that shows the view through a kept drawing of its own.
+  void changed();
+
  protected:
   void paintEvent(QPaintEvent*) override;
 

@@ -1,5 +1,6 @@
 #include "app/common/kept_scroll_bar.h"
 
+#include <QApplication>
 #include <QCache>
 #include <QEvent>
 #include <QImage>
@@ -10,10 +11,20 @@
 namespace lumora::app {
 namespace {
 
+// The style sheets that may reach a bar: its own and its ancestors', with the names and classes their
+// rules select by, and the application's. Bars in differently styled places are drawn differently.
+size_t sheetsOf(const QWidget* bar) {
+  size_t h = qHash(qApp->styleSheet());
+  for (const QWidget* w = bar; w; w = w->parentWidget())
+    h = qHashMulti(h, w->styleSheet(), w->objectName(), QLatin1String(w->metaObject()->className()));
+  return h;
+}
+
 // Everything of a bar at rest that its drawing depends on.
-QString keyOf(const QStyleOptionSlider& o, const QStyle* style, qreal dpr) {
-  return QStringLiteral("%1|%2x%3|%4|%5|%6|%7|%8|%9|%10|%11|%12|%13|%14|%15")
+QString keyOf(const QStyleOptionSlider& o, const QStyle* style, size_t sheets, qreal dpr) {
+  return QStringLiteral("%1|%2|%3x%4|%5|%6|%7|%8|%9|%10|%11|%12|%13|%14|%15")
       .arg(reinterpret_cast<quintptr>(style))
+      .arg(sheets)
       .arg(o.rect.width())
       .arg(o.rect.height())
       .arg(dpr)
@@ -50,7 +61,8 @@ void KeptScrollBar::paintEvent(QPaintEvent* e) {
   opt.subControls = QStyle::SC_All;
   opt.activeSubControls = QStyle::SC_None;
   const qreal dpr = p.device()->devicePixelRatioF();
-  const QString key = keyOf(opt, style(), dpr);
+  const QString key = keyOf(opt, style(), sheetsOf(this), dpr);
+  painted_ = true;
   QImage* drawing = kept().object(key);
   if (!drawing) {
     drawing = new QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -66,7 +78,9 @@ void KeptScrollBar::paintEvent(QPaintEvent* e) {
 
 void KeptScrollBar::changeEvent(QEvent* e) {
   QScrollBar::changeEvent(e);
-  if (e->type() == QEvent::StyleChange) kept().clear();
+  // A new bar takes its style as it joins the window: only a change of a style already drawn with
+  // lets the drawings go (every receipt page's new bar would otherwise find none kept).
+  if (e->type() == QEvent::StyleChange && painted_) kept().clear();
 }
 
 }  // namespace lumora::app

@@ -16,6 +16,9 @@ class KeptScrollBar : public QScrollBar {
   void paintEvent(QPaintEvent* e) override;
   // A new style (a new theme's stylesheet) may take the address of the old one: drawings go.
   void changeEvent(QEvent* e) override;
+
+ private:
+  bool painted_ = false;
 };
 
 }  // namespace lumora::app

@@ -13,7 +13,11 @@
 #include "app/cashier/pos_widgets.h"
 #include "app/cashier/tampilan_kanan.h"
 #include "app/cashier/tampilan_kiri.h"
+#include "app/common/image_service.h"
+#include "app/common/images.h"
+#include "app/common/qt_ui.h"
 #include "cashier_fixture.h"
+#include "support/picture_server.h"
 
 namespace lumora::app {
 namespace {
@@ -45,6 +49,73 @@ TEST(CatalogueTiles, NamesStockAndPrices) {
   EXPECT_EQ(ProdukTile::stokOf(J{{"stok_awal", 1}, {"total_masuk", 0}, {"total_keluar", 4}, {"total_expired", 0}}), "-3");
   EXPECT_EQ(ProdukTile::stokOf(J{{"stok_awal", "7"}}), "7");
   EXPECT_EQ(rupiahText(15000), "Rp15.000");
+}
+
+// A tile that went through changes of stock, texts, size and picture looks, after each, exactly as a
+// tile made afresh with what it holds then: nothing it drew before stays on it.
+TEST(CatalogueTiles, LookAsNewTilesAfterEachChange) {
+  lumora::testing::PictureServer server;
+  lumora::testing::TempDir dir;
+  QtUi ui;
+  Context ctx(ContextOptions{dir.path() / "Documents", "http://127.0.0.1:1/api/", server.url("/").toStdString(), ""},
+              ui);
+  lumora::setSize(ctx.setting_size, ctx.setting.ukuran_tulisan, 1366, 768);
+  ImageService::instance().setCacheDirectory(QString::fromStdString((dir.path() / "pictures").string()));
+  ImageService::instance().clearMemory();
+  QWidget host;
+  host.resize(500, 300);
+  host.show();
+  using J = nlohmann::ordered_json;
+  J entry{{"id", 1},          {"nama", "Teh Melati 250 ml"}, {"kode_produk", "BRG-1"}, {"harga_jual", 4700},
+          {"gambar", ""},     {"stok_awal", 27},             {"total_masuk", 0},       {"total_keluar", 0},
+          {"total_expired", 0}};
+  ProdukTile kept(ctx, true, &host);
+  kept.setGeometry(10, 10, 150, 182);
+  kept.setEntry(entry);
+  kept.show();
+  (void)kept.grab();  // drawn once before the first change
+  struct Change {
+    const char* what;
+    std::function<void(J&, QSize&)> apply;
+  };
+  const Change changes[] = {
+      {"two sold", [](J& e, QSize&) { e["total_keluar"] = 2; }},
+      {"a thousand came in", [](J& e, QSize&) { e["total_masuk"] = 1000; }},
+      {"new price and name", [](J& e, QSize&) {
+         e["harga_jual"] = 125000;
+         e["nama"] = "Sabun Mandi Cair Wangi Melati 1 L";
+       }},
+      {"a picture", [](J& e, QSize&) { e["gambar"] = "produk.png"; }},
+      {"a narrow window", [](J&, QSize& s) { s = QSize(100, 122); }},
+      {"sold again while narrow", [](J& e, QSize&) { e["total_keluar"] = 9; }},
+      {"a short tile, its texts near the border", [](J&, QSize& s) { s = QSize(150, 112); }},
+      {"sold again while short", [](J& e, QSize&) { e["total_keluar"] = 12; }},
+      {"a wide window again", [](J&, QSize& s) { s = QSize(150, 182); }},
+      {"a missing picture", [](J& e, QSize&) { e["gambar"] = "bukan-gambar.png"; }},
+      {"no picture", [](J& e, QSize&) { e["gambar"] = ""; }},
+  };
+  QSize size(150, 182);
+  auto settled = [](ProdukTile& t) {
+    if (t.picture()->state() != PictureView::State::loading) return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.picture()->state() != PictureView::State::loading; }, 5000));
+    QTest::qWait(400);  // a picture that came fades in
+  };
+  for (const Change& c : changes) {
+    c.apply(entry, size);
+    kept.setEntry(entry);
+    kept.resize(size);
+    (void)kept.grab();  // drawn as it is now, while a picture may still be on its way
+    settled(kept);
+    ProdukTile fresh(ctx, true, &host);
+    fresh.setGeometry(200, 10, size.width(), size.height());
+    fresh.setEntry(entry);
+    fresh.show();
+    settled(fresh);
+    kept.clearFocus();  // the first tile shown takes the keyboard, and draws a border for it
+    fresh.clearFocus();
+    EXPECT_EQ(kept.grab().toImage(), fresh.grab().toImage()) << c.what;
+    EXPECT_EQ(kept.stokText(), fresh.stokText()) << c.what;
+  }
 }
 
 TEST(Catalogue, CategorySearchAndPagesOfARetailShop) {

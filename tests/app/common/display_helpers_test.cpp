@@ -177,6 +177,43 @@ TEST(KeptScrollBars, LookLikePlainBarsAsTheyMove) {
   }
 }
 
+// Bars made one after another in places styled differently each show their own place's look, as a
+// plain bar there does: a drawing kept for one place is not shown in another.
+TEST(KeptScrollBars, NewBarsInDifferentlyStyledPlacesLookLikePlainBarsThere) {
+  lumora::testing::AppFixture app;
+  app.root->show();
+  auto* page = new QWidget;
+  // One style sheet above them all, whose rules pick places by name; one place has a sheet of its own.
+  page->setStyleSheet("#merah QScrollBar:vertical { background: #e53935; }"
+                      "#biru QScrollBar:vertical { background: #0256b1; width: 15px; }");
+  app.root->navigator()->push(page);
+  struct Place {
+    const char* name;
+    const char* sheet;
+  };
+  const Place places[] = {{"polos", ""}, {"merah", ""}, {"biru", ""}, {"hijau", "QScrollBar:vertical { background: #2e7d32; }"},
+                          {"polos", ""}};
+  for (int round = 0; round < 2; ++round)
+    for (const Place& at : places) {
+      auto* place = new QWidget(page);
+      place->setObjectName(at.name);
+      place->setStyleSheet(at.sheet);
+      place->show();
+      QScrollBar* bars[2] = {new QScrollBar(Qt::Vertical, place), new KeptScrollBar(Qt::Vertical, place)};
+      QImage shots[2];
+      for (int k : {0, 1}) {
+        bars[k]->resize(15, 300);
+        bars[k]->setRange(0, 100);
+        bars[k]->setPageStep(20);
+        bars[k]->setValue(30);
+        bars[k]->show();
+        shots[k] = bars[k]->grab().toImage();
+      }
+      EXPECT_EQ(shots[0], shots[1]) << round << " " << at.name;
+      delete place;
+    }
+}
+
 TEST(Pictures, Base64TakesWhatFollowsTheLastComma) {
   QString b64 = QString::fromLatin1(
       QByteArray::fromStdString(lumora::testing::pngBytes(lumora::testing::productPicture(40))).toBase64());
