@@ -168,13 +168,8 @@ void Login::sizePictures() {
   auto fit = [available](QLabel* label, const QString& path, int height) {
     QPixmap pix = cachedAsset(path);
     if (pix.isNull()) return;
-    const int toHeight = std::max(1, height);
-    // A picture plainly too wide at that height is scaled to the width at once, not first to the height
-    // for nothing; near the edge the scaled width itself decides, as it always did.
-    const int widthAtHeight = qRound(qreal(toHeight) / pix.height() * pix.width());
-    const bool tooWide = widthAtHeight > available + 1;
-    QPixmap scaled = tooWide ? QPixmap() : pix.scaledToHeight(toHeight, Qt::SmoothTransformation);
-    if (tooWide || scaled.width() > available) scaled = pix.scaledToWidth(available, Qt::SmoothTransformation);
+    QPixmap scaled = pix.scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
+    if (scaled.width() > available) scaled = pix.scaledToWidth(available, Qt::SmoothTransformation);
     label->setPixmap(scaled);
     label->setFixedHeight(std::max(1, height));
   };
