@@ -7,6 +7,9 @@
 // of all its threads up to then and its PSS there. The API address the build gives answers nothing
 // here, so the program lands on the login window.
 //
+// Two starts of the program: the first on a machine (no store yet: it is made), and the everyday one,
+// over a copy of the home that a first start left, its store closed cleanly as after a day's work.
+//
 // The cashier screen: this process opens it on the shop of 50,000 products and 1,000,000 sale lines
 // and reads its own PSS.
 #include <benchmark/benchmark.h>
@@ -15,6 +18,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <chrono>
@@ -74,11 +79,13 @@ struct Start {
   double pss = 0;   // MiB at idle
 };
 
-// Spawns program with a fresh home and waits until it goes idle; then ends it.
-Start startOnce(const std::string& program) {
+// Spawns program with a fresh home (a copy of made, when given) and waits until it goes idle; then
+// ends it. keep leaves that home in place.
+Start startOnce(const std::string& program, const fs::path& made = {}, bool keep = false) {
   const fs::path home = fs::temp_directory_path() / ("lumora-start-" + std::to_string(::getpid()));
   fs::remove_all(home);
   fs::create_directories(home);
+  if (!made.empty()) fs::copy(made, home, fs::copy_options::recursive);
   std::vector<std::string> env = {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen",
                                   "XDG_RUNTIME_DIR=" + home.string(), "PATH=/usr/bin:/bin"};
   std::vector<char*> envp;
@@ -114,15 +121,37 @@ Start startOnce(const std::string& program) {
   s.pss = pssMiB(std::to_string(pid));
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-  fs::remove_all(home);
+  if (!keep) fs::remove_all(home);
   return s;
 }
 
-void coldStart(benchmark::State& state, const std::string& program) {
-  startOnce(program);  // the files in the page cache
+// The home a first start of the program leaves, with every store in it closed cleanly: its log
+// written into the file and removed, as a program that ended normally leaves it.
+fs::path madeHome() {
+  static const fs::path made = [] {
+    const fs::path home = fs::temp_directory_path() / ("lumora-start-" + std::to_string(::getpid()));
+    const fs::path kept = fs::temp_directory_path() / ("lumora-made-" + std::to_string(::getpid()));
+    startOnce(LUMORA_PROGRAM, {}, true);
+    fs::remove_all(kept);
+    fs::rename(home, kept);
+    for (const auto& e : fs::recursive_directory_iterator(kept)) {
+      if (e.path().extension() != ".db") continue;
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(e.path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
+    return kept;
+  }();
+  return made;
+}
+
+void coldStart(benchmark::State& state, const std::string& program, bool everyday = false) {
+  const fs::path made = everyday ? madeHome() : fs::path();
+  startOnce(program, made);  // the files in the page cache
   double wall = 0, pss = 0;
   for (auto _ : state) {
-    const Start s = startOnce(program);
+    const Start s = startOnce(program, made);
     state.SetIterationTime(s.cpu);
     wall += s.wall;
     pss = s.pss;
@@ -132,9 +161,11 @@ void coldStart(benchmark::State& state, const std::string& program) {
 }
 
 void BM_ColdStart_Lumora(benchmark::State& state) { coldStart(state, LUMORA_PROGRAM); }
+void BM_ColdStart_LumoraEveryday(benchmark::State& state) { coldStart(state, LUMORA_PROGRAM, true); }
 void BM_ColdStart_PlainQtWidgets(benchmark::State& state) { coldStart(state, LUMORA_PLAIN_WINDOW); }
 BENCHMARK(BM_ColdStart_PlainQtWidgets)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStart_Lumora)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStart_LumoraEveryday)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The stocked cashier screen in this process: its PSS once drawn.
 void BM_CashierScreenMemory(benchmark::State& state) {
@@ -162,5 +193,6 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  fs::remove_all(fs::temp_directory_path() / ("lumora-made-" + std::to_string(::getpid())));
   return 0;
 }
