@@ -46,6 +46,10 @@ ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent) : QFrame(p
   pieces_->setObjectName("tilePieces");
   pieces_->setAttribute(Qt::WA_TransparentForMouseEvents);
   pieces_->setGeometry(0, 0, 0, 0);
+  stage_ = new QWidget(pieces_);
+  stage_->setObjectName("tileStage");
+  stage_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  stage_->setAttribute(Qt::WA_NoSystemBackground);  // a ground from a style sheet would cover the tile's white
   const double font = std::max(10.0, ctx_.setting_size.font_kecil);
   badgeFont_ = font;
   price_ = badge("", QColor(0x02, 0x56, 0xb1), Qt::white, font, "tilePrice");
@@ -104,13 +108,13 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
 }
 
 void ProdukTile::keepPiece(QWidget* piece) {
-  piece->setParent(pieces_);
+  piece->setParent(stage_);
   piece->installEventFilter(this);
 }
 
 void ProdukTile::piecesChanged() {
   piecesRect_ = QRect();
-  for (QObject* o : pieces_->children())
+  for (QObject* o : stage_->children())
     if (auto* piece = qobject_cast<QWidget*>(o); piece && !piece->isHidden()) piecesRect_ |= piece->geometry();
   // A copy drawn on white is what drawing the pieces here makes only where the tile's ground is plain
   // white: clear of its border and round corners (at most 2 wide, radius 6). Pieces that reach into
@@ -127,7 +131,7 @@ void ProdukTile::piecesChanged() {
 }
 
 bool ProdukTile::eventFilter(QObject* o, QEvent* e) {
-  if (!drawing_ && o->parent() == pieces_) {
+  if (!drawing_ && o->parent() == stage_) {
     switch (e->type()) {
       case QEvent::Move:
       case QEvent::Resize:
@@ -187,6 +191,7 @@ void ProdukTile::place() {
 
 void ProdukTile::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
+  stage_->resize(size());
   place();
 }
 
@@ -210,9 +215,7 @@ void ProdukTile::paintEvent(QPaintEvent* e) {
     QPainter k(&kept_);
     drawing_ = true;
     // In their order: the picture below, the labels over it.
-    for (QObject* o : pieces_->children())
-      if (auto* piece = qobject_cast<QWidget*>(o); piece && !piece->isHidden())
-        piece->render(&k, piece->pos() - piecesRect_.topLeft(), QRegion(), QWidget::DrawChildren);
+    stage_->render(&k, QPoint(), QRegion(piecesRect_), QWidget::DrawChildren);
     drawing_ = false;
     keptValid_ = true;
   }
