@@ -58,13 +58,13 @@ class ProdukTile : public QFrame {
   void piecesChanged();
   void keepPiece(QWidget* piece);
   Context& ctx_;
-  // The pieces' parent: of no size while the kept picture shows them, so that they are not painted
+  // Holds the stage: of no size while the kept picture shows the pieces, so that they are not painted
   // on their own (they stay shown, and keep their sizes, texts and animations); the tile's size when
   // they are drawn in place.
   QWidget* pieces_;
-  // The pieces' own parent inside it, the tile's size: the kept picture is drawn from it in one
-  // go. Drawing a shown widget first settles every widget of the window, so once per piece it would
-  // cost more the longer the cart beside the catalogue.
+  // The pieces' parent, the tile's size: the kept picture is drawn from it in one go. Drawing a shown
+  // widget first settles every widget of the window, so once per piece it would cost more the longer
+  // the cart beside the catalogue.
   QWidget* stage_;
   QRect piecesRect_;  // where the shown pieces lie, on the tile's white
   QPixmap kept_;
