@@ -18,6 +18,7 @@
 #include "app/common/theme.h"
 #include "app/forms/icons.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
 #include "common/context.h"
 #include "common/dates.h"
 
@@ -152,6 +153,7 @@ DatePickerDialog::DatePickerDialog(const QDateTime& initial, QDate first, QDate 
   col->addWidget(calendar_);
   if (withTime) {
     time_ = new QTimeEdit(initial.time());
+    wheelOnlyWithFocus(time_);
     time_->setObjectName("datePickerTime");
     time_->setDisplayFormat("HH:mm");
     col->addWidget(time_, 0, Qt::AlignHCenter);

@@ -1,5 +1,6 @@
 #include "app/qris/qris_payment.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -65,7 +66,15 @@ QWidget* openSheet(QWidget* context, const QString& name, double share, QWidget*
   auto* col = new QVBoxLayout(sheet);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
-  col->addWidget(content);
+  // The sheet's visible way out, beside Escape and a click above it.
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(8, 6, 8, 0);
+  top->addStretch();
+  QAbstractButton* close = dialogCloseButton(sheet);
+  close->setObjectName("sheetClose");
+  top->addWidget(close);
+  col->addLayout(top);
+  col->addWidget(content, 1);
   host->openSheet(sheet, share);
   return sheet;
 }

@@ -221,7 +221,7 @@ void SaldoKas::tambahSaldoAwal() {
   connect(card, &QObject::destroyed, this, [self] {
     if (self) self->getData();
   });
-  host->open(card, false);
+  host->open(card, false, true);
 }
 
 AddSaldoAwal::AddSaldoAwal(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {

@@ -1,5 +1,6 @@
 #include "app/sales/transaksi.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,7 +20,9 @@
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/list_end.h"
+#include "app/common/header.h"
 #include "app/common/images.h"
+#include "app/common/navigator.h"
 #include "app/common/theme.h"
 #include "app/forms/datetime.h"
 #include "app/forms/spinner.h"
@@ -198,6 +201,12 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(20, 12, 16, 12);
   row->setSpacing(10);
+  // Opened over another page (the other-transactions hub, the tabbed main menu): the way back.
+  QAbstractButton* back = barIconButton(false, static_cast<int>(sz.ikon), Qt::white);
+  back->setObjectName("transaksiBack");
+  connect(back, &QAbstractButton::clicked, this, [this] { Finish(this); });
+  row->addWidget(back, 0, Qt::AlignVCenter);
+  backWhenPushed(this, back);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(0);
   auto* title = new QLabel(param(isi_, "label"));
@@ -466,7 +475,8 @@ void Transaksi::onAddData(const std::optional<Json>& row) {
       self->onSearchTextChanged();
     });
   }
-  host->open(card, false);
+  // The form inside answers Escape first (its own leave question, where it has one).
+  host->open(card, false, true);
 }
 
 void Transaksi::onAlertWithCustomContent(const QString& mode) { showTarikDataDialog(ctx_, this, mode, isi_); }
