@@ -185,7 +185,7 @@ TEST(PayingEndToEnd, CetakSelesaiPrintsTheSalePaidAtTheScreen) {
   auto lr = [](const std::string& l, const std::string& r) { return l + std::string(32 - l.size() - r.size(), ' ') + r; };
   std::vector<std::string> want = names;
   for (const auto& w : {lr("Total", rupiah(goods)), lr("PPN ", rupiah(ppnOf(goods))), lr("Total Biaya", rupiah(grand)),
-                        lr("Total Pembayaran", rupiah(paid)), lr("Total Kembalian", rupiah(grand - paid))})
+                        lr("Total Pembayaran", rupiah(paid)), lr("Total Kembalian", rupiah(paid - grand))})
     want.push_back(w);
   for (const auto& w : want) EXPECT_NE(std::find(lines.begin(), lines.end(), w), lines.end()) << w;
   EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(kode); }),

@@ -110,8 +110,10 @@ InputDropdown::InputDropdown(Variant variant, const QString& label, double fontS
 
 void InputDropdown::setValueText(const QString& text, const QString& placeholder) {
   value_ = text;
-  // An ellipsis when the text is too long for the field.
   text_->setText(text.isEmpty() ? placeholder : text);
+  // A date is a figure: the field never grows narrower than the date it shows (a year cut to "2" reads
+  // as another date).
+  text_->setMinimumWidth(text.isEmpty() ? 0 : text_->fontMetrics().horizontalAdvance(text) + 2);
   text_->setStyleSheet(text.isEmpty() ? "color: rgba(0,0,0,110);" : "color: black;");
   if (label_) {
     QPalette pal = label_->palette();

@@ -122,14 +122,19 @@ GenerateQris::GenerateQris(Context& ctx, Json record, int mode, int64_t amount, 
                       Qt::black, "qrisNmid"));
   col->addSpacing(gap);
   const double box = (sz.lebar_gambar_tile > 0 ? sz.lebar_gambar_tile : 193.75) * (capture_ ? 2 : 1.8);
-  qr_ = new QrView(field(record_, "qrcode_lengkap").toStdString(), static_cast<int>(box));
+  qrSide_ = static_cast<int>(box);
+  qr_ = new QrView(field(record_, "qrcode_lengkap").toStdString(), qrSide_);
   col->addWidget(qr_, 0, Qt::AlignHCenter);
   col->addWidget(line(field(record_, "bank"), normal + 2, true, Qt::black, "qrisBank"));
   col->addWidget(line(field(record_, "merchant_city"), normal, false, Qt::black, "qrisCity"));
   col->addWidget(line(field(record_, "identifikasi_bank"), normal - 2, true, Qt::black, "qrisIdentifikasi"));
   if (mode_ == payment) col->addSpacing(20);
-  if (amount_ > 0)
-    col->addWidget(line("TOTAL : " + rupiahText(static_cast<double>(amount_)), big + 4, true, Qt::black, "qrisTotal"));
+  if (amount_ > 0) {
+    // One line: the amount is never broken from its label.
+    QLabel* total = line("TOTAL : " + rupiahText(static_cast<double>(amount_)), big + 4, true, Qt::black, "qrisTotal");
+    total->setWordWrap(false);
+    col->addWidget(total);
+  }
   outer->addWidget(panel_, 0, Qt::AlignHCenter | Qt::AlignTop);
   outer->addStretch(1);
 
@@ -200,6 +205,16 @@ void GenerateQris::placeCorner() {
     button_->move(width() - button_->width() - 20, 14);
     button_->raise();
   }
+}
+
+void GenerateQris::fitHeight(int height) {
+  const int shown = qr_->height();
+  const int rest = layout()->sizeHint().height() - shown;
+  const int side = std::clamp(height - rest, std::min(qrSide_, 150), qrSide_);
+  if (side == shown) return;
+  qr_->setSide(side);
+  panel_->layout()->activate();
+  layout()->activate();
 }
 
 void GenerateQris::simpan() {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
@@ -40,6 +41,21 @@ namespace lumora::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// Tells the height of a view whenever it changes.
+class ViewportFit : public QObject {
+ public:
+  ViewportFit(QWidget* view, std::function<void(int)> fit) : QObject(view), fit_(std::move(fit)) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Resize) fit_(static_cast<QWidget*>(o)->height());
+    return false;
+  }
+
+ private:
+  std::function<void(int)> fit_;
+};
 
 inline constexpr char kBelumDitambahkan[] =
     "Data QRIS  Belum Di Tambahkan, Silahkan Masuk Ke Setting atau Pengaturan Aplikasi Kemudian Pilih QRIS Setting "
@@ -215,6 +231,8 @@ QWidget* openQrisCardSheet(Context& ctx, QWidget* context, const Json& record, i
   scroll->setFrameShape(QFrame::NoFrame);
   auto* card = new GenerateQris(ctx, record, mode, amount, false);
   scroll->setWidget(card);
+  // The code takes what the sheet leaves once the amount and the merchant's lines are in view.
+  scroll->viewport()->installEventFilter(new ViewportFit(scroll->viewport(), [card](int h) { card->fitHeight(h); }));
   if (!openSheet(context, "qrisCardSheet", 0.95, scroll)) return nullptr;
   return card;
 }

@@ -207,7 +207,7 @@ TEST(ListScreen, SearchPagesAndFiltersByMouseAndKeyboard) {
   auto* list = s.openList();
   EXPECT_EQ(list->rowCount(), 18);
   ASSERT_NE(list->addButton(), nullptr);
-  EXPECT_EQ(list->rowCards()[0]->findChild<QLabel*>("rowKanan")->text(), "1500");
+  EXPECT_EQ(list->rowCards()[0]->findChild<QLabel*>("rowKanan")->text(), "Rp1.500");  // "harga" is money
   EXPECT_TRUE(lumora::testing::saveGrab(s.p.root.get(), "crud_list.png"));
 
   // The end of the list asks for the next page, once.
