@@ -109,7 +109,8 @@ GenerateQris::GenerateQris(Context& ctx, Json record, int mode, int64_t amount, 
   const int gap = mode_ == payment ? 0 : 20;
 
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(24, capture_ ? 24 : 64, 24, mode_ == payment ? 56 : 96);
+  // At the till the share button stands beside the card, not above it, so the code keeps the height.
+  outer->setContentsMargins(24, capture_ || mode_ == payment ? 32 : 64, 24, mode_ == payment ? 56 : 96);
   panel_ = new Card(18, Qt::white, true);
   panel_->setObjectName("qrisPanel");
   static_cast<Card*>(panel_)->setPadding({24, 16, 24, 18});
@@ -135,7 +136,13 @@ GenerateQris::GenerateQris(Context& ctx, Json record, int mode, int64_t amount, 
     total->setWordWrap(false);
     col->addWidget(total);
   }
-  outer->addWidget(panel_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  // Centred between stretches rather than by alignment, so its height is asked at the width it gets
+  // (a merchant name wrapped at the card's width is taller than at the window's).
+  auto* centre = new QHBoxLayout;
+  centre->addStretch(1);
+  centre->addWidget(panel_);
+  centre->addStretch(1);
+  outer->addLayout(centre);
   outer->addStretch(1);
 
   corner_ = new QWidget(this);
@@ -208,13 +215,20 @@ void GenerateQris::placeCorner() {
 }
 
 void GenerateQris::fitHeight(int height) {
-  const int shown = qr_->height();
-  const int rest = layout()->sizeHint().height() - shown;
-  const int side = std::clamp(height - rest, std::min(qrSide_, 150), qrSide_);
-  if (side == shown) return;
-  qr_->setSide(side);
-  panel_->layout()->activate();
-  layout()->activate();
+  // A wrapped merchant name grows taller as the card narrows with the code, so the room is measured
+  // again after each change of side.
+  const auto needed = [this] {
+    layout()->activate();
+    return layout()->totalHeightForWidth(width());
+  };
+  const int floor = std::min(qrSide_, 150);
+  int side = std::clamp(height - (needed() - qr_->height()), floor, qrSide_);
+  for (int tries = 0; tries < 4; ++tries) {
+    if (side != qr_->height()) qr_->setSide(side);
+    const int over = needed() - height;
+    if (over <= 0 || side == floor) break;
+    side = std::max(floor, side - over);
+  }
 }
 
 void GenerateQris::simpan() {

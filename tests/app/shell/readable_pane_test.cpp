@@ -196,7 +196,15 @@ TEST(ReadablePane, TheQrisPaymentShowsItsTotalWithoutScrolling) {
     EXPECT_EQ(total->text(), "TOTAL : Rp1.250.000");
     EXPECT_TRUE(showsWhole(total, w.root.get())) << "without scrolling";
     EXPECT_TRUE(showsWhole(static_cast<GenerateQris*>(card)->qr(), w.root.get()));
-    EXPECT_GE(static_cast<GenerateQris*>(card)->qr()->width(), 180);
+    auto* qr = static_cast<GenerateQris*>(card)->qr();
+    EXPECT_GE(qr->width(), 180);
+    // The code stands clear of the texts around it.
+    const QRect code(qr->mapTo(w.root.get(), QPoint(0, 0)), qr->size());
+    for (const char* name : {"qrisNmid", "qrisBank"}) {
+      auto* text = card->findChild<QLabel*>(name);
+      ASSERT_NE(text, nullptr) << name;
+      EXPECT_FALSE(code.intersects(QRect(text->mapTo(w.root.get(), QPoint(0, 0)), text->size()))) << name;
+    }
   }
 }
 
