@@ -22,6 +22,7 @@
 #include "support/printing_app.h"
 #include "demo_shop.h"
 #include "support/shop_steps.h"
+#include "support/wedge_keys.h"
 
 namespace lumora::app {
 namespace {
@@ -258,8 +259,8 @@ TEST(PayingEndToEnd, KeyboardOnlyFromTheFirstProductToSelesai) {
   PayingShop shop;
   QApplication::processEvents();
   auto scan = [&](const char* code) {
-    for (const char* c = code; *c; ++c) QTest::keyClick(shop.root->windowHandle(), *c);
-    shop.key(Qt::Key_Return);
+    lumora::testing::typeAsScanner(shop.root.get(), code);
+    QApplication::processEvents();
   };
   scan("BRG-0002-0010");
   scan("BRG-0002-0020");
