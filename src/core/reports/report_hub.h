@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/money.h"
+
 namespace lumora {
 class Context;
 }
@@ -22,8 +24,8 @@ inline constexpr char kIconKas[] = "dokumen-file/gambar_master-menu-mobile/115%2
 
 // All-time money in (status "MASUK", the money condition) and out (status "KELUAR", neither "Draft"
 // nor "Kredit") of the shop's lines, from the monthly sums when they are kept.
-int64_t saldoMasuk(Context& ctx);
-int64_t saldoKeluar(Context& ctx);
+MoneySum saldoMasuk(Context& ctx);
+MoneySum saldoKeluar(Context& ctx);
 
 // getdataDashboard: the tiles in order. Throws when an entry's table or its definition is missing.
 std::vector<ReportTile> reportTiles(Context& ctx);
