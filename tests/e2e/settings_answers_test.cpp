@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 
 #include "app/profile/setting_password.h"
 #include "app/profile/setting_reset.h"
