@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "db/db_helper.h"
 #include "raw_sqlite.h"
 #include "report_shop.h"
 #include "reports/laba_rugi.h"
@@ -137,8 +138,9 @@ void spanStatements(std::vector<std::pair<std::string, Values>>& out, const std:
                     const std::string& from, const std::string& to) {
   const std::string months = reports::ledgerMonthsTable(kLog);
   out.push_back({"select 1 from sqlite_master where type = 'trigger' and name = ?", {months + "_ai"}});
-  std::string sql = "select ifnull(sum(total), 0) total, ifnull(sum(tak_bulat), 0) tak_bulat, ifnull(sum(n_total), 0) n "
-                    "from " + months + " where " + cond;
+  std::string sql = "select " + db::wholeSumParts("total", "s") +
+                    ", ifnull(sum(tak_bulat), 0) tak_bulat, ifnull(sum(n_total), 0) n, "
+                    "ifnull(sum(typeof(total) = 'real' and abs(total) >= 9007199254740992), 0) lebar from " + months + " where " + cond;
   Values v = values;
   if (!from.empty()) {
     sql += " and bulan >= ? and bulan <= ?";

@@ -189,7 +189,8 @@ class History {
     }
     if (lines().size() == before) return 0;
     Json extra = {{"total_uang", total}, {"total_kembalian", 0}};
-    if (state == "Kredit") extra.update({{"tenor_kredit", 3}, {"total_kredit", total}, {"total_uang", 0}});
+    // Three months of a third each, rounded to the rupiah as the checkout does.
+    if (state == "Kredit") extra.update({{"tenor_kredit", 3}, {"total_kredit", (total + 1) / 3}, {"total_uang", 0}});
     header(k, "Penjualan " + std::to_string(s + 1), 7, total, "MASUK", bayar, state, when, extra);
     return bayar == "TUNAI" && (state == "Tersimpan" || state == "Lunas") ? total : 0;
   }

@@ -151,7 +151,7 @@ void addRentalDemoRows(std::map<std::string, Json>& out, int64_t idToko, int64_t
                        {"status_transaksi", k.header},
                        {"tgl", tgl},
                        {"tenor_kredit", kredit ? 3 : 0},
-                       {"total_kredit", kredit ? total : 0},
+                       {"total_kredit", kredit ? (total + 1) / 3 : 0},  // a third a month
                        {"total_uang", kredit ? 0 : total},
                        {"total_kembalian", 0}});
   }

@@ -45,8 +45,11 @@ void addDemoReportRows(std::map<std::string, Json>& out, int64_t idToko, const s
   for (auto& h : headers->second) {
     auto it = discounts.find(h.value("kode_transaksi", ""));
     if (it == discounts.end()) continue;
-    for (const char* c : {"total", "total_uang", "total_kredit"})
+    for (const char* c : {"total", "total_uang"})
       if (h.contains(c) && h[c].get<int64_t>() > 0) h[c] = h[c].get<int64_t>() - it->second;
+    // The months of a credit sale stay the new total divided by them.
+    const int64_t tenor = h.contains("tenor_kredit") && h["tenor_kredit"].is_number_integer() ? h["tenor_kredit"].get<int64_t>() : 0;
+    if (tenor > 0) h["total_kredit"] = (h["total"].get<int64_t>() + tenor / 2) / tenor;
   }
 }
 

@@ -266,26 +266,32 @@ std::optional<Json> selectRows(const Json& rows, const std::string& condition, b
 
 namespace {
 
-// SQL's LIKE: "%" any run of characters, "_" one character; letters A-Z compared without case.
-bool likeMatches(const std::u32string& value, size_t v, const std::u32string& pattern, size_t p) {
+// SQL's LIKE: "%" any run of characters, "_" one character; letters A-Z compared without case. With
+// an escape character (0: none), the character after it is taken as it is.
+bool likeMatches(const std::u32string& value, size_t v, const std::u32string& pattern, size_t p, char32_t escape) {
   auto lower = [](char32_t ch) { return ch >= U'A' && ch <= U'Z' ? ch - U'A' + U'a' : ch; };
   while (p < pattern.size()) {
-    if (pattern[p] == U'%') {
+    bool literal = false;
+    if (escape != 0 && pattern[p] == escape && p + 1 < pattern.size()) {
+      ++p;
+      literal = true;
+    }
+    if (!literal && pattern[p] == U'%') {
       while (p < pattern.size() && pattern[p] == U'%') ++p;
       if (p == pattern.size()) return true;
       for (size_t i = v; i <= value.size(); ++i)
-        if (likeMatches(value, i, pattern, p)) return true;
+        if (likeMatches(value, i, pattern, p, escape)) return true;
       return false;
     }
     if (v >= value.size()) return false;
-    if (pattern[p] != U'_' && lower(pattern[p]) != lower(value[v])) return false;
+    if ((literal || pattern[p] != U'_') && lower(pattern[p]) != lower(value[v])) return false;
     ++p;
     ++v;
   }
   return v == value.size();
 }
 
-// The help search: "active=true" [and (lower(<judul|deskripsi>) like '<text>' [or ...])].
+// The help search: "active=true" [and (lower(<judul|deskripsi>) like '<text>' [escape '<c>'] [or ...])].
 std::optional<RowTest> helpCondition(const std::string& condition) {
   auto tokens = tokenize(condition);
   if (!tokens) return std::nullopt;
@@ -293,7 +299,12 @@ std::optional<RowTest> helpCondition(const std::string& condition) {
   if (!(c.word("active") && c.symbol("=") && c.word("true"))) return std::nullopt;
   if (c.done()) return RowTest(isActive);
   if (!(c.word("and") && c.symbol("("))) return std::nullopt;
-  std::vector<std::pair<std::string, std::u32string>> likes;
+  struct Like {
+    std::string column;
+    std::u32string pattern;
+    char32_t escape = 0;
+  };
+  std::vector<Like> likes;
   static const std::set<std::string> kSearched = {"judul", "deskripsi"};
   do {
     if (!(c.word("lower") && c.symbol("("))) return std::nullopt;
@@ -301,14 +312,23 @@ std::optional<RowTest> helpCondition(const std::string& condition) {
     if (!column || !c.symbol(")") || !c.word("like")) return std::nullopt;
     auto text = c.text();
     if (!text) return std::nullopt;
-    likes.emplace_back(*column, decodeUtf8(*text));
+    Like like{*column, decodeUtf8(*text)};
+    if (c.word("escape")) {
+      auto escape = c.text();
+      if (!escape) return std::nullopt;
+      const std::u32string e = decodeUtf8(*escape);
+      if (e.size() != 1) return std::nullopt;
+      like.escape = e[0];
+    }
+    likes.push_back(std::move(like));
   } while (c.word("or"));
   if (!c.symbol(")") || !c.done()) return std::nullopt;
   return RowTest([likes](const Json& row) {
     if (!isActive(row)) return false;
-    for (const auto& [column, pattern] : likes) {
-      auto it = row.find(column);
-      if (it != row.end() && it->is_string() && likeMatches(decodeUtf8(lowerAscii(it->get<std::string>())), 0, pattern, 0))
+    for (const auto& like : likes) {
+      auto it = row.find(like.column);
+      if (it != row.end() && it->is_string() &&
+          likeMatches(decodeUtf8(lowerAscii(it->get<std::string>())), 0, like.pattern, 0, like.escape))
         return true;
     }
     return false;

@@ -91,7 +91,7 @@ void addSettingsRoutes(DevServer::Impl& impl) {
       return;
     }
     impl.store->savePasswordHash(s.idAkun, hashPassword(*next));
-    DevServer::Impl::answerJson(res, 200, {{"status", "Password Berhasil Diubah"}});
+    DevServer::Impl::answerJson(res, 200, {{"status", "Password Berhasil Diubah"}, {"data", {{"id", s.idAkun}}}});
   });
 
   // [{"tabel", "where"}]: every row of the shop's table that meets the condition, all in one go.

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/money.h"
 #include "app/backoffice/backoffice_widgets.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -70,12 +71,15 @@ PemasukanPengeluaran::PemasukanPengeluaran(Context& ctx, Json params, std::optio
   };
   const Field shown[] = {{1, "* Kode Transaksi", "varchar", 0},
                          {2, "* Nama " + judul, "varchar", 100},
-                         {3, "* Jumlah", "number", 6},
-                         {4, "* Biaya", "number", 12}};
+                         {3, "* Jumlah", "number", kQuantityDigits},
+                         {4, "* Biaya", "number", kAmountDigits}};
   for (const auto& f : shown) {
     auto* field = new SetEditTex(ctx, fs.setEdit(f.slot), f.label, false, f.type, QString::number(f.slot));
     field->setObjectName("pemasukanField_" + QString::number(f.slot));
-    if (f.maxLength > 0 && field->lineEdit()) field->lineEdit()->setMaxLength(f.maxLength);
+    if (f.type == "number")
+      field->setAmountDigits(f.maxLength);
+    else if (f.maxLength > 0 && field->lineEdit())
+      field->lineEdit()->setMaxLength(f.maxLength);
     form->addWidget(field);
     fields_.push_back({f.slot, field});
   }

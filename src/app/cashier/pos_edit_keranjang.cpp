@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "common/money.h"
 #include "app/cashier/pos_screen.h"
 #include "app/common/guard.h"
 #include "app/common/text_view.h"
@@ -45,9 +46,13 @@ void POSEditKeranjang::build(QVBoxLayout* body) {
   }
   body->addWidget(Margin(20));
   body->addWidget(EditTextOtomatis(ctx_, "2", "* Nama Transaksi", false, "", "varchar"));
-  body->addWidget(EditTextOtomatis(ctx_, "3", "* Jumlah Produk", false, "", "number"));
+  auto* jumlah = EditTextOtomatis(ctx_, "3", "* Jumlah Produk", false, "", "number");
+  jumlah->setAmountDigits(kQuantityDigits);
+  body->addWidget(jumlah);
   addSalesFields(body);
-  body->addWidget(EditTextOtomatis(ctx_, "4", "Bonus", false, "", "number"));
+  auto* bonus = EditTextOtomatis(ctx_, "4", "Bonus", false, "", "number");
+  bonus->setAmountDigits(kQuantityDigits);
+  body->addWidget(bonus);
   QPointer<POSEditKeranjang> self(this);
   const int64_t lineTotal = item_->total;
   auto* persen = new SpinnerStandar(
@@ -61,7 +66,9 @@ void POSEditKeranjang::build(QVBoxLayout* body) {
   persen->comboBox()->setObjectName("potonganPersen");
   persen->showFractionsAsPercent();
   body->addWidget(persen);
-  body->addWidget(EditTextOtomatis(ctx_, "5", "Potongan Harga", false, "", "number"));
+  auto* potongan = EditTextOtomatis(ctx_, "5", "Potongan Harga", false, "", "number");
+  potongan->setAmountDigits(kAmountDigits);
+  body->addWidget(potongan);
   body->addWidget(Margin(20));
   body->addWidget(button("", "Simpan", "simpan", [self] {
     if (self) self->simpan();

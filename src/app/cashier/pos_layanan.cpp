@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/money.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
 #include "app/common/cards.h"
@@ -204,7 +205,11 @@ void LayananList::ShowAlert(const QString& id) {
     scroll->setStyleSheet("QScrollArea { background: white; }");
     auto* form = new QVBoxLayout(fields);
     form->setContentsMargins(16, 10, 16, 10);
-    auto jumlah = [&] { form->addWidget(EditTextOtomatis(ctx_, "11", "* Jumlah", false, "1", "number")); };
+    auto jumlah = [&] {
+      auto* f = EditTextOtomatis(ctx_, "11", "* Jumlah", false, "1", "number");
+      f->setAmountDigits(kQuantityDigits);
+      form->addWidget(f);
+    };
     auto spinner = [&](const QStringList& options, const char* slot, const QString& title, const char* name) {
       auto* s = new SpinnerStandar(ctx_, optionChoices(options.join("_!_")), options.first(), slot, title);
       s->setObjectName(name);
@@ -216,7 +221,11 @@ void LayananList::ShowAlert(const QString& id) {
       spinner(salesNames, "10", "Pilih Sales", "pilihSales");
       spinner(komisi, "11", "Persen Komisi Sales", "persenKomisi")->showFractionsAsPercent();
     };
-    auto potongan = [&] { form->addWidget(EditTextOtomatis(ctx_, "12", "Potongan Harga", false, "", "number")); };
+    auto potongan = [&] {
+      auto* f = EditTextOtomatis(ctx_, "12", "Potongan Harga", false, "", "number");
+      f->setAmountDigits(kAmountDigits);
+      form->addWidget(f);
+    };
     auto mulai = [&] {
       auto* d = new DatetimeFormat(ctx_, QString::fromStdString(getDateTime1(ctx_.clock())), "10", "Waktu Mulai",
                                    QDate(2020, 1, 1));

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "common/money.h"
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
@@ -249,7 +250,9 @@ void TampilanKiri::specialDialog(const QString& title, const QString& label, con
   icon->setPixmap(QPixmap::fromImage(
       posImage(slot == "17" ? PosIcon::moneyOff : PosIcon::money, QColor(0x55, 0x55, 0x55), 26)));
   row->addWidget(icon);
-  row->addWidget(EditTextOtomatis(ctx_, slot, label, false, "", "number"), 1);
+  auto* amount = EditTextOtomatis(ctx_, slot, label, false, "", "number");
+  amount->setAmountDigits(kAmountDigits);
+  row->addWidget(amount, 1);
   QPointer<TampilanKiri> self(this);
   QWidget* card = nullptr;
   card = openCartDialog(this, title, body, "Tambahkan", objectName, [self, save] {
@@ -278,6 +281,7 @@ void TampilanKiri::depositDialog() {
   col->setContentsMargins(0, 0, 0, 0);
   const int quarter = std::max(320, window()->width() / 4);
   auto* amount = EditTextOtomatis(ctx_, "18", "* Total Deposit", false, "", "number");
+  amount->setAmountDigits(kAmountDigits);
   amount->setFixedWidth(quarter);
   col->addWidget(amount);
   auto* kind = new SpinnerStandar(ctx_, optionChoices(QString("%1_!_%2").arg(sales::kTunai, sales::kNonTunai)),

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QTimer>
 #include <chrono>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "common/money.h"
 #include "app/common/buttons.h"
 #include "app/common/cards.h"
 #include "app/common/header.h"
@@ -296,8 +298,12 @@ class Builder {
     if (c == "LabelLeft") return TextViewLeft(text(node, "judul"), labelSize(context_));
     if (c == "LabelColor") return TextViewgrey(ctx_, text(node, "judul"), labelSize(context_));
     if (c == "Margin") return Margin(number(node, "jum_margin"));
-    if (c == "EditText")
-      return EditTextOtomatis(ctx_, text(node, "no"), text(node, "judul"), false, text(node, "value"), text(node, "type"));
+    if (c == "EditText") {
+      SetEditTex* f = EditTextOtomatis(ctx_, text(node, "no"), text(node, "judul"), false, text(node, "value"), text(node, "type"));
+      // A number of a generated form (a price, a stock, a rate) keeps to what a shop's amounts need.
+      if (f->type() == "number" && f->lineEdit()) f->lineEdit()->setMaxLength(kAmountDigits + 1);
+      return f;
+    }
     if (c == "LatLng") return getLatLng(ctx_, text(node, "no"), text(node, "judul"), text(node, "value"));
     if (c == "ScanBarcode") return new ScanBarcode(ctx_, text(node, "no"), text(node, "judul"), text(node, "value"));
     if (c == "CheckBox")

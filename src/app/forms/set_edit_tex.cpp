@@ -51,6 +51,29 @@ class DigitsOnly : public QValidator {
   bool point_ = false;
 };
 
+// An amount field's filter: a whole number of at most a number of digits, or nothing changes.
+class WholeAmount : public QValidator {
+ public:
+  WholeAmount(int maxDigits, QString name, QObject* parent) : QValidator(parent), max_(maxDigits), name_(std::move(name)) {}
+  State validate(QString& input, int& pos) const override {
+    const auto digits = amountDigits(input.toStdString(), max_);
+    if (!digits) {
+      refusal_ = amountRefusal(input.toStdString(), name_.toStdString(), max_);
+      return Invalid;
+    }
+    const QString kept = QString::fromStdString(*digits);
+    pos = std::min<int>(static_cast<int>(kept.size()), std::max(0, pos - static_cast<int>(input.size() - kept.size())));
+    input = kept;
+    return Acceptable;
+  }
+  const std::string& refusal() const { return refusal_; }
+
+ private:
+  int max_;
+  QString name_;
+  mutable std::string refusal_;
+};
+
 // A stored number with a fraction, such as "3500.5".
 bool hasFraction(const QString& text) {
   bool ok = false;
@@ -271,13 +294,28 @@ void SetEditTex::slotChanged() {
     if (area_) {
       area_->setPlainText(now);
     } else {
-      if (digits_ && type_ == "number" && hasFraction(now)) static_cast<DigitsOnly*>(digits_)->allowPoint(true);
+      if (digits_ && !amountDigits_ && type_ == "number" && hasFraction(now))
+        static_cast<DigitsOnly*>(digits_)->allowPoint(true);
       line_->setText(now);
     }
     syncing_ = false;
   }
   if (writing_) return;
   redraw();
+}
+
+void SetEditTex::setAmountDigits(int maxDigits) {
+  if (!line_) return;
+  amountDigits_ = maxDigits;
+  QString name = label_;
+  if (isRequiredLabel(name)) name = name.section(' ', 1);
+  auto* amount = new WholeAmount(maxDigits, name.trimmed(), line_);
+  line_->setValidator(amount);
+  if (digits_) digits_->deleteLater();
+  digits_ = amount;
+  connect(line_, &QLineEdit::inputRejected, this, [this, amount] {
+    if (!amount->refusal().empty()) ctx_.ui().toastWarning(amount->refusal());
+  });
 }
 
 void SetEditTex::showEvent(QShowEvent* e) {

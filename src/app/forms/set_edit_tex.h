@@ -52,6 +52,10 @@ class SetEditTex : public QWidget {
 
   // Draws the field again: the label colour, the amount and the read-only flag follow the slot.
   void redraw();
+  // An amount field: takes a whole number of at most maxDigits digits ("10.000" pasted is 10000) and
+  // nothing else; a key or a paste it refuses leaves the text as it was and says why (a fraction, a
+  // sign or a letter, or too many digits), in the field's name.
+  void setAmountDigits(int maxDigits);
   // Shows the field's name once at any time: no caption above the frame, the name as the hint while
   // the field is empty and at rest, and as the floating label once it is focused or filled.
   void setNameShownOnce();
@@ -80,6 +84,7 @@ class SetEditTex : public QWidget {
   QLabel* floating_ = nullptr;
   QLineEdit* line_ = nullptr;
   QValidator* digits_ = nullptr;  // a number field's filter, owned by line_
+  int amountDigits_ = 0;          // an amount field's cap; 0 for other fields
   QPlainTextEdit* area_ = nullptr;
 };
 

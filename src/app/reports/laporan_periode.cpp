@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "common/money.h"
 #include "app/common/buttons.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -270,10 +271,12 @@ AddSaldoAwal::AddSaldoAwal(Context& ctx, QWidget* parent) : QWidget(parent), ctx
   auto* tunai = EditTextOtomatis(ctx, "17", "* Saldo Awal Tunai", false,
                                  QString::fromStdString(ctx.formSlots.EditTextku(17)), "number");
   tunai->setObjectName("saldoAwalTunai");
+  tunai->setAmountDigits(kAmountDigits);
   body->addWidget(tunai);
   auto* nonTunai = EditTextOtomatis(ctx, "18", "* Saldo Awal Non Tunai", false,
                                     QString::fromStdString(ctx.formSlots.EditTextku(18)), "number");
   nonTunai->setObjectName("saldoAwalNonTunai");
+  nonTunai->setAmountDigits(kAmountDigits);
   body->addWidget(nonTunai);
   body->addStretch(1);
   col->addLayout(body, 1);

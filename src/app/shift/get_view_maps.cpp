@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "common/money.h"
 #include "app/common/buttons.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -231,6 +232,7 @@ void GetViewMaps::setupAlertTotalTunai(QWidget* context) {
   card->setMinimumSize(300, 220);
   auto* field = EditTextOtomatis(ctx_, "24", "* Total Uang Tunai", false, "", "number");
   field->setObjectName("totalTunai");
+  field->setAmountDigits(kAmountDigits);
   body->addWidget(field);
   body->addStretch();
   QPointer<GetViewMaps> self(this);

@@ -29,8 +29,8 @@ LinePage setListdataBahan(Context& ctx, const StockForm& form, const std::string
   std::string sql = "select * from " + log + " where kode_transaksi = ?";
   db::SqlValues values{kodeOf(ctx)};
   if (!search.empty()) {
-    sql += " and nama_transaksi like '%' || ? || '%'";
-    values.push_back(search);
+    sql += std::string(" and nama_transaksi like ?") + db::kLikeEscape;
+    values.push_back(db::likeContains(search));
   }
   const Json rows = db.query(sql + " order by id_transaksi, " + sales::localKey(log), values);
   LinePage page;

@@ -5,6 +5,7 @@
 #include "backoffice/produk_controller.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/money.h"
 #include "db/db_helper.h"
 #include "sales/change_records.h"
 #include "sales/row_values.h"
@@ -17,9 +18,11 @@ using Json = nlohmann::ordered_json;
 using sales::asText;
 using sales::field;
 
-std::optional<int64_t> wholeNumber(const std::string& text) {
-  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  return sales::parseInt64(text);
+// A field's whole number of at most digits digits; nothing for anything else.
+std::optional<int64_t> wholeNumber(const std::string& text, int digits) {
+  const auto kept = amountDigits(text, digits);
+  if (!kept || kept->empty()) return std::nullopt;
+  return sales::parseInt64(*kept);
 }
 
 db::SqlValue numberOrText(const std::string& text) {
@@ -80,8 +83,14 @@ std::optional<std::string> cekPemasukan(Context& ctx, const PemasukanForm& f) {
   if (slots.EditTextku(2).empty()) return "Nama " + f.judul + " Belum Di Isi";
   const std::string payment = slots.getSpinnertxt(4);
   if (payment.empty() || payment == kPilihJenisPembayaran) return "Jenis Pembayaran Belum Di Pilih";
-  if (wholeNumber(slots.EditTextku(3)).value_or(0) == 0) return "Jumlah Belum Di Isi";
-  if (wholeNumber(slots.EditTextku(4)).value_or(0) == 0) return "Biaya Belum Di Isi";
+  const std::string jumlah = slots.EditTextku(3), biaya = slots.EditTextku(4);
+  if (auto refusal = amountRefusal(jumlah, "Jumlah", kQuantityDigits); !refusal.empty()) return refusal;
+  if (wholeNumber(jumlah, kQuantityDigits).value_or(0) == 0) return "Jumlah Belum Di Isi";
+  if (auto refusal = amountRefusal(biaya, "Biaya"); !refusal.empty()) return refusal;
+  if (wholeNumber(biaya, kAmountDigits).value_or(0) == 0) return "Biaya Belum Di Isi";
+  // A line's amount stays one a day's and a month's sums can hold.
+  if (static_cast<MoneySum>(*wholeNumber(jumlah, kQuantityDigits)) * *wholeNumber(biaya, kAmountDigits) > kMaxAmount)
+    return "Total " + f.judul + " Tidak Boleh Lebih Dari " + rupiah(kMaxAmount);
   return std::nullopt;
 }
 
@@ -91,8 +100,8 @@ bool SimpanDataPemasukan(Context& ctx, const PemasukanForm& f) {
     return false;
   }
   auto& slots = ctx.formSlots;
-  const int64_t jumlah = *wholeNumber(slots.EditTextku(3));
-  const int64_t harga = *wholeNumber(slots.EditTextku(4));
+  const int64_t jumlah = *wholeNumber(slots.EditTextku(3), kQuantityDigits);
+  const int64_t harga = *wholeNumber(slots.EditTextku(4), kAmountDigits);
   const bool saved = runLineOperation(ctx, "SimpanData", f.form, [&](const KindConfig& config) {
     auto& db = ctx.db();
     const std::string log = sales::shopTable(f.form.word, "_transaksi_log");

@@ -28,8 +28,10 @@ PemasukanForm openPemasukan(Context& ctx, const nlohmann::ordered_json& params,
                             const std::optional<nlohmann::ordered_json>& row);
 
 // The save's checks, in order, the first failure's message: "Kode Transaksi Tidak Ada", "Nama " + judul
-// + " Belum Di Isi", "Jenis Pembayaran Belum Di Pilih", "Jumlah Belum Di Isi" (empty, "0" or not a
-// whole number), "Biaya Belum Di Isi" (the same).
+// + " Belum Di Isi", "Jenis Pembayaran Belum Di Pilih", for the quantity (at most kQuantityDigits
+// digits) and then the cost (at most kAmountDigits) why it cannot be stored (amountRefusal) or
+// "Jumlah Belum Di Isi" / "Biaya Belum Di Isi" (empty or 0), and "Total " + judul + " Tidak Boleh
+// Lebih Dari Rp999.999.999.999.999" for a product beyond kMaxAmount.
 std::optional<std::string> cekPemasukan(Context& ctx, const PemasukanForm& f);
 
 // SimpanData after "Ya": the row written (total = quantity x cost) and queued, in one transaction;

@@ -8,6 +8,7 @@
 #include "common/business.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "db/db_helper.h"
 #include "sales/change_records.h"
 #include "sales/commission_text.h"
 #include "sales/row_values.h"
@@ -110,8 +111,8 @@ SaleLinePage saleLines(Context& ctx, const StockForm& form, const std::string& s
   db::SqlValues values{kode};
   if (!withPayments) sql += " and ifnull(status_transaksi, '') not in ('Terbayar', 'Lunas Tenor')";
   if (!search.empty()) {
-    sql += " and nama_transaksi like '%' || ? || '%'";
-    values.push_back(search);
+    sql += std::string(" and nama_transaksi like ?") + db::kLikeEscape;
+    values.push_back(db::likeContains(search));
   }
   const Json rows = db.query(sql + " order by " + sales::localKey(log), values);
 

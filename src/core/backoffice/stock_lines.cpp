@@ -216,10 +216,7 @@ HubTotals getdataList(Context& ctx) {
   auto grouped = [&](const std::string& condition) {
     // All time is the few monthly sums, not every line ever written; they step aside when an
     // amount is not whole, and the lines are summed.
-    if (auto sum = reports::monthlySum(ctx.db(), log, condition))
-      return asText(ctx.db().query("select printf('%,d', ?) n", {*sum})[0]["n"]);
-    return asText(
-        ctx.db().query("select printf('%,d', round(ifnull(sum(total), 0))) n from " + log + " where " + condition)[0]["n"]);
+    return currencyFormatter(reports::ledgerSum(ctx.db(), log, condition));
   };
   return {grouped(std::string("status = 'MASUK' ") + sales::sql::status_total),
           grouped("status = 'KELUAR' and status_transaksi not in ('Draft', 'Kredit')")};

@@ -245,8 +245,8 @@ BookingQuery boardQuery(Context& ctx, const std::string& chip, const std::string
     where = "d.status_transaksi = ?";
     v = {chip};
   }
-  where += " and coalesce(b.nama, c.nama_teknisi) like ?";
-  v.emplace_back("%" + search + "%");
+  where += std::string(" and coalesce(b.nama, c.nama_teknisi) like ?") + db::kLikeEscape;
+  v.emplace_back(db::likeContains(search));
   for (const auto& f : filters) {
     where += " and d.tgl between ? and ?";
     v.insert(v.end(), {f.dari, f.sampai});

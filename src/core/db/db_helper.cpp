@@ -71,4 +71,32 @@ std::string placeholders(size_t n) {
   return out;
 }
 
+std::string likeContains(const std::string& text) {
+  std::string out = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '!') out += '!';
+    out += c;
+  }
+  return out + "%";
+}
+
+namespace {
+
+std::string highPart(const std::string& expr) {
+  return "CASE WHEN typeof(" + expr + ") = 'integer' THEN (" + expr + ") / 1000000000 ELSE 0 END";
+}
+std::string lowPart(const std::string& expr) {
+  return "CASE WHEN typeof(" + expr + ") = 'integer' THEN (" + expr + ") % 1000000000 ELSE " + expr + " END";
+}
+
+}  // namespace
+
+std::string wholeSum(const std::string& expr) {
+  return "(sum(" + highPart(expr) + ") * 1000000000 + sum(" + lowPart(expr) + "))";
+}
+
+std::string wholeSumParts(const std::string& expr, const std::string& name) {
+  return "ifnull(sum(" + highPart(expr) + "), 0) " + name + "_hi, ifnull(sum(" + lowPart(expr) + "), 0) " + name + "_lo";
+}
+
 }  // namespace lumora::db

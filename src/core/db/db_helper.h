@@ -32,4 +32,18 @@ std::set<std::string> tableColumnNames(Database& db, const std::string& table);
 // "?, ?, ?" for n placeholders.
 std::string placeholders(size_t n);
 
+// Searches: typed text is matched as typed. The pattern of "contains text" for a LIKE followed by
+// kLikeEscape, with "%", "_" and the escape character itself taken literally.
+inline constexpr char kLikeEscape[] = " escape '!'";
+std::string likeContains(const std::string& text);
+
+// sum(expr) that never fails: SQLite's sum() stops with "integer overflow" past 64 bits. Exact while
+// the sum of whole numbers fits 64 bits, a real beyond (as SQLite's own arithmetic goes on), NULL over
+// no value. The parts are summed apart: high and low nine digits of each whole number, the rest as is.
+std::string wholeSum(const std::string& expr);
+// The two parts alone, as "<name>_hi" and "<name>_lo", for a reader that adds them exactly itself:
+// the sum is name_hi * kWholeSumSplit + name_lo (name_lo a real when a value was not whole).
+inline constexpr int64_t kWholeSumSplit = 1000000000;
+std::string wholeSumParts(const std::string& expr, const std::string& name);
+
 }  // namespace lumora::db

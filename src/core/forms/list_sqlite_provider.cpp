@@ -71,8 +71,8 @@ ListSqliteProvider::Query ListSqliteProvider::listQuery(Context& ctx) const {
     std::string searched;
     for (const std::string* c : {&judul, &isi, &kanan}) {
       if (c->empty()) continue;
-      searched += (searched.empty() ? "" : " or ") + *c + " like ?";
-      q.values.emplace_back("%" + editetxt + "%");
+      searched += (searched.empty() ? "" : " or ") + *c + " like ?" + db::kLikeEscape;
+      q.values.emplace_back(db::likeContains(editetxt));
     }
     if (!searched.empty()) q.condition = "where (" + searched + ")";
   }

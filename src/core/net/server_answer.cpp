@@ -51,6 +51,15 @@ bool statusAnswer(const ApiAnswer& answer) {
   return status != body->end() && status->is_string();
 }
 
+bool removedRowsAnswer(const ApiAnswer& answer) {
+  if (!statusAnswer(answer)) return false;
+  auto body = answerObject(answer);
+  auto data = body->find("data");
+  if (data == body->end() || !data->is_object()) return false;
+  auto jumlah = data->find("jumlah");
+  return jumlah != data->end() && (jumlah->is_number_unsigned() || (jumlah->is_number_integer() && jumlah->get<int64_t>() >= 0));
+}
+
 void notTheServersAnswer(Context& ctx, const std::string& step) {
   logLine(step + ": a 200 that is not the server's answer");
   ctx.ui().toast(kTidakTerkoneksi);

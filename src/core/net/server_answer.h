@@ -31,6 +31,10 @@ std::optional<StoredRow> storedRow(const ApiAnswer& answer, std::optional<int64_
 // The server's plain answer to a delete or a check: {"status": text, ...}.
 bool statusAnswer(const ApiAnswer& answer);
 
+// The server's answer to a delete by condition: {"status": text, "data": {"jumlah": the rows it
+// removed, a whole number, 0 or more}}.
+bool removedRowsAnswer(const ApiAnswer& answer);
+
 // A 200 that is not the answer step reads: logged by the step's name alone (never the body) and
 // the user is told kTidakTerkoneksi.
 void notTheServersAnswer(Context& ctx, const std::string& step);

@@ -12,13 +12,16 @@ using Json = nlohmann::ordered_json;
 
 std::string bantuanCondition(const std::string& searchText) {
   if (searchText.empty()) return "active=true ";
+  // A quoted literal (quotes doubled) that matches as typed: "%", "_" and the escape taken literally.
   std::string quoted;
   for (char c : searchText) {
     if (c >= 'A' && c <= 'Z') quoted += static_cast<char>(c - 'A' + 'a');
     else if (c == '\'') quoted += "''";
+    else if (c == '%' || c == '_' || c == '!') quoted += std::string("!") + c;
     else quoted += c;
   }
-  return "active=true and (lower(judul) like '%" + quoted + "%' or lower(deskripsi) like '%" + quoted + "%')";
+  const std::string like = " like '%" + quoted + "%' escape '!'";
+  return "active=true and (lower(judul)" + like + " or lower(deskripsi)" + like + ")";
 }
 
 namespace {

@@ -17,7 +17,8 @@ namespace lumora::profile {
 inline constexpr int kBantuanPageSize = 18;
 
 // The search condition: "active=true " for the empty text, else the entries whose lower-cased title
-// or description holds the lower-cased text, written as a quoted literal with every "'" doubled.
+// or description holds the lower-cased text as typed, written as a quoted literal with every "'"
+// doubled and "%", "_" and "!" escaped by "!" (escape '!').
 std::string bantuanCondition(const std::string& searchText);
 
 class BantuanProvider : public Notifier {

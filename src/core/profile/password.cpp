@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "common/context.h"
-#include "common/json_parse.h"
 #include "net/send_api.h"
+#include "net/server_answer.h"
 #include "profile/settings_rows.h"
 
 namespace lumora::profile {
@@ -22,9 +22,9 @@ bool SimpanPassword(Context& ctx, const std::string& sekarang, const std::string
   ctx.ui().showWait();
   auto answer = net::sendApiPOst(ctx, body.dump(), ctx.options().apiBase + "ubah-password", net::Caller::screen, true);
   if (!answer) return false;
-  auto parsed = tryParseJson(answer->body);
-  if (!parsed || !parsed->is_object()) {
-    ctx.ui().toast(kTerjadiKesalahan);
+  // Only the server's answer naming this account says the password changed.
+  if (!net::storedRow(*answer, net::serverIdOf(nlohmann::ordered_json(ctx.akun.id_users)).value_or(0))) {
+    net::notTheServersAnswer(ctx, "password change");
     return false;
   }
   ctx.ui().toast(kBerhasilTersimpan);

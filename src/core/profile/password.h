@@ -17,8 +17,9 @@ inline constexpr char kYakinUbahPassword[] = "Yakin Mengubah Password ?";
 std::string cekPassword(const std::string& sekarang, const std::string& baru, const std::string& konfirmasi);
 
 // Posts {"password", "password_baru"} to "ubah-password" under the wait dialog (closed in every case).
-// True, after "Data Berhasil Tersimpan", when the server accepted; otherwise the API client has said
-// why (or "Terjadi Kesalahan" for an answer that is not the server's).
+// True, after "Data Berhasil Tersimpan", when the server answered in its form, {"status", "data":
+// {"id": this account}}; otherwise the API client has said why, or "Tidak Terkoneksi Ke Internet"
+// for a 200 that is not the server's answer.
 bool SimpanPassword(Context& ctx, const std::string& sekarang, const std::string& baru);
 
 }  // namespace lumora::profile

@@ -10,6 +10,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "net/send_api.h"
+#include "net/server_answer.h"
 #include "profile/settings_rows.h"
 #include "sales/row_values.h"
 #include "sales/transaksi_tables.h"
@@ -49,6 +50,10 @@ std::vector<std::pair<const char*, std::vector<const char*>>> zeroedTotals(int64
 std::optional<int64_t> wholeNumber(const std::string& text) { return sales::parseInt64(text); }
 
 }  // namespace
+
+std::string resetBelumSelesai(const std::string& name) {
+  return "Data " + name + " Sudah Terhapus Di Server, Tetapi Belum Terhapus Di Aplikasi. Silahkan Ulangi Reset Transaksi";
+}
 
 std::string kindsCondition(const std::string& word) {
   if (word == "minimarket" || word == "retail") return "id not in (9,11,12,13,14) order by id";
@@ -138,17 +143,18 @@ bool setSimpan(Context& ctx, const std::string& kindText, const std::string& nam
   auto answer = net::sendApiPOst(ctx, resetRequest(word, *kind, *idToko).dump(), ctx.options().apiBase + "transaksi-hapus",
                                  net::Caller::screen, true);
   if (!answer) return false;
-  auto body = tryParseJson(answer->body);
-  if (!body || !body->is_object()) {
-    ctx.ui().toast(kTerjadiKesalahan);
+  // Only the server's own answer says it deleted: then, and only then, this side follows.
+  if (!net::removedRowsAnswer(*answer)) {
+    net::notTheServersAnswer(ctx, "reset of transactions");
     return false;
   }
   try {
     resetLocal(ctx, word, *kind);
   } catch (const std::exception& e) {
-    // The server has deleted them: a second reset of the kind brings this side in line.
+    // The server has deleted them and this side kept its rows: the user is told so, and a second
+    // reset of the kind (the server deletes nothing more) brings this side in line.
     logLine(std::string("local reset failed: ") + errorText(e));
-    ctx.ui().toast(kTerjadiKesalahan);
+    ctx.ui().toastWarning(resetBelumSelesai(name));
     return false;
   }
   account::setgetDashboardupdate(ctx);

@@ -18,6 +18,9 @@ namespace lumora::profile {
 inline constexpr char kResetMasihAdaResubmit[] =
     "Masih Ada Data Yang Belum Resubmit, Silahkan Anda Resubmit Terlebih Dahulu Sebelum Anda Reset Transaksi";
 
+// The server deleted the kind and the local part failed: what the user is told (a retry aligns them).
+std::string resetBelumSelesai(const std::string& name);
+
 // The condition sent with the read of the kinds: the kinds a business word is never offered
 // ("id not in (9,11,12,13,14) order by id" for minimarket and retail, ...).
 std::string kindsCondition(const std::string& word);
@@ -36,13 +39,16 @@ nlohmann::ordered_json resetRequest(const std::string& word, int64_t kind, int64
 
 // The local part, in one transaction: the kind's headers and lines deleted (the running sums follow
 // the lines by their triggers), for kind 7 the group's extra tables emptied, then the totals the kind
-// feeds set to zero. A table the shop does not have is passed over.
+// feeds set to zero. A table the shop does not have is passed over. Sums of the rows kept that go
+// past 64 bits do not stop it.
 void resetLocal(Context& ctx, const std::string& word, int64_t kind);
 
 // "Reset": refused while the change queue holds the shop's changes (a queued insert would bring a
 // deleted transaction back); otherwise the request under the wait dialog and, only on the server's
-// 200, the local part, the layout and account re-sync and "Data <name> Berhasil Tereset". True when
-// the transactions are gone on both sides.
+// answer (removedRowsAnswer; any other 200 is no answer), the local part, the layout and account
+// re-sync and "Data <name> Berhasil Tereset". A local part that fails after the server deleted says
+// so (resetBelumSelesai); the same reset again brings the two sides in line. True when the
+// transactions are gone on both sides.
 bool setSimpan(Context& ctx, const std::string& kind, const std::string& name);
 
 }  // namespace lumora::profile

@@ -28,12 +28,6 @@ std::string nextMonth(const std::string& month) {
   return std::to_string(y) + "-" + setBulanString(m);
 }
 
-double numberOf(const Json& v) {
-  if (v.is_number()) return v.get<double>();
-  if (v.is_string()) return static_cast<double>(wholeAmount(v));
-  return 0;
-}
-
 const Json& member(const Json& row, const char* key) {
   static const Json none;
   if (!row.is_object()) return none;
@@ -42,11 +36,11 @@ const Json& member(const Json& row, const char* key) {
 }
 
 // A money cell as the statements show it: id_ID cut at the first ",".
-std::string money(double v) { return rupiah(v); }
+std::string money(MoneySum v) { return rupiah(v); }
 
 }  // namespace
 
-double spanSum(Context& ctx, const std::string& condition, const db::SqlValues& values, const MonthSpan& span,
+MoneySum spanSum(Context& ctx, const std::string& condition, const db::SqlValues& values, const MonthSpan& span,
                const std::string& whereSql, const db::SqlValues& whereValues) {
   const std::string table = sales::shopTable(ctx, "_transaksi_log");
   auto& db = ctx.db();
@@ -66,9 +60,9 @@ double spanSum(Context& ctx, const std::string& condition, const db::SqlValues& 
       cond += " and bulan <= ?";
       v.push_back(span.to);
     }
-    if (auto sum = monthlySum(db, table, cond, v)) return static_cast<double>(*sum);
+    if (auto sum = monthlySum(db, table, cond, v)) return *sum;
   }
-  std::string sql = "select ifnull(sum(total), 0) total from " + table + " where " + condition;
+  std::string sql = "from " + table + " where " + condition;
   db::SqlValues v = values;
   if (!span.everyYearMonth.empty()) {
     sql += " and strftime('%m', tgl) = ?";
@@ -86,7 +80,7 @@ double spanSum(Context& ctx, const std::string& condition, const db::SqlValues& 
     sql += " and " + whereSql;
     v.insert(v.end(), whereValues.begin(), whereValues.end());
   }
-  return numberOf(db.query(sql, v).at(0)["total"]);
+  return linesSum(db, sql, v);
 }
 
 void initLabaRugiFilters(Context& ctx) {
@@ -115,7 +109,7 @@ LabaRugiData labaRugiData(Context& ctx, const Json& isi) {
     span.everyYearMonth = mm;
   }
   LabaRugiData d;
-  std::vector<std::pair<std::string, double>> pendapatan, beban;
+  std::vector<std::pair<std::string, MoneySum>> pendapatan, beban;
   if (isi.is_array() && !isi.empty()) {
     const std::string table = sales::shopTable(ctx, "_transaksi_log");
     if (db::tableColumnNames(ctx.db(), table).empty()) throw ReportError("the shop has no transaction lines table");
@@ -127,7 +121,7 @@ LabaRugiData labaRugiData(Context& ctx, const Json& isi) {
       for (const auto& w : member(line, "status_transaksi"))
         if (w.is_string()) words.push_back(w.get<std::string>());
       const StoredCondition where = storedCondition(ctx.db(), table, member(line, "where"));
-      double total = 0;
+      MoneySum total = 0;
       if (!kinds.empty() && !words.empty()) {
         std::string cond = "id_jenis_transaksi in (" + db::placeholders(kinds.size()) + ") and status_transaksi in (" +
                            db::placeholders(words.size()) + ")";
@@ -152,7 +146,7 @@ LabaRugiData labaRugiData(Context& ctx, const Json& isi) {
       if (status == "PENDAPATAN")
         pendapatan.emplace_back(entryText(line, "label"), total);
       else
-        beban.emplace_back(entryText(line, "label"), total <= 0 ? total + 0.0 : -total);  // never -0
+        beban.emplace_back(entryText(line, "label"), total <= 0 ? total : -total);
     }
   }
   d.rows.push_back({"PENDAPATAN :", ""});
@@ -201,24 +195,25 @@ std::vector<Row> pajakRows(Context& ctx, const Json& isi) {
   const std::string tahun = ctx.formSlots.getSpinnertxt("2");
   if (tahun.size() != 4 || !sales::parseInt64(tahun)) throw ReportError("a year that is no year");
   const Json& rate = member(isi, "pph");
-  const double pph = rate.is_number() ? rate.get<double>() : numberOf(rate);
+  const double pph = rate.is_number() ? rate.get<double>() : rate.is_string() ? static_cast<double>(wholeAmount(rate)) : 0;
   if (db::tableColumnNames(ctx.db(), sales::shopTable(ctx, "_transaksi_log")).empty())
     throw ReportError("the shop has no transaction lines table");
   // Sales that were actually paid: the money condition without its leading "and ".
   const std::string cond = std::string("id_jenis_transaksi = 7 ") + sales::sql::status_total;
   std::vector<Row> rows;
-  int64_t omsetSum = 0, pajakSum = 0;
+  MoneySum omsetSum = 0, pajakSum = 0;
   for (int m = 1; m <= 12; ++m) {
     const std::string month = tahun + "-" + setBulanString(m);
-    const double omset = spanSum(ctx, cond, {}, {month, month, ""});
+    const MoneySum omset = spanSum(ctx, cond, {}, {month, month, ""});
     // Each month shows its tax rounded, so the column adds up to its total.
-    const int64_t omsetBulat = std::llround(omset), pajak = std::llround(omset * pph);
-    rows.push_back({"PPh Periode " + setMonth(m) + " " + tahun, money(static_cast<double>(omsetBulat)),
-                    money(static_cast<double>(pajak))});
-    omsetSum += omsetBulat;
+    const long double tax = std::round(static_cast<long double>(omset) * pph);
+    if (!std::isfinite(tax) || std::fabs(tax) > 1e36L) throw ReportError("a tax out of range");
+    const MoneySum pajak = static_cast<MoneySum>(tax);
+    rows.push_back({"PPh Periode " + setMonth(m) + " " + tahun, money(omset), money(pajak)});
+    omsetSum += omset;
     pajakSum += pajak;
   }
-  rows.push_back({"Total Pajak Usaha PPh :", money(static_cast<double>(omsetSum)), money(static_cast<double>(pajakSum))});
+  rows.push_back({"Total Pajak Usaha PPh :", money(omsetSum), money(pajakSum)});
   return rows;
 }
 

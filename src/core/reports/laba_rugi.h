@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/money.h"
 #include "db/database.h"
 #include "reports/report_table.h"
 
@@ -25,7 +26,7 @@ struct MonthSpan {
 
 // The sum of total over the shop's lines that condition (over id_jenis_transaksi, status,
 // status_transaksi, jenis_pembayaran) admits within span; a stored "where" reads the lines.
-double spanSum(Context& ctx, const std::string& condition, const db::SqlValues& values, const MonthSpan& span,
+MoneySum spanSum(Context& ctx, const std::string& condition, const db::SqlValues& values, const MonthSpan& span,
                const std::string& whereSql = "", const db::SqlValues& whereValues = {});
 
 inline constexpr char kSemuaBulan[] = "Semua Bulan";
@@ -37,7 +38,7 @@ inline constexpr char kOpsiBulan[] =
 // The profit-and-loss statement and its three tile texts.
 struct LabaRugiData {
   std::vector<Row> rows;
-  double pendapatan = 0, beban = 0, bersih = 0;
+  MoneySum pendapatan = 0, beban = 0, bersih = 0;
   std::string tilePendapatan = "0", tileBeban = "0", tileBersih = "0";
 };
 

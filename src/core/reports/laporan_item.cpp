@@ -196,7 +196,8 @@ Statement produkStatement(Context& ctx, int which, const Filters& f, const std::
                            heads + (which == 0 ? "j jumlah, t total_harga" : "t total_penjualan"), order);
     case 2:
       return sidesStatement(items,
-                           codes + ", p.stok_awal stok_awal, ifnull(p.total_masuk, 0) stok_masuk, "
+                           // An empty opening stock shows as 0 and sorts as the 0 it shows, not as text.
+                           codes + ", ifnull(p.stok_awal, 0) + 0 stok_awal, ifnull(p.total_masuk, 0) stok_masuk, "
                                    "ifnull(p.total_keluar, 0) stok_keluar, ifnull(p.total_expired, 0) stok_inventori, " +
                                stokReady + " sisa_stok",
                            lines, "id_produk", {}, false,

@@ -10,7 +10,9 @@ namespace lumora::reports {
 
 std::string KasirShiftList::pageStatement(bool search) {
   std::string sql = "select * from t_checking where tgl between ? and ?";
-  if (search) sql += " and (lower(nama_kasir) like ? or lower(keterangan) like ?)";
+  if (search)
+    sql += std::string(" and (lower(nama_kasir) like ?") + db::kLikeEscape + " or lower(keterangan) like ?" +
+           db::kLikeEscape + ")";
   return sql + " order by id desc limit ? offset ?";
 }
 

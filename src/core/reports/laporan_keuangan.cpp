@@ -181,7 +181,7 @@ int64_t wholeAmount(const Json& value) {
 
 void LedgerRows::add(const LedgerLine& line) {
   const int sign = ledgerSign(line.status, line.statusTransaksi);
-  const int64_t harga = sign * line.harga, total = sign * line.total;
+  const MoneySum harga = sign * static_cast<MoneySum>(line.harga), total = sign * static_cast<MoneySum>(line.total);
   // Built in place at its full size, each cell written once into its own string: a month of lines
   // makes tens of thousands of these.
   Row& row = rows_.emplace_back();
@@ -200,9 +200,9 @@ void LedgerRows::add(const LedgerLine& line) {
   char digits[24];
   amount.assign(digits, std::to_chars(digits, digits + sizeof digits, line.jumlah).ptr);
   amount += " x ";
-  appendRupiah(amount, static_cast<double>(harga));
+  appendRupiah(amount, harga);
   row.push_back(UbahDateTime3(line.createdAt));
-  appendRupiah(row.emplace_back(), static_cast<double>(total));
+  appendRupiah(row.emplace_back(), total);
   row.push_back(line.statusTransaksi);
   row.insert(row.end(), line.extra.begin(), line.extra.end());
   jumlah_ += line.jumlah;
@@ -211,8 +211,8 @@ void LedgerRows::add(const LedgerLine& line) {
 }
 
 std::vector<Row> LedgerRows::finish(size_t extraCells) {
-  Row last = {"", "JUMLAH TOTAL KESELURUHAN", "", std::to_string(jumlah_) + " x " + rupiah(static_cast<double>(harga_)),
-              "", rupiah(static_cast<double>(total_)), ""};
+  Row last = {"", "JUMLAH TOTAL KESELURUHAN", "", decimalText(jumlah_) + " x " + rupiah(harga_),
+              "", rupiah(total_), ""};
   last.resize(last.size() + extraCells);
   rows_.push_back(std::move(last));
   return std::move(rows_);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/money.h"
 #include "db/database.h"
 #include "reports/report_table.h"
 
@@ -70,7 +71,7 @@ class LedgerRows {
   int group_;
   std::string word_;
   std::vector<Row> rows_;
-  int64_t jumlah_ = 0, harga_ = 0, total_ = 0;
+  MoneySum jumlah_ = 0, harga_ = 0, total_ = 0;
 };
 
 // Reads the lines of a statement whose columns include id_jenis_transaksi, id_jasa, id_produk,

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <stdexcept>
+
+#include "db/db_helper.h"
 
 namespace lumora::reports {
 namespace {
@@ -118,9 +121,10 @@ void createLedgerMonths(db::Database& db, const std::string& linesTable) {
     group += std::string(", ") + c;
   }
   db.exec(fmt::format(
-      "INSERT INTO {0} ({1}, total, n_total, n, tak_bulat) SELECT {2}, ifnull(sum(total), 0), count(total), "
+      "INSERT INTO {0} ({1}, total, n_total, n, tak_bulat) SELECT {2}, ifnull({5}, 0), count(total), "
       "count(*), sum(typeof(total) NOT IN ('integer', 'null')) FROM {3} GROUP BY {4}",
-      sums, columns, values, linesTable, "substr(tgl, 1, 7), id_jenis_transaksi, status, status_transaksi, jenis_pembayaran"));
+      sums, columns, values, linesTable, "substr(tgl, 1, 7), id_jenis_transaksi, status, status_transaksi, jenis_pembayaran",
+      db::wholeSum("total")));
 }
 
 void dropLedgerMonths(db::Database& db, const std::string& linesTable) {
@@ -131,17 +135,45 @@ bool ledgerMonthsKept(db::Database& db, const std::string& linesTable) {
   return hasTrigger(db, ledgerMonthsTable(linesTable) + "_ai");
 }
 
-std::optional<int64_t> monthlySum(db::Database& db, const std::string& linesTable, const std::string& condition,
-                                  const db::SqlValues& values) {
+namespace {
+
+// hi * split + lo of wholeSumParts, read from row.
+MoneySum partsOf(const nlohmann::ordered_json& row, const std::string& name) {
+  const auto& hi = row[name + "_hi"];
+  const auto& lo = row[name + "_lo"];
+  MoneySum sum = static_cast<MoneySum>(hi.is_number_integer() ? hi.get<int64_t>() : 0) * db::kWholeSumSplit;
+  if (lo.is_number_integer()) return sum + lo.get<int64_t>();
+  const double rest = lo.is_number() ? lo.get<double>() : 0;
+  if (!std::isfinite(rest) || std::fabs(rest) > 9e18) throw std::runtime_error("a sum of amounts out of range");
+  return sum + static_cast<int64_t>(std::llround(rest));
+}
+
+}  // namespace
+
+std::optional<MoneySum> monthlySum(db::Database& db, const std::string& linesTable, const std::string& condition,
+                                   const db::SqlValues& values) {
   if (!ledgerMonthsKept(db, linesTable)) return std::nullopt;
-  auto rows = db.query("select ifnull(sum(total), 0) total, ifnull(sum(tak_bulat), 0) tak_bulat, ifnull(sum(n_total), 0) n from " +
+  // A month whose sum went past 64 bits holds a real too large to be exact: the lines are read
+  // instead. (A smaller real is a fraction that came and went, whole again.)
+  auto rows = db.query("select " + db::wholeSumParts("total", "s") +
+                           ", ifnull(sum(tak_bulat), 0) tak_bulat, ifnull(sum(n_total), 0) n, "
+                           "ifnull(sum(typeof(total) = 'real' and abs(total) >= 9007199254740992), 0) lebar from " +
                            ledgerMonthsTable(linesTable) + (condition.empty() ? "" : " where " + condition),
                        values);
   const auto& r = rows.at(0);
-  if (r["tak_bulat"].get<int64_t>() != 0) return std::nullopt;
+  if (r["tak_bulat"].get<int64_t>() != 0 || r["lebar"].get<int64_t>() != 0) return std::nullopt;
   if (r["n"].get<int64_t>() == 0) return 0;
-  if (r["total"].is_number_integer()) return r["total"].get<int64_t>();
-  return static_cast<int64_t>(std::llround(r["total"].get<double>()));
+  return partsOf(r, "s");
+}
+
+MoneySum linesSum(db::Database& db, const std::string& fromWhere, const db::SqlValues& values) {
+  return partsOf(db.query("select " + db::wholeSumParts("total", "s") + " " + fromWhere, values).at(0), "s");
+}
+
+MoneySum ledgerSum(db::Database& db, const std::string& linesTable, const std::string& condition,
+                   const db::SqlValues& values) {
+  if (auto kept = monthlySum(db, linesTable, condition, values)) return *kept;
+  return linesSum(db, "from " + linesTable + (condition.empty() ? "" : " where " + condition), values);
 }
 
 std::optional<db::BoundCondition> monthlyCondition(db::Database& db, const std::string& linesTable,

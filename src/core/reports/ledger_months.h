@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "common/money.h"
 #include "db/database.h"
 #include "db/sql_condition.h"
 
@@ -26,8 +27,16 @@ bool ledgerMonthsKept(db::Database& db, const std::string& linesTable);
 // status_transaksi, jenis_pembayaran) admits, read from the sums: 0 when no line counts. Nothing
 // when the sums are not kept or a counted line holds an amount that is not whole (the caller then
 // sums the lines, so floating-point order never shows).
-std::optional<int64_t> monthlySum(db::Database& db, const std::string& linesTable, const std::string& condition,
-                                  const db::SqlValues& values = {});
+// Exact at any size: a sum past 64 bits is not read from the sums either (the lines are).
+std::optional<MoneySum> monthlySum(db::Database& db, const std::string& linesTable, const std::string& condition,
+                                   const db::SqlValues& values = {});
+
+// The sum of total over the rows a statement's tail ("from ... where ...") names, exact at any size;
+// an amount that is not whole counts rounded half away from zero in the sum of such amounts.
+MoneySum linesSum(db::Database& db, const std::string& fromWhere, const db::SqlValues& values = {});
+// The monthly sums where they answer, else the lines: the sum of total over condition.
+MoneySum ledgerSum(db::Database& db, const std::string& linesTable, const std::string& condition,
+                   const db::SqlValues& values = {});
 
 // A stored condition of a report line (its text, already checked over the line table) as a condition
 // over the sums, when the sums answer it exactly as the lines would: every column it names is a

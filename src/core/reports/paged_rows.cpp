@@ -2,6 +2,7 @@
 
 #include "common/context.h"
 #include "common/log.h"
+#include "db/db_helper.h"
 
 namespace lumora::reports {
 
@@ -52,9 +53,9 @@ bool searchable(const std::string& text) {
 }
 
 std::string likePattern(const std::string& text) {
-  std::string out = "%";
-  for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return out + "%";
+  std::string lower = text;
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return db::likeContains(lower);
 }
 
 }  // namespace lumora::reports

@@ -65,7 +65,8 @@ T& attachedHolder(Slot& slot) {
 
 // The search rule of the report lists: the empty text or one of at least 3 characters searches.
 bool searchable(const std::string& text);
-// '%' + text in lower case + '%' (ASCII letters lowered, as SQLite's lower() does).
+// The LIKE pattern (with db::kLikeEscape) of text in lower case, matched as typed (ASCII letters
+// lowered, as SQLite's lower() does).
 std::string likePattern(const std::string& text);
 
 }  // namespace lumora::reports

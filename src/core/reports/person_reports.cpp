@@ -32,7 +32,8 @@ std::string personPageStatement(const std::string& table, const std::string& gro
                                 const std::vector<std::string>& columns, bool search) {
   std::string where;
   if (search) {
-    for (const auto& c : columns) where += (where.empty() ? " where " : " or ") + ("lower(" + c + ") like ?");
+    for (const auto& c : columns)
+      where += (where.empty() ? " where " : " or ") + ("lower(" + c + ") like ?" + db::kLikeEscape);
   }
   // Each group once, by its newest matching row (rows made here have no server id yet: the local key
   // orders them).

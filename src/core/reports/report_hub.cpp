@@ -21,27 +21,23 @@ using layout::textOf;
 const std::string kMasuk = std::string("status = 'MASUK' ") + sales::sql::status_total;
 const std::string kKeluar = "status = 'KELUAR' and status_transaksi not in ('Draft', 'Kredit')";
 
-int64_t sumOf(Context& ctx, const std::string& condition) {
-  const std::string log = sales::shopTable(ctx, "_transaksi_log");
-  if (auto kept = monthlySum(ctx.db(), log, condition)) return *kept;
-  const Json r = ctx.db().query("select sum(total) n from " + log + " where " + condition).at(0)["n"];
-  if (r.is_number_integer()) return r.get<int64_t>();
-  return r.is_number() ? static_cast<int64_t>(std::llround(r.get<double>())) : 0;
+MoneySum sumOf(Context& ctx, const std::string& condition) {
+  return ledgerSum(ctx.db(), sales::shopTable(ctx, "_transaksi_log"), condition);
 }
 
 std::string at(const Json& row, const char* key) { return row.contains(key) ? textOf(row[key]) : std::string(); }
 
 }  // namespace
 
-int64_t saldoMasuk(Context& ctx) { return sumOf(ctx, kMasuk); }
-int64_t saldoKeluar(Context& ctx) { return sumOf(ctx, kKeluar); }
+MoneySum saldoMasuk(Context& ctx) { return sumOf(ctx, kMasuk); }
+MoneySum saldoKeluar(Context& ctx) { return sumOf(ctx, kKeluar); }
 
 std::vector<ReportTile> reportTiles(Context& ctx) {
-  const int64_t masuk = saldoMasuk(ctx), keluar = saldoKeluar(ctx);
+  const MoneySum masuk = saldoMasuk(ctx), keluar = saldoKeluar(ctx);
   std::vector<ReportTile> tiles = {
-      {1, "Total Saldo Masuk ", "Rp." + shell::groupedWhole(masuk), kIconMasuk},
-      {2, "Total Saldo Keluar ", "Rp." + shell::groupedWhole(keluar), kIconKeluar},
-      {3, "Total Saldo KAS ", rupiah(static_cast<double>(masuk - keluar)), kIconKas},
+      {1, "Total Saldo Masuk ", "Rp." + currencyFormatter(masuk), kIconMasuk},
+      {2, "Total Saldo Keluar ", "Rp." + currencyFormatter(keluar), kIconKeluar},
+      {3, "Total Saldo KAS ", rupiah(masuk - keluar), kIconKas},
   };
   int next = 5;
   auto add = [&](std::string label, std::string value, const std::string& icon) {

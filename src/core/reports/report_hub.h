@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/money.h"
 #include "common/tile_icons.h"
 
 namespace lumora {
@@ -20,8 +21,8 @@ struct ReportTile {
 
 // All-time money in (status "MASUK", the money condition) and out (status "KELUAR", neither "Draft"
 // nor "Kredit") of the shop's lines, from the monthly sums when they are kept.
-int64_t saldoMasuk(Context& ctx);
-int64_t saldoKeluar(Context& ctx);
+MoneySum saldoMasuk(Context& ctx);
+MoneySum saldoKeluar(Context& ctx);
 
 // getdataDashboard: the tiles in order. Throws when an entry's table or its definition is missing.
 std::vector<ReportTile> reportTiles(Context& ctx);

@@ -33,8 +33,6 @@ Month chosenMonth(Context& ctx) {
   return {static_cast<int>(*year), std::stoi(m)};
 }
 
-int64_t whole(double v) { return std::llround(v); }
-
 struct Opening {
   const char* payment;
   const char* suffix;
@@ -63,19 +61,18 @@ SaldoFigures saldoFigures(Context& ctx, const std::string& payment) {
   const std::string keluar = std::string("status = 'KELUAR' and jenis_pembayaran = ?") + kKeluarDihitung;
   const MonthSpan earlier{"2023-01", m.before().text(), ""}, month{m.text(), m.text(), ""};
   SaldoFigures f;
-  f.modal = whole(spanSum(ctx, "id_jenis_transaksi = 10 and jenis_pembayaran = ?", {payment}, {}));
-  f.sebelumnya = whole(spanSum(ctx, masuk, {payment}, earlier)) -
-                 whole(spanSum(ctx, keluar + " and id_jenis_transaksi != 10", {payment}, earlier));
-  f.pemasukan = whole(spanSum(ctx, masuk, {payment}, month));
-  f.pengeluaran = whole(spanSum(ctx, keluar, {payment}, month));
+  f.modal = spanSum(ctx, "id_jenis_transaksi = 10 and jenis_pembayaran = ?", {payment}, {});
+  f.sebelumnya = spanSum(ctx, masuk, {payment}, earlier) -
+                 spanSum(ctx, keluar + " and id_jenis_transaksi != 10", {payment}, earlier);
+  f.pemasukan = spanSum(ctx, masuk, {payment}, month);
+  f.pengeluaran = spanSum(ctx, keluar, {payment}, month);
   return f;
 }
 
 std::vector<Row> saldoKasRows(Context& ctx) {
   const SaldoFigures p = saldoFigures(ctx, "TUNAI"), q = saldoFigures(ctx, "NON TUNAI");
-  auto money = [](int64_t v) { return rupiah(static_cast<double>(v)); };
-  auto row = [&](const char* label, int64_t a, int64_t b) { return Row{label, money(a), money(b), money(a + b)}; };
-  const int64_t t = p.sebelumnya + p.pemasukan - p.pengeluaran, n = q.sebelumnya + q.pemasukan - q.pengeluaran;
+  auto row = [&](const char* label, MoneySum a, MoneySum b) { return Row{label, rupiah(a), rupiah(b), rupiah(a + b)}; };
+  const MoneySum t = p.sebelumnya + p.pemasukan - p.pengeluaran, n = q.sebelumnya + q.pemasukan - q.pengeluaran;
   return {row("Modal Awal", p.modal, q.modal),
           row("Total Saldo Kas Periode Sebelumnya", p.sebelumnya, q.sebelumnya),
           row("Total Pemasukan", p.pemasukan, q.pemasukan),
@@ -107,17 +104,19 @@ void getSaldoAwal(Context& ctx) {
 }
 
 std::string saldoAwalRefusal(Context& ctx) {
-  if (ctx.formSlots.EditTextku(17).empty()) return kSaldoAwalTunaiKosong;
-  if (ctx.formSlots.EditTextku(18).empty()) return kSaldoAwalNonTunaiKosong;
-  return "";
+  const std::string tunai = ctx.formSlots.EditTextku(17), nonTunai = ctx.formSlots.EditTextku(18);
+  if (tunai.empty()) return kSaldoAwalTunaiKosong;
+  if (nonTunai.empty()) return kSaldoAwalNonTunaiKosong;
+  if (auto refusal = amountRefusal(tunai, "Saldo Awal Tunai"); !refusal.empty()) return refusal;
+  return amountRefusal(nonTunai, "Saldo Awal Non Tunai");
 }
 
 void simpanSaldoAwal(Context& ctx) {
   const std::string table = sales::shopTable(ctx, "_transaksi_log");
   db::SqlValues amounts;
   for (const auto& o : kOpenings) {
-    const std::string text = ctx.formSlots.EditTextku(o.slot);
-    const auto amount = sales::parseInt64(text);
+    const auto digits = amountDigits(ctx.formSlots.EditTextku(o.slot));
+    const auto amount = digits ? sales::parseInt64(*digits) : std::nullopt;
     if (!amount) throw ReportError("an opening amount that is no whole number");
     amounts.push_back(*amount);
   }

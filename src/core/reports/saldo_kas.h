@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/money.h"
 #include "reports/report_table.h"
 
 namespace lumora {
@@ -24,7 +25,7 @@ void initSaldoKasFilters(Context& ctx);
 // The four figures of one payment kind for the month in slots "1" and "2": Modal Awal, carried
 // over, income, expense (whole rupiah).
 struct SaldoFigures {
-  int64_t modal = 0, sebelumnya = 0, pemasukan = 0, pengeluaran = 0;
+  MoneySum modal = 0, sebelumnya = 0, pemasukan = 0, pengeluaran = 0;
 };
 SaldoFigures saldoFigures(Context& ctx, const std::string& payment);
 
@@ -38,7 +39,8 @@ ReportTable saldoKasTable(Context& ctx, const nlohmann::ordered_json& descriptio
 // each kind read winning; a slot without a line keeps its text.
 void getSaldoAwal(Context& ctx);
 
-// The check mark: the first empty amount's warning, or "" when both are given.
+// The check mark: the first empty amount's warning, then why an amount cannot be stored (a fraction
+// or more than 15 digits, amountRefusal), or "" when both can.
 std::string saldoAwalRefusal(Context& ctx);
 // simpanSaldoAwal: both amounts, their writes and their change records in one transaction (all or
 // nothing). The first line of a kind read is changed in place, else a new one is made. Throws on

@@ -8,6 +8,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "common/log.h"
+#include "common/money.h"
 #include "db/db_helper.h"
 #include "sales/cart_support.h"
 #include "sales/provide_controller.h"
@@ -183,6 +184,11 @@ void setSimpanDtaSales(Context& ctx, const std::string& idTransaksi, const Row& 
   const auto qty = cart::parseJumlah(slots.EditTextku(3));
   if (!qty) {
     ui.toast("Jumlah Produk Harus Lebih Dari 0");
+    return;
+  }
+  // A line's amount stays one a day's and a month's sums can hold.
+  if (static_cast<long double>(*qty) * asDouble(field(mainLine, "harga")) > static_cast<long double>(kMaxAmount)) {
+    ui.toast(kTotalMelebihiBatas);
     return;
   }
   const std::string bonusText = slots.EditTextku(4);

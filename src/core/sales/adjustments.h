@@ -17,6 +17,7 @@ class ProvideController;
 
 // A discount larger than what it takes off would make the sale negative: it is refused.
 inline constexpr char kPotonganMelebihiTotal[] = "Potongan Harga Tidak Boleh Lebih Besar dari Total Harga";
+inline constexpr char kTotalMelebihiBatas[] = "Total Harga Tidak Boleh Lebih Dari Rp999.999.999.999.999";
 
 // Whole-cart discount from text slot 17 (at least 200); a second one replaces the first.
 void setSimpanDataPotonganKeseluruhan(Context& ctx);

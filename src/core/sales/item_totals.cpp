@@ -6,6 +6,7 @@
 #include <regex>
 #include <vector>
 
+#include "db/db_helper.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
 
@@ -101,10 +102,10 @@ void createItemTotals(db::Database& db, const std::string& linesTable) {
   const auto v = contribution(linesTable);
   for (const auto& c : ids)
     db.exec(fmt::format(
-        "INSERT INTO {0} (kolom, item, jumlah, n_jumlah, total, n_total, tak_bulat) SELECT '{1}', {1}, sum({3}), "
-        "sum({4}), sum({5}), sum({6}), sum({7}) FROM {2} WHERE {1} IS NOT NULL AND id_jenis_transaksi = {8} "
+        "INSERT INTO {0} (kolom, item, jumlah, n_jumlah, total, n_total, tak_bulat) SELECT '{1}', {1}, {3}, "
+        "sum({4}), {5}, sum({6}), sum({7}) FROM {2} WHERE {1} IS NOT NULL AND id_jenis_transaksi = {8} "
         "GROUP BY {1}",
-        sums, c, linesTable, v[0], v[1], v[2], v[3], v[4], static_cast<int64_t>(kPenjualan)));
+        sums, c, linesTable, db::wholeSum(v[0]), v[1], db::wholeSum(v[2]), v[3], v[4], static_cast<int64_t>(kPenjualan)));
 }
 
 void dropItemTotals(db::Database& db, const std::string& linesTable) {
@@ -121,6 +122,9 @@ std::optional<ItemSums> keptItemSums(db::Database& db, const std::string& linesT
   if (rows.empty()) return ItemSums{int64_t{0}, int64_t{0}};
   const auto& r = rows[0];
   if (r["tak_bulat"].get<int64_t>() != 0) return std::nullopt;
+  // A sum that went past 64 bits is a real that no longer holds it exactly: the lines decide.
+  for (const char* sum : {"jumlah", "total"})
+    if (r[sum].is_number_float() && !(std::fabs(r[sum].get<double>()) < 9e18)) return std::nullopt;
   auto value = [&](const char* sum, const char* count) -> db::SqlValue {
     if (r[count].get<int64_t>() == 0) return int64_t{0};
     // Only whole numbers count now; a fraction that came and went may have left a real behind.

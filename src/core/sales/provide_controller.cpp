@@ -189,8 +189,8 @@ void ProvideController::loadPage(Context& ctx, Json& list, const std::string& su
     if (!searchText.empty()) {
       std::string any;
       for (const auto& c : searchColumns) {
-        any += (any.empty() ? "" : " or ") + t + c + " like ?";
-        values.emplace_back("%" + searchText + "%");
+        any += (any.empty() ? "" : " or ") + t + c + " like ?" + db::kLikeEscape;
+        values.emplace_back(db::likeContains(searchText));
       }
       where += (where.empty() ? "(" : " and (") + any + ")";
     }

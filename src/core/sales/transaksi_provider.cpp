@@ -143,8 +143,8 @@ void TransaksiProvider::httpgetData(Context& ctx) {
         for (const char* key : {"fild_judul", "fild_isi", "fild_kanan"}) {
           const std::string column = param(isi, key);
           if (column.empty()) continue;
-          any += (any.empty() ? "" : " or ") + cols.expr(column) + " like ?";
-          like.push_back("%" + editetxt + "%");
+          any += (any.empty() ? "" : " or ") + cols.expr(column) + " like ?" + db::kLikeEscape;
+          like.push_back(db::likeContains(editetxt));
           searched.push_back(column);
         }
         if (!any.empty()) where.add(any, like);

@@ -38,14 +38,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using lumora::testing::SettingsShop;
 
-// A settings screen pushed as the settings list pushes it.
-template <typename T>
-T* pushed(SettingsShop& s, const char* action) {
-  QWidget* screen = setAction(*s.ctx, action, Json(""), {}, s.top());
-  showAsPage(*s.ctx, screen);
-  s.push(screen);
-  return qobject_cast<T*>(screen);
-}
+using lumora::testing::pushed;
 
 TEST(SettingPasswordScreen, RefusalsServerAnswerAndTheNewPassword) {
   SettingsShop s;

@@ -16,6 +16,8 @@
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/profile/pushed_page.h"
+#include "app/router/set_action.h"
 #include "app/startup/my_app.h"
 #include "common/shared_sizes.h"
 #include "db/db_helper.h"
@@ -106,5 +108,14 @@ struct SettingsShop {
     return saveGrab(root.get(), name);
   }
 };
+
+// A settings screen pushed as the settings list pushes it.
+template <typename T>
+T* pushed(SettingsShop& s, const char* action) {
+  QWidget* screen = app::setAction(*s.ctx, action, nlohmann::ordered_json(""), {}, s.top());
+  app::showAsPage(*s.ctx, screen);
+  s.push(screen);
+  return qobject_cast<T*>(screen);
+}
 
 }  // namespace lumora::testing

@@ -253,5 +253,55 @@ TEST(PeriodStatementScreens, CashBalanceAndItsOpeningCapitalDialog) {
   }
 }
 
+// The opening capital takes what it can store, whole rupiah of at most 15 digits, and says why it
+// refuses the rest; the largest it takes is shown to the rupiah.
+TEST(PeriodStatementScreens, TheOpeningCapitalTakesWhatItCanStore) {
+  ShellWindow w("10002", QSize(1366, 768));
+  Context& ctx = w.context();
+  ctx.setClock(std::make_shared<FixedClock>(LocalTime{2024, 3, 7, 10, 0, 0}));
+  PageMenu* page = nullptr;
+  auto* screen = qobject_cast<SaldoKas*>(openInThePane(w, page, "Saldo Kas"));
+  ASSERT_NE(screen, nullptr);
+  press(screen, "tambahSaldoAwal");
+  auto* dialog = qobject_cast<AddSaldoAwal*>(w.dialog());
+  ASSERT_NE(dialog, nullptr);
+  auto* tunai = dialog->findChild<QWidget*>("saldoAwalTunai")->findChild<QLineEdit*>();
+  auto* nonTunai = dialog->findChild<QWidget*>("saldoAwalNonTunai")->findChild<QLineEdit*>();
+  QTest::keyClicks(tunai, "12.");
+  EXPECT_EQ(tunai->text(), "12") << "the point is refused";
+  EXPECT_EQ(w.lastToast(), "Saldo Awal Tunai Harus Angka Bulat");
+  w.ui.toasts.clear();
+  tunai->clear();
+  tunai->insert("12.5");  // as a paste arrives
+  EXPECT_EQ(tunai->text(), "") << "a fraction is not turned into 125";
+  EXPECT_EQ(w.lastToast(), "Saldo Awal Tunai Harus Angka Bulat");
+  tunai->insert("10.000");
+  EXPECT_EQ(tunai->text(), "10000") << "thousands written with dots";
+  tunai->clear();
+  QTest::keyClicks(tunai, "123456789012345678901");
+  EXPECT_EQ(tunai->text(), "123456789012345");
+  EXPECT_EQ(w.lastToast(), "Saldo Awal Tunai Maksimal 15 Digit");
+  // Text that arrives whole (pasted, or a stored amount) is held to the same rule by the save.
+  ctx.formSlots.setEdit(18)->setText("9223372036854775807");
+  ShellWindow::tap(dialog->findChild<QWidget*>("simpanSaldoAwal"));
+  EXPECT_EQ(w.lastToast(), "Saldo Awal Non Tunai Maksimal 15 Digit");
+  EXPECT_EQ(w.dialog(), dialog);
+  EXPECT_EQ(w.count(w.table("_transaksi_log"), "where id_jenis_transaksi = 10"), 0);
+  nonTunai->clear();
+  QTest::keyClicks(nonTunai, "999999999999999");
+  tunai->clear();
+  QTest::keyClicks(tunai, "999999999999999");
+  EXPECT_TRUE(w.grab("saldo_awal_besar.png"));
+  ShellWindow::tap(dialog->findChild<QWidget*>("simpanSaldoAwal"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.dialog() == nullptr; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    auto* t = qobject_cast<DataTableShow*>(screen->tableArea());
+    return t && t->model() && t->model()->cell(0, 3) == "Rp1.999.999.999.999.998";
+  }, 3000));
+  auto* t = qobject_cast<DataTableShow*>(screen->tableArea());
+  EXPECT_EQ(t->model()->cell(0, 1), "Rp999.999.999.999.999");
+  EXPECT_TRUE(w.grab("saldo_kas_besar.png"));
+}
+
 }  // namespace
 }  // namespace lumora::app

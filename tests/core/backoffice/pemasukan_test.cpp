@@ -79,6 +79,16 @@ TEST(Pemasukan, RefusedInputIsNamedAndNothingIsWritten) {
       {"Sewa", "0", "250", "TUNAI", "Jumlah Belum Di Isi"},
       {"Sewa", "3", "", "TUNAI", "Biaya Belum Di Isi"},
       {"Sewa", "3", "0", "NON TUNAI", "Biaya Belum Di Isi"},
+      // What a line can hold: six digits of quantity, fifteen of cost, and their product at most
+      // Rp999.999.999.999.999, so a day's and a month's sums stay in range.
+      {"Sewa", "1000000", "250", "TUNAI", "Jumlah Maksimal 6 Digit"},
+      {"Sewa", "2.5", "250", "TUNAI", "Jumlah Harus Angka Bulat"},
+      {"Sewa", "3", "1000000000000000", "TUNAI", "Biaya Maksimal 15 Digit"},
+      {"Sewa", "3", "12,5", "TUNAI", "Biaya Harus Angka Bulat"},
+      {"Sewa", "999999", "999999999999", "TUNAI",
+       "Total Pemasukan Lainnya Tidak Boleh Lebih Dari Rp999.999.999.999.999"},
+      {"Sewa", "2", "500000000000000", "TUNAI",
+       "Total Pemasukan Lainnya Tidak Boleh Lebih Dari Rp999.999.999.999.999"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -90,6 +100,16 @@ TEST(Pemasukan, RefusedInputIsNamedAndNothingIsWritten) {
     EXPECT_TRUE(t.rows("_transaksi_log").empty());
     EXPECT_EQ(t->formSlots.EditTextku(2), c.nama) << "what was entered stays";
   }
+}
+
+TEST(Pemasukan, TheLargestLineIsStoredToTheRupiah) {
+  IncomeShop t;
+  const PemasukanForm f = openPemasukan(*t, pemasukanLainnya(), std::nullopt);
+  t.fill("Gedung", "3", "333.333.333.333.333", "TUNAI");  // thousands written with dots
+  ASSERT_TRUE(SimpanDataPemasukan(*t, f));
+  const Json row = t.rows("_transaksi_log").at(0);
+  EXPECT_EQ(row["harga"], 333333333333333);
+  EXPECT_EQ(row["total"], 999999999999999);
 }
 
 }  // namespace

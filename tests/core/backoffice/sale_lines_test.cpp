@@ -86,6 +86,9 @@ TEST(SaleLines, GroupedPerBusinessGroupWhateverOrderTheRowsCame) {
     // The search is row by row: the bonus row alone is a line of one row, without texts.
     EXPECT_EQ(t.page("Bonus"), Rows{"produk:Bonus Barang 1::::::"});
     EXPECT_TRUE(t.page("Tidak Ada").empty());
+    // Typed as it is: "%" finds the VAT line that holds one, "_" finds nothing.
+    EXPECT_EQ(t.page("%"), Rows{"kredit:VAT 11% - PJ-1::::::"});
+    EXPECT_TRUE(t.page("_").empty());
   }
   {
     SCOPED_TRACE("resto");
@@ -238,6 +241,8 @@ TEST(BahanLines, SearchRowByRowAndTheTotalOfWhatShows) {
       {"Bonus", {"Beras:Bonus Beras::"}, 0},
       {"beras", {"Beras:Beras:1:1000"}, 9000},
       {"Tidak", {}, 0},
+      {"%", {}, 0},  // typed as it is, no wildcard
+      {"_", {}, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.search);

@@ -103,6 +103,95 @@ TEST(Money, ListRightTextFormatsMoneyColumnsOnly) {
     EXPECT_EQ(listRightText(c.column, c.value), c.shown) << c.column << " " << c.value;
 }
 
+// Every formatter over the whole range it is given: 0, one rupiah either way, the amount fields' cap,
+// the 64-bit ends a stored amount can hold, and the largest sums a report adds up (eight 64-bit
+// amounts, as the cash balance's grand total does). Whole amounts are shown digit for digit.
+TEST(Money, EveryFormatterExactOverItsRange) {
+  constexpr int64_t kMax = INT64_MAX, kMin = INT64_MIN;
+  struct Case {
+    MoneySum v;
+    const char* shown;    // rupiah
+    const char* grouped;  // currencyFormatter
+  } cases[] = {
+      {0, "Rp0", "0"},
+      {1, "Rp1", "1"},
+      {-1, "-Rp1", "-1"},
+      {kMaxAmount, "Rp999.999.999.999.999", "999,999,999,999,999"},
+      {-kMaxAmount, "-Rp999.999.999.999.999", "-999,999,999,999,999"},
+      {999999 * MoneySum{999999999999}, "Rp999.998.999.999.000.001", "999,998,999,999,000,001"},
+      {kMax, "Rp9.223.372.036.854.775.807", "9,223,372,036,854,775,807"},
+      {kMin, "-Rp9.223.372.036.854.775.808", "-9,223,372,036,854,775,808"},
+      {MoneySum{kMax} * 8, "Rp73.786.976.294.838.206.456", "73,786,976,294,838,206,456"},
+      {MoneySum{kMin} * 8, "-Rp73.786.976.294.838.206.464", "-73,786,976,294,838,206,464"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(rupiah(c.v), c.shown);
+    EXPECT_EQ(formatCurrency(c.v), std::string(c.shown) + ",00");
+    EXPECT_EQ(currencyFormatter(c.v), c.grouped);
+    std::string cell = "x ";
+    appendRupiah(cell, c.v);
+    EXPECT_EQ(cell, std::string("x ") + c.shown);
+    // A 64-bit amount in an int64_t formats as the same number.
+    if (c.v >= kMin && c.v <= kMax) {
+      EXPECT_EQ(rupiah(static_cast<int64_t>(c.v)), c.shown);
+    }
+  }
+  // A double is shown as the exact number it holds: no wrap to a negative, no 64-bit end.
+  struct DoubleCase {
+    double v;
+    const char* full;
+    const char* grouped;
+  } doubles[] = {
+      {0.0, "Rp0,00", "0"},
+      {1.0, "Rp1,00", "1"},
+      {-1.0, "-Rp1,00", "-1"},
+      {999999999999999.0, "Rp999.999.999.999.999,00", "999,999,999,999,999"},
+      {999999999999999.5, "Rp999.999.999.999.999,50", "999,999,999,999,999.5"},
+      {4503599627370495.5, "Rp4.503.599.627.370.495,50", "4,503,599,627,370,495.5"},
+      {9223372036854775807.0, "Rp9.223.372.036.854.775.808,00", "9,223,372,036,854,775,808"},
+      {-9223372036854775808.0, "-Rp9.223.372.036.854.775.808,00", "-9,223,372,036,854,775,808"},
+      {1e20, "Rp100.000.000.000.000.000.000,00", "100,000,000,000,000,000,000"},
+      {-0.001, "Rp0,00", "-0.001"},
+  };
+  for (const auto& d : doubles) {
+    SCOPED_TRACE(d.full);
+    EXPECT_EQ(formatCurrency(d.v), d.full);
+    EXPECT_EQ(rupiah(d.v), std::string(d.full).substr(0, std::string(d.full).find(',')));
+    EXPECT_EQ(currencyFormatter(d.v), d.grouped);
+  }
+  EXPECT_EQ(decimalText(MoneySum{kMin} * 2), "-18446744073709551616");
+}
+
+// What an amount field takes: a whole number of at most its digits, thousands written with dots.
+TEST(Money, AmountFieldsTakeWholeNumbersUpToTheirCap) {
+  struct Case {
+    const char* text;
+    int digits;
+    std::optional<std::string> kept;
+    const char* refusal;
+  } cases[] = {
+      {"", 15, "", ""},
+      {"0", 15, "0", ""},
+      {"999999999999999", 15, "999999999999999", ""},
+      {"1000000000000000", 15, std::nullopt, "Saldo Awal Maksimal 15 Digit"},
+      {"123456789012345678901", 15, std::nullopt, "Saldo Awal Maksimal 15 Digit"},
+      {"10.000", 15, "10000", ""},
+      {"1.234.567", 15, "1234567", ""},
+      {"12.5", 15, std::nullopt, "Saldo Awal Harus Angka Bulat"},
+      {"12,5", 15, std::nullopt, "Saldo Awal Harus Angka Bulat"},
+      {"1234.567", 15, std::nullopt, "Saldo Awal Harus Angka Bulat"},
+      {"-5", 15, std::nullopt, "Saldo Awal Harus Angka Bulat"},
+      {"1e5", 15, std::nullopt, "Saldo Awal Harus Angka Bulat"},
+      {"1234567", 6, std::nullopt, "Saldo Awal Maksimal 6 Digit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(amountDigits(c.text, c.digits), c.kept);
+    EXPECT_EQ(amountRefusal(c.text, "Saldo Awal", c.digits), c.refusal);
+  }
+}
+
 TEST(Business, KindCodesWordsAndGroups) {
   struct Case {
     const char* code;

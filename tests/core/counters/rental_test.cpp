@@ -190,6 +190,8 @@ TEST(RentalBoard, SearchFiltersAndPages) {
   EXPECT_EQ(loadBoardPage(*t, "Draft", "", {}, 18).size(), 2u);
   EXPECT_EQ(loadBoardPage(*t, "Draft", "Lensa", {}, 0).size(), 10u);
   EXPECT_EQ(loadBoardPage(*t, "Draft", "' or 1=1 --", {}, 0).size(), 0u) << "the search is a bound value";
+  EXPECT_EQ(loadBoardPage(*t, "Draft", "%", {}, 0).size(), 0u) << "and its wildcards are text";
+  EXPECT_EQ(loadBoardPage(*t, "Draft", "L_nsa", {}, 0).size(), 0u);
   EXPECT_EQ(loadBoardPage(*t, "Draft", "", {{"2025-01-03", "2025-01-05"}}, 0).size(), 3u);
   EXPECT_EQ(loadBoardPage(*t, "Draft", "", {{"", "2025-01-05"}}, 0).size(), 5u);
   EXPECT_EQ(loadBoardPage(*t, "Draft", "", {{"2025-01-03", ""}}, 0).size(), 0u) << "an empty end lists nothing";

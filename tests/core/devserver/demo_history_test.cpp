@@ -139,3 +139,35 @@ TEST(DemoHistory, EverySaleHasItsOwnCode) {
 
 }  // namespace
 }  // namespace lumora::devserver
+
+namespace lumora::devserver {
+namespace {
+
+// Every demo credit sale the devserver serves, of every shop: its monthly instalments add up to the
+// sale, each the sale divided by the months and rounded to the rupiah as the checkout rounds it.
+TEST(DemoHistory, CreditSchedulesAddUpToTheirSales) {
+  DevServerOptions options;
+  options.demoRows = true;
+  options.demoHistory = true;
+  options.today = LocalTime{2024, 5, 20, 9, 0, 0};
+  DevServer server(options);
+  int credit = 0;
+  for (const auto& shop : server.fixtures().shops) {
+    const int64_t idToko = shop["id"].get<int64_t>();
+    const std::string word = server.fixtures().wordOfShop(idToko);
+    SCOPED_TRACE(word);
+    for (const auto& h : server.tableRows(idToko, "t_" + word + "_transaksi")) {
+      if (!h["tenor_kredit"].is_number_integer() || h["tenor_kredit"].get<int64_t>() <= 0) continue;
+      const int64_t tenor = h["tenor_kredit"].get<int64_t>();
+      ++credit;
+      const int64_t total = h["total"].get<int64_t>(), perBulan = h["total_kredit"].get<int64_t>();
+      SCOPED_TRACE(h["kode_transaksi"].get<std::string>());
+      EXPECT_EQ(perBulan, (total + tenor / 2) / tenor);
+      EXPECT_LE(std::abs(perBulan * tenor - total), tenor / 2) << "the months add up to the sale";
+    }
+  }
+  EXPECT_GE(credit, 22);
+}
+
+}  // namespace
+}  // namespace lumora::devserver

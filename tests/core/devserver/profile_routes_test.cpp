@@ -258,6 +258,11 @@ TEST(ProfileRoutes, HelpPagesOf18AndTheDetailOfAnActiveEntry) {
   EXPECT_EQ(page("active=true and (lower(judul) like '%''tidak%' or lower(deskripsi) like '%''tidak%')", 1).size(), 1u);
   EXPECT_EQ(page("active=true and (lower(judul) like '%SYNC%')", 1).size(), 1u);  // LIKE ignores case
   EXPECT_EQ(page("active=true and (lower(judul) like 'apa itu _ync data?')", 1).size(), 1u);
+  // With an escape, what follows it is only text.
+  EXPECT_EQ(page("active=true and (lower(judul) like '%sync%' escape '!')", 1).size(), 1u);
+  EXPECT_EQ(page("active=true and (lower(judul) like 'apa itu !_ync data?' escape '!')", 1).size(), 0u);
+  EXPECT_EQ(page("active=true and (lower(judul) like '!%' escape '!' or lower(deskripsi) like '!%' escape '!')", 1).size(), 0u);
+  EXPECT_EQ(page("active=true and (lower(judul) like '%a%' escape '!!')", 1), Json(400));
   for (const char* refused : {"active=true or 1=1", "active=true and lower(judul) like '%a%'",
                               "active=true and (lower(keterangan) like '%a%')", "active=true and (judul like '%a%')",
                               "active=true and (lower(judul) like '%a%'", "1=1", "active=true; delete"}) {

@@ -102,22 +102,24 @@ TEST(ListSqliteProvider, SearchLooksAtTheShownColumnsWhateverTheCase) {
   l.list.editetxt = "K2";
   l.list.onSearchTextChanged(l.ctx);
   auto q = l.list.listQuery(l.ctx);
-  EXPECT_EQ(q.condition, "where (nama like ? or kode like ? or harga like ?)");
+  EXPECT_EQ(q.condition, "where (nama like ? escape '!' or kode like ? escape '!' or harga like ? escape '!')");
   EXPECT_EQ(l.judul(), (std::vector<std::string>{"Barang 2", "Barang 20", "Barang 21", "Barang 22", "Barang 23",
                                                   "Barang 24", "Barang 25", "Barang 26", "Barang 27", "Barang 28",
                                                   "Barang 29"}));
   l.list.editetxt = "bARANG 3";
   l.list.onSearchTextChanged(l.ctx);
   EXPECT_EQ(l.judul(), (std::vector<std::string>{"Barang 3", "Barang 30"}));
-  // A quote or a LIKE word in the text is only text.
-  l.list.editetxt = "' or 1=1 --";
-  l.list.onSearchTextChanged(l.ctx);
-  EXPECT_TRUE(l.list.rows.empty());
+  // A quote or a LIKE word in the text is only text, and so are LIKE's wildcards.
+  for (const char* text : {"' or 1=1 --", "%", "_", "Barang_1", "!"}) {
+    l.list.editetxt = text;
+    l.list.onSearchTextChanged(l.ctx);
+    EXPECT_TRUE(l.list.rows.empty()) << text;
+  }
 
   List only(5, {{"fild_mode", "List"}, {"fild_judul", "nama"}, {"fild_isi", ""}, {"fild_kanan", ""}, {"fild_icon", ""}});
   only.list.editetxt = "K";
   only.list.onSearchTextChanged(only.ctx);
-  EXPECT_EQ(only.list.listQuery(only.ctx).condition, "where (nama like ?)");
+  EXPECT_EQ(only.list.listQuery(only.ctx).condition, "where (nama like ? escape '!')");
   EXPECT_TRUE(only.list.rows.empty());
   only.list.editetxt = "";
   only.list.onSearchTextChanged(only.ctx);
@@ -153,7 +155,8 @@ TEST(ListSqliteProvider, FiltersJoinReplaceAndClear) {
   l.list.editetxt = "11";
   l.list.onSearchTextChanged(l.ctx);
   EXPECT_EQ(l.list.listQuery(l.ctx).condition,
-            "where (nama like ? or kode like ? or harga like ?) and status = ? and id_kat = ?");
+            "where (nama like ? escape '!' or kode like ? escape '!' or harga like ? escape '!') and status = ? and "
+            "id_kat = ?");
   EXPECT_EQ(l.judul(), (std::vector<std::string>{"Barang 11"}));
   l.list.editetxt = "";
   // A second value on the same column replaces its filter, a choice without "=>" is its own value.

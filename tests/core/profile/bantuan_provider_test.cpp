@@ -47,9 +47,13 @@ struct Help : testing::LoggedIn {
 TEST(Bantuan, TheConditionQuotesTheLowerCasedText) {
   EXPECT_EQ(bantuanCondition(""), "active=true ");
   EXPECT_EQ(bantuanCondition("Sync"),
-            "active=true and (lower(judul) like '%sync%' or lower(deskripsi) like '%sync%')");
+            "active=true and (lower(judul) like '%sync%' escape '!' or lower(deskripsi) like '%sync%' escape '!')");
   EXPECT_EQ(bantuanCondition("it's') or 1=1 --"),
-            "active=true and (lower(judul) like '%it''s'') or 1=1 --%' or lower(deskripsi) like '%it''s'') or 1=1 --%')");
+            "active=true and (lower(judul) like '%it''s'') or 1=1 --%' escape '!' or lower(deskripsi) like "
+            "'%it''s'') or 1=1 --%' escape '!')");
+  EXPECT_EQ(bantuanCondition("100%_!"),
+            "active=true and (lower(judul) like '%100!%!_!!%' escape '!' or lower(deskripsi) like '%100!%!_!!%' "
+            "escape '!')");
 }
 
 TEST(Bantuan, PagesOf18AreAppendedUntilTheLastAndANewSearchStartsAgain) {

@@ -10,6 +10,7 @@
 #include "account/akun.h"
 #include "core/account/account_support.h"
 #include "db/db_helper.h"
+#include "common/money.h"
 #include "reports/ledger_months.h"
 #include "sales/catalogue_search.h"
 #include "sales/item_totals.h"
@@ -243,18 +244,76 @@ TEST(ResetTransaksi, RefusedUnansweredOrQueuedChangesNothing) {
   EXPECT_EQ(s.t.s.ui().count("closeWait"), 1);
   unchanged();
 
-  s.t.s.ui().clear();
-  s.server().setAnswer("transaksi-hapus", 200, "bukan json");
-  EXPECT_FALSE(setSimpan(s.ctx(), "7", "Penjualan"));
-  EXPECT_EQ(s.t.s.ui().toasts(), std::vector<std::string>{"Terjadi Kesalahan"}) << "a 200 that is not the server's answer";
-  s.server().clearAnswers();
-  unchanged();
+  // A 200 that is not the server's answer is no answer: nothing is deleted here, and the user is
+  // told as when no server answered.
+  for (const char* body : {"bukan json", "{}", R"({"data":[]})", R"({"status":"ok"})", R"({"status":"ok","data":{}})",
+                           R"({"status":"ok","data":{"jumlah":-1}})", R"({"data":{"jumlah":3}})"}) {
+    SCOPED_TRACE(body);
+    s.t.s.ui().clear();
+    s.server().setAnswer("transaksi-hapus", 200, body);
+    EXPECT_FALSE(setSimpan(s.ctx(), "7", "Penjualan"));
+    EXPECT_EQ(s.t.s.ui().toasts(), std::vector<std::string>{"Tidak Terkoneksi Ke Internet"});
+    EXPECT_EQ(s.t.s.ui().count("closeWait"), 1);
+    s.server().clearAnswers();
+    unchanged();
+  }
 
   s.t.s.ui().clear();
   s.ctx().setTransport(std::make_shared<lumora::testing::NoAnswerTransport>());
   EXPECT_FALSE(setSimpan(s.ctx(), "7", "Penjualan"));
   EXPECT_EQ(s.t.s.ui().toasts(), std::vector<std::string>{"Tidak Terkoneksi Ke Internet"});
   unchanged();
+}
+
+// A ledger whose kept sums go past 64 bits (two sales at the 64-bit end in one month, of one item):
+// resetting the purchases, most of the ledger, counts the sums of the rows kept again and finishes on
+// both sides; the sums of the kept sales still read exactly.
+TEST(ResetTransaksi, SumsOfTheKeptRowsPast64BitsDoNotStopIt) {
+  ResetShop s("retail");
+  s.stock();
+  const std::string lines = s.table("_transaksi_log");
+  for (int i = 0; i < 2; ++i)
+    db::insertSqlite(s.db(), lines, "id_toko, kode_transaksi, id_jenis_transaksi, id_produk, jumlah, total, status, status_transaksi, tgl",
+                     "?, ?, 7, 1, 1, ?, 'MASUK', 'Tersimpan', '2026-11-05'",
+                     {s.shop, "BESAR-" + std::to_string(i), int64_t{INT64_MAX}});
+  for (int i = 0; i < 8; ++i)
+    db::insertSqlite(s.db(), lines, "id_toko, kode_transaksi, id_jenis_transaksi, id_produk, jumlah, total, status_transaksi, tgl",
+                     "?, ?, 5, 1, 2, 5000, 'Tersimpan', '2026-11-06'", {s.shop, "BELI-" + std::to_string(i)});
+  ASSERT_TRUE(setSimpan(s.ctx(), "5", "Pembelian Produk"));
+  EXPECT_EQ(s.t.s.ui().toasts().back(), "Data Pembelian Produk Berhasil Tereset");
+  EXPECT_EQ(s.kinds("_transaksi_log", 5), 0);
+  EXPECT_EQ(s.serverKinds("_transaksi_log", 5), 0);
+  EXPECT_EQ(s.kinds("_transaksi_log", 7), 4);
+  EXPECT_TRUE(reports::ledgerSum(s.db(), lines, "id_jenis_transaksi = 7") == MoneySum{INT64_MAX} * 2 + 20000);
+}
+
+// The local part fails after the server deleted: the user is told where the two sides stand, and the
+// same reset again (the server has nothing more to delete) brings this side in line.
+TEST(ResetTransaksi, ALocalFailureIsToldAndARetryAlignsBothSides) {
+  ResetShop s("retail");
+  s.stock();
+  bool fail = true;
+  s.db().setStatementHook([&](const std::string& sql) {
+    if (fail && sql.find("UPDATE t_retail_produk") != std::string::npos) throw std::runtime_error("disk I/O error");
+  });
+  EXPECT_FALSE(setSimpan(s.ctx(), "7", "Penjualan"));
+  EXPECT_EQ(s.t.s.ui().toasts(), std::vector<std::string>{resetBelumSelesai("Penjualan")});
+  EXPECT_EQ(resetBelumSelesai("Penjualan"),
+            "Data Penjualan Sudah Terhapus Di Server, Tetapi Belum Terhapus Di Aplikasi. Silahkan Ulangi Reset Transaksi");
+  EXPECT_EQ(s.serverKinds("_transaksi_log", 7), 0);
+  EXPECT_EQ(s.kinds("_transaksi_log", 7), 2) << "the local part is all or nothing";
+  EXPECT_EQ(s.totals("_produk", "total_keluar")["total_keluar"], 3);
+
+  fail = false;
+  s.t.s.ui().clear();
+  ASSERT_TRUE(setSimpan(s.ctx(), "7", "Penjualan"));
+  EXPECT_EQ(s.t.s.ui().toasts().back(), "Data Penjualan Berhasil Tereset");
+  EXPECT_EQ(s.kinds("_transaksi_log", 7), 0);
+  EXPECT_EQ(s.serverKinds("_transaksi_log", 7), 0);
+  EXPECT_EQ(s.kinds("_transaksi_log", 5), 1);
+  EXPECT_EQ(s.serverKinds("_transaksi_log", 5), 1);
+  EXPECT_EQ(s.totals("_produk", "total_keluar")["total_keluar"], 0);
+  s.db().setStatementHook({});
 }
 
 }  // namespace

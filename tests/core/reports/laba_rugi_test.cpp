@@ -241,8 +241,8 @@ TEST(PeriodStatements, EqualThePlainStatementsOverARandomLedger) {
         } else {
           span.everyYearMonth = mm;
         }
-        EXPECT_EQ(spanSum(*s, "id_jenis_transaksi in (7) and status_transaksi in ('Tersimpan', 'Lunas')", {}, span),
-                  static_cast<double>(plain(where, values)))
+        EXPECT_TRUE(spanSum(*s, "id_jenis_transaksi in (7) and status_transaksi in ('Tersimpan', 'Lunas')", {}, span) ==
+                    plain(where, values))
             << year << "-" << mm;
       }
     for (const char* year : {"2023", "2024", "2025"})
@@ -325,7 +325,7 @@ TEST(PeriodStatements, StoredConditionsFromTheSumsOnlyWhereTheyAnswerAlike) {
             s->db().query("select ifnull(sum(total), 0) n from " + log +
                           " where id_jenis_transaksi in (7, 1) and status_transaksi in ('Tersimpan', 'Lunas')" + period +
                           " and (" + c.where + ")")[0]["n"].get<int64_t>();
-        EXPECT_EQ(labaRugiData(*s, isi).pendapatan, static_cast<double>(want)) << c.where << " / " << bulan << " " << tahun;
+        EXPECT_TRUE(labaRugiData(*s, isi).pendapatan == want) << c.where << " / " << bulan << " " << tahun;
       }
     }
   });
@@ -416,6 +416,63 @@ TEST(SaldoAwal, NothingIsStoredUnlessBothAmountsAreSaved) {
     EXPECT_TRUE(s.capital().empty());
     EXPECT_TRUE(s.queued().empty());
   }
+}
+
+}  // namespace
+}  // namespace lumora::reports
+
+namespace lumora::reports {
+namespace {
+
+// Amounts at the income form's old caps (999,999 x 999,999,999,999) and an opening capital at the
+// 64-bit end: the ledger, the statement and the cash balance show them and their sums to the
+// rupiah, from the monthly sums and from the lines, and never as a negative number.
+TEST(LargeAmounts, EveryStatementShowsThemToTheRupiah) {
+  StatementShop s;
+  constexpr int64_t kBesar = 999999LL * 999999999999LL, kMax = INT64_MAX;
+  auto line = [&](int64_t kind, const char* state, const char* bayar, const char* tgl, int64_t jumlah, int64_t harga,
+                  int64_t total) {
+    s.insert("_transaksi_log", {{"id_jenis_transaksi", kind}, {"status", "MASUK"}, {"status_transaksi", state},
+                                {"jenis_pembayaran", bayar}, {"tgl", tgl}, {"jumlah", jumlah}, {"harga", harga},
+                                {"total", total}, {"nama_transaksi", "Besar"}, {"created_at", std::string(tgl) + " 10:00:00"}});
+  };
+  line(3, "Tersimpan", "TUNAI", "2024-03-03", 999999, 999999999999, kBesar);
+  line(10, "Modal Awal", "TUNAI", "2020-01-01", 1, kMax, kMax);
+  line(10, "Modal Awal", "NON TUNAI", "2020-01-01", 1, kMax, kMax);
+  // Two more at the 64-bit end in one month: their sum is past 64 bits.
+  line(3, "Tersimpan", "NON TUNAI", "2024-03-04", 1, kMax, kMax);
+  line(3, "Tersimpan", "NON TUNAI", "2024-03-05", 1, kMax, kMax);
+  const Json isi = Json::parse(
+      R"([{"label": "Pemasukan Lainnya", "id_jenis_transaksi": 3, "status_transaksi": ["Tersimpan"], "status": "PENDAPATAN"}])");
+  s.bothWays([&] {
+    initSaldoKasFilters(*s);
+    s->formSlots.setSpinnertxt("1", "Maret");
+    s->formSlots.setSpinnertxt("2", "2024");
+    const Rows saldo = saldoKasRows(*s);
+    EXPECT_EQ(saldo[0], (Row{"Modal Awal", "Rp9.223.372.036.854.775.807", "Rp9.223.372.036.854.775.807",
+                             "Rp18.446.744.073.709.551.614"}));
+    EXPECT_EQ(saldo[2], (Row{"Total Pemasukan", "Rp999.998.999.999.000.001", "Rp18.446.744.073.709.551.614",
+                             "Rp19.446.743.073.708.551.615"}));
+    EXPECT_EQ(saldo[5], (Row{"Total Saldo Akhir (Modal + Profit)", "Rp10.223.371.036.853.775.808",
+                             "Rp27.670.116.110.564.327.421", "Rp37.893.487.147.418.103.229"}));
+
+    s.slots("Maret", "2024");
+    const LabaRugiData d = labaRugiData(*s, isi);
+    EXPECT_EQ(d.rows[1], (Row{"Pemasukan Lainnya", "Rp19.446.743.073.708.551.615"}));
+    EXPECT_EQ(d.tilePendapatan, "19,446,743,073,708,551,615");
+    EXPECT_EQ(d.tileBersih, "19,446,743,073,708,551,615");
+  });
+
+  initLedgerFilters(*s);
+  s->formSlots.setDate("1", "2024-03-01");
+  s->formSlots.setDate("2", "2024-03-31");
+  const Rows ledger = setgetData(*s, {int64_t{3}}, Json::object());
+  ASSERT_EQ(ledger.size(), 4u);
+  EXPECT_EQ(ledger[2][3], "999999 x Rp999.999.999.999");
+  EXPECT_EQ(ledger[2][5], "Rp999.998.999.999.000.001");
+  EXPECT_EQ(ledger[0][5], "Rp9.223.372.036.854.775.807");
+  EXPECT_EQ(ledger[3][3], "1000001 x Rp18.446.745.073.709.551.613");
+  EXPECT_EQ(ledger[3][5], "Rp19.446.743.073.708.551.615");
 }
 
 }  // namespace

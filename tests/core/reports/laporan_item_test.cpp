@@ -96,6 +96,15 @@ TEST(LaporanProduk, EverySubReportForSeveralFilterSets) {
        {{"1", "PRD1", "Sabun", "10", "5", "3", "1", "11"},
         {"2", "PRD3", "Kopi", "7", "0", "0", "0", "7"},
         {"3", "PRD2", "Teh", "0", "0", "0", "0", "0"}}},
+      // Teh was saved with an empty opening stock: it shows 0 and sorts as 0, last under "Tertinggi".
+      {"Stok Produk", sales, Json::array(), kSemuaStatusTransaksi, kSemuaJenisPembayaran, "Stok Awal", "Tertinggi",
+       {{"1", "PRD1", "Sabun", "10", "5", "3", "1", "11"},
+        {"2", "PRD3", "Kopi", "7", "0", "0", "0", "7"},
+        {"3", "PRD2", "Teh", "0", "0", "0", "0", "0"}}},
+      {"Stok Produk", sales, Json::array(), kSemuaStatusTransaksi, kSemuaJenisPembayaran, "Stok Awal", "Terendah",
+       {{"1", "PRD2", "Teh", "0", "0", "0", "0", "0"},
+        {"2", "PRD3", "Kopi", "7", "0", "0", "0", "7"},
+        {"3", "PRD1", "Sabun", "10", "5", "3", "1", "11"}}},
       {"Bonus Produk", sales, words, kSemuaStatusTransaksi, kSemuaJenisPembayaran, "Sisa Bonus", "Tertinggi",
        {{"1", "PRD1", "Sabun", "4", "2", "2"}, {"2", "PRD2", "Teh", "0", "0", "0"}, {"3", "PRD3", "Kopi", "0", "0", "0"}}},
       // "Lunas": the purchase side takes every purchase that is not a draft, the sales side only Lunas.

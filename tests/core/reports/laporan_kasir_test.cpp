@@ -84,7 +84,8 @@ TEST(LaporanKasirShift, SearchRuleAndMatches) {
       {"", true, {3, 2, 1}},       {"d", false, {3, 2, 1}},  {"de", false, {3, 2, 1}},
       {"DEW", true, {1}},          {"de", false, {1}},       {"sore", true, {2}},
       {"shift", true, {2, 1}},     {"malam", true, {3}},     {"xyz", true, {}},
-      {"", true, {3, 2, 1}},       {"wi L", true, {1}},
+      {"", true, {3, 2, 1}},       {"wi L", true, {1}},       {"%%%", true, {}},
+      {"___", true, {}},          {"%a%", true, {}},
   };
   for (const auto& c : cases) {
     s.list().rows.push_back({{"id", -1}});  // a marker a reload drops

@@ -44,7 +44,8 @@ TEST(LaporanPelanggan, OneRowPerNikItsNewestSearchedByNameTelephoneOrNik) {
     std::vector<std::string> found;
   };
   for (const Case& c : {Case{"SAR", {"Sari"}}, Case{"0812", {"Budi Santoso"}}, Case{"3302", {"Sari"}},
-                        Case{"999", {"Budi Santoso"}}, Case{"111", {"Budi"}}, Case{"zzz", {}}}) {
+                        Case{"999", {"Budi Santoso"}}, Case{"111", {"Budi"}}, Case{"zzz", {}}, Case{"%%%", {}},
+                        Case{"___", {}}}) {
     s.search(c.text);
     EXPECT_EQ(names(s.rows()), c.found) << c.text;
   }

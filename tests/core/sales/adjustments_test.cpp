@@ -304,6 +304,25 @@ TEST(LineEdit, AMenuItemNeedsNoStock) {
   EXPECT_EQ(lines[1]["id_produk"], nullptr);
 }
 
+// A quantity whose line would pass Rp999.999.999.999.999 is refused; the line stays as it was.
+TEST(LineEdit, ALineBeyondTheLargestAmountIsRefused) {
+  Adjust t("10003");
+  t.insert("_menu", {{"id", 4}, {"kode_produk", "M4"}, {"nama", "Gedung"}, {"harga_jual", int64_t{333333333333333}}});
+  t.pc.addProdukProviderMenu(*t, "4");
+  const Json main = t.cartLines()[0];
+  t->formSlots.setSpinnertxt(4, "Pilih Sales");
+  t->formSlots.setSpinnertxt(6, "Pilih Persen Komisi Sales");
+  t->formSlots.setEdit(3)->setText("4");
+  setSimpanDtaSales(*t, std::to_string(main["id_transaksi"].get<int64_t>()), main, "", "", t.pageSwitch);
+  EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{kTotalMelebihiBatas});
+  EXPECT_EQ(t.cartLines()[0]["total"], 333333333333333);
+  t.ui.clear();
+  t->formSlots.setEdit(3)->setText("3");
+  setSimpanDtaSales(*t, std::to_string(main["id_transaksi"].get<int64_t>()), main, "", "", t.pageSwitch);
+  EXPECT_TRUE(t.ui.toasts().empty());
+  EXPECT_EQ(t.cartLines()[0]["total"], 999999999999999);
+}
+
 TEST(Barcode, ScannedCodes) {
   struct Case {
     const char* name;

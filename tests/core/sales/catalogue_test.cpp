@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "db/db_helper.h"
 #include "layout/manajemen.h"
 #include "sales/catalogue_search.h"
 #include "sales/provide_controller.h"
@@ -187,13 +188,20 @@ TEST(Catalogue, SearchFindsWhatThePlainMatchFinds) {
       const bool all = std::string(category) == "Semua";
       db::SqlValues values;
       if (!all) values.emplace_back(int64_t{2});
-      values.emplace_back("%" + text + "%");
-      values.emplace_back("%" + text + "%");
+      // Typed text matches as typed: "%" and "_" are no wildcards.
+      values.emplace_back(db::likeContains(text));
+      values.emplace_back(db::likeContains(text));
       for (const auto& r : t->db().query("select id from " + produk + " where " + (all ? "" : "id_kategori_produk = ? and ") +
-                                             "(kode_produk like ? or nama like ?) order by id_" + produk + " limit 72",
+                                             "(kode_produk like ? escape '!' or nama like ? escape '!') order by id_" +
+                                             produk + " limit 72",
                                          values))
         expected.push_back(r["id"].get<int64_t>());
       EXPECT_EQ(got, expected);
+      if (text == "%" || text == "_") {
+        std::vector<std::string> shown;
+        for (const auto& e : t.pc.listProduk) shown.push_back(e["nama"].get<std::string>());
+        EXPECT_EQ(shown, std::vector<std::string>(all ? 2 : 1, text == "%" ? "Jus 100% Jeruk" : "Gula_Pasir"));
+      }
       EXPECT_EQ(viaIndex, indexableSearch(text));
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/base64.h"
+#include "db/db_helper.h"
 #include "sales/catalogue_search.h"
 #include "support/sale_rows.h"
 
@@ -140,15 +141,19 @@ TEST(TransaksiProvider, SearchFindsWhatThePlainMatchFinds) {
     f.list.setPageCount(*f.ctx);
     f.list.setPageCount(*f.ctx);
     std::vector<std::string> expected;
-    const std::string like = "%" + text + "%";
+    // Typed text matches as typed: "%" and "_" are no wildcards.
+    const std::string like = db::likeContains(text);
     for (const auto& r : f->db().query("select kode_transaksi from " + table +
                                            " where id_jenis_transaksi = 7 and status_transaksi = 'Tersimpan' and "
-                                           "(kode_transaksi like ? or nama_transaksi like ? or total like ?) order by "
+                                           "(kode_transaksi like ? escape '!' or nama_transaksi like ? escape '!' or "
+                                           "total like ? escape '!') order by "
                                            "tgl desc, id_" + table + " desc limit 54",
                                        {like, like, like}))
       expected.push_back(r["kode_transaksi"].get<std::string>());
     EXPECT_EQ(f.judul(), expected);
     EXPECT_EQ(viaIndex, rare && indexableSearch(text));
+    if (text == "%" || text == "100%") EXPECT_EQ(f.judul(), std::vector<std::string>{"PX-3"});
+    if (text == "_" || text == "a_b") EXPECT_EQ(f.judul(), std::vector<std::string>{"PX-4"});
   }
 }
 
