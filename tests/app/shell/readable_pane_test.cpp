@@ -245,9 +245,8 @@ TEST(ReadablePane, PemasukanListKeepsItsAmounts) {
   }
 }
 
-// The tabbed main menu (as its screen is built) with its four tabs, and a stock form from the hub's
-// "Produk Masuk": at both sizes the tab buttons, the centre button and the form's save stay whole.
-TEST(ReadablePane, TabbedMainMenuAndAStockForm) {
+// A stock form from the hub's "Produk Masuk": at both sizes the form shows whole.
+TEST(ReadablePane, AStockFormShowsWhole) {
   for (QSize size : kSizes) {
     SCOPED_TRACE(sizeName(size).toStdString());
     PaneWindow w("10002", size);
@@ -260,22 +259,44 @@ TEST(ReadablePane, TabbedMainMenuAndAStockForm) {
     QTest::qWait(30);
     EXPECT_TRUE(w.grab("readable_stock_form_" + sizeName(size) + ".png"));
     EXPECT_TRUE(showsWhole(form, w.root.get()));
-    popDialog(form);
+    EXPECT_EQ(w.root->size(), size);
+  }
+}
 
+// The tabbed main menu at both till sizes: the window keeps the screen's size (the menu asks for no
+// more), and on every tab the four tab buttons, the centre button and the way home lie whole on the
+// screen; the two balance cards stand side by side, each figure whole.
+TEST(ReadablePane, TheTabbedMainMenuFitsTheScreen) {
+  for (QSize size : kSizes) {
+    SCOPED_TRACE(sizeName(size).toStdString());
+    PaneWindow w("10002", size);
+    w.context().akun.saldo = "1185000000";
+    w.context().akun.point = "1250340";
     auto* menu = new HalamanUtama(w.context());
     w.root->navigator()->push(menu);
     QTest::qWait(50);
+    EXPECT_LE(menu->minimumSizeHint().height(), size.height());
+    EXPECT_LE(menu->minimumSizeHint().width(), size.width());
+    EXPECT_EQ(w.root->size(), size);
+
+    const auto cards = menu->findChildren<QWidget*>("balanceCard");
+    ASSERT_EQ(cards.size(), 2);
+    const QRect first(cards[0]->mapTo(w.root.get(), QPoint()), cards[0]->size());
+    const QRect second(cards[1]->mapTo(w.root.get(), QPoint()), cards[1]->size());
+    EXPECT_FALSE(first.intersects(second)) << "the balance cards overlap";
+    for (QLabel* v : menu->findChildren<QLabel*>("balanceValue")) EXPECT_TRUE(reachable(v, menu)) << v->text().toStdString();
+    for (QLabel* t : menu->findChildren<QLabel*>("balanceTitle")) EXPECT_TRUE(reachable(t, menu)) << t->text().toStdString();
+
     const char* tabs[] = {"tab_home", "tab_public", "tab_shopping_cart", "tab_person"};
     for (int i = 0; i < 4; ++i) {
-      auto* tab = menu->findChild<QWidget*>(tabs[i]);
-      ASSERT_NE(tab, nullptr) << tabs[i];
-      EXPECT_TRUE(showsWhole(tab, w.root.get())) << tabs[i];
-      ShellWindow::tap(tab);
+      ShellWindow::tap(menu->findChild<QWidget*>(tabs[i]));
       QTest::qWait(50);
       EXPECT_EQ(menu->currentIndex(), i);
+      EXPECT_EQ(w.root->size(), size);
       EXPECT_TRUE(w.grab(QString("readable_main_menu_tab%1_%2.png").arg(i).arg(sizeName(size))));
+      for (const char* name : {"tab_home", "tab_public", "tab_shopping_cart", "tab_person", "posButton", "halamanUtamaBack"})
+        EXPECT_TRUE(showsWhole(menu->findChild<QWidget*>(name), w.root.get())) << "tab " << i << ": " << name;
     }
-    EXPECT_TRUE(showsWhole(menu->findChild<QWidget*>("posButton"), w.root.get()));
   }
 }
 
