@@ -13,6 +13,7 @@
 #include "app/qris/qris_payment.h"
 #include "app/reports/laporan_kasir.h"
 #include "app/reports/laporan_periode.h"
+#include "app/reports/laporan_view.h"
 #include "app/reports/set_data_table.h"
 #include "app/sales/transaksi.h"
 #include "app/shell/dashboard.h"
@@ -241,6 +242,42 @@ TEST(ReadablePane, PemasukanListKeepsItsAmounts) {
       const QRect at = QRect(amount->mapTo(w.root.get(), QPoint()), amount->size()) & viewAt;
       if (!at.isEmpty()) EXPECT_FALSE(at.intersects(addAt)) << amount->text().toStdString();
       EXPECT_TRUE(reachable(amount, w.pane())) << amount->text().toStdString();
+    }
+  }
+}
+
+// The filter dialog of a finance and of a product sub-report, opened from its chooser: at 1366x768
+// "Lihat Data" and "Cetak Data" show whole without scrolling, at 1024x600 whole or behind a scroll bar
+// the user sees; every filter of the dialog is reachable at both.
+TEST(ReadablePane, TheReportFormDialogShowsItsButtons) {
+  struct Case {
+    const char* menu;
+    const char* label;
+  };
+  for (QSize size : kSizes) {
+    for (const Case& c : {Case{"Laporan Keuangan", "Penjualan"}, Case{"Laporan Produk", "Produk Terlaris"}}) {
+      SCOPED_TRACE(sizeName(size).toStdString() + " " + c.label);
+      PaneWindow w("10002", size);
+      auto* chooser = qobject_cast<LaporanView*>(w.openMenu(c.menu));
+      ASSERT_NE(chooser, nullptr);
+      QWidget* tile = nullptr;
+      for (QWidget* t : chooser->tiles())
+        if (t->property("label").toString() == c.label) tile = t;
+      ShellWindow::tap(tile);
+      QTest::qWait(30);
+      QWidget* dialog = w.dialog();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_TRUE(w.grab(QString("readable_report_dialog_%1_%2.png").arg(c.label).arg(sizeName(size)).replace(' ', '_')));
+      for (const char* name : {"lihatData", "cetakData"}) {
+        QWidget* button = buttonOf(dialog, name);
+        if (size.height() >= 768)
+          EXPECT_TRUE(showsWhole(button, dialog)) << name << " without scrolling";
+        else
+          EXPECT_TRUE(reachable(button, dialog)) << name;
+      }
+      for (const char* name : {"tanggalMulai", "tanggalBerakhir", "statusTransaksi", "jenisPembayaran",
+                               "berdasarkanUrutan", "urutBerdasarkan", "ukuran"})
+        if (auto* filter = dialog->findChild<QWidget*>(name)) EXPECT_TRUE(reachable(filter, dialog)) << name;
     }
   }
 }
