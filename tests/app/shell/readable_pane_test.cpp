@@ -24,6 +24,7 @@
 namespace lumora::app {
 namespace {
 
+using lumora::testing::coversNone;
 using lumora::testing::PaneWindow;
 using lumora::testing::ShellWindow;
 using lumora::testing::reachable;
@@ -228,21 +229,16 @@ TEST(ReadablePane, PemasukanListKeepsItsAmounts) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->tiles().size() >= 8; }, 3000));
     QTest::qWait(30);
     EXPECT_TRUE(w.grab("readable_pemasukan_" + sizeName(size) + ".png"));
-    QWidget* add = list->findChild<QWidget*>("tambahData");
-    ASSERT_NE(add, nullptr);
-    const QRect addAt(add->mapTo(w.root.get(), QPoint()), add->size());
+    QList<QLabel*> amounts;
     for (TransaksiTile* tile : list->tiles()) {
       auto* amount = tile->findChild<QLabel*>("tileKanan");
       ASSERT_NE(amount, nullptr);
       EXPECT_TRUE(amount->text().startsWith("Rp397.0")) << amount->text().toStdString();
-      if (!amount->isVisible()) continue;
-      // Where the amount shows in the list's view (rows scrolled out of it are not covered by anything).
-      auto* view = list->findChild<QScrollArea*>("transaksiList")->viewport();
-      const QRect viewAt(view->mapTo(w.root.get(), QPoint()), view->size());
-      const QRect at = QRect(amount->mapTo(w.root.get(), QPoint()), amount->size()) & viewAt;
-      if (!at.isEmpty()) EXPECT_FALSE(at.intersects(addAt)) << amount->text().toStdString();
-      EXPECT_TRUE(reachable(amount, w.pane())) << amount->text().toStdString();
+      amounts << amount;
     }
+    EXPECT_TRUE(coversNone(list->findChild<QWidget*>("tambahData"), amounts));
+    for (QLabel* amount : amounts)
+      if (amount->isVisible()) EXPECT_TRUE(reachable(amount, w.pane())) << amount->text().toStdString();
   }
 }
 
