@@ -137,7 +137,9 @@ OrderanOnline::OrderanOnline(Context& ctx, QWidget* parent) : QWidget(parent) {
   auto* bar = ColorBarrhideback(ctx, "Orderan Online");
   col->addWidget(bar);
   // The gaps give way on a low screen, so the page never asks for more height than a 600 px till has.
-  auto gap = [col](int height) { col->addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred)); };
+  auto gap = [col](int height) {
+    col->addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred));
+  };
   gap(150);
   col->addWidget(Imagesrc1("assets/images/logo.png", 200), 0, Qt::AlignHCenter);
   gap(50);
@@ -209,7 +211,8 @@ void Menuutama::rebuild() {
   cards->setSpacing(12);
   for (QWidget* card :
        {setDataBar1(ctx_, "Saldo Pendapatan",
-                    QString::fromStdString(rupiah(static_cast<double>(sales::parseInt64(ctx_.akun.saldo).value_or(0)))), 1),
+                    QString::fromStdString(rupiah(static_cast<double>(sales::parseInt64(ctx_.akun.saldo).value_or(0)))),
+                    1),
         setDataBar1(ctx_, "Saldo Point", QString::fromStdString(ctx_.akun.point) + " Point", 4)}) {
     card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     card->setFixedSize(kBalanceCardWidth, kBalanceCardWidth / 2);

@@ -293,7 +293,8 @@ TEST(SetGajiScreen, TheAddButtonCoversNoLine) {
     std::string ids = "41_!_42_!_43";
     for (int id = 60; id < 70; ++id) {
       lumora::testing::insertRow(w.ctx->db(), "t_retail_karyawan",
-                                 {{"id", id}, {"nama_karyawan", "Karyawan Gudang " + std::to_string(id)},
+                                 {{"id", id},
+                                  {"nama_karyawan", "Karyawan Gudang " + std::to_string(id)},
                                   {"total_gaji", 118500000}});
       ids += "_!_" + std::to_string(id);
     }

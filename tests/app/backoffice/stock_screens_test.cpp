@@ -338,7 +338,8 @@ TEST(ProdukMasukAddScreen, TheAddButtonCoversNoLinesAmount) {
     BackofficeWindow w(size);
     for (int64_t id = 5; id <= 14; ++id)
       lumora::testing::insertRow(w.ctx->db(), "t_retail_produk",
-                                 lumora::testing::produkRow(id, "Minyak Goreng Kemasan " + std::to_string(id), 118500000, 10));
+                                 lumora::testing::produkRow(id, "Minyak Goreng Kemasan " + std::to_string(id),
+                                                            118500000, 10));
     ProdukMasukAdd* form = w.newForm(lumora::testing::pembelianProduk());
     ASSERT_TRUE(form);
     form->tabBar()->setCurrentIndex(1);
