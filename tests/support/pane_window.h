@@ -125,4 +125,25 @@ inline ::testing::AssertionResult reachable(QWidget* w, const QWidget* area) {
   return showsWhole(w, area);
 }
 
+// Whether button leaves each of widgets (a row's amount, or whole rows) uncovered where it shows: the
+// part of each inside its ancestors, so inside the view of a scroll area around it; what is scrolled
+// out of view counts as uncovered.
+template <typename W>
+::testing::AssertionResult coversNone(const QWidget* button, const QList<W*>& widgets) {
+  if (!button || !button->isVisible()) return ::testing::AssertionFailure() << "no add button";
+  const QWidget* top = button->window();
+  const QRect at(button->mapTo(top, QPoint(0, 0)), button->size());
+  for (const QWidget* w : widgets) {
+    if (!w->isVisible()) continue;
+    QRect shown(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+      shown &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    if (!shown.intersects(at)) continue;
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return ::testing::AssertionFailure() << "the add button covers "
+                                         << (label ? label->text() : w->objectName()).toStdString();
+  }
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace lumora::testing

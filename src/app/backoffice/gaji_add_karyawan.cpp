@@ -99,6 +99,7 @@ GajiAddKaryawan::GajiAddKaryawan(Context& ctx, const backoffice::GajiForm& gaji,
   col->addWidget(area_, 1);
   add_ = new FloatingAddButton(themeColor(ctx), 52, "tambahData", this);
   add_->setToolTip("Tambah Data");
+  col->addLayout(addButtonRow(add_));
   connect(add_, &QAbstractButton::clicked, this, [this] {
     ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, "");
     addProduct();
@@ -113,7 +114,7 @@ void GajiAddKaryawan::setListdata() {
   content->setObjectName("gajiLinesContent");
   content->setStyleSheet("#gajiLinesContent { background: #f2f4f7; }");
   auto* col = new QVBoxLayout(content);
-  col->setContentsMargins(14, 20, 14, 76);
+  col->setContentsMargins(14, 20, 14, 14);
   col->setSpacing(10);
   const auto& sz = ctx_.setting_size;
   if (!guarded(ctx_, "setListdata", [&] { lines_ = backoffice::gajiLines(ctx_, gaji_.form); })) {
@@ -179,7 +180,6 @@ void GajiAddKaryawan::setListdata() {
   }
   col->addStretch();
   replaceScrollContent(area_, content);
-  placeAddButton();
 }
 
 QWidget* GajiAddKaryawan::addProduct() {
@@ -237,17 +237,6 @@ QWidget* GajiAddKaryawan::editGaji(int index) {
   if (gaji_.form.add == backoffice::kKomisi) save->setFocus();
   else body->total()->setFocus();
   return sheet;
-}
-
-void GajiAddKaryawan::placeAddButton() {
-  if (!add_) return;
-  add_->move(width() - add_->width() - 22, height() - add_->height() - 22);
-  add_->raise();
-}
-
-void GajiAddKaryawan::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  placeAddButton();
 }
 
 }  // namespace lumora::app

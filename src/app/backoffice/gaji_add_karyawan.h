@@ -61,12 +61,7 @@ class GajiAddKaryawan : public QWidget {
   QWidget* addProduct();
   QWidget* editGaji(int index);
 
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-
  private:
-  void placeAddButton();
-
   Context& ctx_;
   const backoffice::GajiForm& gaji_;
   QString judul_;

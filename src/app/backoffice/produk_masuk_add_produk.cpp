@@ -61,6 +61,7 @@ ProdukMasukAddProduk::ProdukMasukAddProduk(Context& ctx, backoffice::StockForm f
   if (form_.editable()) {
     add_ = new FloatingAddButton(themeColor(ctx), 52, "tambahData", this);
     add_->setToolTip("Tambah Data");
+    col->addLayout(addButtonRow(add_));
     connect(add_, &QAbstractButton::clicked, this, [this] {
       ctx_.formSlots.setSpinnertxt(SpinnerCostume::kSlot, "");
       addProduct();
@@ -99,7 +100,7 @@ void ProdukMasukAddProduk::setListdata() {
   content->setObjectName("produkLinesContent");
   content->setStyleSheet("#produkLinesContent { background: #f2f4f7; }");
   auto* col = new QVBoxLayout(content);
-  col->setContentsMargins(14, 0, 14, 76);
+  col->setContentsMargins(14, 0, 14, 14);
   col->setSpacing(10);
   col->addSpacing(20);
   backoffice::LinePage page;
@@ -144,7 +145,6 @@ void ProdukMasukAddProduk::setListdata() {
   }
   col->addStretch();
   replaceScrollContent(area_, content);
-  placeAddButton();
 }
 
 bool ProdukMasukAddProduk::bahan() const { return form_.add == backoffice::kAddBahanMasuk; }
@@ -228,17 +228,6 @@ QWidget* ProdukMasukAddProduk::editProduct(const Json& main) {
     });
   if (auto* jumlah = body->field(18)) jumlah->setFocus();
   return sheet;
-}
-
-void ProdukMasukAddProduk::placeAddButton() {
-  if (!add_) return;
-  add_->move(width() - add_->width() - 22, height() - add_->height() - 22);
-  add_->raise();
-}
-
-void ProdukMasukAddProduk::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  placeAddButton();
 }
 
 }  // namespace lumora::app

@@ -44,7 +44,7 @@ class ProdukMasukAddProduk : public QWidget {
   const std::vector<QWidget*>& entries() const { return entries_; }
   // "Total <title>= Rp..." while the list has lines; null otherwise.
   QLabel* totalLabel() const { return total_; }
-  // The floating "Tambah Data" button, present while lines may be added.
+  // The "Tambah Data" button under the lines, present while lines may be added.
   QAbstractButton* addButton() const { return add_; }
   QString title() const { return title_; }
   // The keyboard-wedge listener, present while lines may be added.
@@ -52,11 +52,7 @@ class ProdukMasukAddProduk : public QWidget {
   // A code the wedge handed over: added as a line or its line raised by one, while the page shows.
   void onScanned(const QString& code);
 
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-
  private:
-  void placeAddButton();
   bool bahan() const;
 
   Context& ctx_;

@@ -2,6 +2,7 @@
 
 #include "app/forms/icons.h"
 
+#include <QHBoxLayout>
 #include <QPainterPath>
 #include <algorithm>
 
@@ -184,6 +185,14 @@ void FloatingAddButton::paintEvent(QPaintEvent*) {
   }
   const double icon = r.width() * 0.5;
   paintListIcon(p, ListIcon::add, QRectF(r.center() - QPointF(icon / 2, icon / 2), QSizeF(icon, icon)), Qt::white);
+}
+
+QHBoxLayout* addButtonRow(QWidget* add) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(16, 6, 24, 12);
+  row->addStretch(1);
+  row->addWidget(add);
+  return row;
 }
 
 }  // namespace lumora::app

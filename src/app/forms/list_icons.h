@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRectF>
 
+class QHBoxLayout;
+
 #include "app/common/painted_button.h"
 
 namespace lumora::app {
@@ -42,5 +44,9 @@ class FloatingAddButton : public PaintedButton {
  private:
   QColor color_;
 };
+
+// The row under a list that holds its add button at the right end: below the rows, so the button never
+// stands over a row's amount.
+QHBoxLayout* addButtonRow(QWidget* add);
 
 }  // namespace lumora::app

@@ -202,12 +202,7 @@ void SetListviewSqlite::build() {
   if (jsonText(menu_, "flag_add") == "1") {
     add_ = new FloatingAddButton(themeColor(ctx_), static_cast<int>(2 * sz.tinggi_bar) + 16, "listAdd", this);
     connect(add_, &QAbstractButton::clicked, this, [this] { guarded(ctx_, "onAddData", [&] { onAddData(); }); });
-    // Below the rows, not over them: it never covers the amount at a row's right end.
-    auto* foot = new QHBoxLayout;
-    foot->setContentsMargins(16, 6, 24, 12);
-    foot->addStretch(1);
-    foot->addWidget(add_);
-    col->addLayout(foot);
+    col->addLayout(addButtonRow(add_));
   }
 
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { onSearchTextChanged(t); });

@@ -218,6 +218,7 @@ void GenerateQris::fitHeight(int height) {
   // A wrapped merchant name grows taller as the card narrows with the code, so the room is measured
   // again after each change of side.
   const auto needed = [this] {
+    panel_->layout()->activate();
     layout()->activate();
     return layout()->totalHeightForWidth(width());
   };

@@ -42,8 +42,9 @@ LaporanItem::LaporanItem(Context& ctx, reports::ItemKind kind, db::SqlValues kin
     list->addWidget(reportDropDown(ctx, "5", reports::kOpsiJenisPembayaran, "Jenis Pembayaran", "jenisPembayaran"));
   list->addWidget(reportDropDown(ctx, "8", sortOptions, "* Berdasarkan Urutan", "berdasarkanUrutan"));
   list->addWidget(reportDropDown(ctx, "7", reports::kOpsiJenisUrut, "* Urut Berdasarkan", "urutBerdasarkan"));
-  dateFilterFoot(ctx, this, list, [this] { lihatData(); }, [this] { cetakData(); });
+  QWidget* buttons = dateFilterFoot(ctx, this, list, [this] { lihatData(); }, [this] { cetakData(); });
   col->addWidget(scroll, 1);
+  col->addWidget(buttons);
 }
 
 std::optional<reports::ReportTable> LaporanItem::read(bool forPdf) {

@@ -195,8 +195,9 @@ LaporanKasirTransaksi::LaporanKasirTransaksi(Context& ctx, QWidget* parent) : QW
   QVBoxLayout* list = nullptr;
   QScrollArea* scroll = dateFilterBody(ctx, "laporanKasirTransaksi", 20, &list);
   list->addWidget(reportDropDown(ctx, "5", reports::kOpsiJenisPembayaran, "Jenis Pembayaran", "jenisPembayaran"));
-  dateFilterFoot(ctx, this, list, [this] { lihatData(); }, [this] { cetakData(); });
+  QWidget* buttons = dateFilterFoot(ctx, this, list, [this] { lihatData(); }, [this] { cetakData(); });
   col->addWidget(scroll, 1);
+  col->addWidget(buttons);
 }
 
 std::optional<reports::ReportTable> LaporanKasirTransaksi::read() {

@@ -36,8 +36,9 @@ LaporanKeuangan::LaporanKeuangan(Context& ctx, db::SqlValues kinds, Json entry, 
   QScrollArea* scroll = dateFilterBody(ctx, "laporanKeuangan", 16, &list);
   if (!words.empty()) list->addWidget(reportDropDown(ctx, "4", statusOptions_, "Status Transaksi", "statusTransaksi"));
   list->addWidget(reportDropDown(ctx, "5", reports::kOpsiJenisPembayaran, "Jenis Pembayaran", "jenisPembayaran"));
-  dateFilterFoot(ctx, this, list, [this] { lihatData(); }, [this] { cetakData(); });
+  QWidget* buttons = dateFilterFoot(ctx, this, list, [this] { lihatData(); }, [this] { cetakData(); });
   col->addWidget(scroll, 1);
+  col->addWidget(buttons);
 }
 
 std::optional<reports::ReportTable> LaporanKeuangan::read() {

@@ -70,8 +70,9 @@ StokBahanTransaksi::StokBahanTransaksi(Context& ctx, QWidget* parent) : QWidget(
   list->addWidget(reportDropDown(ctx, "5", reports::kOpsiJenisPembayaran, "Jenis Pembayaran", "jenisPembayaran"));
   list->addWidget(reportDropDown(ctx, "8", reports::kOpsiUrutanBahan, "* Berdasarkan Urutan", "berdasarkanUrutan"));
   list->addWidget(reportDropDown(ctx, "7", reports::kOpsiJenisUrut, "* Urut Berdasarkan", "urutBerdasarkan"));
-  dateFilterFoot(ctx, this, list, [this] { setAksidata("lihat"); }, [this] { setAksidata("cetak"); });
+  QWidget* buttons = dateFilterFoot(ctx, this, list, [this] { setAksidata("lihat"); }, [this] { setAksidata("cetak"); });
   col->addWidget(scroll, 1);
+  col->addWidget(buttons);
 }
 
 std::optional<reports::ReportTable> StokBahanTransaksi::read() {

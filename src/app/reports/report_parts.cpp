@@ -56,19 +56,25 @@ QScrollArea* dateFilterBody(Context& ctx, const QString& name, int side, QVBoxLa
   return scroll;
 }
 
-void dateFilterFoot(Context& ctx, QWidget* screen, QVBoxLayout* list, std::function<void()> lihat,
-                    std::function<void()> cetak) {
-  list->addSpacing(20);
-  QWidget* lihatButton = Button(ctx, screen, "edit", "Lihat Data", std::move(lihat));
-  lihatButton->setObjectName("lihatData");
-  list->addWidget(lihatButton);
-  list->addSpacing(20);
+QWidget* dateFilterFoot(Context& ctx, QWidget* screen, QVBoxLayout* list, std::function<void()> lihat,
+                        std::function<void()> cetak) {
   list->addWidget(reportDropDown(ctx, "6", reports::kOpsiUkuran, "Ukuran", "ukuran"));
-  QWidget* cetakButton = Button(ctx, screen, "", "Cetak Data", std::move(cetak));
-  cetakButton->setObjectName("cetakData");
-  list->addWidget(cetakButton);
-  list->addSpacing(50);
+  list->addSpacing(20);
   list->addStretch(1);
+  auto* bar = new QWidget;
+  bar->setObjectName("filterButtons");
+  auto* col = new QVBoxLayout(bar);
+  col->setContentsMargins(0, 0, 0, 12);
+  col->setSpacing(0);
+  auto add = [&](const QString& label, const QString& status, const char* name, std::function<void()> press) {
+    QWidget* button = Button(ctx, screen, status, label, std::move(press));
+    button->setObjectName(name);
+    button->layout()->setContentsMargins(40, 10, 40, 0);
+    col->addWidget(button);
+  };
+  add("Lihat Data", "edit", "lihatData", std::move(lihat));
+  add("Cetak Data", "", "cetakData", std::move(cetak));
+  return bar;
 }
 
 std::optional<reports::ReportTable> readReportTable(Context& ctx, QWidget* screen, const char* where,

@@ -35,9 +35,10 @@ QWidget* reportDropDown(Context& ctx, const QString& slot, const QString& option
 // The body of a date-range filter screen: reportScroll with the column's side margins, a gap of 20 and
 // the start and end date fields ("tanggalMulai", "tanggalBerakhir") on date slots "1" and "2".
 QScrollArea* dateFilterBody(Context& ctx, const QString& name, int side, QVBoxLayout** list);
-// Its foot: a gap of 20, "Lihat Data", a gap of 20, the paper drop-down, "Cetak Data", a gap of 50.
-void dateFilterFoot(Context& ctx, QWidget* screen, QVBoxLayout* list, std::function<void()> lihat,
-                    std::function<void()> cetak);
+// Its foot: the paper drop-down as the list's last filter, and the bar of "Lihat Data" and "Cetak Data"
+// that the screen puts under the scroll area, so the two buttons show however many filters there are.
+QWidget* dateFilterFoot(Context& ctx, QWidget* screen, QVBoxLayout* list, std::function<void()> lihat,
+                        std::function<void()> cetak);
 
 // The table of a filter screen's "Lihat Data" or "Cetak Data": refusal (when not empty) or a range of
 // date slots "1" and "2" that ends before it starts warns and reads nothing; else read runs under the

@@ -316,11 +316,7 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
     if (chipRow) {
       chipRow->addWidget(add_, 0, Qt::AlignVCenter);
     } else {
-      auto* foot = new QHBoxLayout;
-      foot->setContentsMargins(16, 6, 24, 12);
-      foot->addStretch(1);
-      foot->addWidget(add_);
-      col->addLayout(foot);
+      col->addLayout(addButtonRow(add_));
     }
   }
 

@@ -50,6 +50,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// A balance card of the main menu: twice as wide as high, the row of cards 170 high.
+constexpr int kBalanceCardWidth = 340;
+
 // A tile of the "Menu Utama" grid; blocked tiles show how many rows are missing.
 QWidget* menuTile(Context& ctx, const shell::MenuUtamaTile& tile, QWidget* context) {
   const Json entry = tile.entry;
@@ -133,15 +136,19 @@ OrderanOnline::OrderanOnline(Context& ctx, QWidget* parent) : QWidget(parent) {
   auto* col = static_cast<QVBoxLayout*>(card->layout());
   auto* bar = ColorBarrhideback(ctx, "Orderan Online");
   col->addWidget(bar);
-  col->addSpacing(150);
+  // The gaps give way on a low screen, so the page never asks for more height than a 600 px till has.
+  auto gap = [col](int height) {
+    col->addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred));
+  };
+  gap(150);
   col->addWidget(Imagesrc1("assets/images/logo.png", 200), 0, Qt::AlignHCenter);
-  col->addSpacing(50);
+  gap(50);
   auto* soon = new QLabel("Cooming Soon");
   soon->setObjectName("comingSoon");
   soon->setAlignment(Qt::AlignCenter);
   soon->setFont(sizedFont(25, true));
   col->addWidget(soon);
-  col->addSpacing(50);
+  gap(50);
   col->addStretch();
   outer->addWidget(card);
 }
@@ -197,14 +204,20 @@ void Menuutama::rebuild() {
   jenis->setFont(sizedFont(18, true));
   jenis->setStyleSheet("color: white;");
   h->addWidget(jenis);
-  // getdataList: the two balance cards.
+  // getdataList: the two balance cards, side by side in a row 170 high. Each keeps a fixed width: a card
+  // that shares the row's width (as on the dashboard) gets none beside the stretch and slides under the
+  // next one.
   auto* cards = new QHBoxLayout;
   cards->setSpacing(12);
-  cards->addWidget(setDataBar1(ctx_, "Saldo Pendapatan",
-                               QString::fromStdString(rupiah(
-                                   static_cast<double>(sales::parseInt64(ctx_.akun.saldo).value_or(0)))),
-                               1));
-  cards->addWidget(setDataBar1(ctx_, "Saldo Point", QString::fromStdString(ctx_.akun.point) + " Point", 4));
+  for (QWidget* card :
+       {setDataBar1(ctx_, "Saldo Pendapatan",
+                    QString::fromStdString(rupiah(static_cast<double>(sales::parseInt64(ctx_.akun.saldo).value_or(0)))),
+                    1),
+        setDataBar1(ctx_, "Saldo Point", QString::fromStdString(ctx_.akun.point) + " Point", 4)}) {
+    card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    card->setFixedSize(kBalanceCardWidth, kBalanceCardWidth / 2);
+    cards->addWidget(card);
+  }
   cards->addStretch();
   h->addLayout(cards);
   // menu_atas: the box of the "Menu Atas" row.

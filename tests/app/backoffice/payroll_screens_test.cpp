@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -26,6 +28,7 @@
 #include "support/backoffice_shop.h"
 #include "support/choice_pick.h"
 #include "support/form_page.h"
+#include "support/pane_window.h"
 
 namespace lumora::app {
 namespace {
@@ -278,6 +281,44 @@ TEST(PemasukanPengeluaranScreen, RefusesAnEmptyCostKeepsWhatWasEnteredAndSaves) 
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["total"], 750);
     EXPECT_EQ("PML-" + rows[0]["id_transaksi"].dump(), rows[0]["kode_transaksi"].get<std::string>());
+  }
+}
+
+// However many persons a payroll pays and wherever its lines are scrolled, the add button stands under
+// them: no line (its amount, its draft mark) lies beneath it, at either window size.
+TEST(SetGajiScreen, TheAddButtonCoversNoLine) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SCOPED_TRACE(size.width());
+    PayrollWindow w(size);
+    std::string ids = "41_!_42_!_43";
+    for (int id = 60; id < 70; ++id) {
+      lumora::testing::insertRow(w.ctx->db(), "t_retail_karyawan",
+                                 {{"id", id},
+                                  {"nama_karyawan", "Karyawan Gudang " + std::to_string(id)},
+                                  {"total_gaji", 118500000}});
+      ids += "_!_" + std::to_string(id);
+    }
+    SetGaji* view = w.yearView(gajiKaryawan());
+    ASSERT_TRUE(view);
+    w.click(view->rows()[2]);
+    Gaji* form = w.inTop<Gaji>();
+    ASSERT_TRUE(form);
+    w.ctx->formSlots.setSpinnertxt(16, ids);
+    ASSERT_TRUE(backoffice::AddGaji(*w.ctx, form->gaji()));
+    form->tabBar()->setCurrentIndex(1);
+    w.settle();
+    GajiAddKaryawan* lines = form->lines();
+    lines->setListdata();
+    w.settle();
+    ASSERT_EQ(lines->rows().size(), 13u);
+    w.grab(QString("payroll_lines_add_button_%1.png").arg(size.width()));
+    const QList<QWidget*> rows(lines->rows().begin(), lines->rows().end());
+    auto* bar = lines->findChild<QScrollArea*>("gajiLines")->verticalScrollBar();
+    for (int at : {bar->minimum(), bar->maximum() / 2, bar->maximum()}) {
+      bar->setValue(at);
+      w.settle();
+      EXPECT_TRUE(lumora::testing::coversNone(lines->addButton(), rows)) << "scrolled to " << at;
+    }
   }
 }
 

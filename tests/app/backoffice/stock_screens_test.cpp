@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +30,7 @@
 #include "support/backoffice_shop.h"
 #include "support/choice_pick.h"
 #include "support/form_page.h"
+#include "support/pane_window.h"
 #include "support/scripted_scanner.h"
 
 namespace lumora::app {
@@ -325,6 +328,46 @@ TEST(ProdukMasukAddScreen, AStockOutHasNoSupplierPaymentBonusOrPrice) {
   w.click(w.top()->findChild<QAbstractButton*>("hapusLine"));
   EXPECT_TRUE(page->entries().empty());
   EXPECT_TRUE(page->findChild<QLabel*>("linesEmpty"));
+}
+
+// However many lines a stock-in holds and wherever the list is scrolled, the add button stands under
+// them: no line's amount lies beneath it, at either window size.
+TEST(ProdukMasukAddScreen, TheAddButtonCoversNoLinesAmount) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SCOPED_TRACE(size.width());
+    BackofficeWindow w(size);
+    for (int64_t id = 5; id <= 14; ++id)
+      lumora::testing::insertRow(w.ctx->db(), "t_retail_produk",
+                                 lumora::testing::produkRow(id, "Minyak Goreng Kemasan " + std::to_string(id),
+                                                            118500000, 10));
+    ProdukMasukAdd* form = w.newForm(lumora::testing::pembelianProduk());
+    ASSERT_TRUE(form);
+    form->tabBar()->setCurrentIndex(1);
+    w.settle();
+    auto* page = qobject_cast<ProdukMasukAddProduk*>(form->page(1));
+    ASSERT_TRUE(page);
+    w.click(page->addButton());
+    auto* picker = w.top()->findChild<produk::PoProductListAdd*>();
+    ASSERT_TRUE(picker);
+    SpinnerCostumeDialog* list = picker->picker()->open();
+    ASSERT_TRUE(list);
+    for (int i = 0; i < list->shownCount(); ++i) list->toggleShown(i);
+    w.click(list->okButton());
+    w.click(w.top()->findChild<QAbstractButton*>("simpanPilihan"));
+    ASSERT_EQ(page->entries().size(), 14u);
+    w.grab(QString("backoffice_lines_add_button_%1.png").arg(size.width()));
+    QList<QLabel*> amounts;
+    for (QWidget* entry : page->entries())
+      for (const char* name : {"rowJumlah", "rowPotongan"})
+        if (auto* l = entry->findChild<QLabel*>(name)) amounts << l;
+    ASSERT_EQ(amounts.size(), 14);
+    auto* bar = page->findChild<QScrollArea*>("produkLines")->verticalScrollBar();
+    for (int at : {bar->minimum(), bar->maximum() / 2, bar->maximum()}) {
+      bar->setValue(at);
+      w.settle();
+      EXPECT_TRUE(lumora::testing::coversNone(page->addButton(), amounts)) << "scrolled to " << at;
+    }
+  }
 }
 
 // A new stock-in's lines tab in an active window, with a scanner whose keys come a millisecond apart.

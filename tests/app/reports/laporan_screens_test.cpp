@@ -147,12 +147,19 @@ TEST(ReportChooser, TheFilterDialogFitsASmallWindow) {
   QWidget* card = w.dialog();
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->width(), 341);
-  // Everything is reached by scrolling; nothing is cut sideways.
-  auto* cetak = card->findChild<QWidget*>("cetakData");
+  // The filters are reached by scrolling, nothing cut sideways; the buttons stand under them.
+  auto* ukuran = card->findChild<QWidget*>("ukuran");
   auto* scroll = card->findChild<QScrollArea*>("laporanKeuangan");
   ASSERT_NE(scroll, nullptr);
-  EXPECT_LE(cetak->mapTo(scroll->widget(), QPoint(cetak->width(), 0)).x(), scroll->viewport()->width());
-  scroll->ensureWidgetVisible(cetak);
+  ASSERT_TRUE(ukuran && scroll->widget()->isAncestorOf(ukuran));
+  EXPECT_LE(ukuran->mapTo(scroll->widget(), QPoint(ukuran->width(), 0)).x(), scroll->viewport()->width());
+  scroll->ensureWidgetVisible(ukuran);
+  for (const char* name : {"lihatData", "cetakData"}) {
+    auto* button = card->findChild<QWidget*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(scroll->isAncestorOf(button)) << name;
+    EXPECT_TRUE(card->rect().contains(QRect(button->mapTo(card, QPoint()), button->size()))) << name;
+  }
   EXPECT_TRUE(w.grab("report_filter_1024.png"));
 }
 

@@ -13,6 +13,7 @@
 #include "app/qris/qris_payment.h"
 #include "app/reports/laporan_kasir.h"
 #include "app/reports/laporan_periode.h"
+#include "app/reports/laporan_view.h"
 #include "app/reports/set_data_table.h"
 #include "app/sales/transaksi.h"
 #include "app/shell/dashboard.h"
@@ -23,6 +24,7 @@
 namespace lumora::app {
 namespace {
 
+using lumora::testing::coversNone;
 using lumora::testing::PaneWindow;
 using lumora::testing::ShellWindow;
 using lumora::testing::reachable;
@@ -227,27 +229,57 @@ TEST(ReadablePane, PemasukanListKeepsItsAmounts) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->tiles().size() >= 8; }, 3000));
     QTest::qWait(30);
     EXPECT_TRUE(w.grab("readable_pemasukan_" + sizeName(size) + ".png"));
-    QWidget* add = list->findChild<QWidget*>("tambahData");
-    ASSERT_NE(add, nullptr);
-    const QRect addAt(add->mapTo(w.root.get(), QPoint()), add->size());
+    QList<QLabel*> amounts;
     for (TransaksiTile* tile : list->tiles()) {
       auto* amount = tile->findChild<QLabel*>("tileKanan");
       ASSERT_NE(amount, nullptr);
       EXPECT_TRUE(amount->text().startsWith("Rp397.0")) << amount->text().toStdString();
-      if (!amount->isVisible()) continue;
-      // Where the amount shows in the list's view (rows scrolled out of it are not covered by anything).
-      auto* view = list->findChild<QScrollArea*>("transaksiList")->viewport();
-      const QRect viewAt(view->mapTo(w.root.get(), QPoint()), view->size());
-      const QRect at = QRect(amount->mapTo(w.root.get(), QPoint()), amount->size()) & viewAt;
-      if (!at.isEmpty()) EXPECT_FALSE(at.intersects(addAt)) << amount->text().toStdString();
-      EXPECT_TRUE(reachable(amount, w.pane())) << amount->text().toStdString();
+      amounts << amount;
+    }
+    EXPECT_TRUE(coversNone(list->findChild<QWidget*>("tambahData"), amounts));
+    for (QLabel* amount : amounts)
+      if (amount->isVisible()) EXPECT_TRUE(reachable(amount, w.pane())) << amount->text().toStdString();
+  }
+}
+
+// The filter dialog of a finance and of a product sub-report, opened from its chooser: at 1366x768
+// "Lihat Data" and "Cetak Data" show whole without scrolling, at 1024x600 whole or behind a scroll bar
+// the user sees; every filter of the dialog is reachable at both.
+TEST(ReadablePane, TheReportFormDialogShowsItsButtons) {
+  struct Case {
+    const char* menu;
+    const char* label;
+  };
+  for (QSize size : kSizes) {
+    for (const Case& c : {Case{"Laporan Keuangan", "Penjualan"}, Case{"Laporan Produk", "Produk Terlaris"}}) {
+      SCOPED_TRACE(sizeName(size).toStdString() + " " + c.label);
+      PaneWindow w("10002", size);
+      auto* chooser = qobject_cast<LaporanView*>(w.openMenu(c.menu));
+      ASSERT_NE(chooser, nullptr);
+      QWidget* tile = nullptr;
+      for (QWidget* t : chooser->tiles())
+        if (t->property("label").toString() == c.label) tile = t;
+      ShellWindow::tap(tile);
+      QTest::qWait(30);
+      QWidget* dialog = w.dialog();
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_TRUE(w.grab(QString("readable_report_dialog_%1_%2.png").arg(c.label).arg(sizeName(size)).replace(' ', '_')));
+      for (const char* name : {"lihatData", "cetakData"}) {
+        QWidget* button = buttonOf(dialog, name);
+        if (size.height() >= 768)
+          EXPECT_TRUE(showsWhole(button, dialog)) << name << " without scrolling";
+        else
+          EXPECT_TRUE(reachable(button, dialog)) << name;
+      }
+      for (const char* name : {"tanggalMulai", "tanggalBerakhir", "statusTransaksi", "jenisPembayaran",
+                               "berdasarkanUrutan", "urutBerdasarkan", "ukuran"})
+        if (auto* filter = dialog->findChild<QWidget*>(name)) EXPECT_TRUE(reachable(filter, dialog)) << name;
     }
   }
 }
 
-// The tabbed main menu (as its screen is built) with its four tabs, and a stock form from the hub's
-// "Produk Masuk": at both sizes the tab buttons, the centre button and the form's save stay whole.
-TEST(ReadablePane, TabbedMainMenuAndAStockForm) {
+// A stock form from the hub's "Produk Masuk": at both sizes the form shows whole.
+TEST(ReadablePane, AStockFormShowsWhole) {
   for (QSize size : kSizes) {
     SCOPED_TRACE(sizeName(size).toStdString());
     PaneWindow w("10002", size);
@@ -260,22 +292,44 @@ TEST(ReadablePane, TabbedMainMenuAndAStockForm) {
     QTest::qWait(30);
     EXPECT_TRUE(w.grab("readable_stock_form_" + sizeName(size) + ".png"));
     EXPECT_TRUE(showsWhole(form, w.root.get()));
-    popDialog(form);
+    EXPECT_EQ(w.root->size(), size);
+  }
+}
 
+// The tabbed main menu at both till sizes: the window keeps the screen's size (the menu asks for no
+// more), and on every tab the four tab buttons, the centre button and the way home lie whole on the
+// screen; the two balance cards stand side by side, each figure whole.
+TEST(ReadablePane, TheTabbedMainMenuFitsTheScreen) {
+  for (QSize size : kSizes) {
+    SCOPED_TRACE(sizeName(size).toStdString());
+    PaneWindow w("10002", size);
+    w.context().akun.saldo = "1185000000";
+    w.context().akun.point = "1250340";
     auto* menu = new HalamanUtama(w.context());
     w.root->navigator()->push(menu);
     QTest::qWait(50);
+    EXPECT_LE(menu->minimumSizeHint().height(), size.height());
+    EXPECT_LE(menu->minimumSizeHint().width(), size.width());
+    EXPECT_EQ(w.root->size(), size);
+
+    const auto cards = menu->findChildren<QWidget*>("balanceCard");
+    ASSERT_EQ(cards.size(), 2);
+    const QRect first(cards[0]->mapTo(w.root.get(), QPoint()), cards[0]->size());
+    const QRect second(cards[1]->mapTo(w.root.get(), QPoint()), cards[1]->size());
+    EXPECT_FALSE(first.intersects(second)) << "the balance cards overlap";
+    for (QLabel* v : menu->findChildren<QLabel*>("balanceValue")) EXPECT_TRUE(reachable(v, menu)) << v->text().toStdString();
+    for (QLabel* t : menu->findChildren<QLabel*>("balanceTitle")) EXPECT_TRUE(reachable(t, menu)) << t->text().toStdString();
+
     const char* tabs[] = {"tab_home", "tab_public", "tab_shopping_cart", "tab_person"};
     for (int i = 0; i < 4; ++i) {
-      auto* tab = menu->findChild<QWidget*>(tabs[i]);
-      ASSERT_NE(tab, nullptr) << tabs[i];
-      EXPECT_TRUE(showsWhole(tab, w.root.get())) << tabs[i];
-      ShellWindow::tap(tab);
+      ShellWindow::tap(menu->findChild<QWidget*>(tabs[i]));
       QTest::qWait(50);
       EXPECT_EQ(menu->currentIndex(), i);
+      EXPECT_EQ(w.root->size(), size);
       EXPECT_TRUE(w.grab(QString("readable_main_menu_tab%1_%2.png").arg(i).arg(sizeName(size))));
+      for (const char* name : {"tab_home", "tab_public", "tab_shopping_cart", "tab_person", "posButton", "halamanUtamaBack"})
+        EXPECT_TRUE(showsWhole(menu->findChild<QWidget*>(name), w.root.get())) << "tab " << i << ": " << name;
     }
-    EXPECT_TRUE(showsWhole(menu->findChild<QWidget*>("posButton"), w.root.get()));
   }
 }
 
