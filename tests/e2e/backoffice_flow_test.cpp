@@ -203,8 +203,14 @@ TEST(BackofficeFlow, AStockInFromHomeOnline) {
   form->tabBar()->setCurrentIndex(1);
   page = qobject_cast<ProdukMasukAddProduk*>(form->page(1));
   shop.edit(page, 0, {{18, "5"}});
+  shop.edit(page, 1, {{18, "2"}});
   shop.click(form->backButton());
   EXPECT_FALSE(shop.inTop<ProdukMasukAdd>());
+  // Left unsaved, the header's total is its lines' on both sides.
+  EXPECT_EQ(totalOf(shop.local("t_retail_transaksi_log", kode)), 4500 + 2 * shop.produk(b)["harga_modal"].get<int64_t>());
+  EXPECT_EQ(shop.local("t_retail_transaksi", kode)[0]["total"], totalOf(shop.local("t_retail_transaksi_log", kode)));
+  EXPECT_EQ(shop.remote("t_retail_transaksi", kode)[0]["total"], totalOf(shop.remote("t_retail_transaksi_log", kode)));
+  EXPECT_EQ(totalOf(shop.remote("t_retail_transaksi_log", kode)), totalOf(shop.local("t_retail_transaksi_log", kode)));
   EXPECT_EQ(shop.local("t_retail_transaksi", kode)[0]["status_transaksi"], "Tersimpan");
   for (const auto& r : shop.local("t_retail_transaksi_log", kode)) EXPECT_EQ(r["status_transaksi"], "Tersimpan");
   EXPECT_EQ(shop.produk(a)["total_masuk"], 6);
