@@ -151,6 +151,9 @@ TEST(BackofficeFlow, AStockInFromHomeOnline) {
   ASSERT_EQ(page->entries().size(), 2u);
   shop.pick(page, {a, b, c});
   ASSERT_EQ(page->entries().size(), 3u);
+  const Json hargaModal = shop.produk(a)["harga_modal"], hargaJual = shop.produk(a)["harga_jual"];
+  ASSERT_NE(hargaModal, 1000);
+  ASSERT_NE(hargaJual, 2500);
   // The first line: 3 x 1000, a bonus of 1 and a discount of 500.
   shop.edit(page, 0, {{18, "3"}, {19, "1000"}, {20, "2500"}, {21, "1"}, {22, "500"}});
   Json rows = Json::array();
@@ -158,8 +161,9 @@ TEST(BackofficeFlow, AStockInFromHomeOnline) {
     if (r["id_produk"] == a) rows.push_back(r);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0]["total"].get<int64_t>() + rows[1]["total"].get<int64_t>() + rows[2]["total"].get<int64_t>(), 2500);
-  EXPECT_EQ(shop.produk(a)["harga_modal"], 1000);
-  EXPECT_EQ(shop.produk(a)["harga_jual"], 2500);
+  // The typed prices wait for the save.
+  EXPECT_EQ(shop.produk(a)["harga_modal"], hargaModal);
+  EXPECT_EQ(shop.produk(a)["harga_jual"], hargaJual);
   QTest::keyClicks(page->header()->searchField(), shop.produk(a)["nama"].get<std::string>().c_str());
   shop.settle();
   EXPECT_EQ(page->totalLabel()->text(), "Total Pembelian Produk= Rp2.500");
@@ -174,6 +178,8 @@ TEST(BackofficeFlow, AStockInFromHomeOnline) {
   shop.yes();
   EXPECT_TRUE(shop.toasted("Data Berhasil Tersimpan"));
   EXPECT_FALSE(shop.inTop<ProdukMasukAdd>());
+  EXPECT_EQ(shop.produk(a)["harga_modal"], 1000);
+  EXPECT_EQ(shop.produk(a)["harga_jual"], 2500);
   // The server has the header and each line once; every local row carries its server id.
   ASSERT_EQ(shop.remote("t_retail_transaksi", kode).size(), 1u);
   EXPECT_EQ(shop.remote("t_retail_transaksi", kode)[0]["id_suplier"], suppliers[4]["id"]);
