@@ -151,6 +151,9 @@ TEST(BackofficeFlow, AStockInFromHomeOnline) {
   ASSERT_EQ(page->entries().size(), 2u);
   shop.pick(page, {a, b, c});
   ASSERT_EQ(page->entries().size(), 3u);
+  const Json hargaModal = shop.produk(a)["harga_modal"], hargaJual = shop.produk(a)["harga_jual"];
+  ASSERT_NE(hargaModal, 1000);
+  ASSERT_NE(hargaJual, 2500);
   // The first line: 3 x 1000, a bonus of 1 and a discount of 500.
   shop.edit(page, 0, {{18, "3"}, {19, "1000"}, {20, "2500"}, {21, "1"}, {22, "500"}});
   Json rows = Json::array();
@@ -158,8 +161,9 @@ TEST(BackofficeFlow, AStockInFromHomeOnline) {
     if (r["id_produk"] == a) rows.push_back(r);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0]["total"].get<int64_t>() + rows[1]["total"].get<int64_t>() + rows[2]["total"].get<int64_t>(), 2500);
-  EXPECT_EQ(shop.produk(a)["harga_modal"], 1000);
-  EXPECT_EQ(shop.produk(a)["harga_jual"], 2500);
+  // The typed prices wait for the save.
+  EXPECT_EQ(shop.produk(a)["harga_modal"], hargaModal);
+  EXPECT_EQ(shop.produk(a)["harga_jual"], hargaJual);
   QTest::keyClicks(page->header()->searchField(), shop.produk(a)["nama"].get<std::string>().c_str());
   shop.settle();
   EXPECT_EQ(page->totalLabel()->text(), "Total Pembelian Produk= Rp2.500");
@@ -174,6 +178,8 @@ TEST(BackofficeFlow, AStockInFromHomeOnline) {
   shop.yes();
   EXPECT_TRUE(shop.toasted("Data Berhasil Tersimpan"));
   EXPECT_FALSE(shop.inTop<ProdukMasukAdd>());
+  EXPECT_EQ(shop.produk(a)["harga_modal"], 1000);
+  EXPECT_EQ(shop.produk(a)["harga_jual"], 2500);
   // The server has the header and each line once; every local row carries its server id.
   ASSERT_EQ(shop.remote("t_retail_transaksi", kode).size(), 1u);
   EXPECT_EQ(shop.remote("t_retail_transaksi", kode)[0]["id_suplier"], suppliers[4]["id"]);
@@ -203,8 +209,14 @@ TEST(BackofficeFlow, AStockInFromHomeOnline) {
   form->tabBar()->setCurrentIndex(1);
   page = qobject_cast<ProdukMasukAddProduk*>(form->page(1));
   shop.edit(page, 0, {{18, "5"}});
+  shop.edit(page, 1, {{18, "2"}});
   shop.click(form->backButton());
   EXPECT_FALSE(shop.inTop<ProdukMasukAdd>());
+  // Left unsaved, the header's total is its lines' on both sides.
+  EXPECT_EQ(totalOf(shop.local("t_retail_transaksi_log", kode)), 4500 + 2 * shop.produk(b)["harga_modal"].get<int64_t>());
+  EXPECT_EQ(shop.local("t_retail_transaksi", kode)[0]["total"], totalOf(shop.local("t_retail_transaksi_log", kode)));
+  EXPECT_EQ(shop.remote("t_retail_transaksi", kode)[0]["total"], totalOf(shop.remote("t_retail_transaksi_log", kode)));
+  EXPECT_EQ(totalOf(shop.remote("t_retail_transaksi_log", kode)), totalOf(shop.local("t_retail_transaksi_log", kode)));
   EXPECT_EQ(shop.local("t_retail_transaksi", kode)[0]["status_transaksi"], "Tersimpan");
   for (const auto& r : shop.local("t_retail_transaksi_log", kode)) EXPECT_EQ(r["status_transaksi"], "Tersimpan");
   EXPECT_EQ(shop.produk(a)["total_masuk"], 6);

@@ -31,6 +31,13 @@
 
 namespace lumora::app {
 
+// The sum of the rows' total: what their transaction's header holds.
+inline int64_t totalOf(const nlohmann::ordered_json& rows) {
+  int64_t total = 0;
+  for (const auto& r : rows) total += r["total"].get<int64_t>();
+  return total;
+}
+
 struct DemoShop {
   std::unique_ptr<devserver::DevServer> server;
   lumora::testing::TempDir dir;

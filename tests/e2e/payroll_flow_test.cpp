@@ -186,7 +186,23 @@ TEST(PayrollFlow, AMonthsSalaryFromHomeSavedEditedAndDeleted) {
   bool updated = false;
   for (const auto& r : shop.remote("t_retail_transaksi_log", kode)) updated = updated || r["total"] == 2300000;
   EXPECT_TRUE(updated);
+  // One more person, and the form left by its back arrow: the header's total is its lines' on both
+  // sides, and the year view shows it.
+  shop.pick(form->lines(), {ids[2]});
+  ASSERT_EQ(form->lines()->rows().size(), 3u);
+  shop.click(form->backButton());
+  EXPECT_FALSE(shop.inTop<Gaji>());
+  const int64_t edited = 2300000 + 2750000 + karyawan[2]["total_gaji"].get<int64_t>();
+  EXPECT_EQ(totalOf(shop.local("t_retail_transaksi_log", kode)), edited);
+  EXPECT_EQ(shop.local("t_retail_transaksi", kode)[0]["total"], edited);
+  EXPECT_EQ(totalOf(shop.remote("t_retail_transaksi_log", kode)), edited);
+  EXPECT_EQ(shop.remote("t_retail_transaksi", kode)[0]["total"], edited);
+  EXPECT_EQ(view->view().rows[2].amount, edited);
+  EXPECT_EQ(view->view().total, totalBefore + edited);
   // Deleted: gone here and there.
+  shop.click(view->rows().at(2));
+  form = shop.inTop<Gaji>();
+  ASSERT_TRUE(form);
   shop.click(form->deleteButton());
   shop.yes();
   EXPECT_TRUE(shop.local("t_retail_transaksi", kode).empty());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <map>
 
 #include "account/akun.h"
 #include "app/backoffice/kredit_pembayaran.h"
@@ -25,11 +26,13 @@
 #include "app/shell/menu_dark_tile.h"
 #include "app/shell/page_content.h"
 #include "app/shell/page_menu.h"
+#include "backoffice/stock_lines.h"
 #include "common/dates.h"
 #include "common/money.h"
 #include "db/db_helper.h"
 #include "e2e/demo_shop.h"
 #include "support/choice_pick.h"
+#include "sync/sync_download.h"
 
 namespace lumora::app {
 namespace {
@@ -97,6 +100,26 @@ struct SalesDemo : DemoShop {
     click(form->saveButton());
     click(inTop<QPushButton>("alertYes"));
   }
+  // A transaction's lines on one side, each by its server id: what the line is.
+  static std::map<int64_t, std::string> shape(const Json& rows) {
+    std::map<int64_t, std::string> out;
+    for (const auto& r : rows)
+      out[r["id"].get<int64_t>()] = r["id_transaksi"].dump() + " " + r["nama_transaksi"].get<std::string>() + " " +
+                                    r["jumlah"].dump() + " x " + r["harga"].dump() + " = " + r["total"].dump() + " " +
+                                    r["status_transaksi"].get<std::string>();
+    return out;
+  }
+  std::map<int64_t, std::string> till(const std::string& kode) { return shape(local("_transaksi_log", "kode_transaksi = ?", {kode})); }
+  std::map<int64_t, std::string> onServer(const std::string& kode) { return shape(remote("_transaksi_log", kode)); }
+  // The return page's line at index marked with the editor's choice (0 "Tersimpan", 1 "Return") and saved.
+  void mark(ProdukMasukAddReturn* page, size_t index, int choice) {
+    click(page->entries().at(index));
+    ChoiceList* choices = inTop<Spinner>("statusReturn")->open();
+    ASSERT_TRUE(choices);
+    emit choices->chosen(choice);
+    settle();
+    click(inTop<QAbstractButton>("simpanReturn"));
+  }
   void status(ProdukMasukAdd* form, const char* chosen) {
     form->tabBar()->setCurrentIndex(0);
     settle();
@@ -126,15 +149,7 @@ TEST(SaleReturnFlow, RetailLinesReturnedOneByOneThenTheWholeSale) {
   const Json main = shop.local("_transaksi_log", "kode_transaksi = ?", {kode}).at(0);
   const Json before = shop.produk(main["id_produk"]);
   const int64_t net = 2 * main["harga"].get<int64_t>() - 2000;
-  auto mark = [&](int choice) {
-    shop.click(page->entries()[0]);
-    ChoiceList* choices = shop.inTop<Spinner>("statusReturn")->open();
-    ASSERT_TRUE(choices);
-    emit choices->chosen(choice);
-    shop.settle();
-    shop.click(shop.inTop<QAbstractButton>("simpanReturn"));
-  };
-  mark(1);
+  shop.mark(page, 0, 1);
   const Json rows = shop.local("_transaksi_log", "id_transaksi = ?", {main["id_transaksi"].get<int64_t>()});
   ASSERT_EQ(rows.size(), 3u);
   for (const auto& r : rows) EXPECT_EQ(r["status_transaksi"], "Return");
@@ -144,7 +159,7 @@ TEST(SaleReturnFlow, RetailLinesReturnedOneByOneThenTheWholeSale) {
   int returned = 0;
   for (const auto& r : shop.remote("_transaksi_log", kode)) returned += r["status_transaksi"] == "Return";
   EXPECT_EQ(returned, 3) << "the server has the update";
-  mark(0);
+  shop.mark(page, 0, 0);
   after = shop.produk(main["id_produk"]);
   EXPECT_EQ(after["total_keluar"], before["total_keluar"]);
   EXPECT_EQ(after["total_harga_keluar"], before["total_harga_keluar"]);
@@ -156,6 +171,68 @@ TEST(SaleReturnFlow, RetailLinesReturnedOneByOneThenTheWholeSale) {
   for (const auto& r : shop.local("_transaksi_log", "kode_transaksi = ?", {kode})) EXPECT_EQ(r["status_transaksi"], "Return");
   for (const auto& r : shop.remote("_transaksi_log", kode)) EXPECT_EQ(r["status_transaksi"], "Return");
   EXPECT_EQ(shop.remote("_transaksi", kode).at(0)["status_transaksi"], "Return");
+}
+
+// A line with a bonus and a discount returned and restored: each of its rows stays itself on the server,
+// and a "Sync Data" brings back what the till has.
+TEST(SaleReturnFlow, AReturnedLineIsTheSameRowsOnTheTillAndTheServer) {
+  SalesDemo shop("retail");
+  ProdukMasukAdd* form = shop.openSale(shop.list("Return Penjualan"), "Penjualan Toko");
+  ASSERT_TRUE(form);
+  const std::string kode = shop.header("Penjualan Toko")["kode_transaksi"];
+  form->tabBar()->setCurrentIndex(1);
+  auto* page = qobject_cast<ProdukMasukAddReturn*>(form->page(1));
+  ASSERT_TRUE(page);
+  shop.settle();
+  const auto stored = shop.till(kode);
+  ASSERT_EQ(shop.onServer(kode), stored);
+  const std::string pemasukan = backoffice::getdataList(*shop.ctx).pemasukan;
+  shop.mark(page, 0, 1);
+  const auto returned = shop.till(kode);
+  int rows = 0;
+  for (const auto& [id, line] : returned) rows += line.size() > 7 && line.substr(line.size() - 7) == " Return";
+  EXPECT_EQ(rows, 3) << "the main, bonus and discount rows";
+  EXPECT_EQ(shop.onServer(kode), returned);
+  shop.mark(page, 0, 0);
+  EXPECT_EQ(shop.till(kode), stored);
+  EXPECT_EQ(shop.onServer(kode), stored);
+  shop.click(form->backButton());
+  sync::simpandatasinkornisasi(*shop.ctx);  // "Sync Data"
+  shop.settle();
+  EXPECT_EQ(shop.till(kode), stored);
+  EXPECT_EQ(shop.onServer(kode), stored);
+  EXPECT_EQ(backoffice::getdataList(*shop.ctx).pemasukan, pemasukan);
+}
+
+// A credit sale's month 11 was paid in the very second another credit sale was made: the payment and
+// that sale's first line share an id. Deleting the payment leaves the other sale as it was.
+TEST(SaleReturnFlow, AnInstalmentDeletedLeavesTheSaleThatSharesItsId) {
+  SalesDemo shop("retail");
+  Transaksi* list = shop.list("Kredit Penjualan");
+  ASSERT_TRUE(list);
+  const std::string kode = shop.header("Kredit 12 Bulan")["kode_transaksi"];
+  const std::string other = shop.header("Kredit Sekali Bayar")["kode_transaksi"];
+  const Json payment = shop.local("_transaksi_log", "kode_transaksi = ? and nama_transaksi like 'Pembayaran Bulan Ke 11 %'",
+                                  {kode}).at(0);
+  const auto sharing = shop.local("_transaksi_log", "kode_transaksi = ? and id_transaksi = ?",
+                                  {other, payment["id_transaksi"].get<int64_t>()});
+  ASSERT_EQ(sharing.size(), 1u) << "the demo's payment shares its id with the other sale's line";
+  const auto otherBefore = shop.till(other);
+  ASSERT_EQ(shop.onServer(other), otherBefore);
+  ProdukMasukAdd* form = shop.openSale(list, "Kredit 12 Bulan");
+  ASSERT_TRUE(form);
+  form->tabBar()->setCurrentIndex(2);
+  auto* schedule = qobject_cast<SetKreditPembayaran*>(form->page(2));
+  ASSERT_TRUE(schedule);
+  shop.settle();
+  shop.click(schedule->rows().at(10));
+  shop.click(shop.inTop<QAbstractButton>("hapusPembayaran"));
+  shop.click(shop.inTop<QPushButton>("alertYes"));
+  EXPECT_EQ(schedule->rows().at(10)->findChild<QLabel*>("rowSubtitle")->text(), "Belum Di Bayar");
+  EXPECT_TRUE(shop.local("_transaksi_log", "id = ?", {payment["id"].get<int64_t>()}).empty());
+  EXPECT_EQ(shop.till(kode), shop.onServer(kode)) << "the payment is gone on both sides";
+  EXPECT_EQ(shop.till(other), otherBefore);
+  EXPECT_EQ(shop.onServer(other), otherBefore);
 }
 
 TEST(SaleReturnFlow, RestoKlinikAndRentalSalesOnTheReturnPage) {
@@ -380,6 +457,25 @@ TEST(SaleReturnFlow, RestoMaterialPurchase) {
   EXPECT_EQ(shop.remote("_transaksi", kode).size(), 1u);
   EXPECT_EQ(shop.remote("_transaksi_log", kode).size(), 3u);
   for (const auto& r : shop.remote("_transaksi_log", kode)) EXPECT_EQ(r["id_jenis_transaksi"], 13);
+
+  // Reopened, edited line by line and left by the back arrow: its header's total is its lines' on both sides.
+  list = shop.list("Pembelian Bahan");
+  form = shop.openSale(list, "Belanja Dapur");
+  ASSERT_TRUE(form);
+  form->tabBar()->setCurrentIndex(1);
+  page = qobject_cast<ProdukMasukAddProduk*>(form->page(1));
+  ASSERT_TRUE(page);
+  shop.settle();
+  edit(0, {{18, "4"}, {21, "2"}});
+  edit(1, {{19, "1000"}, {22, "500"}});
+  shop.click(form->backButton());
+  EXPECT_FALSE(shop.inTop<ProdukMasukAdd>());
+  const int64_t lines = totalOf(shop.local("_transaksi_log", "kode_transaksi = ?", {kode}));
+  EXPECT_EQ(lines, 4 * 5000 - 1000 + 1000 - 500);
+  EXPECT_EQ(shop.local("_transaksi", "kode_transaksi = ?", {kode}).at(0)["total"], lines);
+  EXPECT_EQ(shop.remote("_transaksi", kode).at(0)["total"], lines);
+  EXPECT_EQ(totalOf(shop.remote("_transaksi_log", kode)), lines);
+  EXPECT_EQ(shop.onServer(kode), shop.till(kode));
 }
 
 }  // namespace

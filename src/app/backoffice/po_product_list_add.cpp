@@ -122,7 +122,7 @@ PoEditProduct::PoEditProduct(Context& ctx, const nlohmann::ordered_json& main, c
   // A material has no selling price.
   if (add != backoffice::kAddBahanMasuk) shown.push_back({20, "Harga Jual", "number", 10});
   if (!keluar) {
-    shown.push_back({21, "Bonus", "number", 10});
+    shown.push_back({21, "Bonus", "number", 6});
     shown.push_back({22, "Potongan Harga", "number", 10});
   }
   for (size_t i = 0; i < shown.size(); ++i) {

@@ -204,7 +204,7 @@ QWidget* ProdukMasukAddProduk::editProduct(const Json& main) {
     if (!self) return;
     auto& ctx = self->ctx_;
     std::optional<std::string> refusal;
-    guarded(ctx, "cekEditProduk", [&] { refusal = backoffice::cekEditProduk(ctx); });
+    guarded(ctx, "cekEditProduk", [&] { refusal = backoffice::cekEditProduk(ctx, self->form_); });
     if (refusal) {
       ctx.ui().toast(*refusal);
       return;

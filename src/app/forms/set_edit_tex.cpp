@@ -23,11 +23,13 @@ const QColor kHintColor = QColor::fromRgba(0x8A000000);
 const QColor kOutlineColor = QColor::fromRgba(0x73000000);
 
 // Keeps only the digits of what is typed or pasted ("10.000" typed as thousands is 10000). A field
-// that holds a stored fraction ("3500.5") keeps its one decimal point, so it is edited as that number.
+// that holds a stored fraction ("3500.5") keeps its one decimal point, and one that holds a stored
+// negative amount ("-5000") its leading minus, so each is edited as the number it is.
 class DigitsOnly : public QValidator {
  public:
   using QValidator::QValidator;
   void allowPoint(bool allow) { point_ = allow; }
+  void allowMinus(bool allow) { minus_ = allow; }
   State validate(QString& input, int& pos) const override {
     QString kept;
     int newPos = pos;
@@ -35,7 +37,8 @@ class DigitsOnly : public QValidator {
     for (int i = 0; i < input.size(); ++i) {
       const bool digit = input[i].isDigit() && input[i].unicode() < 128;
       const bool point = point_ && !pointKept && input[i] == QLatin1Char('.');
-      if (digit || point) {
+      const bool minus = minus_ && i == 0 && input[i] == QLatin1Char('-');
+      if (digit || point || minus) {
         kept += input[i];
         pointKept = pointKept || point;
       } else if (i < pos) {
@@ -49,6 +52,7 @@ class DigitsOnly : public QValidator {
 
  private:
   bool point_ = false;
+  bool minus_ = false;
 };
 
 // An amount field's filter: a whole number of at most a number of digits, or nothing changes.
@@ -79,6 +83,13 @@ bool hasFraction(const QString& text) {
   bool ok = false;
   const double v = text.toDouble(&ok);
   return ok && text.contains(QLatin1Char('.')) && v != std::floor(v);
+}
+
+// A stored negative number, such as a discount line's "-5000".
+bool isNegative(const QString& text) {
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  return ok && v < 0;
 }
 
 // The rounded white frame around the typed text.
@@ -205,7 +216,9 @@ SetEditTex::SetEditTex(Context& ctx, std::shared_ptr<forms::TextSlot> controller
     if (type_ == "number" || type_ == "tlp") {
       auto* digits = new DigitsOnly(line_);
       // Before the text goes in: setText runs the filter too. A telephone number is digits only.
-      digits->allowPoint(type_ == "number" && hasFraction(QString::fromStdString(controller_->text())));
+      const QString stored = QString::fromStdString(controller_->text());
+      digits->allowPoint(type_ == "number" && hasFraction(stored));
+      digits->allowMinus(type_ == "number" && isNegative(stored));
       digits_ = digits;
       line_->setValidator(digits_);
     }
@@ -296,6 +309,8 @@ void SetEditTex::slotChanged() {
     } else {
       if (digits_ && !amountDigits_ && type_ == "number" && hasFraction(now))
         static_cast<DigitsOnly*>(digits_)->allowPoint(true);
+      if (digits_ && !amountDigits_ && type_ == "number" && isNegative(now))
+        static_cast<DigitsOnly*>(digits_)->allowMinus(true);
       line_->setText(now);
     }
     syncing_ = false;

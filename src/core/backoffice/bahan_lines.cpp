@@ -47,16 +47,15 @@ LinePage setListdataBahan(Context& ctx, const StockForm& form, const std::string
   return page;
 }
 
-LineGroup bahanLineNow(Context& ctx, const StockForm& form, const Json& main) {
+LineGroup bahanLineNow(Context& ctx, const StockForm& form, const Json& row) {
   const std::string log = sales::shopTable(form.word, "_transaksi_log");
-  const std::string nama = asText(field(main, "nama_transaksi"));
   auto rows = ctx.db().query("select * from " + log + " where id_transaksi = ? and kode_transaksi = ? order by " +
                                  sales::localKey(log),
-                             {toSqlValue(field(main, "id_transaksi")), kodeOf(ctx)});
-  for (auto& g : lineGroups(rows))
-    if (asText(field(g.main, "nama_transaksi")) == nama) return g;
+                             {toSqlValue(field(row, "id_transaksi")), kodeOf(ctx)});
+  // A bonus or discount row a search showed alone opens its line's main row.
+  if (auto g = lineOf(rows, row)) return *std::move(g);
   LineGroup alone;
-  alone.main = main;
+  alone.main = row;
   return alone;
 }
 

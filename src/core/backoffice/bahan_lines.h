@@ -22,8 +22,9 @@ namespace lumora::backoffice {
 // no picture.
 LinePage setListdataBahan(Context& ctx, const StockForm& form, const std::string& search);
 
-// The line of main as it is stored now (main, bonus and discount rows); main alone when it is gone.
-LineGroup bahanLineNow(Context& ctx, const StockForm& form, const nlohmann::ordered_json& main);
+// The line a row of the list belongs to, as it is stored now (main, bonus and discount rows), so a bonus
+// or discount row shown alone by a search opens its line's main row; the row alone when it is gone.
+LineGroup bahanLineNow(Context& ctx, const StockForm& form, const nlohmann::ordered_json& row);
 
 // The picker's choices: one per distinct record of the kind's table, "id-!-satuan-!-price-!-name-!-" (the
 // "fild_total" and "fild_nama_transaksi" values, every "-" of the name a blank). Throws KindConfigError.

@@ -1,6 +1,7 @@
 #include "backoffice/kredit.h"
 
 #include "backoffice/kind_config.h"
+#include "backoffice/produk_controller.h"
 #include "common/context.h"
 #include "common/dates.h"
 #include "db/db_helper.h"
@@ -26,6 +27,17 @@ db::SqlValue numberOrText(const std::string& text) {
   return text;
 }
 
+// The payment rows of a sale's lines whose id_transaksi is id.
+Json paymentRows(const Json& lines, const std::string& id) {
+  Json out = Json::array();
+  for (const auto& r : lines) {
+    const std::string status = asText(field(r, "status_transaksi"));
+    if (asText(field(r, "id_transaksi")) == id && (status == sales::kTerbayar || status == sales::kLunasTenor))
+      out.push_back(r);
+  }
+  return out;
+}
+
 std::string logOf(const StockForm& form) { return sales::shopTable(form.word, "_transaksi_log"); }
 std::string headerOf(const StockForm& form) { return sales::shopTable(form.word, "_transaksi"); }
 
@@ -46,9 +58,7 @@ int64_t count(Context& ctx, const StockForm& form, const char* status) {
 void writeHeader(Context& ctx, const StockForm& form) {
   auto& slots = ctx.formSlots;
   const std::string kode = kodeOf(ctx);
-  const db::SqlValue total = sales::toSqlValue(
-      ctx.db().query("select ifnull(sum(total), 0) n from " + logOf(form) + " where kode_transaksi = ? and " + kSaleRows,
-                     {kode})[0]["n"]);
+  const db::SqlValue total = nilaiTransaksi(ctx, form.word, kode);
   db::updateSqlite(ctx.db(), headerOf(form),
                    "id_suplier = ?, nama_transaksi = ?, total = ?, jenis_pembayaran = ?, status_transaksi = ?, tgl = ?",
                    "kode_transaksi = ?",
@@ -176,43 +186,39 @@ std::optional<std::string> EditPembayaranKredit(Context& ctx, const StockForm& f
   const std::string payment = slots.getSpinnertxt(4);
   const std::string tgl = slots.getDateku(19);
   sales::saveThenQueue(ctx, [&] {
-    db::SqlValue id;
-    std::string operation;
     if (idTransaksi.empty()) {
-      id = sales::newIdTransaksi(ctx, false, "1" + config.idJenis);
-      operation = "insert";
+      const db::SqlValue id = sales::newIdTransaksi(ctx, false, "1" + config.idJenis);
       db::insertSqlite(ctx.db(), log,
                        "id_toko, id_transaksi, nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, "
                        "jenis_pembayaran, tgl, kode_transaksi, status_transaksi",
                        db::placeholders(12),
                        {sales::idTokoValue(ctx), id, nama, numberOrText(config.idJenis), int64_t{1}, *amount, *amount,
                         config.status, payment, tgl, kode, std::string(sales::kTerbayar)});
-    } else {
-      id = numberOrText(idTransaksi);
-      operation = "update";
-      db::updateSqlite(ctx.db(), log,
-                       "nama_transaksi = ?, harga = ?, total = ?, status_transaksi = ?, jenis_pembayaran = ?, tgl = ?",
-                       "id_transaksi = ?", {nama, *amount, *amount, std::string(sales::kTerbayar), payment, tgl, id});
+      return std::vector<std::string>{sales::changeRecord(
+          log, "insert", sales::getdatajson(ctx, log, sales::lineItemRows(kode, id), "insert", sales::kKeyTransaksiLog))};
     }
-    sales::Condition c;
-    c.eq("id_transaksi", id);
-    return std::vector<std::string>{sales::changeRecord(
-        log, operation, sales::getdatajson(ctx, log, c, operation, sales::kKeyTransaksiLog))};
+    // The payment of this sale, named as the server holds it: its name changes here.
+    const Json before = sales::transactionLines(ctx, log, kode);
+    const Json paid = paymentRows(before, idTransaksi);
+    db::updateSqlite(ctx.db(), log,
+                     "nama_transaksi = ?, harga = ?, total = ?, status_transaksi = ?, jenis_pembayaran = ?, tgl = ?",
+                     std::string("kode_transaksi = ? and id_transaksi = ? and ") + kPaymentRows,
+                     {nama, *amount, *amount, std::string(sales::kTerbayar), payment, tgl, kode, numberOrText(idTransaksi)});
+    return sales::lineRecords(ctx, log, "update", paid, before);
   });
   return std::nullopt;
 }
 
 void HapusPembayaranKredit(Context& ctx, const StockForm& form, const std::string& idTransaksi) {
   const std::string log = logOf(form);
-  const db::SqlValue id = numberOrText(idTransaksi);
+  const std::string kode = kodeOf(ctx);
   sales::saveThenQueue(ctx, [&] {
     std::vector<std::string> records;
-    sales::Condition c;
-    c.eq("id_transaksi", id);
-    // Built from the row as stored, so before it goes.
-    if (form.stored())
-      records.push_back(sales::changeRecord(log, "delete", sales::getdatajson(ctx, log, c, "delete", sales::kKeyTransaksiLog)));
-    ctx.db().run("DELETE FROM " + log + " where id_transaksi = ?", {id});
+    const Json before = sales::transactionLines(ctx, log, kode);
+    // Built from the row as stored, so before it goes; another sale's rows of the same id stay.
+    if (form.stored()) records = sales::lineRecords(ctx, log, "delete", paymentRows(before, idTransaksi), before);
+    ctx.db().run("DELETE FROM " + log + " where kode_transaksi = ? and id_transaksi = ? and " + kPaymentRows,
+                 {kode, numberOrText(idTransaksi)});
     return records;
   });
 }

@@ -40,9 +40,16 @@ std::optional<int64_t> digits(const std::string& text, size_t maxDigits) {
   return sales::parseInt64(text);
 }
 
+// The editor's caps: a quantity of 6 digits, a price of 10, a line's total of 15.
+constexpr size_t kJumlahDigits = 6;
+constexpr size_t kHargaDigits = 10;
+constexpr int64_t kTotalMaksimal = 999'999'999'999'999;
+constexpr char kTotalTerlaluBesar[] = "Total Harga Tidak Boleh Lebih Dari 15 Digit";
+constexpr char kBonusTerlaluBesar[] = "Bonus Tidak Boleh Lebih Dari 999.999";
+
 // A bonus or discount field: none when empty, "0" or not a number.
 std::optional<int64_t> optionalAmount(const std::string& text) {
-  auto v = digits(text, 10);
+  auto v = digits(text, kHargaDigits);
   if (!v || *v == 0) return std::nullopt;
   return v;
 }
@@ -88,22 +95,32 @@ void insertLine(Context& ctx, const StockForm& form, const KindConfig& config, c
                     config.status, stamp.payment, stamp.tgl, kodeOf(ctx), stamp.status});
 }
 
-// The change record of the rows a condition selects, built now: after an insert or update, before a
-// delete. Only a stored transaction's changes are queued.
-void record(Context& ctx, const StockForm& form, std::vector<std::string>& records, const std::string& operation,
-            const sales::Condition& c) {
+// The insert record of the rows a condition selects, built after they were written. Only a stored
+// transaction's changes are queued.
+void recordNew(Context& ctx, const StockForm& form, std::vector<std::string>& records, const sales::Condition& c) {
   if (!form.stored()) return;
   const std::string log = logTable(form.word);
-  records.push_back(
-      sales::changeRecord(log, operation, sales::getdatajson(ctx, log, c, operation, sales::kKeyTransaksiLog)));
+  records.push_back(sales::changeRecord(log, kInsert, sales::getdatajson(ctx, log, c, kInsert, sales::kKeyTransaksiLog)));
 }
 
-// The rows of one line: the id_transaksi and name of its main row.
-sales::Condition rowsNamed(const db::SqlValue& idTransaksi, const std::string& nama) {
-  sales::Condition c;
-  c.eq("id_transaksi", idTransaksi).eq("nama_transaksi", nama);
+// The update or delete records of rows, each named among before (the transaction's lines as they were
+// before the write): an update's built after it, a delete's before the rows go.
+void recordRows(Context& ctx, const StockForm& form, std::vector<std::string>& records, const std::string& operation,
+                const Json& rows, const Json& before) {
+  if (!form.stored()) return;
+  for (auto& r : sales::lineRecords(ctx, logTable(form.word), operation, rows, before)) records.push_back(std::move(r));
+}
+
+// A row of the open transaction just written under a new id: its id and, where the line has other
+// rows, its name.
+sales::Condition newRow(Context& ctx, const db::SqlValue& idTransaksi, const std::string& nama = "") {
+  sales::Condition c = sales::lineItemRows(kodeOf(ctx), idTransaksi);
+  if (!nama.empty()) c.eq("nama_transaksi", nama);
   return c;
 }
+
+// The open transaction's lines as they are now.
+Json linesNow(Context& ctx, const StockForm& form) { return sales::transactionLines(ctx, logTable(form.word), kodeOf(ctx)); }
 
 }  // namespace
 
@@ -145,7 +162,7 @@ Json groupRows(Context& ctx, const StockForm& form, const db::SqlValue& idTransa
 
 // Brings the bonus and discount rows of the line in step with slots 21 and 22.
 void setAddBonusdanPotongan(Context& ctx, const StockForm& form, const KindConfig& config, const Stamp& stamp,
-                            const LineGroup& line, std::vector<std::string>& records) {
+                            const LineGroup& line, const Json& before, std::vector<std::string>& records) {
   auto& db = ctx.db();
   const std::string log = logTable(form.word);
   const db::SqlValue idTransaksi = idValue(field(line.main, "id_transaksi"));
@@ -159,55 +176,54 @@ void setAddBonusdanPotongan(Context& ctx, const StockForm& form, const KindConfi
   if (!line.bonus) {
     if (bonus) {
       insertLine(ctx, form, config, stamp, idTransaksi, idProduk, bonusName, *bonus, int64_t{0}, int64_t{0});
-      record(ctx, form, records, kInsert, rowsNamed(idTransaksi, bonusName));
+      recordNew(ctx, form, records, newRow(ctx, idTransaksi, bonusName));
     }
   } else if (!bonus) {
-    record(ctx, form, records, "delete", rowsNamed(idTransaksi, bonusName));
+    recordRows(ctx, form, records, "delete", Json::array({*line.bonus}), before);
     db.run("DELETE FROM " + log + " where " + key + " = ?", {toSqlValue((*line.bonus)[key])});
   } else {
     db.run("UPDATE " + log + " SET jumlah = ?, status_transaksi = ? where " + key + " = ?",
            {*bonus, stamp.status, toSqlValue((*line.bonus)[key])});
-    record(ctx, form, records, kUpdate, rowsNamed(idTransaksi, bonusName));
+    recordRows(ctx, form, records, kUpdate, Json::array({*line.bonus}), before);
   }
 
-  // The discount row is the line's only row below 0.
-  sales::Condition discountRows;
-  discountRows.eq("id_transaksi", idTransaksi).lt("total", int64_t{0});
+  const std::string potonganName = kPotongan + nama;
   const auto potongan = optionalAmount(ctx.formSlots.EditTextku(22));
   if (!line.potongan) {
     if (potongan) {
-      insertLine(ctx, form, config, stamp, idTransaksi, idProduk, kPotongan + nama, int64_t{1}, -*potongan, -*potongan);
-      record(ctx, form, records, kInsert, discountRows);
+      insertLine(ctx, form, config, stamp, idTransaksi, idProduk, potonganName, int64_t{1}, -*potongan, -*potongan);
+      recordNew(ctx, form, records, newRow(ctx, idTransaksi, potonganName));
     }
   } else if (potongan) {
     db.run("UPDATE " + log + " SET harga = ?, total = ?, status_transaksi = ? where " + key + " = ?",
            {-*potongan, -*potongan, stamp.status, toSqlValue((*line.potongan)[key])});
-    record(ctx, form, records, kUpdate, discountRows);
+    recordRows(ctx, form, records, kUpdate, Json::array({*line.potongan}), before);
   } else {
-    record(ctx, form, records, "delete", discountRows);
+    recordRows(ctx, form, records, "delete", Json::array({*line.potongan}), before);
     db.run("DELETE FROM " + log + " where " + key + " = ?", {toSqlValue((*line.potongan)[key])});
   }
 }
 
 // The group of the line whose main row is given, read again: its rows as they are now.
 LineGroup currentGroup(Context& ctx, const StockForm& form, const Json& line) {
-  const std::string nama = asText(field(line, "nama_transaksi"));
-  for (auto& g : lineGroups(groupRows(ctx, form, idValue(field(line, "id_transaksi")))))
-    if (asText(field(g.main, "nama_transaksi")) == nama) return g;
+  if (auto g = lineOf(groupRows(ctx, form, idValue(field(line, "id_transaksi"))), line)) return *std::move(g);
   throw std::runtime_error("the line is no longer in the transaction");
 }
 
 bool editLine(Context& ctx, const StockForm& form, const Json& line, bool withPrices, const char* what) {
-  const int64_t jumlah = digits(ctx.formSlots.EditTextku(18), 6).value_or(0);
-  const int64_t harga = digits(ctx.formSlots.EditTextku(19), 10).value_or(0);
+  if (auto refusal = cekEditProduk(ctx, form)) {
+    ctx.ui().toast(*refusal);
+    return false;
+  }
+  const int64_t jumlah = *digits(ctx.formSlots.EditTextku(18), kJumlahDigits);
+  const int64_t harga = *digits(ctx.formSlots.EditTextku(19), kHargaDigits);
   return runLineOperation(ctx, what, form, [&](const KindConfig& config) {
     auto& db = ctx.db();
     const std::string log = logTable(form.word);
     const std::string key = sales::localKey(log);
     const Stamp stamp = stampOf(ctx, form, config);
+    const Json before = linesNow(ctx, form);
     const LineGroup group = currentGroup(ctx, form, line);
-    const db::SqlValue idTransaksi = idValue(field(group.main, "id_transaksi"));
-    const std::string nama = asText(field(group.main, "nama_transaksi"));
     std::vector<std::string> records;
     db.run("UPDATE " + log +
                " SET jumlah = ?, harga = ?, total = ?, status_transaksi = ?, id_jenis_transaksi = ?, "
@@ -215,19 +231,13 @@ bool editLine(Context& ctx, const StockForm& form, const Json& line, bool withPr
            {jumlah, harga, jumlah * harga, stamp.status, stamp.kind, stamp.payment, stamp.tgl,
             toSqlValue(group.main[key])});
     // Stock-out lines have no bonus and no discount.
-    if (form.add != kInventroy) setAddBonusdanPotongan(ctx, form, config, stamp, group, records);
-    record(ctx, form, records, kUpdate, rowsNamed(idTransaksi, nama));
+    if (form.add != kInventroy) setAddBonusdanPotongan(ctx, form, config, stamp, group, before, records);
+    recordRows(ctx, form, records, kUpdate, Json::array({group.main}), before);
     const auto& idProduk = field(group.main, "id_produk");
-    if (withPrices && !sales::isEmptyId(idProduk)) {
-      // The local product only: a download of the products brings the server's prices back.
-      const auto jual = digits(ctx.formSlots.EditTextku(20), 10);
-      const std::string table = config.itemTable();
-      if (form.add == kAddProdukMasuk)
-        db.run("UPDATE " + table + " SET harga_modal = ? where id = ?", {harga, idValue(idProduk)});
-      if ((form.add == kAddProdukMasuk || form.add == kInventroy) && jual)
-        db.run("UPDATE " + table + " SET harga_jual = ? where id = ?", {*jual, idValue(idProduk)});
-    }
+    if (withPrices && !sales::isEmptyId(idProduk))
+      hargaProduk(ctx, form, config, asText(idProduk), harga, digits(ctx.formSlots.EditTextku(20), kHargaDigits));
     singkronForm(ctx, form, Json::array({group.main}));
+    followHeaderTotal(ctx, form, records);
     return records;
   });
 }
@@ -268,9 +278,7 @@ void addScannedLine(Context& ctx, const StockForm& form, const KindConfig& confi
   const db::SqlValue price = sales::priceValue(found["total"]);
   insertLine(ctx, form, config, stamp, idTransaksi, toSqlValue(found["id"]), asText(found["nama"]), int64_t{1}, price,
              price);
-  sales::Condition c;
-  c.eq("id_transaksi", idTransaksi);
-  record(ctx, form, records, kInsert, c);
+  recordNew(ctx, form, records, newRow(ctx, idTransaksi));
 }
 
 }  // namespace
@@ -301,12 +309,11 @@ bool TambahProduk(Context& ctx, const StockForm& form) {
       const db::SqlValue price = sales::priceValue(found[0]["total"]);
       insertLine(ctx, form, config, stamp, idTransaksi, toSqlValue(found[0]["id"]), asText(found[0]["nama"]),
                  int64_t{1}, price, price);
-      sales::Condition c;
-      c.eq("id_transaksi", idTransaksi);
-      record(ctx, form, records, kInsert, c);
+      recordNew(ctx, form, records, newRow(ctx, idTransaksi));
       added.push_back({{"id_produk", found[0]["id"]}});
     }
     singkronForm(ctx, form, added);
+    followHeaderTotal(ctx, form, records);
     return records;
   });
 }
@@ -328,6 +335,7 @@ std::optional<Json> AddBarcode(Context& ctx, const StockForm& form) {
     if (rows.empty()) {
       addScannedLine(ctx, form, config, stampOf(ctx, form, config), *found, "1" + config.idJenis, records);
       singkronForm(ctx, form, Json::array({{{"id_produk", (*found)["id"]}}}));
+      followHeaderTotal(ctx, form, records);
       rows = rowsOfProduct(ctx, form, idProduk);
     }
     line = mainRowOf(ctx, form, rows);
@@ -353,6 +361,7 @@ WedgeScan TambahProdukBarcode(Context& ctx, const StockForm& form, const std::st
     } else {
       // One more at the line's own price; the line takes the transaction's values as the editor's save does.
       const Json main = mainRowOf(ctx, form, rows);
+      const Json before = linesNow(ctx, form);
       const std::string log = logTable(form.word);
       const std::string key = sales::localKey(log);
       const int64_t jumlah = sales::asInt(field(main, "jumlah")) + 1;
@@ -362,11 +371,11 @@ WedgeScan TambahProdukBarcode(Context& ctx, const StockForm& form, const std::st
                        "harga = ?, total = ? where " + key + " = ?",
                    {stamp.kind, stamp.status, stamp.tgl, stamp.payment, jumlah, sales::priceValue(harga),
                     sales::times(jumlah, harga), toSqlValue(main[key])});
-      record(ctx, form, records, kUpdate,
-             rowsNamed(idValue(field(main, "id_transaksi")), asText(field(main, "nama_transaksi"))));
+      recordRows(ctx, form, records, kUpdate, Json::array({main}), before);
       outcome = WedgeScan::raised;
     }
     singkronForm(ctx, form, Json::array({{{"id_produk", (*found)["id"]}}}));
+    followHeaderTotal(ctx, form, records);
     return records;
   });
   if (!ok) return WedgeScan::failed;
@@ -374,10 +383,24 @@ WedgeScan TambahProdukBarcode(Context& ctx, const StockForm& form, const std::st
   return outcome;
 }
 
-std::optional<std::string> cekEditProduk(Context& ctx) {
-  const auto jumlah = digits(ctx.formSlots.EditTextku(18), 6);
+std::optional<std::string> cekEditProduk(Context& ctx, const StockForm& form) {
+  auto& slots = ctx.formSlots;
+  const auto jumlah = digits(slots.EditTextku(18), kJumlahDigits);
   if (!jumlah || *jumlah == 0) return "Jumlah Tidak Boleh Kosong Atau Angka 0";
-  if (!digits(ctx.formSlots.EditTextku(19), 10)) return "Harga tidak boleh kosong";
+  const auto harga = digits(slots.EditTextku(19), kHargaDigits);
+  if (!harga) return "Harga tidak boleh kosong";
+  // At most 6 and 10 digits: the product fits an int64 and is checked against the 15 digits of a line.
+  const int64_t total = *jumlah * *harga;
+  if (total > kTotalMaksimal) return std::string(kTotalTerlaluBesar);
+  if (form.add == kInventroy) return std::nullopt;
+  const std::string bonus = slots.EditTextku(21);
+  if (bonus.find_first_not_of('0') != std::string::npos && !digits(bonus, kJumlahDigits))
+    return std::string(kBonusTerlaluBesar);
+  const std::string potongan = slots.EditTextku(22);
+  if (potongan.find_first_not_of('0') != std::string::npos) {
+    const auto amount = digits(potongan, kHargaDigits);
+    if (!amount || *amount > total) return std::string(sales::kPotonganMelebihiTotal);
+  }
   return std::nullopt;
 }
 
@@ -390,33 +413,45 @@ bool EditBahan(Context& ctx, const StockForm& form, const Json& line) {
 }
 
 bool HapusProduk(Context& ctx, const StockForm& form, const Json& line) {
-  return runLineOperation(ctx, "HapusProduk", form, [&](const KindConfig&) {
+  const std::string kode = kodeOf(ctx);
+  const bool deleted = runLineOperation(ctx, "HapusProduk", form, [&](const KindConfig&) {
     const db::SqlValue idTransaksi = idValue(field(line, "id_transaksi"));
     std::vector<std::string> records;
-    sales::Condition c;
-    c.eq("id_transaksi", idTransaksi);
-    record(ctx, form, records, "delete", c);
+    const std::string log = logTable(form.word);
+    // The whole line: its rows in this transaction, not another's rows of the same id.
+    if (form.stored())
+      records.push_back(sales::changeRecord(
+          log, "delete",
+          sales::getdatajson(ctx, log, sales::lineItemRows(kode, idTransaksi), "delete", sales::kKeyTransaksiLog)));
     const Json rows = groupRows(ctx, form, idTransaksi);
-    ctx.db().run("DELETE FROM " + logTable(form.word) + " where id_transaksi = ? and kode_transaksi = ?",
-                 {idTransaksi, kodeOf(ctx)});
+    ctx.db().run("DELETE FROM " + log + " where id_transaksi = ? and kode_transaksi = ?", {idTransaksi, kode});
     singkronForm(ctx, form, rows);
+    followHeaderTotal(ctx, form, records);
     return records;
   });
+  if (deleted)
+    if (auto kept = ctx.pendingPrices.find(kode); kept != ctx.pendingPrices.end())
+      kept->second.erase(asText(field(line, "id_produk")));
+  return deleted;
 }
 
 bool HapusAllProduct(Context& ctx, const StockForm& form) {
-  return runLineOperation(ctx, "HapusAllProduct", form, [&](const KindConfig&) {
+  const std::string kode = kodeOf(ctx);
+  const bool deleted = runLineOperation(ctx, "HapusAllProduct", form, [&](const KindConfig&) {
     const std::string log = logTable(form.word);
-    const std::string kode = kodeOf(ctx);
     std::vector<std::string> records;
-    sales::Condition c;
-    c.eq("kode_transaksi", kode);
-    record(ctx, form, records, "delete", c);
+    if (form.stored())
+      records.push_back(sales::changeRecord(
+          log, "delete",
+          sales::getdatajson(ctx, log, sales::Condition().eq("kode_transaksi", kode), "delete", sales::kKeyTransaksiLog)));
     const Json rows = ctx.db().query("select id_produk from " + log + " where kode_transaksi = ?", {kode});
     ctx.db().run("DELETE FROM " + log + " where kode_transaksi = ?", {kode});
     singkronForm(ctx, form, rows);
+    followHeaderTotal(ctx, form, records);
     return records;
   });
+  if (deleted) ctx.pendingPrices.erase(kode);
+  return deleted;
 }
 
 bool hapusTransaksiBaru(Context& ctx, const StockForm& form) {
@@ -491,6 +526,16 @@ std::vector<LineGroup> lineGroups(const Json& rows) {
     out.push_back(std::move(g));
   }
   return out;
+}
+
+std::optional<LineGroup> lineOf(const Json& rows, const Json& row) {
+  const std::string id = asText(field(row, "id_transaksi"));
+  const std::string nama = asText(field(row, "nama_transaksi"));
+  auto named = [&](const std::optional<Json>& r) { return r && asText(field(*r, "nama_transaksi")) == nama; };
+  for (auto& g : lineGroups(rows))
+    if (asText(field(g.main, "id_transaksi")) == id && (named(g.main) || named(g.bonus) || named(g.potongan)))
+      return std::move(g);
+  return std::nullopt;
 }
 
 }  // namespace lumora::backoffice

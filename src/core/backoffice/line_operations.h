@@ -50,12 +50,16 @@ enum class WedgeScan { added, raised, notFound, failed };
 WedgeScan TambahProdukBarcode(Context& ctx, const StockForm& form, const std::string& code);
 
 // The editor's checks, the first failure's toast: "Jumlah Tidak Boleh Kosong Atau Angka 0" (slot 18
-// empty or 0), "Harga tidak boleh kosong" (slot 19 empty).
-std::optional<std::string> cekEditProduk(Context& ctx);
+// empty, 0 or beyond 6 digits), "Harga tidak boleh kosong" (slot 19 empty), "Total Harga Tidak Boleh Lebih
+// Dari 15 Digit" (quantity times price), and but for a stock-out "Bonus Tidak Boleh Lebih Dari 999.999"
+// (slot 21) and "Potongan Harga Tidak Boleh Lebih Besar dari Total Harga" (slot 22 above the line's total).
+std::optional<std::string> cekEditProduk(Context& ctx, const StockForm& form);
 
-// The stock line editor's save for the line whose main row is line: quantity (18) and price (19) on the
-// main row, the bonus (21) and discount (22) rows of a stock-in in step, and the product's prices in
-// the local product table only: stock-in harga_modal (19) and harga_jual (20), stock-out harga_jual.
+// The stock line editor's save for the line whose main row is line, after the editor's checks: quantity
+// (18) and price (19) on the main row, the bonus (21) and discount (22) rows of a stock-in in step, and
+// the product's prices in the local product table only (hargaProduk: a new transaction's with its save):
+// stock-in harga_modal (19) and harga_jual (20), stock-out harga_jual. A stored transaction's header
+// total follows.
 bool EditProduk(Context& ctx, const StockForm& form, const nlohmann::ordered_json& line);
 // The raw-material editor's save: the main row, the bonus and discount rows; no price of the material.
 bool EditBahan(Context& ctx, const StockForm& form, const nlohmann::ordered_json& line);
@@ -85,5 +89,7 @@ struct LineGroup {
 // The lines of rows (one transaction's, in storage order), grouped by id_transaksi in order of their
 // first row. A main row priced 0 is still found by its name, in any storage order.
 std::vector<LineGroup> lineGroups(const nlohmann::ordered_json& rows);
+// The line of rows that row (its main, bonus or discount row) belongs to; nothing when none has it.
+std::optional<LineGroup> lineOf(const nlohmann::ordered_json& rows, const nlohmann::ordered_json& row);
 
 }  // namespace lumora::backoffice

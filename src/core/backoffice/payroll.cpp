@@ -100,19 +100,26 @@ void stampStoredLines(Context& ctx, const GajiForm& gaji) {
                    "kode_transaksi = ?", {numberOrText(gaji.kind), slots.getSpinnertxt(4), slots.getDateku(5), kodeOf(ctx)});
 }
 
-void queueLine(Context& ctx, const GajiForm& gaji, std::vector<std::string>& records, const std::string& operation,
-               const db::SqlValue& idTransaksi) {
-  if (!gaji.form.stored()) return;
-  const std::string log = logTable(gaji.form.word);
-  records.push_back(sales::changeRecord(
-      log, operation,
-      sales::getdatajson(ctx, log, sales::Condition().eq("id_transaksi", idTransaksi), operation, sales::kKeyTransaksiLog)));
-}
-
 db::SqlValue idValue(const Json& v) {
   if (v.is_string())
     if (auto i = sales::parseInt64(v.get<std::string>())) return *i;
   return toSqlValue(v);
+}
+
+// A stored record's line change: an added line's insert, or an edited or deleted line's record named among
+// the record's lines as they were (before).
+void queueLine(Context& ctx, const GajiForm& gaji, std::vector<std::string>& records, const std::string& operation,
+               const Json& line, const Json& before) {
+  if (!gaji.form.stored()) return;
+  const std::string log = logTable(gaji.form.word);
+  if (operation == kInsert) {
+    records.push_back(sales::changeRecord(
+        log, operation,
+        sales::getdatajson(ctx, log, sales::lineItemRows(kodeOf(ctx), idValue(field(line, "id_transaksi"))), operation,
+                           sales::kKeyTransaksiLog)));
+    return;
+  }
+  for (auto& r : sales::lineRecords(ctx, log, operation, Json::array({line}), before)) records.push_back(std::move(r));
 }
 
 }  // namespace
@@ -334,8 +341,9 @@ bool AddGaji(Context& ctx, const GajiForm& gaji) {
                        {sales::idTokoValue(ctx), idTransaksi, person, nama, numberOrText(gaji.kind), int64_t{1}, total,
                         total, config.status, std::string(), getDate(ctx.clock()), kode, status});
       stampStoredLines(ctx, gaji);
-      queueLine(ctx, gaji, records, kInsert, idTransaksi);
+      queueLine(ctx, gaji, records, kInsert, Json{{"id_transaksi", idTransaksi}}, Json::array());
     }
+    followHeaderTotal(ctx, gaji.form, records);
     return records;
   });
 }
@@ -357,11 +365,13 @@ bool EditGaji(Context& ctx, const GajiForm& gaji, const Json& line) {
     const std::string log = logTable(gaji.form.word);
     const std::string key = sales::localKey(log);
     std::vector<std::string> records;
+    const Json before = gajiLines(ctx, gaji.form);
     stampStoredLines(ctx, gaji);
     const int changed = ctx.db().run("UPDATE " + log + " SET total = ?, harga = ?, status_transaksi = ? where " + key + " = ?",
                                      {amount, amount, lineStatus(ctx, gaji.form), toSqlValue(field(line, key.c_str()))});
     if (changed == 0) throw std::runtime_error("the line is no longer in the record");
-    queueLine(ctx, gaji, records, kUpdate, idValue(field(line, "id_transaksi")));
+    queueLine(ctx, gaji, records, kUpdate, line, before);
+    followHeaderTotal(ctx, gaji.form, records);
     return records;
   });
 }
@@ -371,8 +381,9 @@ bool HapusGaji(Context& ctx, const GajiForm& gaji, const Json& line) {
     const std::string log = logTable(gaji.form.word);
     const std::string key = sales::localKey(log);
     std::vector<std::string> records;
-    queueLine(ctx, gaji, records, "delete", idValue(field(line, "id_transaksi")));
+    queueLine(ctx, gaji, records, "delete", line, gajiLines(ctx, gaji.form));
     db::deleteSqlite(ctx.db(), log, "where " + key + " = ?", {toSqlValue(field(line, key.c_str()))});
+    followHeaderTotal(ctx, gaji.form, records);
     return records;
   });
 }

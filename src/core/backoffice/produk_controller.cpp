@@ -174,11 +174,7 @@ void writeHeaderAndLines(Context& ctx, const StockForm& form, const KindConfig& 
   const std::string tgl = slots.getDateku(5);
   const db::SqlValue suplier = form.add == kAddProdukMasuk ? numberOrText(slots.getSpinnerId(3)) : int64_t{0};
   const db::SqlValue kind = numberOrText(config.idJenis);
-  // Payments of a credit sale are not part of its value; a transaction without lines is worth 0.
-  const db::SqlValue total = toSqlValue(
-      db.query("select ifnull(sum(total), 0) n from " + log +
-                   " where kode_transaksi = ? and ifnull(status_transaksi, '') not in ('Terbayar', 'Lunas Tenor')",
-               {kode})[0]["n"]);
+  const db::SqlValue total = nilaiTransaksi(ctx, form.word, kode);
   if (form.stored()) {
     db::updateSqlite(db, header,
                      "id_suplier = ?, nama_transaksi = ?, total = ?, jenis_pembayaran = ?, status_transaksi = ?, tgl = ?",
@@ -195,7 +191,64 @@ void writeHeaderAndLines(Context& ctx, const StockForm& form, const KindConfig& 
                    "kode_transaksi = ?", {kind, payment, status, tgl, kode});
 }
 
+// The prices of the new transaction's lines reach their products with its save.
+void applyPendingPrices(Context& ctx, const StockForm& form, const KindConfig& config, const std::string& kode) {
+  auto pending = ctx.pendingPrices.find(kode);
+  if (pending == ctx.pendingPrices.end()) return;
+  const std::string log = logTable(form.word);
+  const std::string table = config.itemTable();
+  for (const auto& [id, price] : pending->second) {
+    const db::SqlValue idProduk = numberOrText(id);
+    if (ctx.db().query("select 1 from " + log + " where kode_transaksi = ? and id_produk = ? limit 1", {kode, idProduk})
+            .empty())
+      continue;
+    if (price.harga_modal) ctx.db().run("UPDATE " + table + " SET harga_modal = ? where id = ?", {*price.harga_modal, idProduk});
+    if (price.harga_jual) ctx.db().run("UPDATE " + table + " SET harga_jual = ? where id = ?", {*price.harga_jual, idProduk});
+  }
+}
+
 }  // namespace
+
+db::SqlValue nilaiTransaksi(Context& ctx, const std::string& word, const std::string& kode) {
+  // Payments of a credit sale are not part of its value; a transaction without lines is worth 0.
+  return toSqlValue(ctx.db().query("select ifnull(sum(total), 0) n from " + logTable(word) +
+                                       " where kode_transaksi = ? and ifnull(status_transaksi, '') not in "
+                                       "('Terbayar', 'Lunas Tenor')",
+                                   {kode})[0]["n"]);
+}
+
+void followHeaderTotal(Context& ctx, const StockForm& form, std::vector<std::string>& records) {
+  if (!form.stored()) return;
+  const std::string header = sales::shopTable(form.word, "_transaksi");
+  const std::string kode = kodeOf(ctx);
+  auto stored = ctx.db().query("select total from " + header + " where kode_transaksi = ? limit 1", {kode});
+  if (stored.empty()) return;
+  const db::SqlValue total = nilaiTransaksi(ctx, form.word, kode);
+  if (toSqlValue(stored[0]["total"]) == total) return;
+  ctx.db().run("UPDATE " + header + " SET total = ? where kode_transaksi = ?", {total, kode});
+  records.push_back(sales::changeRecord(
+      header, kUpdate,
+      sales::getdatajson(ctx, header, sales::Condition().eq("kode_transaksi", kode), kUpdate, sales::kKeyTransaksi)));
+}
+
+void hargaProduk(Context& ctx, const StockForm& form, const KindConfig& config, const std::string& idProduk,
+                 int64_t hargaModal, std::optional<int64_t> hargaJual) {
+  PendingPrice price;
+  if (form.add == kAddProdukMasuk) price.harga_modal = hargaModal;
+  if (form.add == kAddProdukMasuk || form.add == kInventroy) price.harga_jual = hargaJual;
+  if (!price.harga_modal && !price.harga_jual) return;
+  if (!form.stored()) {
+    // Kept with the form until its save; a form left unsaved leaves the product as it was.
+    PendingPrice& kept = ctx.pendingPrices[kodeOf(ctx)][idProduk];
+    if (price.harga_modal) kept.harga_modal = price.harga_modal;
+    if (price.harga_jual) kept.harga_jual = price.harga_jual;
+    return;
+  }
+  const std::string table = config.itemTable();
+  const db::SqlValue id = numberOrText(idProduk);
+  if (price.harga_modal) ctx.db().run("UPDATE " + table + " SET harga_modal = ? where id = ?", {*price.harga_modal, id});
+  if (price.harga_jual) ctx.db().run("UPDATE " + table + " SET harga_jual = ? where id = ?", {*price.harga_jual, id});
+}
 
 void SetSimpanDataPembelian(Context& ctx, const StockForm& form, const KindConfig& config) {
   writeHeaderAndLines(ctx, form, config);
@@ -239,6 +292,7 @@ SaveOutcome SimpanDataPembelian(Context& ctx, const StockForm& form) {
       else throw std::logic_error("no writer for the form kind " + form.add);
       // A refused settlement writes, queues and recomputes nothing.
       if (refusal) throw Refused();
+      applyPendingPrices(ctx, form, config, kode);
       auto records = sales::transaksiRecords(ctx, form.word, form.mode, kode);
       const std::string log = logTable(form.word);
       singkronForm(ctx, form,
@@ -262,6 +316,7 @@ SaveOutcome SimpanDataPembelian(Context& ctx, const StockForm& form) {
     ui.toastWarning("Terjadi Kesalahan");
     return {};
   }
+  ctx.pendingPrices.erase(kode);
   if ((form.add == kAddProdukMasuk || form.add == kInventroy || form.add == kKredit) && status != sales::kDraft)
     ui.toast("Data Berhasil Tersimpan");
   ui.closeWait();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backoffice/kind_config.h"
 #include "backoffice/stock_form.h"
@@ -57,6 +58,19 @@ struct SaveOutcome {
 // one transaction with the queue rows. Ends with "Data Berhasil Tersimpan" for a stock-in or stock-out
 // that is not a draft. Refused or failed (nothing written): the toast that says why, saved false.
 SaveOutcome SimpanDataPembelian(Context& ctx, const StockForm& form);
+
+// The value of the transaction kode: the sum of its lines' total, a credit sale's payments left out; 0
+// without lines.
+db::SqlValue nilaiTransaksi(Context& ctx, const std::string& word, const std::string& kode);
+// A stored record's header total follows its lines: when the lines of the open record no longer add up
+// to it, the header takes their value and its update record joins records. Nothing for a new record.
+void followHeaderTotal(Context& ctx, const StockForm& form, std::vector<std::string>& records);
+
+// The prices a line editor gives a product: a stored transaction's at once, a new one's kept with the
+// form (Context::pendingPrices) until its save brings them to the product. Stock-in sets harga_modal and
+// harga_jual, stock-out harga_jual.
+void hargaProduk(Context& ctx, const StockForm& form, const KindConfig& config, const std::string& idProduk,
+                 int64_t hargaModal, std::optional<int64_t> hargaJual);
 
 // The header write and the stamp of every line of the code (inside the caller's transaction). The
 // supplier id is the chosen one for a stock-in and "0" otherwise; the total is that of the lines.

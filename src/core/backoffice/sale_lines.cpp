@@ -1,6 +1,8 @@
 #include "backoffice/sale_lines.h"
 
+#include <cctype>
 #include <map>
+#include <optional>
 
 #include "backoffice/kind_config.h"
 #include "backoffice/line_operations.h"
@@ -24,6 +26,21 @@ using sales::asText;
 using sales::field;
 using sales::isEmptyId;
 using sales::toSqlValue;
+
+// A number as a stored amount's text holds it: an optional minus, digits, an optional fraction.
+std::optional<double> storedNumber(const std::string& text) {
+  size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
+  const size_t digitsFrom = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  if (i == digitsFrom) return std::nullopt;
+  if (i < text.size() && text[i] == '.') {
+    const size_t fractionFrom = ++i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == fractionFrom) return std::nullopt;
+  }
+  if (i != text.size() || text.size() > 24) return std::nullopt;
+  return std::stod(text);
+}
 
 int64_t idOf(const Json& row, const char* column) {
   const auto& v = field(row, column);
@@ -192,21 +209,33 @@ SaleLinePage saleLines(Context& ctx, const StockForm& form, const std::string& s
   return page;
 }
 
+std::optional<std::string> cekEditReturn(Context& ctx) {
+  // The fields hold the stored row: a discount line's price is negative, a weighed item's quantity a fraction.
+  const auto jumlah = storedNumber(ctx.formSlots.EditTextku(18));
+  if (!jumlah || *jumlah == 0) return "Jumlah Tidak Boleh Kosong Atau Angka 0";
+  if (!storedNumber(ctx.formSlots.EditTextku(19))) return "Harga tidak boleh kosong";
+  return std::nullopt;
+}
+
 bool EditProdukReturn(Context& ctx, const StockForm& form, const Json& row, const std::string& status) {
-  if (auto refusal = cekEditProduk(ctx)) {
+  if (auto refusal = cekEditReturn(ctx)) {
     ctx.ui().toast(*refusal);
     return false;
   }
   return runLineOperation(ctx, "EditProdukReturn", form, [&](const KindConfig& config) {
     const std::string log = sales::shopTable(form.word, "_transaksi_log");
+    const std::string kode = kodeOf(ctx);
     const db::SqlValue id = toSqlValue(field(row, "id_transaksi"));
-    ctx.db().run("UPDATE " + log + " SET status_transaksi = ? where id_transaksi = ?", {status, id});
+    // The line's rows in this sale; another sale's rows of the same id are not this line.
+    const Json before = sales::transactionLines(ctx, log, kode);
+    Json rows = Json::array();
+    for (const auto& r : before)
+      if (asText(field(r, "id_transaksi")) == asText(field(row, "id_transaksi"))) rows.push_back(r);
+    ctx.db().run("UPDATE " + log + " SET status_transaksi = ? where kode_transaksi = ? and id_transaksi = ?",
+                 {status, kode, id});
+    // One record per row, each carrying its own values.
     std::vector<std::string> records;
-    if (form.stored()) {
-      sales::Condition c;
-      c.eq("id_transaksi", id);
-      records.push_back(sales::changeRecord(log, "update", sales::getdatajson(ctx, log, c, "update", sales::kKeyTransaksiLog)));
-    }
+    if (form.stored()) records = sales::lineRecords(ctx, log, "update", rows, before);
     const Json ids = Json::array({{{"id_produk", field(row, "id_produk")}}});
     SingkronProdukReturn(ctx, ids, form.word, form.params, config.table.empty() ? sales::shopTable(form.word, "_produk")
                                                                                  : config.table);

@@ -3,6 +3,7 @@
 // line, sorted into products, menu items, services and other lines, discounts and VAT, each with the texts
 // its row view shows; and the return of one line.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,14 @@ struct SaleLinePage {
 // service, worker or rental period is gone throws: the page shows its load error.
 SaleLinePage saleLines(Context& ctx, const StockForm& form, const std::string& search, bool withPayments);
 
-// The return editor's save: the checks of the line editor, then every row of the line takes status, a stored
-// sale queues their update, and the sold totals of the line's product, menu item or service are recomputed,
-// all in one transaction under the wait dialog. Answers false after the toast that says why.
+// The return editor's checks on the stored row's fields, as the numbers they are (a discount's negative
+// price, a weighed item's fraction): "Jumlah Tidak Boleh Kosong Atau Angka 0" (slot 18 empty, not a number
+// or 0), "Harga tidak boleh kosong" (slot 19 empty or not a number).
+std::optional<std::string> cekEditReturn(Context& ctx);
+
+// The return editor's save: its checks, then every row of the line in this sale takes status, a stored
+// sale queues one update per row, and the sold totals of the line's product, menu item or service are
+// recomputed, all in one transaction under the wait dialog. Answers false after the toast that says why.
 bool EditProdukReturn(Context& ctx, const StockForm& form, const nlohmann::ordered_json& row, const std::string& status);
 
 }  // namespace lumora::backoffice

@@ -74,12 +74,10 @@ std::optional<EditorOpening> editProductOpening(Context& ctx, const StockForm& f
   out.hargaJual = asText(produk[0]["harga_jual"]);
   out.group.main = main;
   const std::string log = sales::shopTable(form.word, "_transaksi_log");
-  const std::string nama = asText(field(main, "nama_transaksi"));
   auto rows = db.query("select * from " + log + " where id_transaksi = ? and kode_transaksi = ? order by " +
                            sales::localKey(log),
                        {sales::toSqlValue(field(main, "id_transaksi")), kodeOf(ctx)});
-  for (auto& g : lineGroups(rows))
-    if (asText(field(g.main, "nama_transaksi")) == nama) out.group = std::move(g);
+  if (auto g = lineOf(rows, main)) out.group = *std::move(g);
   return out;
 }
 

@@ -84,6 +84,7 @@ class Context {
   // Per kind of new id (sales::newIdTransaksi), the second whose stem last gave one: a burst of
   // ids goes on from there instead of walking again through every second it already filled.
   std::map<std::string, LocalTime> idSeconds;
+  PendingPrices pendingPrices;              // a new back-office transaction's typed prices until it is saved
   shift::PrintStopWork printstopwork;       // printstopwork.*: the closing report switches
   layout::TableFields tableFields;          // decoded column definitions, renewed with the layout
   profile::RegionLists regions;             // the profile form's region lists, kept for the run

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 #include <memory>
 #include <set>
@@ -28,6 +29,13 @@ struct Gaji {
   std::string nama_transaksi;
   int bulan = 0;  // 1 to 12; 0 for the holiday allowance
 };
+
+// Prices typed into a line editor of a back-office transaction not saved yet, by its code and the
+// product's id: they reach the product with the transaction's save and go with its lines.
+struct PendingPrice {
+  std::optional<int64_t> harga_modal, harga_jual;
+};
+using PendingPrices = std::map<std::string, std::map<std::string, PendingPrice>>;
 
 // akun.*: the logged-in state. Nothing clears it at logout; the next login overwrites it.
 struct Akun {

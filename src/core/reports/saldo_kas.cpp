@@ -128,14 +128,12 @@ void simpanSaldoAwal(Context& ctx) {
                                             " where id_jenis_transaksi = 10 and jenis_pembayaran = ? order by " +
                                             sales::localKey(table) + " limit 1",
                                         {o.payment});
-      sales::Condition byId;
-      std::string operation;
       if (!lines.empty()) {
-        ctx.db().run("update " + table + " set harga = ?, total = ? where kode_transaksi = ?",
-                     {amounts[i], amounts[i], layout::textOf(lines[0]["kode_transaksi"])});
-        const Json& id = lines[0]["id_transaksi"];
-        byId.eq("id_transaksi", id.is_number_integer() ? db::SqlValue(id.get<int64_t>()) : db::SqlValue(layout::textOf(id)));
-        operation = "update";
+        // The opening line of its own code, named among that code's lines as the server holds them.
+        const std::string kode = layout::textOf(lines[0]["kode_transaksi"]);
+        const Json before = sales::transactionLines(ctx, table, kode);
+        ctx.db().run("update " + table + " set harga = ?, total = ? where kode_transaksi = ?", {amounts[i], amounts[i], kode});
+        for (auto& r : sales::lineRecords(ctx, table, "update", before, before)) records.push_back(std::move(r));
       } else {
         const int64_t id = sales::newIdTransaksi(ctx, false, o.suffix);
         db::insertSqlite(ctx.db(), table,
@@ -144,11 +142,11 @@ void simpanSaldoAwal(Context& ctx) {
                          "?, ?, ?, 10, 1, ?, ?, 'MASUK', ?, ?, ?, 'Modal Awal'",
                          {sales::idTokoValue(ctx), id, std::string(o.nama), amounts[i], amounts[i],
                           std::string(o.payment), getDate(ctx.clock()), "MDL-" + std::to_string(id)});
-        byId.eq("id_transaksi", id);
-        operation = "insert";
+        records.push_back(sales::changeRecord(
+            table, "insert",
+            sales::getdatajson(ctx, table, sales::lineItemRows("MDL-" + std::to_string(id), id), "insert",
+                               sales::kKeyTransaksiLog)));
       }
-      records.push_back(sales::changeRecord(
-          table, operation, sales::getdatajson(ctx, table, byId, operation, sales::kKeyTransaksiLog)));
     }
     return records;
   });

@@ -326,44 +326,124 @@ std::string changeRecord(const std::string& table, const std::string& operation,
   return "'" + table + "', '" + operation + "', '" + base64encode(body) + "'";
 }
 
+namespace {
+
+// An id column's value as a number when its text is one, as the server's number columns compare it.
+db::SqlValue idValue(const Json& v) {
+  if (v.is_string())
+    if (auto i = parseInt64(v.get<std::string>())) return *i;
+  return toSqlValue(v);
+}
+
+// The condition that names line, and the lines of those given that it names.
+struct Naming {
+  Condition condition;
+  std::vector<const Json*> named;
+};
+
+Naming nameAmong(const Json& line, const Json& lines, const std::string& key) {
+  auto text = [](const Json& r, const char* column) { return asText(field(r, column)); };
+  auto sign = [](const Json& r) {
+    const double t = asDouble(field(r, "total"));
+    return (t > 0) - (t < 0);
+  };
+  Naming n;
+  for (const auto& other : lines)
+    if (text(other, "kode_transaksi") == text(line, "kode_transaksi") &&
+        text(other, "nama_transaksi") == text(line, "nama_transaksi"))
+      n.named.push_back(&other);
+  n.condition.eq("kode_transaksi", toSqlValue(field(line, "kode_transaksi")))
+      .eq("nama_transaksi", toSqlValue(field(line, "nama_transaksi")));
+  auto narrow = [&](const auto& alike) {
+    std::vector<const Json*> kept;
+    for (const Json* r : n.named)
+      if (alike(*r)) kept.push_back(r);
+    n.named = std::move(kept);
+  };
+  if (n.named.size() > 1) {
+    n.condition.eq("id_transaksi", idValue(field(line, "id_transaksi")));
+    narrow([&](const Json& r) { return text(r, "id_transaksi") == text(line, "id_transaksi"); });
+  }
+  // A service line and its discount line share name and item: the discount is the one below 0.
+  if (n.named.size() > 1 && !field(line, "total").is_null()) {
+    const int s = sign(line);
+    if (s > 0) n.condition.gt("total", int64_t{0});
+    else if (s < 0) n.condition.lt("total", int64_t{0});
+    else n.condition.eq("total", int64_t{0});
+    narrow([&](const Json& r) { return !field(r, "total").is_null() && sign(r) == s; });
+  }
+  // Alike in every field the server compares: the row's own key, which the queue sends as its server id.
+  if (n.named.size() > 1 && !key.empty() && !field(line, key.c_str()).is_null()) {
+    n.condition.eq(key, toSqlValue(field(line, key.c_str())));
+    narrow([&](const Json& r) { return text(r, key.c_str()) == text(line, key.c_str()); });
+  }
+  return n;
+}
+
+}  // namespace
+
+Condition lineNamed(const Json& line, const Json& lines, const std::string& key) {
+  return nameAmong(line, lines, key).condition;
+}
+
+Condition lineItemRows(const std::string& kode, const db::SqlValue& idTransaksi) {
+  Condition c;
+  c.eq("kode_transaksi", kode).eq("id_transaksi", idTransaksi);
+  return c;
+}
+
+Json transactionLines(Context& ctx, const std::string& table, const std::string& kode) {
+  db::checkIdentifier(table);
+  return ctx.db().query("select * from " + table + " where kode_transaksi = ? order by " + localKey(table), {kode});
+}
+
+std::vector<std::string> lineRecords(Context& ctx, const std::string& table, const std::string& operation,
+                                     const Json& rows, const Json& before) {
+  if (operation != "update" && operation != "delete") throw std::invalid_argument("lineRecords: " + operation);
+  const std::string key = localKey(table);
+  const std::string now = getDateTime(ctx.clock());
+  std::vector<std::string> out;
+  for (const auto& row : rows) {
+    // Named as the server holds it: as the row was.
+    const Json* was = &row;
+    for (const auto& b : before)
+      if (field(b, key.c_str()) == field(row, key.c_str())) {
+        was = &b;
+        break;
+      }
+    const Condition named = lineNamed(*was, before, key);
+    if (operation == "delete") {
+      out.push_back(changeRecord(table, operation, dumpJson(Json{{"where", named.text()}})));
+      continue;
+    }
+    const Json current =
+        ctx.db().query("select * from " + table + " where " + key + " = ?", {toSqlValue(field(row, key.c_str()))});
+    if (current.empty()) continue;
+    out.push_back(changeRecord(table, operation, rowsBody(ctx, table, current, named, operation, kKeyTransaksiLog, now)));
+  }
+  return out;
+}
+
 std::vector<std::string> transaksiRecords(Context& ctx, const std::string& word, const std::string& operation,
                                           const std::string& kode) {
   const std::string header = shopTable(word, "_transaksi");
   const std::string log = shopTable(word, "_transaksi_log");
-  const std::string key = localKey(log);
   auto& db = ctx.db();
   std::vector<std::string> records;
   db.transaction([&] {
     records.push_back(changeRecord(header, operation,
                                    getdatajson(ctx, header, Condition().eq("kode_transaksi", kode), operation,
                                                kKeyTransaksi)));
-    // The sale's lines are read once: each line's body is made of the lines its condition holds, and how
-    // many share a name, and an item, is counted among them.
-    auto lines = db.query("select * from " + log + " where kode_transaksi = ? order by " + key, {kode});
-    // As the condition tests them: "is null" for no value, "=" otherwise.
-    auto same = [](const Json& other, const Json& value) { return value.is_null() ? other.is_null() : other == value; };
-    auto alike = [&](const Json& other, const Json& line, bool byItem, bool byKey) {
-      auto sameIn = [&](const char* column) { return same(field(other, column), field(line, column)); };
-      return sameIn("nama_transaksi") && (!byItem || sameIn("id_transaksi")) && (!byKey || sameIn(key.c_str()));
-    };
-    auto sharing = [&](const Json& line, bool byItem) {
-      return std::count_if(lines.begin(), lines.end(), [&](const Json& other) { return alike(other, line, byItem, false); });
-    };
+    // The sale's lines are read once; each record describes its own line, named among them.
+    const Json lines = transactionLines(ctx, log, kode);
     const std::string now = getDateTime(ctx.clock());
+    const std::string key = localKey(log);
     for (const auto& line : lines) {
-      Condition c;
-      c.eq("kode_transaksi", kode).eq("nama_transaksi", toSqlValue(field(line, "nama_transaksi")));
-      // Lines that share a name are told apart by their item, then by their own key.
-      const bool byItem = sharing(line, false) > 1;
-      const bool byKey = byItem && sharing(line, true) > 1;
-      if (byItem) c.eq("id_transaksi", toSqlValue(field(line, "id_transaksi")));
-      if (byKey) c.eq(key, toSqlValue(field(line, key.c_str())));
-      Json held = Json::array();
-      for (const auto& other : lines)
-        if (alike(other, line, byItem, byKey)) held.push_back(other);
+      const Condition c = lineNamed(line, lines, key);
       records.push_back(changeRecord(log, operation,
                                      operation == "delete" ? dumpJson(Json{{"where", c.text()}})
-                                                           : rowsBody(ctx, log, held, c, operation, kKeyTransaksiLog, now)));
+                                                           : rowsBody(ctx, log, Json::array({line}), c, operation,
+                                                                      kKeyTransaksiLog, now)));
     }
     // Every line is in some line's body: the insert stamps them all at once.
     if (operation == "insert" && !lines.empty()) stampInserted(ctx, log, Condition().eq("kode_transaksi", kode), now);
@@ -423,14 +503,11 @@ void deleteDataTransaksiDetail(Context& ctx, const nlohmann::ordered_json& row, 
   const std::string key = localKey(log);
   saveThenQueue(ctx, [&] {
     std::vector<std::string> records;
-    if (mode == "update") {
-      const auto& id = field(row, "id_transaksi");
-      db::SqlValue idValue = toSqlValue(id);
-      if (id.is_string())
-        if (auto v = parseInt64(id.get<std::string>())) idValue = *v;
-      records.push_back(changeRecord(
-          log, "delete", getdatajson(ctx, log, Condition().eq("id_transaksi", idValue), "delete", kKeyTransaksiLog)));
-    }
+    // The one row that goes, named among its transaction's lines.
+    const Json stored = ctx.db().query("select * from " + log + " where " + key + " = ?", {toSqlValue(field(row, key.c_str()))});
+    if (mode == "update" && !stored.empty())
+      records = lineRecords(ctx, log, "delete", stored,
+                            transactionLines(ctx, log, asText(field(stored[0], "kode_transaksi"))));
     db::deleteSqlite(ctx.db(), log, "where " + key + " = ?", {toSqlValue(field(row, key.c_str()))});
     return records;
   });

@@ -68,6 +68,25 @@ std::string getdatajson(Context& ctx, const std::string& table, const Condition&
 // "'" + table + "', '" + operation + "', '" + Base64 of body + "'": what the change queue takes.
 std::string changeRecord(const std::string& table, const std::string& operation, const std::string& body);
 
+// The server applies a change to every row its condition names, so a line row is named alone. A line is
+// one row of a transaction's _transaksi_log; the rows of one cart item share their id_transaksi, and
+// id_transaksi repeats across transactions (it is unique per till and second only).
+//
+// The condition that names line alone among lines (the rows of its transaction as the server holds them):
+// kode_transaksi and nama_transaksi; id_transaksi where another line bears the name; the sign of total
+// where another bears both (a service and its discount); its local key (column key) where even that is
+// shared, which the change queue sends as the row's server id.
+Condition lineNamed(const nlohmann::ordered_json& line, const nlohmann::ordered_json& lines, const std::string& key);
+// Every row of one cart item of the transaction kode.
+Condition lineItemRows(const std::string& kode, const db::SqlValue& idTransaksi);
+// The rows of the transaction kode in table, in storage order.
+nlohmann::ordered_json transactionLines(Context& ctx, const std::string& table, const std::string& kode);
+// One "update" or "delete" record per row of rows, each named among before (its transaction's lines as
+// they were before the write, as the server still holds them); an update carries the row as it is now.
+// Build a delete's records before the rows go.
+std::vector<std::string> lineRecords(Context& ctx, const std::string& table, const std::string& operation,
+                                     const nlohmann::ordered_json& rows, const nlohmann::ordered_json& before);
+
 // The change records of the header and the lines of the transaction with code kode ("insert" or
 // "update"), header first, lines in row order. One record per line row: a line that shares its key
 // fields with another line of the sale is told apart by its local key, so no record describes two
@@ -94,7 +113,7 @@ bool deleteDataTransaksi(Context& ctx, const std::string& word, const std::strin
                          const nlohmann::ordered_json& params, const std::string& kode,
                          const std::function<void()>& reloadList = {});
 
-// Deletes one line row locally; in mode "update" also queues the delete of its line group, in the same
+// Deletes one line row locally; in mode "update" also queues the delete of that row, in the same
 // transaction.
 void deleteDataTransaksiDetail(Context& ctx, const nlohmann::ordered_json& row, const std::string& mode,
                                const std::string& word);

@@ -144,6 +144,49 @@ TEST(ReturnScreen, ListsTheSaleAndMarksALine) {
   }
 }
 
+// The whole-cart discount and a weighed item are returned as the amounts they are: a negative price, a
+// fractional quantity, shown and accepted as such.
+TEST(ReturnScreen, ADiscountLineAndAWeighedItemAreReturnedAsTheirAmounts) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SaleWindow w(size);
+    const Json h = w.header("Tersimpan", 0, 13000);
+    w.line(10, "Kopi Susu Gula Aren 250 ml", 1, 12000, {{"id_produk", 1}, {"jumlah", 1.5}, {"total", 18000}}, "Tersimpan");
+    w.line(30, "Potongan Harga Keseluruhan", 1, -5000, {{"id_produk", -1}}, "Tersimpan");
+    ProdukMasukAdd* form = w.open(params("Return Penjualan", "return", {"Tersimpan", "Return"}), h);
+    ASSERT_TRUE(form);
+    form->tabBar()->setCurrentIndex(1);
+    auto* page = qobject_cast<ProdukMasukAddReturn*>(form->page(1));
+    ASSERT_TRUE(page);
+    w.settle();
+    ASSERT_EQ(page->entries().size(), 2u);
+    struct Entry {
+      size_t index;
+      const char *jumlah, *harga, *total;
+      int64_t id;
+    } entries[] = {{1, "-5000", "-5000", "-5000", 30}, {0, "1.5", "12000", "18000", 10}};
+    for (const auto& e : entries) {
+      SCOPED_TRACE(e.id);
+      w.click(page->entries()[e.index]);
+      ASSERT_TRUE(w.inTop<QWidget>("EditProductReturn"));
+      auto text = [&](const char* field) { return w.inTop<SetEditTex>(field)->lineEdit()->text().toStdString(); };
+      EXPECT_EQ(text("editField_18"), e.id == 30 ? "1" : e.jumlah);
+      EXPECT_EQ(text("editField_19"), e.harga);
+      EXPECT_EQ(text("editField_20"), e.total);
+      if (e.id == 30) w.grab(QString::fromStdString("return_discount_" + w.sizeName() + ".png"));
+      ChoiceList* choices = w.inTop<Spinner>("statusReturn")->open();
+      ASSERT_TRUE(choices);
+      emit choices->chosen(1);  // "Return"
+      w.settle();
+      w.click(w.inTop<QAbstractButton>("simpanReturn"));
+      EXPECT_FALSE(w.inTop<QWidget>("EditProductReturn")) << "saved and closed";
+      EXPECT_EQ(w.ctx->db().query("select status_transaksi from t_resto_transaksi_log where id_transaksi = ?", {e.id})
+                    .at(0)["status_transaksi"],
+                "Return");
+    }
+    EXPECT_TRUE(w.ui.toasts.empty());
+  }
+}
+
 TEST(ReturnScreen, AHeldSaleTakesAProductByCamera) {
   SaleWindow w({1024, 600});
   w.insert("_produk", lumora::testing::produkRow(2, "Teh Melati 350 ml", 6000, 10));

@@ -113,17 +113,20 @@ TEST(TambahProdukBarcode, AStoredTransactionQueuesEachScanAtOnce) {
     const char* column;
     int64_t stock;  // of the scanned product, recomputed
   } cases[] = {
-      {"stock-in, new line", testing::pembelianProduk(), "Tersimpan", "PRD3", WedgeScan::added, Rows{"log insert rows 1"},
+      {"stock-in, new line", testing::pembelianProduk(), "Tersimpan", "PRD3", WedgeScan::added,
+       Rows{"log insert rows 1", "transaksi update kode_transaksi='PB-12240307090503'"},
        {"Barang 1:10:800:8000:Tersimpan", "Barang 2:1:1600:1600:Tersimpan", "Bonus Barang 1:2:0:0:Tersimpan",
         "Potongan Barang 1:1:-500:-500:Tersimpan", "Barang 3:1:2400:2400:Tersimpan"},
        "total_masuk", 1},
       {"stock-in, raised", testing::pembelianProduk(), "Tersimpan", "PRD1", WedgeScan::raised,
-       Rows{"log update id_transaksi=1224030709050305 and nama_transaksi='Barang 1'"},
+       Rows{"log update kode_transaksi='PB-12240307090503' and nama_transaksi='Barang 1'",
+            "transaksi update kode_transaksi='PB-12240307090503'"},
        {"Barang 1:11:800:8800:Tersimpan", "Barang 2:1:1600:1600:Tersimpan", "Bonus Barang 1:2:0:0:Tersimpan",
         "Potongan Barang 1:1:-500:-500:Tersimpan"},
        "total_masuk", 13},
       {"held stock-out, raised", testing::barangKeluar(), "Draft", "PRD2", WedgeScan::raised,
-       Rows{"log update id_transaksi=1224030709050316 and nama_transaksi='Barang 2'"},
+       Rows{"log update kode_transaksi='BK-12240307090503' and nama_transaksi='Barang 2'",
+            "transaksi update kode_transaksi='BK-12240307090503'"},
        {"Barang 1:10:800:8000:Draft", "Barang 2:2:1600:3200:Draft"}, "total_expired", 2},
   };
   for (const auto& c : cases) {

@@ -239,15 +239,40 @@ TEST(EditPembayaranKredit, PayReDateAndDeleteAMonth) {
   pay = t.rows("_transaksi_log", "where status_transaksi = 'Terbayar'").at(0);
   EXPECT_EQ(pay["nama_transaksi"], "Pembayaran Bulan Ke 3 / PJ-1");
   EXPECT_EQ(pay["tgl"], "2026-04-09");
-  EXPECT_EQ(t.records().back(), "log update id_transaksi=" + id);
+  // Named as the server holds it, by the name it had; it carries the new one.
+  EXPECT_EQ(t.records().back(), "log update kode_transaksi='PJ-1' and nama_transaksi='Pembayaran Bulan Ke 3  / PJ-1'");
+  EXPECT_EQ(Json::parse(t.queued().back()[2])["data"]["nama_transaksi"], "Pembayaran Bulan Ke 3 / PJ-1");
   EXPECT_TRUE(setDataKredit(*t, form).months[2].paid);
   // Deleted: the record, built from the row as stored, first.
   HapusPembayaranKredit(*t, form, id);
   EXPECT_TRUE(t.rows("_transaksi_log", "where status_transaksi = 'Terbayar'").empty());
-  EXPECT_EQ(t.records(), (Rows{"log insert rows 1", "log update id_transaksi=" + id, "log delete id_transaksi=" + id}));
+  EXPECT_EQ(t.records(), (Rows{"log insert rows 1",
+                               "log update kode_transaksi='PJ-1' and nama_transaksi='Pembayaran Bulan Ke 3  / PJ-1'",
+                               "log delete kode_transaksi='PJ-1' and nama_transaksi='Pembayaran Bulan Ke 3 / PJ-1'"}));
   const Jadwal after = setDataKredit(*t, form);
   EXPECT_FALSE(after.months[2].paid);
   EXPECT_EQ(after.months[2].subtitle, "Belum Di Bayar");
+}
+
+// Ids are unique per till and second only: a payment and another sale's line can share one.
+TEST(EditPembayaranKredit, AnotherSalesLineOfThePaymentsIdStaysOnBothSides) {
+  SaleShop t("Kredit", 12, 45000);
+  t.paid(11, "2026-11-10");
+  Json other = saleLine(9011, "Penggaris Isi 12", 1, 15000, "Kredit", {{"id_produk", 2}});
+  other["kode_transaksi"] = "PJ-2";
+  t.insert("_transaksi_log", other);
+  StockForm form = t.reopen(kreditParams());
+  t->formSlots.setEdit(18)->setText("10000");
+  t->formSlots.setDate(19, "2026-11-12");
+  ASSERT_EQ(EditPembayaranKredit(*t, form, "9011", "Pembayaran Bulan Ke 11"), std::nullopt);
+  HapusPembayaranKredit(*t, form, "9011");
+  EXPECT_EQ(t.records(), (Rows{"log update kode_transaksi='PJ-1' and nama_transaksi='Pembayaran Bulan Ke 11  / PJ-1'",
+                               "log delete kode_transaksi='PJ-1' and nama_transaksi='Pembayaran Bulan Ke 11 / PJ-1'"}));
+  const Json kept = t.rows("_transaksi_log", "where kode_transaksi = 'PJ-2'");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]["nama_transaksi"], "Penggaris Isi 12");
+  EXPECT_EQ(kept[0]["total"], 15000);
+  EXPECT_TRUE(t.rows("_transaksi_log", "where kode_transaksi = 'PJ-1'").empty());
 }
 
 }  // namespace

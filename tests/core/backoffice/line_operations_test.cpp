@@ -2,6 +2,8 @@
 // a delete's built before the rows go) and stock that follows every change.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "backoffice/stock_lines.h"
 #include "db/db_helper.h"
 #include "startup/startup.h"
@@ -84,7 +86,7 @@ TEST(TambahProduk, AStoredTransactionTakesItsHeadersValuesAndQueuesAtOnce) {
   const Json added = t.rows("_transaksi_log", "where id_produk = 3").at(0);
   EXPECT_EQ(added["status_transaksi"], "Tersimpan");
   EXPECT_EQ(added["jenis_pembayaran"], "TUNAI");
-  EXPECT_EQ(t.records(), Rows{"log insert rows 1"});
+  EXPECT_EQ(t.records(), (Rows{"log insert rows 1", "transaksi update kode_transaksi='" + t.kode() + "'"}));
   EXPECT_EQ(t.produk(3)["total_masuk"], 1) << "the stock follows the line at once";
 }
 
@@ -123,9 +125,9 @@ TEST(EditProduk, BonusAndDiscountRowsFollowTheFields) {
     const LinePage page = setListdata(*t, form, "");
     ASSERT_EQ(page.entries.size(), 1u);
     EXPECT_EQ(page.total, 3000 - (std::string(c.potongan) == "500" ? 500 : std::string(c.potongan) == "200" ? 200 : 0));
-    // The product's prices, on this machine only.
-    EXPECT_EQ(t.produk(1)["harga_modal"], 1000);
-    EXPECT_EQ(t.produk(1)["harga_jual"], 1500);
+    // The product's prices wait for the transaction's save.
+    EXPECT_EQ(t.produk(1)["harga_modal"], 800);
+    EXPECT_EQ(t.produk(1)["harga_jual"], 1000);
   }
 }
 
@@ -135,13 +137,15 @@ TEST(EditProduk, AStoredLineIsQueuedAtOnceADeleteFirst) {
     Rows records;
   } cases[] = {
       {"", "500",
-       {"log delete id_transaksi=1224030709050305 and nama_transaksi='Bonus Barang 1'",
-        "log update id_transaksi=1224030709050305 and total<0",
-        "log update id_transaksi=1224030709050305 and nama_transaksi='Barang 1'"}},
+       {"log delete kode_transaksi='PB-12240307090503' and nama_transaksi='Bonus Barang 1'",
+        "log update kode_transaksi='PB-12240307090503' and nama_transaksi='Potongan Barang 1'",
+        "log update kode_transaksi='PB-12240307090503' and nama_transaksi='Barang 1'",
+        "transaksi update kode_transaksi='PB-12240307090503'"}},
       {"3", "0",
-       {"log update id_transaksi=1224030709050305 and nama_transaksi='Bonus Barang 1'",
-        "log delete id_transaksi=1224030709050305 and total<0",
-        "log update id_transaksi=1224030709050305 and nama_transaksi='Barang 1'"}},
+       {"log update kode_transaksi='PB-12240307090503' and nama_transaksi='Bonus Barang 1'",
+        "log delete kode_transaksi='PB-12240307090503' and nama_transaksi='Potongan Barang 1'",
+        "log update kode_transaksi='PB-12240307090503' and nama_transaksi='Barang 1'",
+        "transaksi update kode_transaksi='PB-12240307090503'"}},
   };
   for (const auto& c : cases) {
     BackofficeShop t;
@@ -159,7 +163,8 @@ TEST(EditProduk, AStoredLineIsQueuedAtOnceADeleteFirst) {
   t.editor("1", "1600", "1", "100");
   ASSERT_TRUE(EditProduk(*t, stored, t.mainOf(2)));
   EXPECT_EQ(t.records(), (Rows{"log insert rows 1", "log insert rows 1",
-                               "log update id_transaksi=1224030709050315 and nama_transaksi='Barang 2'"}));
+                               "log update kode_transaksi='PB-12240307090503' and nama_transaksi='Barang 2'",
+                               "transaksi update kode_transaksi='PB-12240307090503'"}));
 }
 
 TEST(EditProduk, ChecksTheFieldsFirst) {
@@ -171,11 +176,12 @@ TEST(EditProduk, ChecksTheFieldsFirst) {
       {"", "100", "Jumlah Tidak Boleh Kosong Atau Angka 0"}, {"0", "100", "Jumlah Tidak Boleh Kosong Atau Angka 0"},
       {"000", "100", "Jumlah Tidak Boleh Kosong Atau Angka 0"}, {"1234567", "100", "Jumlah Tidak Boleh Kosong Atau Angka 0"},
       {"2", "", "Harga tidak boleh kosong"}, {"2", "12345678901", "Harga tidak boleh kosong"},
-      {"2", "0", std::nullopt}, {"999999", "9999999999", std::nullopt},
+      {"2", "0", std::nullopt}, {"99999", "9999999999", std::nullopt},
   };
+  const StockForm form = t.open(testing::pembelianProduk());
   for (const auto& c : cases) {
     t.editor(c.jumlah, c.harga);
-    EXPECT_EQ(cekEditProduk(*t), c.refusal) << c.jumlah << " x " << c.harga;
+    EXPECT_EQ(cekEditProduk(*t, form), c.refusal) << c.jumlah << " x " << c.harga;
   }
 }
 
@@ -187,9 +193,12 @@ TEST(EditProduk, AStockOutLineChangesOnlyItsQuantityAndTheSellingPrice) {
   t.editor("3", "1600", "5", "500", "2500");
   ASSERT_TRUE(EditProduk(*t, form, t.mainOf(2)));
   EXPECT_EQ(t.shape(), Rows{"Barang 2:3:1600:4800:Draft"});
+  EXPECT_EQ(t.produk(2)["harga_jual"], 2000) << "the selling price comes with the save";
+  EXPECT_EQ(t.produk(2)["total_expired"], 3);
+  t.fillHeader("Rusak");
+  ASSERT_TRUE(SimpanDataPembelian(*t, form).saved);
   EXPECT_EQ(t.produk(2)["harga_modal"], 1600);
   EXPECT_EQ(t.produk(2)["harga_jual"], 2500);
-  EXPECT_EQ(t.produk(2)["total_expired"], 3);
 }
 
 TEST(LineGroups, AMainRowPricedZeroIsFoundByItsNameInAnyOrder) {
@@ -210,12 +219,12 @@ TEST(LineGroups, AMainRowPricedZeroIsFoundByItsNameInAnyOrder) {
   EXPECT_EQ(groups[0].bonusText(), "2");
   EXPECT_EQ(groups[0].potonganText(), "300");
   // The editor changes the main row, not the bonus row of the same total.
-  t.editor("6", "0", "3", "300");
+  t.editor("6", "100", "3", "300");
   ASSERT_TRUE(EditProduk(*t, form, groups[0].main));
-  EXPECT_EQ(t.shape(), (Rows{"Bonus Barang 1:3:0:0:Draft", "Potongan Barang 1:1:-300:-300:Draft", "Barang 1:6:0:0:Draft"}));
+  EXPECT_EQ(t.shape(), (Rows{"Bonus Barang 1:3:0:0:Draft", "Potongan Barang 1:1:-300:-300:Draft", "Barang 1:6:100:600:Draft"}));
   // A search finds the line by any of its rows and totals what it shows.
   EXPECT_EQ(setListdata(*t, form, "bonus").entries.size(), 1u);
-  EXPECT_EQ(setListdata(*t, form, "bonus").total, -300);
+  EXPECT_EQ(setListdata(*t, form, "bonus").total, 300);
   EXPECT_TRUE(setListdata(*t, form, "kopi").entries.empty());
 }
 
@@ -226,13 +235,15 @@ TEST(HapusProduk, TakesTheWholeLineAndItsStock) {
   ASSERT_TRUE(HapusProduk(*t, stored, t.mainOf(1)));
   EXPECT_EQ(t.shape(), Rows{"Barang 2:1:1600:1600:Tersimpan"});
   // The delete's record names the rows, so it was built while they were there.
-  EXPECT_EQ(t.records(), Rows{"log delete id_transaksi=1224030709050305"});
+  EXPECT_EQ(t.records(), (Rows{"log delete kode_transaksi='PB-12240307090503' and id_transaksi=1224030709050305",
+                               "transaksi update kode_transaksi='PB-12240307090503'"}));
   EXPECT_EQ(t.produk(1)["total_masuk"], 0);
   EXPECT_EQ(t.produk(1)["total_harga_masuk"], 0);
 
   ASSERT_TRUE(HapusAllProduct(*t, stored));
   EXPECT_TRUE(t.lines().empty());
-  EXPECT_EQ(t.records().back(), "log delete kode_transaksi='PB-12240307090503'");
+  EXPECT_EQ(t.records()[2], "log delete kode_transaksi='PB-12240307090503'");
+  EXPECT_EQ(t.records().back(), "transaksi update kode_transaksi='PB-12240307090503'");
   EXPECT_EQ(t.produk(2)["total_masuk"], 0);
 }
 
@@ -306,6 +317,116 @@ TEST(HapusDraftTanpaHeader, TheNextStartAfterAKillWithANewStockOutOpen) {
   EXPECT_TRUE(t.rows("_transaksi_log").empty());
   EXPECT_EQ(t.produk(1)["total_expired"], 0);
   EXPECT_EQ(t.produk(2)["total_expired"], 0);
+}
+
+// A stored record's lines changed and the form left by its back arrow (nothing saved after): the
+// header's total is their sum at once, here and in what the server is sent.
+TEST(StoredLines, TheHeaderTotalFollowsEveryChangeOfTheLines) {
+  struct Case {
+    const char* name;
+    std::function<bool(BackofficeShop&, const StockForm&)> change;
+    int64_t total;
+  } cases[] = {
+      {"a line edited", [](BackofficeShop& t, const StockForm& f) {
+         t.editor("12", "900", "3", "1000");
+         return EditProduk(*t, f, t.mainOf(1));
+       }, 12 * 900 - 1000 + 1600},
+      {"a line picked", [](BackofficeShop& t, const StockForm& f) { return t.pick(f, "3"); }, 7500 + 1600 + 2400},
+      {"a line raised by a scan",
+       [](BackofficeShop& t, const StockForm& f) { return TambahProdukBarcode(*t, f, "PRD2") == WedgeScan::raised; },
+       7500 + 2 * 1600},
+      {"a line deleted", [](BackofficeShop& t, const StockForm& f) { return HapusProduk(*t, f, t.mainOf(1)); }, 1600},
+      {"every line deleted", [](BackofficeShop& t, const StockForm& f) { return HapusAllProduct(*t, f); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BackofficeShop t;
+    const StockForm stored = storedStockIn(t);
+    ASSERT_EQ(t.rows("_transaksi").at(0)["total"], 7500 + 1600);
+    ASSERT_TRUE(c.change(t, stored));
+    int64_t lines = 0;
+    for (const auto& l : t.lines()) lines += l["total"].get<int64_t>();
+    EXPECT_EQ(lines, c.total);
+    EXPECT_EQ(t.rows("_transaksi").at(0)["total"], c.total);
+    // The header's record goes last, carrying the new total.
+    const auto q = t.queued();
+    ASSERT_FALSE(q.empty());
+    EXPECT_EQ(q.back()[0], t.table("_transaksi"));
+    EXPECT_EQ(q.back()[1], "update");
+    EXPECT_EQ(Json::parse(q.back()[2])["data"]["total"], c.total);
+  }
+  // A new record has no header yet: nothing to follow.
+  BackofficeShop t;
+  StockForm form = t.open(testing::pembelianProduk());
+  ASSERT_TRUE(t.pick(form, "1"));
+  EXPECT_TRUE(t.rows("_transaksi").empty());
+  EXPECT_TRUE(t.queued().empty());
+}
+
+TEST(EditProduk, ALinesAmountsStayWithinWhatAPurchaseCanBe) {
+  struct Case {
+    const char *jumlah, *harga, *bonus, *potongan;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {"10", "800", "999999", "8000", std::nullopt},
+      {"10", "800", "1000000", "", "Bonus Tidak Boleh Lebih Dari 999.999"},
+      {"10", "800", "999999999", "", "Bonus Tidak Boleh Lebih Dari 999.999"},
+      {"10", "800", "", "8001", "Potongan Harga Tidak Boleh Lebih Besar dari Total Harga"},
+      {"10", "800", "0", "99999999999", "Potongan Harga Tidak Boleh Lebih Besar dari Total Harga"},
+      {"999999", "1000001000", "", "", std::nullopt},  // 999,999,999,999,000: 15 digits
+      {"999999", "1000001001", "", "", "Total Harga Tidak Boleh Lebih Dari 15 Digit"},  // 1,000,000,000,998,999
+      {"999999", "9999999999", "", "", "Total Harga Tidak Boleh Lebih Dari 15 Digit"},
+  };
+  BackofficeShop t;
+  const StockForm masuk = t.open(testing::pembelianProduk());
+  for (const auto& c : cases) {
+    t.editor(c.jumlah, c.harga, c.bonus, c.potongan);
+    EXPECT_EQ(cekEditProduk(*t, masuk), c.refusal) << c.jumlah << " x " << c.harga << " " << c.bonus << " " << c.potongan;
+  }
+  // A stock-out has no bonus and no discount to check.
+  const StockForm keluar = t.open(testing::barangKeluar());
+  t.editor("10", "800", "999999999", "99999");
+  EXPECT_EQ(cekEditProduk(*t, keluar), std::nullopt);
+  // The save checks too: a refused line writes nothing.
+  ASSERT_TRUE(t.pick(masuk, "1"));
+  t.editor("10", "800", "", "9000");
+  t.ui.events.clear();
+  EXPECT_FALSE(EditProduk(*t, masuk, t.mainOf(1)));
+  EXPECT_EQ(t.ui.toasts(), Rows{"Potongan Harga Tidak Boleh Lebih Besar dari Total Harga"});
+  EXPECT_EQ(t.shape(), Rows{"Barang 1:1:800:800:Draft"});
+}
+
+TEST(EditProduk, TypedPricesReachTheProductOnlyWithTheSavedTransaction) {
+  BackofficeShop t;
+  const Json before = t.produk(1);
+  // A new stock-in: the line takes the price, the product does not yet.
+  StockForm form = t.open(testing::pembelianProduk());
+  ASSERT_TRUE(t.pick(form, "1"));
+  t.editor("2", "1234567890", "", "", "1500000000");
+  ASSERT_TRUE(EditProduk(*t, form, t.mainOf(1)));
+  EXPECT_EQ(t.shape(), Rows{"Barang 1:2:1234567890:2469135780:Draft"});
+  EXPECT_EQ(t.produk(1)["harga_modal"], before["harga_modal"]);
+  EXPECT_EQ(t.produk(1)["harga_jual"], before["harga_jual"]);
+  // Left with "Ya": the lines go and the product keeps its prices; the next purchase is priced as before.
+  ASSERT_TRUE(hapusTransaksiBaru(*t, form));
+  form = t.open(testing::pembelianProduk());
+  ASSERT_TRUE(t.pick(form, "1"));
+  EXPECT_EQ(t.shape(), Rows{"Barang 1:1:800:800:Draft"});
+  EXPECT_EQ(t.produk(1)["harga_modal"], before["harga_modal"]);
+  // Typed again and saved: the prices come with the transaction.
+  t.editor("2", "900", "", "", "1250");
+  ASSERT_TRUE(EditProduk(*t, form, t.mainOf(1)));
+  EXPECT_EQ(t.produk(1)["harga_modal"], before["harga_modal"]);
+  t.fillHeader("Tersimpan");
+  ASSERT_TRUE(SimpanDataPembelian(*t, form).saved);
+  EXPECT_EQ(t.produk(1)["harga_modal"], 900);
+  EXPECT_EQ(t.produk(1)["harga_jual"], 1250);
+  // A stored transaction is saved line by line: its prices go at once.
+  const StockForm stored = t.open(testing::pembelianProduk(), t.rows("_transaksi").at(0));
+  t.editor("2", "950", "", "", "1300");
+  ASSERT_TRUE(EditProduk(*t, stored, t.mainOf(1)));
+  EXPECT_EQ(t.produk(1)["harga_modal"], 950);
+  EXPECT_EQ(t.produk(1)["harga_jual"], 1300);
 }
 
 }  // namespace

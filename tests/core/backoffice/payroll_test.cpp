@@ -343,17 +343,24 @@ TEST(SimpanDataGaji, SavesTheHeaderStampsAndQueuesTheLinesAndLaterEditsStayStore
   t->formSlots.setEdit(18)->setText("2700000");
   ASSERT_TRUE(EditGaji(*t, again, gajiLines(*t, again.form)[0]));
   EXPECT_EQ(gajiLines(*t, again.form)[0]["status_transaksi"], "Tersimpan");
-  const std::string first = "log update id_transaksi=" + gajiLines(*t, again.form)[0]["id_transaksi"].dump();
-  EXPECT_EQ(t.records(), Rows{first});
+  // Each line by its record and name, and the header's total with it: the record left by its back
+  // arrow is whole on both sides.
+  const std::string where = "kode_transaksi='" + t.kode() + "'";
+  const std::string first = "log update " + where + " and nama_transaksi='Dewi Lestari'";
+  const std::string headerRecord = "transaksi update " + where;
+  EXPECT_EQ(t.records(), (Rows{first, headerRecord}));
+  EXPECT_EQ(t.rows("_transaksi").at(0)["total"], 5300000);
   ASSERT_TRUE(t.add(again, "43"));
+  EXPECT_EQ(t.rows("_transaksi").at(0)["total"], 7200000);
   EXPECT_EQ(gajiLines(*t, again.form)[2]["status_transaksi"], "Tersimpan");
   const Json added = gajiLines(*t, again.form)[2];
   ASSERT_TRUE(HapusGaji(*t, again, added));
-  EXPECT_EQ(t.records(), (Rows{first, "log insert rows 1", "log delete id_transaksi=" + added["id_transaksi"].dump()}));
+  EXPECT_EQ(t.rows("_transaksi").at(0)["total"], 5300000);
+  EXPECT_EQ(t.records(), (Rows{first, headerRecord, "log insert rows 1", headerRecord,
+                               "log delete " + where + " and nama_transaksi='Rina-Marlina'", headerRecord}));
   t->db().exec("DELETE FROM m_resubmit");
   ASSERT_TRUE(SimpanDataGaji(*t, again));
   EXPECT_EQ(t.rows("_transaksi").at(0)["total"], 5300000);
-  const std::string where = "kode_transaksi='" + t.kode() + "'";
   EXPECT_EQ(t.records(), (Rows{"transaksi update " + where, "log update " + where + " and nama_transaksi='Dewi Lestari'",
                                "log update " + where + " and nama_transaksi='Agus Santoso'"}));
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/bahan_lines.h"
+#include "backoffice/line_operations.h"
 #include "backoffice/sale_lines.h"
+#include "sales/row_values.h"
 #include "sales/stock_totals.h"
 #include "support/backoffice_shop.h"
 
@@ -161,8 +163,8 @@ TEST(EditProdukReturn, MarksEveryRowOfTheLineAndMovesItsSoldTotals) {
   EXPECT_EQ(t.produk(1)["total_keluar"], 3) << "the quantity and the free unit come back";
   EXPECT_EQ(t.produk(1)["total_harga_keluar"], 30000) << "less the line's net amount";
   const auto q = t.queued();
-  ASSERT_EQ(q.size(), 1u);
-  EXPECT_EQ(q[0][1], "update");
+  ASSERT_EQ(q.size(), 3u) << "one per row";
+  for (const auto& r : q) EXPECT_EQ(r[1], "update");
   ASSERT_TRUE(mark("Tersimpan"));
   EXPECT_EQ(t.produk(1)["total_keluar"], 6);
   EXPECT_EQ(t.produk(1)["total_harga_keluar"], 48000);
@@ -175,6 +177,84 @@ TEST(EditProdukReturn, MarksEveryRowOfTheLineAndMovesItsSoldTotals) {
   EXPECT_FALSE(EditProdukReturn(*t, form, main, "Return"));
   EXPECT_EQ(t.ui.toasts().back(), "Harga tidak boleh kosong");
   EXPECT_EQ(t.produk(1)["total_keluar"], 6);
+}
+
+// "where -> name:total:status" of each queued update, in order.
+Rows sentUpdates(testing::ShopContext& t) {
+  Rows out;
+  for (const auto& [table, operation, body] : t.queued()) {
+    const Json o = Json::parse(body);
+    out.push_back(o["where"].get<std::string>() + " -> " + o["data"]["nama_transaksi"].get<std::string>() + ":" +
+                  o["data"]["total"].dump() + ":" + o["data"]["status_transaksi"].get<std::string>());
+  }
+  return out;
+}
+
+TEST(EditProdukReturn, EachRowGoesAsItIsAndAnotherSalesRowsOfTheSameIdStay) {
+  Shop t("10002");
+  t.scrambled(10, "Barang 1", {{"id_produk", 1}});
+  // Another sale of another till: a line of the same id and name.
+  Json other = saleLine(10, "Barang 1", 1, 10000, "Tersimpan", {{"id_produk", 1}});
+  other["kode_transaksi"] = "PJ-2";
+  t.insert("_transaksi_log", other);
+  const Json main = t.rows("_transaksi_log", "where kode_transaksi = 'PJ-1' and nama_transaksi = 'Barang 1'").at(0);
+  t->formSlots.setEdit(18)->setText("2");
+  t->formSlots.setEdit(19)->setText("10000");
+  ASSERT_TRUE(EditProdukReturn(*t, t.form(), main, "Return"));
+  // One record per row: each names its own row and carries it, so no row becomes a copy of another.
+  EXPECT_EQ(sentUpdates(t), (Rows{"kode_transaksi='PJ-1' and nama_transaksi='Potongan Barang 1' -> Potongan Barang 1:-2000:Return",
+                                  "kode_transaksi='PJ-1' and nama_transaksi='Bonus Barang 1' -> Bonus Barang 1:0:Return",
+                                  "kode_transaksi='PJ-1' and nama_transaksi='Barang 1' -> Barang 1:20000:Return"}));
+  EXPECT_EQ(t.rows("_transaksi_log", "where kode_transaksi = 'PJ-2'").at(0)["status_transaksi"], "Tersimpan");
+}
+
+TEST(EditProdukReturn, AServiceAndItsDiscountOfOneNameAreToldApartByTheirSign) {
+  Shop t("10007");  // klinik
+  t.line(30, "Cabut Gigi", 1, 150000, {{"id_jasa", 6}});
+  t.line(30, "Cabut Gigi", 1, -20000, {{"id_jasa", 6}});
+  t.line(31, "Potongan Harga BPJS/KIS", 1, -25000, {{"id_jasa", -1}});
+  t->formSlots.setEdit(18)->setText("1");
+  t->formSlots.setEdit(19)->setText("150000");
+  ASSERT_TRUE(EditProdukReturn(*t, t.form(), t.rows("_transaksi_log").at(0), "Return"));
+  EXPECT_EQ(sentUpdates(t),
+            (Rows{"kode_transaksi='PJ-1' and nama_transaksi='Cabut Gigi' and id_transaksi=30 and total>0 -> Cabut Gigi:150000:Return",
+                  "kode_transaksi='PJ-1' and nama_transaksi='Cabut Gigi' and id_transaksi=30 and total<0 -> Cabut Gigi:-20000:Return"}));
+  EXPECT_EQ(t.rows("_transaksi_log", "where id_transaksi = 31").at(0)["status_transaksi"], "Tersimpan");
+}
+
+TEST(EditProdukReturn, DiscountLinesAndWeighedItemsAreTheNumbersTheyAre) {
+  struct Case {
+    const char *jumlah, *harga;
+    std::optional<std::string> refusal;
+  } cases[] = {
+      {"1", "-5000", std::nullopt},     // the whole-cart discount
+      {"1", "-25000", std::nullopt},    // a BPJS/KIS discount
+      {"1.5", "12000", std::nullopt},   // a weighed item
+      {"0.25", "3500.5", std::nullopt},
+      {"", "1000", "Jumlah Tidak Boleh Kosong Atau Angka 0"},
+      {"0", "1000", "Jumlah Tidak Boleh Kosong Atau Angka 0"},
+      {"0.0", "1000", "Jumlah Tidak Boleh Kosong Atau Angka 0"},
+      {"1,5", "1000", "Jumlah Tidak Boleh Kosong Atau Angka 0"},
+      {"1", "", "Harga tidak boleh kosong"},
+      {"1", "-", "Harga tidak boleh kosong"},
+      {"1", "12.", "Harga tidak boleh kosong"},
+  };
+  Shop t("10007");
+  for (const auto& c : cases) {
+    t->formSlots.setEdit(18)->setText(c.jumlah);
+    t->formSlots.setEdit(19)->setText(c.harga);
+    EXPECT_EQ(cekEditReturn(*t), c.refusal) << c.jumlah << " x " << c.harga;
+  }
+  // The sale's whole-cart discount returned and restored through the editor's save.
+  t.line(40, "Potongan Harga Keseluruhan", 1, -5000, {{"id_produk", -1}});
+  t.line(41, "Beras Curah", 1, 12000, {{"id_produk", 1}, {"jumlah", 1.5}, {"total", 18000}});
+  for (const char* nama : {"Potongan Harga Keseluruhan", "Beras Curah"}) {
+    const Json row = t.rows("_transaksi_log", "where nama_transaksi = ?", {std::string(nama)}).at(0);
+    t->formSlots.setEdit(18)->setText(sales::asText(row["jumlah"]));
+    t->formSlots.setEdit(19)->setText(sales::asText(row["harga"]));
+    ASSERT_TRUE(EditProdukReturn(*t, t.form(), row, "Return")) << nama;
+    EXPECT_EQ(t.rows("_transaksi_log", "where nama_transaksi = ?", {std::string(nama)}).at(0)["status_transaksi"], "Return");
+  }
 }
 
 TEST(EditProdukReturn, AMenuItemsSoldTotalsFollowItsReturn) {
@@ -254,6 +334,26 @@ TEST(BahanLines, SearchRowByRowAndTheTotalOfWhatShows) {
     EXPECT_EQ(shown, c.lines);
     EXPECT_EQ(page.total, c.total);
   }
+  // A bonus row a search shows alone opens its line's main row, and the editor saves that line.
+  const Json bonusRow = setListdataBahan(*t, form, "Bonus").entries.at(0).group.main;
+  const LineGroup opened = bahanLineNow(*t, form, bonusRow);
+  EXPECT_EQ(opened.main["nama_transaksi"], "Beras");
+  EXPECT_EQ(opened.bonusText(), "1");
+  EXPECT_EQ(opened.potonganText(), "1000");
+  StockForm bahanForm = form;
+  bahanForm.add = "add_bahan_masuk";
+  bahanForm.mode = "insert";
+  bahanForm.params = {{"label", "Pembelian Bahan"}, {"add", "add_bahan_masuk"}, {"id_jenis_pembayaran", 13},
+                      {"status", "KELUAR"}, {"tabel", "t_minimarket_bahan"}, {"fild_nama_transaksi", "nama_bahan"},
+                      {"fild_total", "harga"}};
+  t->formSlots.setEdit(18)->setText("3");
+  t->formSlots.setEdit(19)->setText("5000");
+  t->formSlots.setEdit(21)->setText("2");
+  t->formSlots.setEdit(22)->setText("1000");
+  ASSERT_TRUE(EditBahan(*t, bahanForm, opened.main));
+  EXPECT_EQ(setListdataBahan(*t, form, "beras").total, 14000);
+  EXPECT_EQ(t.rows("_transaksi_log", "where id_transaksi = 10").size(), 3u);
+
   // The picker over the kind's table and the escaped summary of the picked.
   StockForm bahan = form;
   bahan.params = {{"label", "Pembelian Bahan"}, {"add", "add_bahan_masuk"}, {"id_jenis_pembayaran", 13},

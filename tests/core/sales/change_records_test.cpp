@@ -251,9 +251,9 @@ TEST(ChangeRecords, InsertToResubmitQueuesHeaderThenOneRecordPerLine) {
   EXPECT_EQ(wheres, (std::vector<std::string>{
                         "kode_transaksi='PJ-122403070905037'",
                         "kode_transaksi='PJ-122403070905037' and nama_transaksi='Servis AC' and id_transaksi=901 and "
-                        "id_t_jasa_transaksi_log=1",
+                        "total>0",
                         "kode_transaksi='PJ-122403070905037' and nama_transaksi='Servis AC' and id_transaksi=901 and "
-                        "id_t_jasa_transaksi_log=2",
+                        "total<0",
                         "kode_transaksi='PJ-122403070905037' and nama_transaksi='Cuci' and id_transaksi=902",
                         "kode_transaksi='PJ-122403070905037' and nama_transaksi='Cuci' and id_transaksi=903",
                         "kode_transaksi='PJ-122403070905037' and nama_transaksi='Oli'",
@@ -265,7 +265,7 @@ TEST(ChangeRecords, InsertToResubmitQueuesHeaderThenOneRecordPerLine) {
     size_t record;
     Condition condition;
   } lines[] = {{2, Condition().eq("kode_transaksi", K).eq("nama_transaksi", "Servis AC").eq("id_transaksi", int64_t{901})
-                        .eq("id_t_jasa_transaksi_log", int64_t{2})},
+                        .lt("total", int64_t{0})},
                {3, Condition().eq("kode_transaksi", K).eq("nama_transaksi", "Cuci").eq("id_transaksi", int64_t{902})},
                {5, Condition().eq("kode_transaksi", K).eq("nama_transaksi", "Oli")}};
   for (const auto& l : lines)
@@ -330,21 +330,27 @@ TEST(ChangeRecords, FailedLocalDeleteQueuesNothingAndSaysSo) {
 
 TEST(ChangeRecords, DeleteOneLine) {
   ShopContext t("10001");
-  int64_t a = t.insert("_transaksi_log", testing::saleLine(70, "Gaji A", 1, 100, "Tersimpan"));
-  t.insert("_transaksi_log", testing::saleLine(70, "Bonus Gaji A", 1, 0, "Tersimpan"));
+  auto line = [&](const std::string& nama, int64_t harga) {
+    return t.insert("_transaksi_log", testing::saleLine(70, nama, 1, harga, "Tersimpan", {{"kode_transaksi", "GK-1"}}));
+  };
+  const int64_t a = line("Gaji A", 100);
+  line("Bonus Gaji A", 0);
+  // Another record's line of the same id.
+  t.insert("_transaksi_log", testing::saleLine(70, "Gaji A", 1, 100, "Tersimpan", {{"kode_transaksi", "GK-2"}}));
   Json row = t.rows("_transaksi_log", "where id_t_minimarket_transaksi_log = ?", {a}).at(0);
 
   deleteDataTransaksiDetail(*t, row, "add", "minimarket");
-  EXPECT_EQ(t.rows("_transaksi_log").size(), 1u);
+  EXPECT_EQ(t.rows("_transaksi_log").size(), 2u);
   EXPECT_TRUE(t.queued().empty());
 
   row = t.rows("_transaksi_log").at(0);
   row["id_transaksi"] = "70";  // rows from a screen may carry it as text
   deleteDataTransaksiDetail(*t, row, "update", "minimarket");
-  EXPECT_TRUE(t.rows("_transaksi_log").empty());
+  EXPECT_EQ(t.rows("_transaksi_log").size(), 1u);
   auto q = t.queued();
   ASSERT_EQ(q.size(), 1u);
-  EXPECT_EQ(q[0][2], R"({"where":"id_transaksi=70"})");
+  // The one row deleted here, not its line's other rows nor another record's.
+  EXPECT_EQ(q[0][2], R"({"where":"kode_transaksi='GK-1' and nama_transaksi='Bonus Gaji A'"})");
 }
 
 // The field list is decoded once and kept with the layout: a definition written behind its back is

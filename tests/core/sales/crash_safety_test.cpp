@@ -166,11 +166,12 @@ TEST(CrashSafety, BackOfficeRowsRecordsAndStockStayTogether) {
       return backoffice::TambahProdukBarcode(ctx, f, code) == outcome;
     };
   };
-  // A scan's line, its queue record and the stock of its product: jumlah and total_expired before and after.
+  // A scan's line, its queue record and its header's, and the stock of its product: jumlah and total_expired
+  // before and after.
   auto scanned = [&](int64_t produk, int64_t before) {
     return [=](db::Database& db) {
       if (jumlah(db, produk) == before && queued(db) == 0 && expired(db, produk) == before) return Found::nothing;
-      if (jumlah(db, produk) == before + 1 && queued(db) == 1 && expired(db, produk) == before + 1) return Found::whole;
+      if (jumlah(db, produk) == before + 1 && queued(db) == 2 && expired(db, produk) == before + 1) return Found::whole;
       return Found::broken;
     };
   };
@@ -206,7 +207,7 @@ TEST(CrashSafety, BackOfficeRowsRecordsAndStockStayTogether) {
        },
        [&](db::Database& db) {
          if (lines(db, "Tersimpan") == 4 && queued(db) == 0 && masuk(db, 2) == 1) return Found::nothing;
-         if (lines(db, "Tersimpan") == 6 && queued(db) == 3 && masuk(db, 2) == 7) return Found::whole;
+         if (lines(db, "Tersimpan") == 6 && queued(db) == 4 && masuk(db, 2) == 7) return Found::whole;
          return Found::broken;
        }},
       {"deleting a stored stock-in", store,
