@@ -28,7 +28,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 
 std::string compactJson(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// A value as text: a text as it is, null as "null", anything else as its JSON text.
+// A value as text: a text as it is, anything else but null as its JSON text.
 std::string textForm(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   return compactJson(v);
@@ -208,8 +208,7 @@ std::optional<db::SqlValue> directValue(const std::string& table, const std::str
       return std::to_string(n);
     }
     case T::NULL_VALUE:
-      if (stored == Stored::raw) return db::sqlNull();
-      return std::string("null");
+      return db::sqlNull();
     case T::BOOL:
       if (stored == Stored::raw) return int64_t{bool(e) ? 1 : 0};
       return std::nullopt;
@@ -257,6 +256,8 @@ db::SqlValue ambilValue(const std::string& table, const std::string& field, cons
   const Stored stored = storedAs(tipeData);
   if (stored == Stored::raw) return rawValue(value);
   if (stored == Stored::json) return base64encode(compactJson(value));
+  // The server's null stays NULL: the text "null" would pass every "id_x > 0" of the reports.
+  if (value.is_null()) return db::sqlNull();
   std::string text = textForm(value);
   if (table != "m_po") {
     text = replaceAll(std::move(text), "\r\n", ", ");
