@@ -17,6 +17,9 @@ class Context;
 // leaves it only when the server has accepted it.
 namespace lumora::sync {
 
+// The condition of a local row the server has never had: it carries no server id.
+inline constexpr char kNeverSent[] = "(id is null or id = 0 or id = '')";
+
 // One change record: the table, the operation ("insert", "update", "delete") and the Base64 body.
 struct DataResubmit {
   std::string nama_tabel;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
@@ -43,12 +44,6 @@ db::SqlValue rawValue(const Json& v) {
   if (v.is_number()) return v.get<double>();
   if (v.is_string()) return v.get<std::string>();
   return compactJson(v);
-}
-
-bool hasColumn(db::Database& db, const std::string& table, const std::string& column) {
-  for (const auto& c : db.query("select name from pragma_table_info(?)", {table}))
-    if (c["name"] == column) return true;
-  return false;
 }
 
 // A value as text, so a number and its digits compare equal.
@@ -91,6 +86,67 @@ Json parseAnswer(const std::string& body) {
   }
 }
 
+namespace {
+
+// The states in which a row is work at the counter or held for later: the cart, a held sale or
+// booking, a parked table order, a deposit, a waiting examination.
+constexpr const char* kOpenStates = "('Keranjang', 'Draft', 'Deposit', 'Baru', 'Proses')";
+
+// The shop's tables whose rows make up one transaction: by its code, and by the id of a line group.
+constexpr const char* kByKode[] = {"", "_log", "_detail", "_pemeriksaan"};  // after "t_<word>_transaksi"
+constexpr const char* kByGroup[] = {"_log", "_detail", "_teknisi"};
+
+void tempKeys(db::Database& db, const char* name) {
+  // Asked first: a schema statement would let go of every prepared statement, page after page.
+  if (db.query("select 1 from temp.sqlite_master where name = ?", {std::string(name)}).empty())
+    db.exec(std::string("CREATE TEMP TABLE IF NOT EXISTS ") + name + " (k PRIMARY KEY) WITHOUT ROWID");
+  db.exec(std::string("DELETE FROM temp.") + name);
+}
+
+bool among(const std::string& table, const std::string& prefix, const auto& suffixes) {
+  for (const char* s : suffixes)
+    if (table == prefix + s) return true;
+  return false;
+}
+
+// Fills temp.keep_kode and temp.keep_group with the codes and line groups of the shop's transactions
+// that stay whole: any of their rows the server has never had, or in an open or held state. Answers
+// whether table is one of those transactions' tables.
+bool keptTransactions(db::Database& db, const std::string& table) {
+  const auto at = table.find("_transaksi");
+  if (table.rfind("t_", 0) != 0 || at == std::string::npos) return false;
+  const std::string prefix = table.substr(0, at + 10);  // "t_<word>_transaksi"
+  if (!among(table, prefix, kByKode) && !among(table, prefix, kByGroup)) return false;
+  std::vector<std::pair<std::string, std::set<std::string>>> present;
+  for (const char* suffix : {"", "_log", "_detail", "_pemeriksaan", "_teknisi"})
+    if (auto columns = db::tableColumnNames(db, prefix + suffix); !columns.empty())
+      present.emplace_back(prefix + suffix, std::move(columns));
+  tempKeys(db, "keep_kode");
+  tempKeys(db, "keep_group");
+  const std::string kodeOf = " kode_transaksi FROM ", kodeSet = " and kode_transaksi is not null and kode_transaksi != ''";
+  const std::string groupOf = " id_transaksi FROM ", groupSet = " and id_transaksi is not null and id_transaksi != 0";
+  for (const auto& [t, columns] : present) {
+    std::string own = kNeverSent;
+    if (columns.count("status_transaksi")) own += std::string(" or status_transaksi in ") + kOpenStates;
+    if (among(t, prefix, kByKode))
+      db.run("INSERT OR IGNORE INTO temp.keep_kode SELECT" + kodeOf + t + " where (" + own + ")" + kodeSet);
+    if (among(t, prefix, kByGroup))
+      db.run("INSERT OR IGNORE INTO temp.keep_group SELECT" + groupOf + t + " where (" + own + ")" + groupSet);
+  }
+  // A line group brings its transaction along, and a transaction every line group of it.
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [t, columns] : present) {
+      if (!columns.count("kode_transaksi") || !columns.count("id_transaksi")) continue;
+      db.run("INSERT OR IGNORE INTO temp.keep_kode SELECT" + kodeOf + t +
+             " where id_transaksi in (select k from temp.keep_group)" + kodeSet);
+      db.run("INSERT OR IGNORE INTO temp.keep_group SELECT" + groupOf + t +
+             " where kode_transaksi in (select k from temp.keep_kode)" + groupSet);
+    }
+  return true;
+}
+
+}  // namespace
+
 LocalChanges localChanges(Context& ctx, const std::string& table) {
   LocalChanges out;
   auto& db = ctx.db();
@@ -102,8 +158,14 @@ LocalChanges localChanges(Context& ctx, const std::string& table) {
       if (r["id"].is_number_integer() && r["id"].get<int64_t>() != 0) out.serverIds.insert(r["id"].get<int64_t>());
     }
   };
-  if (hasColumn(db, table, "status_transaksi"))
-    keepRows("status_transaksi in ('Keranjang', 'Draft')", {});
+  const auto columns = db::tableColumnNames(db, table);
+  keepRows(kNeverSent, {});
+  if (columns.count("status_transaksi")) keepRows(std::string("status_transaksi in ") + kOpenStates, {});
+  // A transaction stays whole: its header, lines, examination, booking and worker rows.
+  if (keptTransactions(db, table)) {
+    if (columns.count("kode_transaksi")) keepRows("kode_transaksi in (select k from temp.keep_kode)", {});
+    if (columns.count("id_transaksi")) keepRows("id_transaksi in (select k from temp.keep_group)", {});
+  }
 
   db::SqlValues values{table};
   for (auto& v : shopValues(ctx)) values.push_back(v);

@@ -54,7 +54,7 @@ Json products(int n, int firstId = 1001) {
 
 struct SyncShop : ShopSession {
   std::shared_ptr<WatchedTransport> watch = std::make_shared<WatchedTransport>();
-  SyncShop() { ctx().setTransport(watch); }
+  explicit SyncShop(int64_t shop = kShop) : ShopSession(shop) { ctx().setTransport(watch); }
 
   std::string idOf(const std::string& table) {
     return db::selectSqlite(db(), "m_mobile_sqlite", "id", "where nama = ?", "", {table})[0]["id"].dump();
@@ -449,3 +449,83 @@ TEST(SyncDownload, RowsThatExistOnlyHereOrWaitForTheServerStay) {
 
 }  // namespace
 }  // namespace lumora::sync
+
+namespace lumora::sync {
+namespace {
+
+// Work at the counters and whatever the server has never had outlive a download, each with its whole
+// transaction (header, lines, examination, booking and worker rows); the server's rows replace the
+// rest, and a row on both sides is held once.
+TEST(SyncDownload, OpenWorkAndWhatTheServerNeverHadStayWhole) {
+  SyncShop shop(7);  // the clinic: its examinations and patients too
+  const std::string t = "t_klinik";
+  auto add = [&](const std::string& suffix, const Json& row) {
+    std::string names;
+    db::SqlValues values;
+    for (const auto& [k, v] : row.items()) {
+      names += (names.empty() ? "" : ", ") + k;
+      values.push_back(v.is_null() ? db::sqlNull()
+                       : v.is_string() ? db::SqlValue(v.get<std::string>())
+                                       : db::SqlValue(v.get<int64_t>()));
+    }
+    db::insertSqlite(shop.db(), t + suffix, names, db::placeholders(values.size()), values);
+  };
+  // On the server: a finished sale with its worker row, and the header of a sale whose last line
+  // never reached it.
+  shop.server().seedRows(7, t + "_transaksi", Json::parse(R"([
+      {"id": 800, "kode_transaksi": "PJ-S", "total": 100, "status_transaksi": "Tersimpan"},
+      {"id": 802, "kode_transaksi": "PJ-P", "total": 300, "status_transaksi": "Tersimpan"}])"));
+  shop.server().seedRows(7, t + "_transaksi_log", Json::parse(R"([
+      {"id": 900, "kode_transaksi": "PJ-S", "id_transaksi": 51, "total": 100, "status_transaksi": "Tersimpan"},
+      {"id": 902, "kode_transaksi": "PJ-P", "id_transaksi": 52, "total": 100, "status_transaksi": "Tersimpan"}])"));
+  shop.server().seedRows(7, t + "_transaksi_teknisi", Json::parse(R"([{"id": 950, "id_transaksi": 51, "id_teknisi": 3}])"));
+  // Here: the server's rows as an earlier download left them, and a sale the server no longer has.
+  add("_transaksi", {{"id", 800}, {"kode_transaksi", "PJ-S"}, {"total", 100}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_log", {{"id", 900}, {"kode_transaksi", "PJ-S"}, {"id_transaksi", 51}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_teknisi", {{"id", 950}, {"id_transaksi", 51}, {"id_teknisi", 3}});
+  add("_transaksi", {{"id", 801}, {"kode_transaksi", "PJ-X"}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_log", {{"id", 901}, {"kode_transaksi", "PJ-X"}, {"id_transaksi", 53}, {"status_transaksi", "Tersimpan"}});
+  // An open table order: header in the cart, its line parked.
+  add("_transaksi", {{"id", 0}, {"kode_transaksi", "PJ-M"}, {"status_transaksi", "Keranjang"}});
+  add("_transaksi_log", {{"id", nullptr}, {"kode_transaksi", "PJ-M"}, {"id_transaksi", 11}, {"status_transaksi", "Draft"}});
+  // A held booking with a deposit: its unit line, the deposit line, the booking row and its worker.
+  add("_transaksi", {{"id", 0}, {"kode_transaksi", "PJ-B"}, {"status_transaksi", "Deposit"}});
+  add("_transaksi_log", {{"kode_transaksi", "PJ-B"}, {"id_transaksi", 21}, {"status_transaksi", "Deposit"}});
+  add("_transaksi_log", {{"kode_transaksi", "PJ-B"}, {"id_transaksi", 22}, {"id_jasa", -5}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_detail", {{"kode_transaksi", "PJ-B"}, {"id_transaksi", 21}, {"status_transaksi", "Deposit"}});
+  add("_transaksi_teknisi", {{"id_transaksi", 21}, {"id_teknisi", 4}});
+  // A waiting visit of a new patient.
+  add("_transaksi", {{"id", 0}, {"kode_transaksi", "PJ-V"}, {"nama_transaksi", "Pengobatan Eka"}, {"status_transaksi", "Draft"}});
+  add("_transaksi_pemeriksaan", {{"kode_transaksi", "PJ-V"}, {"no_rekam_medis", "RM-1"}, {"status_transaksi", "Baru"}});
+  add("_transaksi_pasien", {{"no_rekam_medis", "RM-1"}, {"nik", "3201000000000009"}});
+  // A finished sale whose header reached the server and whose second line did not.
+  add("_transaksi", {{"id", 802}, {"kode_transaksi", "PJ-P"}, {"total", 300}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_log", {{"id", 902}, {"kode_transaksi", "PJ-P"}, {"id_transaksi", 52}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_log", {{"kode_transaksi", "PJ-P"}, {"id_transaksi", 54}, {"status_transaksi", "Tersimpan"}});
+
+  for (const char* suffix : {"_transaksi", "_transaksi_log", "_transaksi_detail", "_transaksi_pemeriksaan",
+                             "_transaksi_pasien", "_transaksi_teknisi"}) {
+    shop.setProgress(t + suffix, 2, 1, 0);
+    getDownloadData(shop.ctx(), shop.idOf(t + suffix));
+  }
+
+  auto kodes = [&](const std::string& suffix) {
+    std::multiset<std::string> out;
+    for (const auto& r : shop.db().query("select kode_transaksi k from " + t + suffix)) out.insert(r["k"]);
+    return out;
+  };
+  using Kodes = std::multiset<std::string>;
+  EXPECT_EQ(kodes("_transaksi"), (Kodes{"PJ-B", "PJ-M", "PJ-P", "PJ-S", "PJ-V"}));
+  EXPECT_EQ(kodes("_transaksi_log"), (Kodes{"PJ-B", "PJ-B", "PJ-M", "PJ-P", "PJ-P", "PJ-S"}));
+  EXPECT_EQ(kodes("_transaksi_detail"), (Kodes{"PJ-B"}));
+  EXPECT_EQ(kodes("_transaksi_pemeriksaan"), (Kodes{"PJ-V"}));
+  EXPECT_EQ(shop.count(t + "_transaksi_pasien", "where no_rekam_medis = 'RM-1'"), 1);
+  EXPECT_EQ(shop.db().query("select id_transaksi i from " + t + "_transaksi_teknisi order by id_transaksi").dump(),
+            R"([{"i":21},{"i":51}])");
+  EXPECT_EQ(shop.count(t + "_transaksi_log", "where id_jasa = -5 and status_transaksi = 'Tersimpan'"), 1)
+      << "the deposit is recorded";
+}
+
+}  // namespace
+}  // namespace lumora::sync
+
