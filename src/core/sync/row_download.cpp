@@ -634,7 +634,7 @@ PageDownload::Started PageDownload::start(int64_t page) {
   return Started{net::startApiGet(ctx_, pageUrl(std::to_string(page)), std::move(read)), ahead};
 }
 
-void PageDownload::store(std::string body, bool clear, const std::shared_ptr<Ahead>& read) {
+size_t PageDownload::store(std::string body, bool clear, const std::shared_ptr<Ahead>& read) {
   const std::vector<db::SqlValues>* rows = &rows_;
   if (read && read->read) {
     read->read = false;
@@ -645,6 +645,7 @@ void PageDownload::store(std::string body, bool clear, const std::shared_ptr<Ahe
   }
   const LocalChanges keep = localChanges(ctx_, mapper_->table());
   mapper_->write(ctx_.db(), *rows, clear, &keep);
+  return rows->size();
 }
 
 void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string& page, bool clear) {

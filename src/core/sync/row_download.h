@@ -143,8 +143,8 @@ class PageDownload {
   // Upserts a page's rows by server id in one transaction (or the one open around it), after
   // emptying the table when clear is set; what waits for the server stays. The rows are those read
   // already for the started page, or read from body now. Throws RowDownloadError when the answer
-  // cannot be stored; then nothing of it is written.
-  void store(std::string body, bool clear, const std::shared_ptr<Ahead>& read = nullptr);
+  // cannot be stored; then nothing of it is written. Answers the number of rows the page held.
+  size_t store(std::string body, bool clear, const std::shared_ptr<Ahead>& read = nullptr);
 
  private:
   Context& ctx_;

@@ -9,6 +9,7 @@
 #include "db/db_helper.h"
 #include "sales/provide_controller.h"
 #include "startup/startup.h"
+#include "sync/change_queue.h"
 #include "support/shop_session.h"
 
 namespace lumora::sync {
@@ -524,6 +525,64 @@ TEST(SyncDownload, OpenWorkAndWhatTheServerNeverHadStayWhole) {
             R"([{"i":21},{"i":51}])");
   EXPECT_EQ(shop.count(t + "_transaksi_log", "where id_jasa = -5 and status_transaksi = 'Tersimpan'"), 1)
       << "the deposit is recorded";
+}
+
+// The counts of a line are the server's rows held against the server's total as the download found
+// it: a second "Sync Data" after sales the server took since the last count, with a cart open, never
+// reads more done than there are.
+TEST(SyncDownload, ALineNeverCountsMoreDoneThanTheServerHolds) {
+  constexpr const char* kLines = "t_retail_transaksi_log";
+  SyncShop shop;
+  auto lines = [](int n, int first) {
+    Json rows = Json::array();
+    for (int i = 0; i < n; ++i)
+      rows.push_back({{"id", first + i}, {"kode_transaksi", "PJ-" + std::to_string((first + i) / 3)},
+                      {"status_transaksi", "Tersimpan"}, {"total", 1000}});
+    return rows;
+  };
+  shop.server().seedRows(ShopSession::kShop, kLines, lines(298, 1));
+  simpandatasinkornisasi(shop.ctx());
+  auto line = [&] {
+    const auto l = *syncLineOf(shop.ctx(), shop.idOf(kLines));
+    return std::to_string(serverRowCount(shop.ctx(), kLines)) + "/" + std::to_string(l.total_data);
+  };
+  EXPECT_EQ(line(), "298/298");
+
+  // Four sales accepted by the server since (their lines got its ids), a fifth's line in the cart, and
+  // 700 rows more from another till: a count taken before them would fetch too few pages.
+  for (int i = 0; i < 4; ++i)
+    db::insertSqlite(shop.db(), kLines, "kode_transaksi, status_transaksi, total", "?, 'Tersimpan', 1000",
+                     {"PJ-L" + std::to_string(i)});
+  auto answer = Json::parse(R"({"data": []})");
+  for (int i = 0; i < 4; ++i) {
+    const Json stored = shop.server().seedRows(ShopSession::kShop, kLines,
+                                               Json::array({{{"kode_transaksi", "PJ-L" + std::to_string(i)},
+                                                             {"status_transaksi", "Tersimpan"}, {"total", 1000}}}));
+    answer["data"].push_back({{"id", stored[0]["id"]}, {"where", "kode_transaksi = 'PJ-L" + std::to_string(i) + "'"}});
+  }
+  applyInsertAnswer(shop.ctx(), kLines, answer);
+  EXPECT_EQ(line(), "302/302");
+  db::insertSqlite(shop.db(), kLines, "kode_transaksi, status_transaksi, total", "'', 'Keranjang', 500");
+  shop.server().seedRows(ShopSession::kShop, kLines, lines(700, 5000));
+  EXPECT_EQ(line(), "302/302");
+
+  simpandatasinkornisasi(shop.ctx());
+  EXPECT_EQ(line(), "1002/1002");
+  EXPECT_EQ(shop.count(kLines), 1003);
+  EXPECT_EQ(shop.count(kLines, "where status_transaksi = 'Keranjang'"), 1);
+  EXPECT_EQ(shop.db().query("select count(distinct id) n from t_retail_transaksi_log where id > 0")[0]["n"], 1002);
+
+  // The server gains rows while the download runs: the full last page asks for the next one.
+  shop.setProgress(kLines, 998, 0, 0);
+  int asked = 0;
+  shop.watch->before = [&](const std::string& url) {
+    if (url.find("page-tampil-" + std::string(kLines)) != std::string::npos && ++asked == 1)
+      shop.server().seedRows(ShopSession::kShop, kLines, lines(10, 9000));
+  };
+  db::updateSqlite(shop.db(), "m_mobile_sqlite", "status_sync = ?", "nama = ?", {pageCount(998), kLines});
+  getDownloadData(shop.ctx(), shop.idOf(kLines));
+  EXPECT_EQ(line(), "1012/1012");
+  EXPECT_EQ(shop.progress(kLines), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
 }
 
 }  // namespace
