@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "account/akun.h"
+#include "backoffice/produk_controller.h"
 #include "common/context.h"
 #include "common/json_values.h"
 #include "common/log.h"
@@ -12,6 +13,8 @@
 #include "layout/layout_records.h"
 #include "net/send_api.h"
 #include "sales/catalogue_search.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
 #include "sync/change_queue.h"
 #include "sync/row_download.h"
 
@@ -38,6 +41,34 @@ class Running {
   std::string table_;
   bool started_;
 };
+
+// After the shop's lines or items arrived: each item the lines name gets the totals its lines give
+// (sold, taken in, written off), whatever the item rows that came from the server carried.
+void recomputeItemTotals(Context& ctx, const std::string& table) {
+  const std::string& word = ctx.pos.tabel_kode;
+  if (word.empty() || !db::isIdentifier(word)) return;
+  const std::string log = sales::shopTable(word, "_transaksi_log");
+  if (table != log && table != sales::shopTable(word, "_produk") && table != sales::shopTable(word, "_menu") &&
+      table != sales::shopTable(word, "_service"))
+    return;
+  const auto columns = db::tableColumnNames(ctx.db(), log);
+  std::string items;
+  for (const char* c : {"id_produk", "id_menu", "id_jasa"})
+    if (columns.count(c)) items += std::string(items.empty() ? "" : " or ") + c + " > 0";
+  if (items.empty() || !columns.count("id_jenis_transaksi") || !columns.count("status")) return;
+  std::string picked = "id_jenis_transaksi, status";
+  for (const char* c : {"id_produk", "id_menu", "id_jasa"})
+    if (columns.count(c)) picked += std::string(", ") + c;
+  try {
+    const auto lines = ctx.db().query("select distinct " + picked + " from " + log + " where " + items);
+    ctx.db().transaction([&] {
+      sales::recomputeItemsOf(ctx, lines);
+      backoffice::singkronStockLines(ctx, word, lines);
+    });
+  } catch (const std::exception& e) {
+    logLine("item totals after the download of " + table + " not recomputed: " + errorText(e));
+  }
+}
 
 // False when the table's download already runs (start-up resume, a tap, the whole run): that one
 // finishes by itself.
@@ -100,6 +131,7 @@ bool downloadPages(Context& ctx, const std::string& id) {
     // The total is what this download found on the server, so the line never counts past it.
     db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = 0, jum_sync = 0, total_data = ?", "id = ?",
                      {serverRowCount(ctx, table), id});
+    recomputeItemTotals(ctx, table);
   }
   return true;
 }
