@@ -23,6 +23,7 @@
 #include "shell/dashboard_totals.h"
 #include "startup/startup.h"
 #include "support/dev_server_context.h"
+#include "support/stock_by_lines.h"
 #include "sync/sync_download.h"
 
 namespace lumora::sync {
@@ -233,6 +234,14 @@ void holdServerRows(Context& ctx, devserver::DevServer& server, int64_t shop) {
   }
 }
 
+// Every product of the shop shows the stock its lines give.
+void expectStockOfItsLines(Context& ctx) {
+  const std::string word = ctx.pos.tabel_kode;
+  if (!db::tableColumnNames(ctx.db(), "t_" + word + "_produk").count("total_keluar")) return;
+  for (const auto& p : ctx.db().query(lumora::testing::stockByLinesSql(word)))
+    EXPECT_EQ(p["shown"], p["by_lines"]) << p["nama"];
+}
+
 void expectSameFigures(const std::map<std::string, Json>& got, const std::map<std::string, Json>& want) {
   EXPECT_EQ(got.size(), want.size());
   for (const auto& [where, figure] : want) {
@@ -255,6 +264,7 @@ TEST(SyncedFigures, EveryKindReadsTheServersFiguresAfterItsFirstSyncData) {
     SCOPED_TRACE(kind.word);
     Till reference(*demo.server, kind.word);
     holdServerRows(reference.ctx(), *demo.server, kind.shop);
+    expectStockOfItsLines(reference.ctx());  // the devserver's items agree with its lines
     const auto want = figures(reference.ctx());
     ASSERT_GT(want.size(), 10u);
 
@@ -271,6 +281,7 @@ TEST(SyncedFigures, EveryKindReadsTheServersFiguresAfterItsFirstSyncData) {
         EXPECT_EQ(local[0]["texts"], 0) << table << "." << column;
         EXPECT_EQ(local[0]["nulls"], serverNulls) << table << "." << column;
       }
+    expectStockOfItsLines(till.ctx());
     expectSameFigures(figures(till.ctx()), want);
 
     // The same store as an earlier version left it: every server null of a column kept as text.
