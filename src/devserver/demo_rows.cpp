@@ -419,4 +419,11 @@ void seedDemoRows(RowStore& store, const Fixtures& fixtures, const LocalTime& to
   }
 }
 
+void settleDemoItems(RowStore& store, const Fixtures& fixtures) {
+  for (const auto& shop : fixtures.shops) {
+    const int64_t idToko = shop["id"].get<int64_t>();
+    store.settleItemTotals(idToko, fixtures.wordOfShop(idToko));
+  }
+}
+
 }  // namespace lumora::devserver

@@ -15,4 +15,7 @@ std::map<std::string, Json> demoRows(int64_t idToko, const std::string& word);
 // Seeds every fixture shop's tables that its layout defines.
 void seedDemoRows(RowStore& store, const Fixtures& fixtures, const LocalTime& today);
 
+// Once every demo row is in: each shop's item totals as its demo lines give them.
+void settleDemoItems(RowStore& store, const Fixtures& fixtures);
+
 }  // namespace lumora::devserver

@@ -121,6 +121,7 @@ DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>())
   const LocalTime today = i.options.today.value_or(SystemClock().now());
   if (i.options.demoRows) seedDemoRows(*i.store, i.fixtures, today);
   if (i.options.demoHistory) seedDemoHistory(*i.store, i.fixtures, today);
+  if (i.options.demoRows) settleDemoItems(*i.store, i.fixtures);
   seedShopRows(*i.store, i.fixtures);
   // Sessions outlive a restart: an app that logged in stays logged in.
   for (const auto& t : i.store->tokens()) i.tokens[t.tokenHash] = Session{false, t.idToko, t.word, t.idAkun};

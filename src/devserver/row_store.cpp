@@ -9,6 +9,8 @@
 
 #include "common/json_parse.h"
 #include "devserver/codec.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
 
 namespace lumora::devserver {
 namespace {
@@ -469,6 +471,39 @@ std::optional<std::string> RowStore::passwordHash(int64_t idAkun) {
 void RowStore::savePasswordHash(int64_t idAkun, const std::string& hash) {
   std::lock_guard lock(mutex_);
   run("INSERT OR REPLACE INTO akun_password (id_akun, password_hash) VALUES (?, ?)", {idAkun, hash});
+}
+
+void RowStore::settleItemTotals(int64_t idToko, const std::string& word) {
+  std::lock_guard lock(mutex_);
+  const std::string t = "t_" + word, log = t + "_transaksi_log";
+  if (!isName(t) || !hasTable(log)) return;
+  // A sum over the shop's lines of one item, as the till sums them.
+  auto sum = [&](const char* what, const std::string& itemColumn, const std::string& where) {
+    return "(select ifnull(sum(" + std::string(what) + "), 0) from " + log + " l where l.id_toko = " + std::to_string(idToko) +
+           " and l." + itemColumn + " = it.id " + where + ")";
+  };
+  const std::string sold = "and id_jenis_transaksi = " + std::to_string(sales::kPenjualan) + " ";
+  std::vector<std::string> updates;
+  for (auto [suffix, itemColumn] : {std::pair{"_produk", "id_produk"}, {"_menu", "id_menu"}, {"_service", "id_jasa"}}) {
+    const std::string items = t + suffix;
+    if (!hasTable(items) || !hasColumn(items, "total_keluar") || !hasColumn(log, itemColumn)) continue;
+    std::string set = "total_keluar = " + sum("jumlah", itemColumn, sold + sales::sql::status_jumlah) +
+                      ", total_harga_keluar = " + sum("total", itemColumn, sold + sales::sql::status_total);
+    if (std::string(suffix) == "_produk") {
+      // Stock-ins count once out of "Draft" (a discount row no unit, a bonus row one); write-offs always.
+      const std::string in = "and id_jenis_transaksi = " + std::to_string(sales::kPembelianProduk) +
+                             " and status = 'KELUAR' and status_transaksi <> 'Draft'";
+      set += ", total_masuk = " + sum("case when total >= 0 then jumlah end", itemColumn, in) +
+             ", total_harga_masuk = " + sum("total", itemColumn, in) + ", total_expired = " +
+             sum("jumlah", itemColumn, "and id_jenis_transaksi = " + std::to_string(sales::kBarangKeluar) +
+                                           " and status = 'KELUAR'");
+    }
+    updates.push_back("UPDATE " + items + " AS it SET " + set + " where it.id_toko = " + std::to_string(idToko));
+  }
+  inTransaction([&] {
+    for (const auto& u : updates) exec(u);
+    return 0;
+  });
 }
 
 int64_t RowStore::removeWhere(int64_t idToko, const std::vector<std::pair<std::string, Condition>>& deletions) {

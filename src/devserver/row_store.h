@@ -86,6 +86,10 @@ class RowStore {
   std::optional<std::string> passwordHash(int64_t idAkun);
   void savePasswordHash(int64_t idAkun, const std::string& hash);
 
+  // Sets the totals of the shop's items (t_<word>_produk, _menu, _service) to what its lines
+  // (t_<word>_transaksi_log) give, by the till's own rules: sold, taken in and written off.
+  void settleItemTotals(int64_t idToko, const std::string& word);
+
   // Deletes the shop's rows of each (table, condition) pair, all in one transaction; answers how
   // many went. Refused, deleting nothing, when a table or a condition's column is not the store's.
   int64_t removeWhere(int64_t idToko, const std::vector<std::pair<std::string, Condition>>& deletions);

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "app/common/layouts.h"
+#include "account/akun.h"
 #include "app/account/login.h"
 #include "app/cashier/cashier_fixture.h"
 #include "app/cashier/pos_layanan.h"
@@ -164,6 +165,27 @@ struct CounterShop {
     return ctx->db().query("select * from " + table(suffix) + " " + where, values);
   }
   Json serverRows(const std::string& suffix) { return server->tableRows(shop, table(suffix)); }
+  // How many of the server's rows of the table carry the value in the column.
+  size_t onServer(const std::string& suffix, const std::string& value, const char* column = "kode_transaksi") {
+    size_t n = 0;
+    for (const auto& r : serverRows(suffix)) n += r.contains(column) && r[column] == value;
+    return n;
+  }
+  // The server drops the token: the forced logout wipes the tables, keeps the counters' open work and
+  // closes the window; the app started again, the next login through its login screen, then "Sync Data".
+  void forcedLogoutLoginAndSync() {
+    server->revokeTokens();
+    account::cekToken(*ctx);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() != nullptr; }, 5000));
+    answer("alertYes");
+    ASSERT_TRUE(ctx->db().query("select 1 from sqlite_master where name = ?", {table("_transaksi")}).empty());
+    root.reset();  // the closed window's app lets go of the shared ui before the next one takes it
+    root = std::make_unique<MyApp>(*ctx, ui);
+    root->resize(1366, 768);
+    lumora::testing::startWithSplash(*ctx, *root);
+    login();
+    sync::simpandatasinkornisasi(*ctx);
+  }
   Json serverRow(const std::string& suffix, const char* column, const std::string& value) {
     for (const auto& r : serverRows(suffix))
       if (r[column] == value) return r;

@@ -438,5 +438,76 @@ TEST(CounterEndToEnd, OpenWorkSurvivesShiftsPullsAndLogouts) {
   }
 }
 
+// Open work at the counters through "Sync Data", before and after a forced logout and the next login:
+// all of it is still there, and once paid the server holds each of its rows once.
+TEST(CounterEndToEnd, SyncDataKeepsOpenWorkAndThePaidWorkReachesTheServerOnce) {
+  {
+    Restaurant r;
+    auto order = [&](int no) {
+      r.openTable("Teras", no);
+      r.addMenu({1, 2});
+      const std::string kode = r.ctx->pos.draft_kode;
+      r.back();
+      return kode;
+    };
+    auto open = [&](const std::string& kode) {
+      return r.rows("_transaksi", "where kode_transaksi = ? and status_transaksi = 'Keranjang'", {kode}).size() == 1 &&
+             r.rows("_transaksi_log", "where kode_transaksi = ? and status_transaksi = 'Draft'", {kode}).size() == 2;
+    };
+    auto payOnce = [&](int no, const std::string& kode) {
+      ASSERT_TRUE(r.taken("Teras", no));
+      r.openTable("Teras", no);
+      ASSERT_EQ(r.cart().size(), 2u);
+      r.payCash();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return r.onServer("_transaksi", kode) == 1; }, 10000));
+      EXPECT_EQ(r.onServer("_transaksi_log", kode), 2u);
+      sync::simpandatasinkornisasi(*r.ctx);
+      EXPECT_EQ(r.onServer("_transaksi", kode), 1u);
+      EXPECT_EQ(r.rows("_transaksi", "where kode_transaksi = ?", {kode}).size(), 1u);
+      EXPECT_EQ(r.rows("_transaksi_log", "where kode_transaksi = ?", {kode}).size(), 2u);
+    };
+    const std::string first = order(3);
+    sync::simpandatasinkornisasi(*r.ctx);
+    EXPECT_TRUE(open(first)) << first;
+    payOnce(3, first);
+    r.back();
+    const std::string second = order(4);
+    r.forcedLogoutLoginAndSync();
+    EXPECT_TRUE(open(second)) << second;
+    r.openCounter("RESTORAN");
+    payOnce(4, second);
+  }
+  {
+    Clinic c;
+    auto waiting = [&](const std::string& kode, const std::string& nik) {
+      return c.rows("_transaksi_pemeriksaan", "where kode_transaksi = ? and status_transaksi = 'Baru'", {kode}).size() == 1 &&
+             c.rows("_transaksi_pasien", "where nik = ?", {nik}).size() == 1 &&
+             c.rows("_transaksi", "where kode_transaksi = ? and status_transaksi = 'Draft'", {kode}).size() == 1;
+    };
+    auto payOnce = [&](const std::string& kode, const std::string& nik) {
+      ASSERT_TRUE(c.row(kode));
+      c.loadAndAddService(kode);
+      c.payCash();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return c.onServer("_transaksi_pemeriksaan", kode) == 1; }, 10000));
+      sync::simpandatasinkornisasi(*c.ctx);
+      EXPECT_EQ(c.onServer("_transaksi", kode), 1u);
+      EXPECT_EQ(c.onServer("_transaksi_log", kode), 1u);
+      EXPECT_EQ(c.onServer("_transaksi_pemeriksaan", kode), 1u);
+      EXPECT_EQ(c.serverPatients(nik), 1u);
+      EXPECT_EQ(c.rows("_transaksi_pasien", "where nik = ?", {nik}).size(), 1u);
+      EXPECT_EQ(c.rows("_transaksi_log", "where kode_transaksi = ?", {kode}).size(), 1u);
+    };
+    const std::string first = c.register_("3201000000000011", "Gita");
+    sync::simpandatasinkornisasi(*c.ctx);
+    EXPECT_TRUE(waiting(first, "3201000000000011")) << first;
+    payOnce(first, "3201000000000011");
+    const std::string second = c.register_("3201000000000012", "Hadi");
+    c.forcedLogoutLoginAndSync();
+    EXPECT_TRUE(waiting(second, "3201000000000012")) << second;
+    c.openCounter("KLINIK");
+    payOnce(second, "3201000000000012");
+  }
+}
+
 }  // namespace
 }  // namespace lumora::app

@@ -144,6 +144,14 @@ TEST(PayingEndToEnd, CashWithTheKeypadTypedAndTapped) {
   EXPECT_EQ(server["total"], grand);
   EXPECT_EQ(server["total_kembalian"], grand - paid);
   EXPECT_EQ(shop.serverLines(kode), 4u);
+  // What the till holds as NULL the server holds as null, never the text "null".
+  for (const auto& l : shop.localLines(kode))
+    for (const auto& s : shop.server->tableRows(kRetail, "t_retail_transaksi_log"))
+      if (s["id"] == l["id"])
+        for (const char* c : {"id_menu", "id_jasa", "id_teknisi", "id_sales", "id_pengiriman", "persen_komisi"})
+          if (l[c].is_null()) {
+            EXPECT_TRUE(s[c].is_null()) << l["nama_transaksi"] << " " << c << " " << s[c];
+          }
 }
 
 // The sale finished by the pay button and printed: "Cetak & Selesai" of the receipt dialog sends the

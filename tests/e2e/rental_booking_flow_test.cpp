@@ -79,6 +79,49 @@ struct RentalShop : CounterShop {
     tap(top()->findChild<QPushButton*>("tambahkanYa"));
   }
   Json booking(const std::string& kode) { return rows("_transaksi_detail", "where kode_transaksi = ?", {kode}); }
+  // A booking held with its deposit: the header and units "Deposit", the deposit line "Tersimpan".
+  void expectHeldWithDeposit(const std::string& kode, size_t units) {
+    ASSERT_EQ(rows("_transaksi", "where kode_transaksi = ?", {kode}).size(), 1u);
+    EXPECT_EQ(rows("_transaksi", "where kode_transaksi = ?", {kode}).at(0)["status_transaksi"], "Deposit");
+    auto lines = rows("_transaksi_log", "where kode_transaksi = ?", {kode});
+    ASSERT_EQ(lines.size(), units + 1);
+    for (const auto& l : lines) EXPECT_EQ(l["status_transaksi"], l["id_jasa"] == -5 ? "Tersimpan" : "Deposit");
+    ASSERT_EQ(booking(kode).size(), units);
+    for (const auto& row : booking(kode)) EXPECT_EQ(row["status_transaksi"], "Deposit");
+  }
+  // Paid (without its deposit) and downloaded again: each row once, on the server and here.
+  void expectOnceOnServer(const std::string& kode, const std::string& nik, size_t units) {
+    sync::simpandatasinkornisasi(*ctx);
+    EXPECT_EQ(onServer("_transaksi", kode), 1u);
+    EXPECT_EQ(onServer("_transaksi_log", kode), units);
+    EXPECT_EQ(onServer("_transaksi_detail", kode), units);
+    EXPECT_EQ(onServer("_transaksi_pelanggan", nik, "nik"), 1u);
+    EXPECT_EQ(rows("_transaksi", "where kode_transaksi = ?", {kode}).size(), 1u);
+    EXPECT_EQ(rows("_transaksi_log", "where kode_transaksi = ?", {kode}).size(), units);
+    EXPECT_EQ(booking(kode).size(), units);
+    EXPECT_EQ(rows("_transaksi_pelanggan", "where nik = ?", {nik}).size(), 1u);
+  }
+  // The deposit taken out of the cart, then paid in cash.
+  void payWithoutDeposit() {
+    auto* list = qobject_cast<DataListKeranjang*>(cashier()->tampilanKiri()->page());
+    ASSERT_TRUE(list);
+    QToolButton* hapus = nullptr;
+    for (auto* row : list->findChildren<QWidget*>("cartSpecialRow")) hapus = row->findChild<QToolButton*>("cartDelete");
+    ASSERT_TRUE(hapus);
+    tap(hapus);
+    payCash();
+  }
+  void newCustomer(const std::string& nik, const QString& nama) {
+    tambahTransaksi(QString::fromStdString(nik));
+    QTest::keyClicks(field("pelangganNama"), nama);
+    ASSERT_TRUE(lumora::testing::chooseInCombo(top()->findChild<SpinnerStandar*>("pelangganJenkel")->comboBox(),
+                                               "PEREMPUAN"));
+    QTest::keyClicks(field("pelangganTempatLahir"), "Tabanan");
+    ctx->formSlots.setDate(5, "1990-02-03");
+    QTest::keyClicks(field("pelangganAlamat"), "Jl. Gatot Subroto 3");
+    QTest::keyClicks(field("pelangganTlp"), "081299988877");
+    tap(top()->findChild<QPushButton*>("simpanPelanggan"));
+  }
 };
 
 TEST(RentalBookingEndToEnd, ANewCustomerBooksTwoUnitsWithADepositHoldsItAndPays) {
@@ -134,16 +177,13 @@ TEST(RentalBookingEndToEnd, ANewCustomerBooksTwoUnitsWithADepositHoldsItAndPays)
   shop.press(shop.top(), "Simpan");
   ASSERT_EQ(shop.cart().size(), 3u);
 
-  // The back step holds the booking with its deposit.
+  // The back step holds the booking with its deposit; "Sync Data" keeps it whole (the server never had it).
   shop.back();
   ASSERT_TRUE(qobject_cast<SetRental*>(shop.frame()));
   EXPECT_TRUE(ctx.pos.draft_kode.empty());
-  EXPECT_EQ(shop.rows("_transaksi", "where kode_transaksi = ?", {kode}).at(0)["status_transaksi"], "Deposit");
-  auto lines = shop.rows("_transaksi_log", "where kode_transaksi = ?", {kode});
-  ASSERT_EQ(lines.size(), 3u);
-  for (const auto& l : lines) EXPECT_EQ(l["status_transaksi"], l["id_jasa"] == -5 ? "Tersimpan" : "Deposit");
-  ASSERT_EQ(shop.booking(kode).size(), 2u);
-  for (const auto& row : shop.booking(kode)) EXPECT_EQ(row["status_transaksi"], "Deposit");
+  shop.expectHeldWithDeposit(kode, 2);
+  sync::simpandatasinkornisasi(ctx);
+  shop.expectHeldWithDeposit(kode, 2);
 
   // Found again by its NIK: the green "Lihat Keranjang" brings the units and the deposit back.
   shop.tambahTransaksi(QString::fromStdString(nik));
@@ -163,14 +203,7 @@ TEST(RentalBookingEndToEnd, ANewCustomerBooksTwoUnitsWithADepositHoldsItAndPays)
       << "no second header";
 
   // Without the deposit, paid: the devserver has the booking rows "Selesai".
-  auto* list = qobject_cast<DataListKeranjang*>(shop.cashier()->tampilanKiri()->page());
-  ASSERT_TRUE(list);
-  QToolButton* hapus = nullptr;
-  for (auto* row : list->findChildren<QWidget*>("cartSpecialRow")) hapus = row->findChild<QToolButton*>("cartDelete");
-  ASSERT_TRUE(hapus);
-  shop.tap(hapus);
-  ASSERT_EQ(shop.cart().size(), 2u);
-  shop.payCash();
+  shop.payWithoutDeposit();
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         int done = 0;
@@ -180,6 +213,7 @@ TEST(RentalBookingEndToEnd, ANewCustomerBooksTwoUnitsWithADepositHoldsItAndPays)
       },
       10000));
   for (const auto& row : shop.booking(kode)) EXPECT_EQ(row["status_transaksi"], "Selesai");
+  shop.expectOnceOnServer(kode, nik, 2);
 
   // The customers are master data: "Pelanggan" of the main menu lists them, the new one among them.
   shop.tap(shop.card("Menu Utama"));
@@ -195,6 +229,33 @@ TEST(RentalBookingEndToEnd, ANewCustomerBooksTwoUnitsWithADepositHoldsItAndPays)
   ASSERT_TRUE(QTest::qWaitFor([&] { return master->rowCount() == 4; }, 5000)) << master->rowCount();
   QTest::keyClicks(master->searchField(), "Ketut");
   ASSERT_TRUE(QTest::qWaitFor([&] { return master->rowCards().size() == 1; }, 5000));
+}
+
+// A booking held with its deposit through a forced logout, the next login and "Sync Data": still whole,
+// and once paid on the server once.
+TEST(RentalBookingEndToEnd, AHeldBookingOutlivesAForcedLogoutAndSyncData) {
+  RentalShop shop;
+  const std::string nik = "5171099912990021";
+  shop.newCustomer(nik, "Made Sari");
+  ASSERT_TRUE(shop.cashier());
+  const std::string kode = shop.ctx->pos.draft_kode;
+  const Json units = shop.ctx->db().query("select nama from " + shop.table("_service") + " order by id");
+  shop.rent(units.at(3)["nama"], "1");
+  shop.cashier()->tampilanKiri()->chooseMenu("deposit");
+  QTest::keyClicks(shop.top()->findChild<SetEditTex*>()->lineEdit(), "100000");
+  shop.press(shop.top(), "Simpan");
+  shop.back();
+  shop.expectHeldWithDeposit(kode, 1);
+
+  shop.forcedLogoutLoginAndSync();
+  shop.expectHeldWithDeposit(kode, 1);
+  shop.tambahTransaksi(QString::fromStdString(nik));
+  shop.tap(shop.top()->findChild<QPushButton*>("simpanPelanggan"));  // "Lihat Keranjang"
+  ASSERT_TRUE(shop.cashier());
+  ASSERT_EQ(shop.ctx->pos.draft_kode, kode);
+  shop.payWithoutDeposit();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shop.onServer("_transaksi_detail", kode) == 1; }, 10000));
+  shop.expectOnceOnServer(kode, nik, 1);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ SyncDataDetail::SyncDataDetail(Context& ctx, const sync::SyncLine& line, QWidget
 }
 
 void SyncDataDetail::refresh() {
-  int64_t local = 0;
+  int64_t local = 0, done = 0;
   auto state = sync::DownloadState::idle;
   guarded(ctx_, "sync line", [&] {
     if (auto now = sync::syncLineOf(ctx_, line_.id)) {
@@ -43,9 +43,11 @@ void SyncDataDetail::refresh() {
       line_.status_sync = now->status_sync;
     }
     local = sync::localRowCount(ctx_, line_.nama_tabel);
+    done = sync::serverRowCount(ctx_, line_.nama_tabel);
     state = sync::downloadState(ctx_, line_.nama_tabel, line_.status_sync);
   });
-  const QString count = QString::number(local) + "/" + QString::number(line_.total_data) + " ";
+  // The server's rows held against the server's total: the cart, held and unsent rows are not its.
+  const QString count = QString::number(done) + "/" + QString::number(line_.total_data) + " ";
   const QString name = QString::fromStdString(line_.nama), icon = QString::fromStdString(line_.icon);
   if (state == sync::DownloadState::failed)
     view_->setLine(name, icon, false, count, kGagal, TableLine::StatusLook::failed);

@@ -56,6 +56,17 @@ void stopOverdueShift(Context& ctx, const std::string& waktuStart) {
   shift::postShiftStop(ctx, false);
 }
 
+// The row counts of a token check answer's "data".
+void applyTotals(db::Database& db, const Json& answer) {
+  if (!answer.contains("data") || !answer["data"].is_array()) return;
+  for (const auto& d : answer["data"]) {
+    if (!d.is_object()) continue;
+    auto total = wholeNumber(d.value("total", Json()));
+    db::updateSqlite(db, "m_mobile_sqlite", "total_data = ?", "nama = ?",
+                     {total ? db::SqlValue(*total) : db::sqlNull(), textAt(d, "nama_tabel")});
+  }
+}
+
 // Applies a 200 answer of the token check, all rows in one transaction.
 void applyTokenCheck(Context& ctx, const Json& answer) {
   auto& db = ctx.db();
@@ -67,14 +78,7 @@ void applyTokenCheck(Context& ctx, const Json& answer) {
       for (const auto& m : answer["menus"])
         if (m.is_object() && m.contains("id")) menus.update(db, m, "id = ?", {sync::ambilValue("", "", "number", m["id"])});
     }
-    if (answer.contains("data") && answer["data"].is_array()) {
-      for (const auto& d : answer["data"]) {
-        if (!d.is_object()) continue;
-        auto total = wholeNumber(d.value("total", Json()));
-        db::updateSqlite(db, "m_mobile_sqlite", "total_data = ?", "nama = ?",
-                         {total ? db::SqlValue(*total) : db::sqlNull(), textAt(d, "nama_tabel")});
-      }
-    }
+    applyTotals(db, answer);
   });
   if (users) setUsers(ctx);
   try {
@@ -169,6 +173,20 @@ void setToken(Context& ctx) {
 bool serverAnswers(Context& ctx) {
   net::sendApiGetBearer(ctx, ctx.options().apiBase + "deteksi-token-mobile/Windows", net::Caller::none);
   return ctx.connection.last_answered.value_or(false);
+}
+
+bool refreshTotals(Context& ctx) {
+  auto check = net::sendApiGetBearer(ctx, ctx.options().apiBase + "deteksi-token-mobile/Windows", net::Caller::none);
+  if (!check || check->status != 200) return false;
+  try {
+    const Json answer = parseJson(check->body);
+    if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_array()) return false;
+    ctx.db().transaction([&] { applyTotals(ctx.db(), answer); });
+    return true;
+  } catch (const std::exception& e) {
+    logLine(std::string("table counts not refreshed: ") + errorText(e));
+    return false;
+  }
 }
 
 TokenCheck cekToken(Context& ctx) {

@@ -25,6 +25,9 @@ inline bool deteksiToken(Context& ctx) { return cekToken(ctx) == TokenCheck::ans
 // Asks the token check's address once, quietly (no message, no forced logout): whether the server
 // answers at all.
 bool serverAnswers(Context& ctx);
+// Asks the token check's address once, quietly, and stores only the server's row count of each
+// table (m_mobile_sqlite.total_data); false when no answer in the server's form came.
+bool refreshTotals(Context& ctx);
 void setUsers(Context& ctx);
 void setToko(Context& ctx);
 void setAgen(Context& ctx);

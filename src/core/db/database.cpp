@@ -124,11 +124,17 @@ void Database::open() {
   sqlite3_busy_timeout(db_, 5000);
   try {
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;");
-    if (userVersion() == 0) {
+    const int version = userVersion();
+    if (version == 0) {
       // A new file: the fixed tables, all at once.
       Transaction tx(*this);
       createFixedTables();
-      exec("PRAGMA user_version = 1");
+      exec("PRAGMA user_version = " + std::to_string(kStoreVersion));
+      tx.commit();
+    } else if (version < 2) {
+      Transaction tx(*this);
+      mendNullTexts();
+      exec("PRAGMA user_version = 2");
       tx.commit();
     }
     addQueueColumns();
@@ -151,6 +157,24 @@ void Database::addQueueColumns() {
     bool has = false;
     for (const auto& c : cols) has = has || c["name"] == column;
     if (!has) exec(std::string("ALTER TABLE m_resubmit ADD COLUMN ") + column + " TEXT");
+  }
+}
+
+void Database::mendNullTexts() {
+  // Earlier versions stored a server null of a text column as the text "null", which SQLite orders
+  // above every number: NULL again, as the server holds it.
+  for (const auto& t : query("select distinct s.nama n from m_mobile_sqlite s join sqlite_master m "
+                             "on m.type = 'table' and m.name = s.nama")) {
+    const std::string table = t["n"].is_string() ? t["n"].get<std::string>() : "";
+    if (!isIdentifier(table)) continue;
+    std::string sets, any;
+    for (const auto& c : query("select name from pragma_table_info(?)", {table})) {
+      const std::string column = c["name"].get<std::string>();
+      if (column == "id" || column == "id_" + table || !isIdentifier(column)) continue;
+      sets += (sets.empty() ? "" : ", ") + column + " = nullif(" + column + ", 'null')";
+      any += (any.empty() ? "" : " or ") + column + " = 'null'";
+    }
+    if (!sets.empty()) run("UPDATE " + table + " SET " + sets + " where " + any);
   }
 }
 

@@ -44,8 +44,12 @@ const std::string& checkIdentifier(const std::string& name);
 // <documents folder's parent>/AppData/Local/Google/Script/script.db, with the platform's separator.
 std::filesystem::path databasePath(const std::filesystem::path& documentsDir);
 
+// The store's version (user_version): 2 holds a server null as NULL in every downloaded column.
+inline constexpr int kStoreVersion = 2;
+
 // The one connection of the process. Opening a new file creates its folders (owner-only),
-// the file (owner-only) and the nine fixed tables, and sets user_version 1.
+// the file (owner-only) and the nine fixed tables, and sets user_version kStoreVersion; opening a
+// file of an earlier version brings its rows up to this one.
 class Database {
  public:
   explicit Database(std::filesystem::path path);
@@ -158,6 +162,7 @@ class Database {
   void createFixedTables();
   void addQueueColumns();
   void addQueueIndexes();
+  void mendNullTexts();
   // Pragmas of the connection itself, outside the statement hook.
   void pragma(const char* sql);
   void endGroup();

@@ -6,6 +6,7 @@
 #include "net/send_api.h"
 #include "net/server_answer.h"
 #include "sync/row_download.h"
+#include "sync/sync_download.h"
 
 namespace lumora::forms {
 namespace {
@@ -42,16 +43,6 @@ std::optional<std::string> rowAddressOf(Context& ctx, const std::string& table, 
     return std::nullopt;
   }
   return *url + "/" + net::base64Segment(rowCondition(id, *shop));
-}
-
-// After the server's 200 nothing may stop the operation from ending as done.
-void stepCounter(Context& ctx, const std::string& table, int step) {
-  try {
-    db::updateSqlite(ctx.db(), "m_mobile_sqlite", "total_data = ifnull(total_data, 0) + ?", "nama = ?",
-                     {static_cast<int64_t>(step), table});
-  } catch (const std::exception& e) {
-    logLine(std::string("row counter not stepped: ") + errorText(e));
-  }
 }
 
 // Puts the server's row in the local table: the row with its id is updated, or inserted when there is none.
@@ -103,7 +94,7 @@ CrudResult kirimSimpan(Context& ctx, const std::string& table, const std::string
     return CrudResult::failed;
   }
   // The server has the row from here on: whatever happens locally, a second tap must not send it again.
-  stepCounter(ctx, table, 1);
+  sync::stepTotalData(ctx, table, 1);
   return saved(ctx, mirrorRow(ctx, table, *stored));
 }
 
@@ -135,7 +126,7 @@ CrudResult kirimDelete(Context& ctx, const std::string& table, int64_t id) {
     net::notTheServersAnswer(ctx, "delete of " + table);
     return CrudResult::failed;
   }
-  stepCounter(ctx, table, -1);
+  sync::stepTotalData(ctx, table, -1);
   bool mirrored = true;
   try {
     db::deleteSqlite(ctx.db(), db::checkIdentifier(table), "where id = ?", {id});

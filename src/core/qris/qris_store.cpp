@@ -9,6 +9,7 @@
 #include "sales/row_values.h"
 #include "sales/transaksi_tables.h"
 #include "sync/row_download.h"
+#include "sync/sync_download.h"
 
 namespace lumora::qris {
 namespace {
@@ -24,10 +25,7 @@ int64_t totalData(Context& ctx) {
   return rows.empty() ? 0 : sales::asInt(rows[0]["total_data"]);
 }
 
-void addToTotalData(Context& ctx, int64_t step) {
-  db::updateSqlite(ctx.db(), "m_mobile_sqlite", "total_data = ifnull(total_data, 0) + ?", "nama = ?",
-                   {step, std::string(kQrisTable)});
-}
+void addToTotalData(Context& ctx, int64_t step) { sync::stepTotalData(ctx, kQrisTable, step); }
 
 std::string textOf(const Json& record, const char* key) {
   return record.is_object() && record.contains(key) ? sales::asText(record[key]) : std::string();

@@ -139,13 +139,13 @@ Json byKind(const Json& v, const std::string& tipe) {
     }
     return s;  // not a number: still valid JSON
   }
-  if (v.is_null()) return "null";
+  if (v.is_null()) return nullptr;  // what the till holds as NULL the server holds as null
   if (v.is_string()) return v;
   return v.dump();
 }
 
 Json keyText(const Json& v) {
-  if (v.is_null()) return "null";
+  if (v.is_null()) return nullptr;
   if (v.is_string()) return v;
   return v.dump();
 }

@@ -12,6 +12,7 @@
 #include "net/server_answer.h"
 #include "sales/transaksi_tables.h"
 #include "sync/change_queue.h"
+#include "sync/sync_download.h"
 
 namespace lumora::shift {
 namespace {
@@ -73,13 +74,6 @@ std::optional<net::StoredRow> post(Context& ctx, const Json& data, const std::st
   return row;
 }
 
-int64_t localCount(Context& ctx, const std::string& table) {
-  // Only rows the server has seen carry its id: cart lines, held sales and rows still queued do not.
-  auto rows = db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(*) n",
-                               "where id is not null and id != 0 and id != ''");
-  return intOf(rows[0]["n"]);
-}
-
 }  // namespace
 
 std::vector<std::string> staffNames(Context& ctx) {
@@ -126,6 +120,7 @@ bool startWork(Context& ctx, const std::string& waktuStart, const std::string& n
                    db::placeholders(8),
                    {idValue(id), idValue(ctx.akun.id_toko), namaKasir, keterangan, waktuStart, tgl, latlngValue(ctx),
                     std::string("Windows")});
+  sync::stepTotalData(ctx, "t_checking", 1);  // the server counts it from here on
   ctx.akun.status_work = "ON";
   ctx.akun.id_checking = id;
   return true;
@@ -168,12 +163,9 @@ SisaData getSisaDataAll(Context& ctx) {
   for (const auto& menu : ctx.akun.menus) {
     const auto table = menu.find("table_name");
     if (table == menu.end() || !table->is_string()) continue;
-    int64_t local = 0;
-    try {
-      local = localCount(ctx, table->get<std::string>());
-    } catch (const std::exception&) {
-      continue;  // a table not made here yet holds nothing
-    }
+    // Only rows the server has seen carry its id: cart lines, held sales and rows still queued do not;
+    // a table not made here yet holds nothing.
+    const int64_t local = sync::serverRowCount(ctx, table->get<std::string>());
     if (intOf(menu.value("total_data", Json())) - local < 0) {
       logLine("row counts differ: " + table->get<std::string>());
       differs = true;

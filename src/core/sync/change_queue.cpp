@@ -12,6 +12,7 @@
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
 #include "net/server_answer.h"
+#include "sync/sync_download.h"
 #include "sync/where_condition.h"
 
 namespace lumora::sync {
@@ -200,6 +201,7 @@ int applyInsertAnswer(Context& ctx, const std::string& table, const Json& answer
   db::checkIdentifier(table);
   const auto columns = tableColumns(db, table);
   int changed = 0;
+  int64_t fresh = 0;  // rows that had no server id
   db.transaction([&] {
     for (const auto& entry : answer["data"]) {
       if (!entry.is_object() || !entry.contains("id") || !entry.contains("where") || !entry["where"].is_string())
@@ -220,8 +222,13 @@ int applyInsertAnswer(Context& ctx, const std::string& table, const Json& answer
         values.push_back(c.value);
       }
       if (!known) continue;
+      const db::SqlValues named(values.begin() + 1, values.end());
+      fresh += db.query("select count(*) n from " + table + " where (" + condition + ") and " + kNeverSent, named)[0]["n"]
+                   .get<int64_t>();
       changed += db.run("UPDATE " + table + " SET id = ? where " + condition, values);
     }
+    // The server counts them now: the table's total follows, so a Sync Data line never counts past it.
+    if (fresh > 0) stepTotalData(ctx, table, fresh);
   });
   return changed;
 }

@@ -17,6 +17,9 @@ class Context;
 // leaves it only when the server has accepted it.
 namespace lumora::sync {
 
+// The condition of a local row the server has never had: it carries no server id.
+inline constexpr char kNeverSent[] = "(id is null or id = 0 or id = '')";
+
 // One change record: the table, the operation ("insert", "update", "delete") and the Base64 body.
 struct DataResubmit {
   std::string nama_tabel;
@@ -73,8 +76,9 @@ std::optional<TakenChanges> takenChanges(const std::string& operation, const nlo
 
 // Sets each local row that an insert answer's entry names to the server id it answers, in one
 // transaction. Entries whose "where" is not plain comparisons of the table's columns, and entries
-// whose id is not a whole number that fits 64 bits, change nothing. Answers the number of rows
-// changed; throws when the answer has no "data" list.
+// whose id is not a whole number that fits 64 bits, change nothing. The table's total_data grows by
+// the rows that had no server id. Answers the number of rows changed; throws when the answer has no
+// "data" list.
 int applyInsertAnswer(Context& ctx, const std::string& table, const nlohmann::ordered_json& answer);
 
 // The shop a change queued now belongs to (the logged-in account's).

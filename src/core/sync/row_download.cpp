@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <set>
 #include <unordered_set>
 #include <utility>
 
@@ -28,7 +29,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 
 std::string compactJson(const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// A value as text: a text as it is, null as "null", anything else as its JSON text.
+// A value as text: a text as it is, anything else but null as its JSON text.
 std::string textForm(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   return compactJson(v);
@@ -43,12 +44,6 @@ db::SqlValue rawValue(const Json& v) {
   if (v.is_number()) return v.get<double>();
   if (v.is_string()) return v.get<std::string>();
   return compactJson(v);
-}
-
-bool hasColumn(db::Database& db, const std::string& table, const std::string& column) {
-  for (const auto& c : db.query("select name from pragma_table_info(?)", {table}))
-    if (c["name"] == column) return true;
-  return false;
 }
 
 // A value as text, so a number and its digits compare equal.
@@ -91,6 +86,67 @@ Json parseAnswer(const std::string& body) {
   }
 }
 
+namespace {
+
+// The states in which a row is work at the counter or held for later: the cart, a held sale or
+// booking, a parked table order, a deposit, a waiting examination.
+constexpr const char* kOpenStates = "('Keranjang', 'Draft', 'Deposit', 'Baru', 'Proses')";
+
+// The shop's tables whose rows make up one transaction: by its code, and by the id of a line group.
+constexpr const char* kByKode[] = {"", "_log", "_detail", "_pemeriksaan"};  // after "t_<word>_transaksi"
+constexpr const char* kByGroup[] = {"_log", "_detail", "_teknisi"};
+
+void tempKeys(db::Database& db, const char* name) {
+  // Asked first: a schema statement would let go of every prepared statement, page after page.
+  if (db.query("select 1 from temp.sqlite_master where name = ?", {std::string(name)}).empty())
+    db.exec(std::string("CREATE TEMP TABLE IF NOT EXISTS ") + name + " (k PRIMARY KEY) WITHOUT ROWID");
+  db.exec(std::string("DELETE FROM temp.") + name);
+}
+
+bool among(const std::string& table, const std::string& prefix, const auto& suffixes) {
+  for (const char* s : suffixes)
+    if (table == prefix + s) return true;
+  return false;
+}
+
+// Fills temp.keep_kode and temp.keep_group with the codes and line groups of the shop's transactions
+// that stay whole: any of their rows the server has never had, or in an open or held state. Answers
+// whether table is one of those transactions' tables.
+bool keptTransactions(db::Database& db, const std::string& table) {
+  const auto at = table.find("_transaksi");
+  if (table.rfind("t_", 0) != 0 || at == std::string::npos) return false;
+  const std::string prefix = table.substr(0, at + 10);  // "t_<word>_transaksi"
+  if (!among(table, prefix, kByKode) && !among(table, prefix, kByGroup)) return false;
+  std::vector<std::pair<std::string, std::set<std::string>>> present;
+  for (const char* suffix : {"", "_log", "_detail", "_pemeriksaan", "_teknisi"})
+    if (auto columns = db::tableColumnNames(db, prefix + suffix); !columns.empty())
+      present.emplace_back(prefix + suffix, std::move(columns));
+  tempKeys(db, "keep_kode");
+  tempKeys(db, "keep_group");
+  const std::string kodeOf = " kode_transaksi FROM ", kodeSet = " and kode_transaksi is not null and kode_transaksi != ''";
+  const std::string groupOf = " id_transaksi FROM ", groupSet = " and id_transaksi is not null and id_transaksi != 0";
+  for (const auto& [t, columns] : present) {
+    std::string own = kNeverSent;
+    if (columns.count("status_transaksi")) own += std::string(" or status_transaksi in ") + kOpenStates;
+    if (among(t, prefix, kByKode))
+      db.run("INSERT OR IGNORE INTO temp.keep_kode SELECT" + kodeOf + t + " where (" + own + ")" + kodeSet);
+    if (among(t, prefix, kByGroup))
+      db.run("INSERT OR IGNORE INTO temp.keep_group SELECT" + groupOf + t + " where (" + own + ")" + groupSet);
+  }
+  // A line group brings its transaction along, and a transaction every line group of it.
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [t, columns] : present) {
+      if (!columns.count("kode_transaksi") || !columns.count("id_transaksi")) continue;
+      db.run("INSERT OR IGNORE INTO temp.keep_kode SELECT" + kodeOf + t +
+             " where id_transaksi in (select k from temp.keep_group)" + kodeSet);
+      db.run("INSERT OR IGNORE INTO temp.keep_group SELECT" + groupOf + t +
+             " where kode_transaksi in (select k from temp.keep_kode)" + groupSet);
+    }
+  return true;
+}
+
+}  // namespace
+
 LocalChanges localChanges(Context& ctx, const std::string& table) {
   LocalChanges out;
   auto& db = ctx.db();
@@ -102,8 +158,14 @@ LocalChanges localChanges(Context& ctx, const std::string& table) {
       if (r["id"].is_number_integer() && r["id"].get<int64_t>() != 0) out.serverIds.insert(r["id"].get<int64_t>());
     }
   };
-  if (hasColumn(db, table, "status_transaksi"))
-    keepRows("status_transaksi in ('Keranjang', 'Draft')", {});
+  const auto columns = db::tableColumnNames(db, table);
+  keepRows(kNeverSent, {});
+  if (columns.count("status_transaksi")) keepRows(std::string("status_transaksi in ") + kOpenStates, {});
+  // A transaction stays whole: its header, lines, examination, booking and worker rows.
+  if (keptTransactions(db, table)) {
+    if (columns.count("kode_transaksi")) keepRows("kode_transaksi in (select k from temp.keep_kode)", {});
+    if (columns.count("id_transaksi")) keepRows("id_transaksi in (select k from temp.keep_group)", {});
+  }
 
   db::SqlValues values{table};
   for (auto& v : shopValues(ctx)) values.push_back(v);
@@ -208,8 +270,7 @@ std::optional<db::SqlValue> directValue(const std::string& table, const std::str
       return std::to_string(n);
     }
     case T::NULL_VALUE:
-      if (stored == Stored::raw) return db::sqlNull();
-      return std::string("null");
+      return db::sqlNull();
     case T::BOOL:
       if (stored == Stored::raw) return int64_t{bool(e) ? 1 : 0};
       return std::nullopt;
@@ -257,6 +318,8 @@ db::SqlValue ambilValue(const std::string& table, const std::string& field, cons
   const Stored stored = storedAs(tipeData);
   if (stored == Stored::raw) return rawValue(value);
   if (stored == Stored::json) return base64encode(compactJson(value));
+  // The server's null stays NULL: the text "null" would pass every "id_x > 0" of the reports.
+  if (value.is_null()) return db::sqlNull();
   std::string text = textForm(value);
   if (table != "m_po") {
     text = replaceAll(std::move(text), "\r\n", ", ");
@@ -571,7 +634,7 @@ PageDownload::Started PageDownload::start(int64_t page) {
   return Started{net::startApiGet(ctx_, pageUrl(std::to_string(page)), std::move(read)), ahead};
 }
 
-void PageDownload::store(std::string body, bool clear, const std::shared_ptr<Ahead>& read) {
+size_t PageDownload::store(std::string body, bool clear, const std::shared_ptr<Ahead>& read) {
   const std::vector<db::SqlValues>* rows = &rows_;
   if (read && read->read) {
     read->read = false;
@@ -582,6 +645,7 @@ void PageDownload::store(std::string body, bool clear, const std::shared_ptr<Ahe
   }
   const LocalChanges keep = localChanges(ctx_, mapper_->table());
   mapper_->write(ctx_.db(), *rows, clear, &keep);
+  return rows->size();
 }
 
 void AmbilDataJsonPage(Context& ctx, const std::string& table, const std::string& page, bool clear) {

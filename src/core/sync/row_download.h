@@ -38,13 +38,15 @@ struct Assignments {
 // arrive without their closing brace). Throws RowDownloadError when neither reads.
 Json parseAnswer(const std::string& body);
 
-// One server value as it is stored in a column of the given kind.
+// One server value as it is stored in a column of the given kind; null is NULL in every kind but "json".
 db::SqlValue ambilValue(const std::string& table, const std::string& field, const std::string& tipeData,
                         const Json& value);
 
-// What a download must not write over: the cart and held rows (status "Keranjang" or "Draft") and the
-// rows whose queued insert, update or delete has not reached the server yet. Downloaded rows replace the
-// server's rows only.
+// What a download must not delete or write over: rows the server has never had (no server id), rows
+// of an open or held state (cart, held sale or booking, table order, deposit, waiting examination),
+// every row of the shop's transactions that hold such a row (header, lines, examination, booking and
+// worker rows stay together), and the rows whose queued insert, update or delete has not reached the
+// server yet. Downloaded rows replace the server's rows only.
 struct LocalChanges {
   std::set<int64_t> keepKeys;   // local keys of the rows that stay when the table is emptied
   std::set<int64_t> serverIds;  // server rows that are not written over the local ones
@@ -141,8 +143,8 @@ class PageDownload {
   // Upserts a page's rows by server id in one transaction (or the one open around it), after
   // emptying the table when clear is set; what waits for the server stays. The rows are those read
   // already for the started page, or read from body now. Throws RowDownloadError when the answer
-  // cannot be stored; then nothing of it is written.
-  void store(std::string body, bool clear, const std::shared_ptr<Ahead>& read = nullptr);
+  // cannot be stored; then nothing of it is written. Answers the number of rows the page held.
+  size_t store(std::string body, bool clear, const std::shared_ptr<Ahead>& read = nullptr);
 
  private:
   Context& ctx_;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "account/akun.h"
+#include "backoffice/produk_controller.h"
 #include "common/context.h"
 #include "common/json_values.h"
 #include "common/log.h"
@@ -12,6 +13,9 @@
 #include "layout/layout_records.h"
 #include "net/send_api.h"
 #include "sales/catalogue_search.h"
+#include "sales/stock_totals.h"
+#include "sales/transaksi_tables.h"
+#include "sync/change_queue.h"
 #include "sync/row_download.h"
 
 namespace lumora::sync {
@@ -38,6 +42,34 @@ class Running {
   bool started_;
 };
 
+// After the shop's lines or items arrived: each item the lines name gets the totals its lines give
+// (sold, taken in, written off), whatever the item rows that came from the server carried.
+void recomputeItemTotals(Context& ctx, const std::string& table) {
+  const std::string& word = ctx.pos.tabel_kode;
+  if (word.empty() || !db::isIdentifier(word)) return;
+  const std::string log = sales::shopTable(word, "_transaksi_log");
+  if (table != log && table != sales::shopTable(word, "_produk") && table != sales::shopTable(word, "_menu") &&
+      table != sales::shopTable(word, "_service"))
+    return;
+  const auto columns = db::tableColumnNames(ctx.db(), log);
+  std::string items;
+  for (const char* c : {"id_produk", "id_menu", "id_jasa"})
+    if (columns.count(c)) items += std::string(items.empty() ? "" : " or ") + c + " > 0";
+  if (items.empty() || !columns.count("id_jenis_transaksi") || !columns.count("status")) return;
+  std::string picked = "id_jenis_transaksi, status";
+  for (const char* c : {"id_produk", "id_menu", "id_jasa"})
+    if (columns.count(c)) picked += std::string(", ") + c;
+  try {
+    const auto lines = ctx.db().query("select distinct " + picked + " from " + log + " where " + items);
+    ctx.db().transaction([&] {
+      sales::recomputeItemsOf(ctx, lines);
+      backoffice::singkronStockLines(ctx, word, lines);
+    });
+  } catch (const std::exception& e) {
+    logLine("item totals after the download of " + table + " not recomputed: " + errorText(e));
+  }
+}
+
 // False when the table's download already runs (start-up resume, a tap, the whole run): that one
 // finishes by itself.
 bool downloadPages(Context& ctx, const std::string& id) {
@@ -49,7 +81,7 @@ bool downloadPages(Context& ctx, const std::string& id) {
   if (!running.started()) return false;
   ctx.syncdata.failed.erase(table);
   const int64_t first = std::max<int64_t>(intOf(rows[0]["jum_sync"]), 1);
-  const int64_t last = intOf(rows[0]["status_sync"]);
+  int64_t last = intOf(rows[0]["status_sync"]);
   bool complete = true;
   auto stop = [&](int64_t page, const std::string& why) {
     // Stop at the missing page: the progress stays, so the next run or start fetches it again.
@@ -81,15 +113,26 @@ bool downloadPages(Context& ctx, const std::string& id) {
         // The first page empties the table: its search index is set aside and built once, with
         // the last page, instead of a piece for every page.
         if (page == 1) sales::setSearchAside(ctx.db(), table);
-        pages->store(std::move(answer->body), page == 1, read);
+        const size_t stored = pages->store(std::move(answer->body), page == 1, read);
+        // A full last page: the server holds more rows than it counted when the download began.
+        if (page == last && stored >= static_cast<size_t>(kRowsPerPage)) {
+          db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = ?", "id = ?", {page + 1, id});
+          last = page + 1;
+        }
         if (page == last) sales::rebuildSearchSetAside(ctx.db(), table);
         db::updateSqlite(ctx.db(), "m_mobile_sqlite", "jum_sync = ?", "id = ?", {page, id});
       });
+      if (page < last && !next) next.emplace(pages->start(page + 1));
     } catch (const std::exception& e) {
       stop(page, errorText(e));
     }
   }
-  if (complete) db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = 0, jum_sync = 0", "id = ?", {id});
+  if (complete) {
+    // The total is what this download found on the server, so the line never counts past it.
+    db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = 0, jum_sync = 0, total_data = ?", "id = ?",
+                     {serverRowCount(ctx, table), id});
+    recomputeItemTotals(ctx, table);
+  }
   return true;
 }
 
@@ -132,6 +175,25 @@ std::optional<SyncLine> syncLineOf(Context& ctx, const std::string& id) {
   return l;
 }
 
+int64_t serverRowCount(Context& ctx, const std::string& table) {
+  try {
+    return db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(*) n",
+                            std::string("where not ") + kNeverSent)[0]["n"]
+        .get<int64_t>();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+void stepTotalData(Context& ctx, const std::string& table, int64_t step) {
+  // Called after the server's 200: nothing may stop the operation from ending as done.
+  try {
+    db::updateSqlite(ctx.db(), "m_mobile_sqlite", "total_data = ifnull(total_data, 0) + ?", "nama = ?", {step, table});
+  } catch (const std::exception& e) {
+    logLine("row counter of " + table + " not stepped: " + errorText(e));
+  }
+}
+
 int64_t localRowCount(Context& ctx, const std::string& table) {
   try {
     return db::selectSqlite(ctx.db(), db::checkIdentifier(table), "count(*) n")[0]["n"].get<int64_t>();
@@ -153,6 +215,7 @@ int64_t statusSync(Context& ctx, const std::string& id) {
 }
 
 void markPending(Context& ctx, const std::string& id) {
+  account::refreshTotals(ctx);  // the pages of what the server holds now
   auto rows = db::selectSqlite(ctx.db(), "m_mobile_sqlite", "total_data", "where id = ?", "limit 1", {id});
   if (rows.empty()) return;
   db::updateSqlite(ctx.db(), "m_mobile_sqlite", "status_sync = ?", "id = ?",
@@ -171,6 +234,7 @@ void getDownloadData(Context& ctx, const std::string& id) {
 
 void simpandatasinkornisasi(Context& ctx, const std::function<void()>& marked) {
   auto& db = ctx.db();
+  account::refreshTotals(ctx);  // the pages of what the server holds now
   auto idle = db::selectSqlite(db, "m_mobile_sqlite", "id, total_data",
                                std::string("where ") + kDownloadable + " and coalesce(status_sync, 0) = 0",
                                "order by id");

@@ -417,5 +417,25 @@ TEST(Guard, ScheduledWorkThatThrowsIsAMessage) {
   EXPECT_EQ(w.toast(), "Terjadi Kesalahan");
 }
 
+// A line counts the server's rows held against the total its download found: never the cart, and
+// never past the rows the server took since it last counted.
+TEST(SyncDataScreen, ALineNeverCountsMoreDoneThanThereAre) {
+  constexpr const char* kLines = "t_retail_transaksi_log";
+  ShopWindow w;
+  w.server->seedRows(kShop, kLines, Json::parse(R"([{"id": 1, "kode_transaksi": "PJ-1"}, {"id": 2, "kode_transaksi": "PJ-1"}])"));
+  auto* screen = w.open(new SyncData(*w.ctx));
+  ShopWindow::click(screen, "prosesData");
+  w.answer("alertYes");
+  EXPECT_EQ(syncLine(screen, kLines)->line()->count(), "2/2 ");
+
+  db::insertSqlite(w.db(), kLines, "kode_transaksi, status_transaksi", "'', 'Keranjang'");
+  w.server->seedRows(kShop, kLines, Json::parse(R"([{"id": 3, "kode_transaksi": "PJ-2"}, {"id": 4, "kode_transaksi": "PJ-2"}])"));
+  ShopWindow::click(screen, "prosesData");
+  w.answer("alertYes");
+  EXPECT_EQ(syncLine(screen, kLines)->line()->count(), "4/4 ");
+  EXPECT_EQ(syncLine(screen, kLines)->line()->status(), "Selesai");
+  EXPECT_EQ(w.count(kLines), 5) << "the cart line stays";
+}
+
 }  // namespace
 }  // namespace lumora::app

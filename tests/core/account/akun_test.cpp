@@ -262,7 +262,7 @@ TEST(Repair, AFileThatCannotBeOpenedIsMovedAsideUnderADatedName) {
   std::ifstream in(aside);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), std::string(4096, 'x'));
   auto& db = s.ctx().db();
-  EXPECT_EQ(db.userVersion(), 1);
+  EXPECT_EQ(db.userVersion(), db::kStoreVersion);
   EXPECT_EQ(countOf(db, "m_resubmit"), 0);
   EXPECT_EQ(countOf(db, "m_settingan_aplikasi", "where kategori = 'Koneksi'"), 2);
   EXPECT_EQ(db::selectSqlite(db, "m_mobile_sqlite", "nama").dump(), R"([{"nama":"m_akun"}])");

@@ -21,7 +21,7 @@ TEST(Database, FirstOpenCreatesOwnerOnlyFileWithTheNineFixedTables) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   ASSERT_EQ(::stat(expected.parent_path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(db.userVersion(), 1);
+  EXPECT_EQ(db.userVersion(), kStoreVersion);
 
   auto tables = selectSqlite(db, "sqlite_master", "name, sql", "where type = 'table' and name not like 'sqlite_%'",
                              "order by rowid");
@@ -44,6 +44,40 @@ TEST(Database, ReopeningKeepsRows) {
   insertSqlite(t->db(), "m_resubmit", "nama_tabel, status, isi_data", "?, ?, ?", {std::string("t"), std::string("insert"), std::string("x")});
   t->db().close();
   EXPECT_EQ(selectSqlite(t->db(), "m_resubmit", "count(*) n")[0]["n"], 1);
+}
+
+// An earlier version kept a server null of a downloaded text column as the text "null"; the first
+// open by this version makes it NULL again, once, and leaves the keys and its own tables alone.
+TEST(Database, AStoreOfAnEarlierVersionGetsItsNullsBack) {
+  TestContext t;
+  {
+    auto& db = t->db();
+    db.exec("CREATE TABLE t_retail_transaksi_log (id_t_retail_transaksi_log INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "id INTEGER, id_menu INTEGER, persen_komisi TEXT, nama_transaksi TEXT, total INTEGER)");
+    db.exec("CREATE TABLE t_lain (id_t_lain INTEGER PRIMARY KEY AUTOINCREMENT, id INTEGER, catatan TEXT)");
+    insertSqlite(db, "m_mobile_sqlite", "id, nama", "?, ?", {int64_t{1}, std::string("t_retail_transaksi_log")});
+    db.exec("INSERT INTO t_retail_transaksi_log (id, id_menu, persen_komisi, nama_transaksi, total) VALUES "
+            "(1, 'null', 'null', 'Sabun', 500), (2, 7, '0.02', 'null', 'null')");
+    db.exec("INSERT INTO t_lain (id, catatan) VALUES (1, 'null')");  // no definition: not a downloaded table
+    insertSqlite(db, "m_settingan_aplikasi", "kategori, nama_fild, status", "?, ?, ?",
+                 {std::string("Lain"), std::string("null"), int64_t{1}});
+    db.exec("PRAGMA user_version = 1");
+  }
+  t.restart();
+  auto& db = t->db();
+  EXPECT_EQ(db.userVersion(), kStoreVersion);
+  EXPECT_EQ(selectSqlite(db, "t_retail_transaksi_log", "id, id_menu, persen_komisi, nama_transaksi, total", "",
+                         "order by id")
+                .dump(),
+            R"([{"id":1,"id_menu":null,"persen_komisi":null,"nama_transaksi":"Sabun","total":500},)"
+            R"({"id":2,"id_menu":7,"persen_komisi":"0.02","nama_transaksi":null,"total":null}])");
+  EXPECT_EQ(selectSqlite(db, "t_retail_transaksi_log", "count(*) n", "where id_menu > 0")[0]["n"], 1);
+  EXPECT_EQ(selectSqlite(db, "t_lain", "catatan")[0]["catatan"], "null");
+  EXPECT_EQ(selectSqlite(db, "m_settingan_aplikasi", "count(*) n", "where nama_fild = 'null'")[0]["n"], 1);
+  // Once: a text "null" written later is the store's own.
+  db.exec("UPDATE t_retail_transaksi_log SET nama_transaksi = 'null' where id = 2");
+  t.restart();
+  EXPECT_EQ(selectSqlite(t->db(), "t_retail_transaksi_log", "nama_transaksi", "where id = 2")[0]["nama_transaksi"], "null");
 }
 
 TEST(Database, SqliteJsonTypesAndDuplicateNames) {

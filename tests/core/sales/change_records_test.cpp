@@ -107,6 +107,7 @@ TEST(ChangeRecords, OnlineAndOfflineSendsTheWorkedExampleAndStoresTheServerId) {
 TEST(ChangeRecords, ValueFormsByKind) {
   TestContext t;
   t->akun.id_users = "";  // no user known: null, never a made-up number
+  // What the till holds as NULL the server gets as null, in every kind: never the text "null".
   t->akun.id_checking = "";
   testing::createDefinedTable(t->db(), "t_x",
                               {{"k", "number"},
@@ -124,8 +125,8 @@ TEST(ChangeRecords, ValueFormsByKind) {
                      {{"k", nullptr}, {"n", 2.5}, {"r", nullptr}, {"v", "it's \"ok\""}, {"d", nullptr}, {"b", 1},
                       {"f", ""}, {"e", 3}, {"created_at", "old"}, {"id_checkin", 9}});
   EXPECT_EQ(getdatajson(*t, "t_x", Condition(), "insert", "k_!_missing"),
-            R"({"id_t_x":1,"data":[{"k":"null","missing":"null"},{"n":2.5,"r":null,"v":"it's \"ok\"","d":"null",)"
-            R"("b":"1","f":"","e":"3","l":"null","active":true,"id_checkin":null,"created_by":null,)"
+            R"({"id_t_x":1,"data":[{"k":null,"missing":null},{"n":2.5,"r":null,"v":"it's \"ok\"","d":null,)"
+            R"("b":"1","f":"","e":"3","l":null,"active":true,"id_checkin":null,"created_by":null,)"
             R"("created_at":"2024-03-07 09:05:03"}]})");
   // Not a sale table: the rows keep their own stamp.
   EXPECT_EQ(t->db().query("select created_at from t_x")[0]["created_at"], "old");
@@ -378,7 +379,7 @@ TEST(ChangeRecords, FieldListKeptWithTheLayoutAndRenewedByItsDownload) {
   EXPECT_EQ(update(), before);
 
   layout::setmanajemen(*t, "m_mobile_sqlite", layoutWith({"a", "b", "c"}));
-  EXPECT_NE(update().find(R"("a":"1","b":"2","c":"null")"), std::string::npos) << update();
+  EXPECT_NE(update().find(R"("a":"1","b":"2","c":null)"), std::string::npos) << update();
   // A logout empties the layout; the next one is read afresh.
   layout::deleteTableLayout(*t);
   layout::setmanajemen(*t, "m_mobile_sqlite", layoutWith({"b"}));

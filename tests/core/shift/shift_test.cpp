@@ -6,6 +6,7 @@
 #include "account/akun.h"
 #include "db/db_helper.h"
 #include "support/sale_rows.h"
+#include "sync/sync_download.h"
 
 namespace lumora::shift {
 namespace {
@@ -32,7 +33,14 @@ struct ShiftSteps : ::testing::Test {
 };
 
 TEST_F(ShiftSteps, StartCashAndStopAreTheServersFirst) {
+  auto counted = [&] {
+    return db::selectSqlite(t.db(), "m_mobile_sqlite", "total_data", "where nama = 't_checking'")[0]["total_data"];
+  };
+  const Json before = counted();
   start();
+  // The server counts the new shift: its "Sync Data" line never reads more done than there are.
+  EXPECT_EQ(counted(), (before.is_null() ? 0 : before.get<int64_t>()) + 1);
+  EXPECT_EQ(counted(), sync::serverRowCount(ctx(), "t_checking"));
   auto sent = server().lastRequest("insert-t_checking");
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->body,

@@ -59,7 +59,12 @@ TEST(RowConversion, EachKindIsStoredAsTheServerMeantIt) {
       {"t_x", "isi", "json", nullptr, base64encode("null")},
       {"t_x", "nama", "varchar", "baris satu\nbaris dua\r\ntiga", text("baris satu, baris dua, tiga")},
       {"m_po", "nama", "varchar", "baris satu\nbaris dua", text("baris satu\nbaris dua")},
-      {"t_x", "nama", "text", nullptr, text("null")},
+      // A server null is NULL whatever the column's kind: the text "null" passes "id_menu > 0".
+      {"t_x", "nama", "text", nullptr, db::sqlNull()},
+      {"t_x", "persen_komisi", "varchar", nullptr, db::sqlNull()},
+      {"t_x", "id_menu", "relasi", nullptr, db::sqlNull()},
+      {"t_x", "waktu_stop", "date", nullptr, db::sqlNull()},
+      {"t_x", "status", "enum", nullptr, db::sqlNull()},
       {"t_x", "kode", "varchar", 123, text("123")},
       {"t_x", "created_at", "varchar", "2024-03-07 09:05:03+00", text("2024-03-07 09:05:03")},
       {"t_x", "waktu_start", "varchar", "2024-03-07 08:45:00+00", text("2024-03-07 08:45:00")},
@@ -226,6 +231,8 @@ TEST_F(DownloadFixture, APageIsStoredAsTheSameRowsGivenOneByOne) {
   EXPECT_EQ(base64decode(viaPage[0]["isi"].get<std::string>()), R"({"b":[1,2.5,true,null],"a":"é/üé"})");
   EXPECT_EQ(viaPage[0]["catatan"], "baris, kedua");
   EXPECT_EQ(viaPage[1]["catatan"], "1500.0");
+  EXPECT_TRUE(viaPage[1]["id_toko"].is_null()) << "a null is NULL, never the text \"null\"";
+  EXPECT_TRUE(viaPage[3]["catatan"].is_null()) << "so is a member the row lacks";
   EXPECT_EQ(viaPage[3]["nama"], "tujuh lagi");  // a row given twice ends as given last
   EXPECT_EQ(viaPage.size(), 6u);  // an id that does not fit 64 bits is never stored
 }

@@ -9,6 +9,7 @@
 #include "db/db_helper.h"
 #include "sales/provide_controller.h"
 #include "startup/startup.h"
+#include "sync/change_queue.h"
 #include "support/shop_session.h"
 
 namespace lumora::sync {
@@ -54,7 +55,7 @@ Json products(int n, int firstId = 1001) {
 
 struct SyncShop : ShopSession {
   std::shared_ptr<WatchedTransport> watch = std::make_shared<WatchedTransport>();
-  SyncShop() { ctx().setTransport(watch); }
+  explicit SyncShop(int64_t shop = kShop) : ShopSession(shop) { ctx().setTransport(watch); }
 
   std::string idOf(const std::string& table) {
     return db::selectSqlite(db(), "m_mobile_sqlite", "id", "where nama = ?", "", {table})[0]["id"].dump();
@@ -449,3 +450,141 @@ TEST(SyncDownload, RowsThatExistOnlyHereOrWaitForTheServerStay) {
 
 }  // namespace
 }  // namespace lumora::sync
+
+namespace lumora::sync {
+namespace {
+
+// Work at the counters and whatever the server has never had outlive a download, each with its whole
+// transaction (header, lines, examination, booking and worker rows); the server's rows replace the
+// rest, and a row on both sides is held once.
+TEST(SyncDownload, OpenWorkAndWhatTheServerNeverHadStayWhole) {
+  SyncShop shop(7);  // the clinic: its examinations and patients too
+  const std::string t = "t_klinik";
+  auto add = [&](const std::string& suffix, const Json& row) {
+    std::string names;
+    db::SqlValues values;
+    for (const auto& [k, v] : row.items()) {
+      names += (names.empty() ? "" : ", ") + k;
+      values.push_back(v.is_null() ? db::sqlNull()
+                       : v.is_string() ? db::SqlValue(v.get<std::string>())
+                                       : db::SqlValue(v.get<int64_t>()));
+    }
+    db::insertSqlite(shop.db(), t + suffix, names, db::placeholders(values.size()), values);
+  };
+  // On the server: a finished sale with its worker row, and the header of a sale whose last line
+  // never reached it.
+  shop.server().seedRows(7, t + "_transaksi", Json::parse(R"([
+      {"id": 800, "kode_transaksi": "PJ-S", "total": 100, "status_transaksi": "Tersimpan"},
+      {"id": 802, "kode_transaksi": "PJ-P", "total": 300, "status_transaksi": "Tersimpan"}])"));
+  shop.server().seedRows(7, t + "_transaksi_log", Json::parse(R"([
+      {"id": 900, "kode_transaksi": "PJ-S", "id_transaksi": 51, "total": 100, "status_transaksi": "Tersimpan"},
+      {"id": 902, "kode_transaksi": "PJ-P", "id_transaksi": 52, "total": 100, "status_transaksi": "Tersimpan"}])"));
+  shop.server().seedRows(7, t + "_transaksi_teknisi", Json::parse(R"([{"id": 950, "id_transaksi": 51, "id_teknisi": 3}])"));
+  // Here: the server's rows as an earlier download left them, and a sale the server no longer has.
+  add("_transaksi", {{"id", 800}, {"kode_transaksi", "PJ-S"}, {"total", 100}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_log", {{"id", 900}, {"kode_transaksi", "PJ-S"}, {"id_transaksi", 51}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_teknisi", {{"id", 950}, {"id_transaksi", 51}, {"id_teknisi", 3}});
+  add("_transaksi", {{"id", 801}, {"kode_transaksi", "PJ-X"}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_log", {{"id", 901}, {"kode_transaksi", "PJ-X"}, {"id_transaksi", 53}, {"status_transaksi", "Tersimpan"}});
+  // An open table order: header in the cart, its line parked.
+  add("_transaksi", {{"id", 0}, {"kode_transaksi", "PJ-M"}, {"status_transaksi", "Keranjang"}});
+  add("_transaksi_log", {{"id", nullptr}, {"kode_transaksi", "PJ-M"}, {"id_transaksi", 11}, {"status_transaksi", "Draft"}});
+  // A held booking with a deposit: its unit line, the deposit line, the booking row and its worker.
+  add("_transaksi", {{"id", 0}, {"kode_transaksi", "PJ-B"}, {"status_transaksi", "Deposit"}});
+  add("_transaksi_log", {{"kode_transaksi", "PJ-B"}, {"id_transaksi", 21}, {"status_transaksi", "Deposit"}});
+  add("_transaksi_log", {{"kode_transaksi", "PJ-B"}, {"id_transaksi", 22}, {"id_jasa", -5}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_detail", {{"kode_transaksi", "PJ-B"}, {"id_transaksi", 21}, {"status_transaksi", "Deposit"}});
+  add("_transaksi_teknisi", {{"id_transaksi", 21}, {"id_teknisi", 4}});
+  // A waiting visit of a new patient.
+  add("_transaksi", {{"id", 0}, {"kode_transaksi", "PJ-V"}, {"nama_transaksi", "Pengobatan Eka"}, {"status_transaksi", "Draft"}});
+  add("_transaksi_pemeriksaan", {{"kode_transaksi", "PJ-V"}, {"no_rekam_medis", "RM-1"}, {"status_transaksi", "Baru"}});
+  add("_transaksi_pasien", {{"no_rekam_medis", "RM-1"}, {"nik", "3201000000000009"}});
+  // A finished sale whose header reached the server and whose second line did not.
+  add("_transaksi", {{"id", 802}, {"kode_transaksi", "PJ-P"}, {"total", 300}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_log", {{"id", 902}, {"kode_transaksi", "PJ-P"}, {"id_transaksi", 52}, {"status_transaksi", "Tersimpan"}});
+  add("_transaksi_log", {{"kode_transaksi", "PJ-P"}, {"id_transaksi", 54}, {"status_transaksi", "Tersimpan"}});
+
+  for (const char* suffix : {"_transaksi", "_transaksi_log", "_transaksi_detail", "_transaksi_pemeriksaan",
+                             "_transaksi_pasien", "_transaksi_teknisi"}) {
+    shop.setProgress(t + suffix, 2, 1, 0);
+    getDownloadData(shop.ctx(), shop.idOf(t + suffix));
+  }
+
+  auto kodes = [&](const std::string& suffix) {
+    std::multiset<std::string> out;
+    for (const auto& r : shop.db().query("select kode_transaksi k from " + t + suffix)) out.insert(r["k"]);
+    return out;
+  };
+  using Kodes = std::multiset<std::string>;
+  EXPECT_EQ(kodes("_transaksi"), (Kodes{"PJ-B", "PJ-M", "PJ-P", "PJ-S", "PJ-V"}));
+  EXPECT_EQ(kodes("_transaksi_log"), (Kodes{"PJ-B", "PJ-B", "PJ-M", "PJ-P", "PJ-P", "PJ-S"}));
+  EXPECT_EQ(kodes("_transaksi_detail"), (Kodes{"PJ-B"}));
+  EXPECT_EQ(kodes("_transaksi_pemeriksaan"), (Kodes{"PJ-V"}));
+  EXPECT_EQ(shop.count(t + "_transaksi_pasien", "where no_rekam_medis = 'RM-1'"), 1);
+  EXPECT_EQ(shop.db().query("select id_transaksi i from " + t + "_transaksi_teknisi order by id_transaksi").dump(),
+            R"([{"i":21},{"i":51}])");
+  EXPECT_EQ(shop.count(t + "_transaksi_log", "where id_jasa = -5 and status_transaksi = 'Tersimpan'"), 1)
+      << "the deposit is recorded";
+}
+
+// The counts of a line are the server's rows held against the server's total as the download found
+// it: a second "Sync Data" after sales the server took since the last count, with a cart open, never
+// reads more done than there are.
+TEST(SyncDownload, ALineNeverCountsMoreDoneThanTheServerHolds) {
+  constexpr const char* kLines = "t_retail_transaksi_log";
+  SyncShop shop;
+  auto lines = [](int n, int first) {
+    Json rows = Json::array();
+    for (int i = 0; i < n; ++i)
+      rows.push_back({{"id", first + i}, {"kode_transaksi", "PJ-" + std::to_string((first + i) / 3)},
+                      {"status_transaksi", "Tersimpan"}, {"total", 1000}});
+    return rows;
+  };
+  shop.server().seedRows(ShopSession::kShop, kLines, lines(298, 1));
+  simpandatasinkornisasi(shop.ctx());
+  auto line = [&] {
+    const auto l = *syncLineOf(shop.ctx(), shop.idOf(kLines));
+    return std::to_string(serverRowCount(shop.ctx(), kLines)) + "/" + std::to_string(l.total_data);
+  };
+  EXPECT_EQ(line(), "298/298");
+
+  // Four sales accepted by the server since (their lines got its ids), a fifth's line in the cart, and
+  // 700 rows more from another till: a count taken before them would fetch too few pages.
+  for (int i = 0; i < 4; ++i)
+    db::insertSqlite(shop.db(), kLines, "kode_transaksi, status_transaksi, total", "?, 'Tersimpan', 1000",
+                     {"PJ-L" + std::to_string(i)});
+  auto answer = Json::parse(R"({"data": []})");
+  for (int i = 0; i < 4; ++i) {
+    const Json stored = shop.server().seedRows(ShopSession::kShop, kLines,
+                                               Json::array({{{"kode_transaksi", "PJ-L" + std::to_string(i)},
+                                                             {"status_transaksi", "Tersimpan"}, {"total", 1000}}}));
+    answer["data"].push_back({{"id", stored[0]["id"]}, {"where", "kode_transaksi = 'PJ-L" + std::to_string(i) + "'"}});
+  }
+  applyInsertAnswer(shop.ctx(), kLines, answer);
+  EXPECT_EQ(line(), "302/302");
+  db::insertSqlite(shop.db(), kLines, "kode_transaksi, status_transaksi, total", "'', 'Keranjang', 500");
+  shop.server().seedRows(ShopSession::kShop, kLines, lines(700, 5000));
+  EXPECT_EQ(line(), "302/302");
+
+  simpandatasinkornisasi(shop.ctx());
+  EXPECT_EQ(line(), "1002/1002");
+  EXPECT_EQ(shop.count(kLines), 1003);
+  EXPECT_EQ(shop.count(kLines, "where status_transaksi = 'Keranjang'"), 1);
+  EXPECT_EQ(shop.db().query("select count(distinct id) n from t_retail_transaksi_log where id > 0")[0]["n"], 1002);
+
+  // The server gains rows while the download runs: the full last page asks for the next one.
+  shop.setProgress(kLines, 998, 0, 0);
+  int asked = 0;
+  shop.watch->before = [&](const std::string& url) {
+    if (url.find("page-tampil-" + std::string(kLines)) != std::string::npos && ++asked == 1)
+      shop.server().seedRows(ShopSession::kShop, kLines, lines(10, 9000));
+  };
+  db::updateSqlite(shop.db(), "m_mobile_sqlite", "status_sync = ?", "nama = ?", {pageCount(998), kLines});
+  getDownloadData(shop.ctx(), shop.idOf(kLines));
+  EXPECT_EQ(line(), "1012/1012");
+  EXPECT_EQ(shop.progress(kLines), Json::parse(R"({"status_sync": 0, "jum_sync": 0})"));
+}
+
+}  // namespace
+}  // namespace lumora::sync
+
