@@ -156,6 +156,7 @@ class Database {
   SqliteJson rowsOf(sqlite3_stmt* st, const std::string& sql);
   void finalizeAll();
   void createFixedTables();
+  void addMissingFixedTables();
   void addQueueColumns();
   void addQueueIndexes();
   // Pragmas of the connection itself, outside the statement hook.
