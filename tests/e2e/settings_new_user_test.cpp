@@ -470,12 +470,19 @@ TEST(SettingsNewUser, ThePrinterChosenPrintsReceiptsBeforeAndAfterARestart) {
   u.type(printer->portField(), QString::number(u.sink.port()));
   u.press(printer->networkTestButton());
   ASSERT_EQ(lumora::testing::printouts(u.sink, 1).size(), 1u) << "the test ticket";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return u.ctx->printer.connected; }, 5000)) << "the printer took it";
 
+  // The printer screen shown anywhere (the settings pane's own stays behind the cashier, unseen).
+  const auto printerShown = [&] {
+    for (auto* p : u.root->findChildren<PrinterBluetoth*>())
+      if (p->isVisible()) return true;
+    return false;
+  };
   // A sale finished by "Cetak & Selesai": printed there, no printer sheet.
   const auto sellAndPrint = [&](size_t printed) {
     SetPOSProvider* s = u.cashier();
     ASSERT_TRUE(s) << "the cashier screen, not the printer sheet";
-    EXPECT_EQ(u.root->findChild<PrinterBluetoth*>(), nullptr);
+    EXPECT_FALSE(printerShown());
     EXPECT_EQ(u.root->dialogs()->openCount(), 0);
     u.scan("SET-150");
     u.windowKey(Qt::Key_Return, Qt::ControlModifier);  // "Bayar"
@@ -486,7 +493,7 @@ TEST(SettingsNewUser, ThePrinterChosenPrintsReceiptsBeforeAndAfterARestart) {
     u.press(kiri->payButton());  // "Selesai"
     ASSERT_TRUE(u.top() && u.top()->objectName() == "ShowAlertNotaSimpan");
     u.press(u.top()->findChild<QPushButton*>("notaCetakSelesai"));
-    EXPECT_EQ(u.root->findChild<PrinterBluetoth*>(), nullptr) << "printed without the printer sheet";
+    EXPECT_FALSE(printerShown()) << "printed without the printer sheet";
     const auto jobs = lumora::testing::printouts(u.sink, printed);
     ASSERT_EQ(jobs.size(), printed);
     const Lines lines = lumora::testing::escPosLines(jobs.back());

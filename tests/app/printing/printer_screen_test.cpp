@@ -114,6 +114,8 @@ TEST(PrinterBluetoth, TypingANetworkPrinterConnectingAndTheTestTicket) {
   Context& ctx = app.context();
   EscPosSink sink;
   app.printerAt(sink.port());
+  printing::disconnect(ctx.printer);
+  ctx.printer.selected.reset();  // nothing chosen yet: the screen opens on USB
   auto* screen = new PrinterBluetoth(ctx, true);
   app.root->navigator()->push(screen);
 
