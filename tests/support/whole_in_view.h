@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRegion>
 #include <QStringList>
+#include <QTextDocument>
 #include <QWidget>
 
 #include "support/form_page.h"
@@ -27,10 +28,31 @@ inline QString describe(const QWidget* w) {
   return w->metaObject()->className() + QString(" ") + w->objectName() + " \"" + text.left(40) + "\"";
 }
 
+// Whether a rich-text label's text, laid out as the label lays it, fits its room.
+inline bool richTextFits(const QLabel* l) {
+  QTextDocument doc;
+  doc.setDefaultFont(l->font());
+  doc.setDocumentMargin(0);
+  doc.setHtml(l->text());
+  const QRect room = l->contentsRect();
+  if (l->wordWrap()) {
+    doc.setTextWidth(room.width());
+    return doc.size().height() <= room.height() + 1;
+  }
+  return doc.idealWidth() <= room.width() + 1;
+}
+
 // The labels and buttons under pane that are cut, each described.
 inline QStringList cutOrHidden(QWidget* pane) {
   QStringList out;
-  for (const QString& l : clippedLabels(pane)) out << "text cut: " + l;
+  for (const QString& l : clippedLabels(pane)) {
+    // A rich-text label is measured as laid out, not by its markup.
+    const QString name = l.section(':', 0, 0);
+    const auto* label = name.isEmpty() ? nullptr : pane->findChild<QLabel*>(name);
+    if (label && label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text()) && richTextFits(label))
+      continue;
+    out << "text cut: " + l;
+  }
   for (QWidget* w : pane->findChildren<QWidget*>()) {
     auto* label = qobject_cast<QLabel*>(w);
     auto* button = qobject_cast<QAbstractButton*>(w);
