@@ -26,6 +26,7 @@
 #include "app/common/navigator.h"
 #include "app/forms/check_box.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/printing/printer_bluetoth.h"
 #include "app/profile/qris_setting.h"
 #include "app/profile/setting_nota.h"
 #include "app/profile/setting_tema.h"
@@ -448,6 +449,69 @@ void newUser(bool keyboard) {
 
 TEST(SettingsNewUser, ByMouse) { newUser(false); }
 TEST(SettingsNewUser, ByKeyboard) { newUser(true); }
+
+// The network printer a new user sets in "KONEKSI PRINTER" (reminder on, Wifi, the loopback printer's
+// address and port, a test ticket, no "Connect") is the one the till prints on: the receipt's "Cetak &
+// Selesai" prints at once, and after a restart the first "Menu POS" opens the cashier, not the printer
+// sheet, and the next receipt prints on it too.
+TEST(SettingsNewUser, ThePrinterChosenPrintsReceiptsBeforeAndAfterARestart) {
+  NewUser u(false);
+  u.ctx->printer = {};  // nothing chosen yet on this till
+  u.startShift();
+  PageProfile* pane = u.settings();
+  ASSERT_TRUE(pane);
+  auto* printer = qobject_cast<PrinterBluetoth*>(u.entry(pane, "Koneksi Printer"));
+  ASSERT_TRUE(printer);
+  u.press(printer->reminderSwitch());
+  QComboBox* type = printer->typeChoice();
+  type->setCurrentIndex(type->findText("Wifi"));
+  emit type->activated(type->currentIndex());
+  u.type(printer->ipField(), "127.0.0.1");
+  u.type(printer->portField(), QString::number(u.sink.port()));
+  u.press(printer->networkTestButton());
+  ASSERT_EQ(lumora::testing::printouts(u.sink, 1).size(), 1u) << "the test ticket";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return u.ctx->printer.connected; }, 5000)) << "the printer took it";
+
+  // The printer screen shown anywhere (the settings pane's own stays behind the cashier, unseen).
+  const auto printerShown = [&] {
+    for (auto* p : u.root->findChildren<PrinterBluetoth*>())
+      if (p->isVisible()) return true;
+    return false;
+  };
+  // A sale finished by "Cetak & Selesai": printed there, no printer sheet.
+  const auto sellAndPrint = [&](size_t printed) {
+    SetPOSProvider* s = u.cashier();
+    ASSERT_TRUE(s) << "the cashier screen, not the printer sheet";
+    EXPECT_FALSE(printerShown());
+    EXPECT_EQ(u.root->dialogs()->openCount(), 0);
+    u.scan("SET-150");
+    u.windowKey(Qt::Key_Return, Qt::ControlModifier);  // "Bayar"
+    for (Qt::Key k : {Qt::Key_2, Qt::Key_Tab, Qt::Key_Tab}) u.windowKey(k);  // 2,000,000
+    u.windowKey(Qt::Key_Return);                                              // "Lanjut"
+    TampilanKiri* kiri = s->tampilanKiri();
+    u.press(kiri->payButton());  // "Simpan"
+    u.press(kiri->payButton());  // "Selesai"
+    ASSERT_TRUE(u.top() && u.top()->objectName() == "ShowAlertNotaSimpan");
+    u.press(u.top()->findChild<QPushButton*>("notaCetakSelesai"));
+    EXPECT_FALSE(printerShown()) << "printed without the printer sheet";
+    const auto jobs = lumora::testing::printouts(u.sink, printed);
+    ASSERT_EQ(jobs.size(), printed);
+    const Lines lines = lumora::testing::escPosLines(jobs.back());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Paket Hemat"), lines.end());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return u.root->dialogs()->openCount() == 0; }, 10000)) << "printed and done";
+  };
+  sellAndPrint(2);
+
+  u.root.reset();
+  u.ctx.reset();
+  u.open();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return u.home() != nullptr; }, 15000));
+  ASSERT_TRUE(u.ctx->printer.selected);
+  EXPECT_EQ(u.ctx->printer.selected->type, printing::PrinterType::network);
+  EXPECT_EQ(u.ctx->printer.selected->address, "127.0.0.1");
+  EXPECT_EQ(u.ctx->printer.port, std::to_string(u.sink.port()));
+  sellAndPrint(3);
+}
 
 }  // namespace
 }  // namespace lumora::app

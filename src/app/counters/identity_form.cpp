@@ -94,7 +94,10 @@ IdentitySheet identitySheet(Context& ctx, const QString& objectName, const QStri
   jenkel->setObjectName(prefix + "Jenkel");
   s.col->addWidget(jenkel);
   text("4", "* Tempat Lahir", "TempatLahir");
-  auto* lahir = new Datetime(ctx, "date", "", "5", "* Tanggal Lahir", QDate(1945, 1, 1), std::nullopt, true);
+  // No one is born after today: the picker offers no later day (the save refuses one all the same).
+  const LocalTime today = ctx.clock().now();
+  auto* lahir = new Datetime(ctx, "date", "", "5", "* Tanggal Lahir", QDate(1945, 1, 1),
+                             QDate(today.year, today.month, today.day), true);
   lahir->setObjectName(prefix + "TanggalLahir");
   s.col->addWidget(lahir);
   text("6", "* Alamat Lengkap", "Alamat");

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/empty_notice.h"
+#include "app/common/flow_layout.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
@@ -191,9 +192,9 @@ StatusTransaksi::StatusTransaksi(Context& ctx, std::optional<PageSwitch> onTabTa
   chipBar->setObjectName("statusChips");
   chipBar->setAttribute(Qt::WA_StyledBackground);
   chipBar->setStyleSheet("#statusChips { background: white; border-bottom: 1px solid #dde3ea; }");
-  auto* chipRow = new QHBoxLayout(chipBar);
+  // The chips wrap onto a second line in a narrow pane rather than shrink: each reads whole.
+  auto* chipRow = new FlowLayout(chipBar, 6);
   chipRow->setContentsMargins(12, 8, 12, 8);
-  chipRow->setSpacing(6);
   for (const char* state : counters::kChips) {
     auto* c = stateChip(ctx, state);
     const std::string s = state;
@@ -204,7 +205,6 @@ StatusTransaksi::StatusTransaksi(Context& ctx, std::optional<PageSwitch> onTabTa
     chips_.push_back(c);
     chipRow->addWidget(c);
   }
-  chipRow->addStretch();
   col->addWidget(chipBar);
 
   area_ = new QScrollArea;

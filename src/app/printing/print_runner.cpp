@@ -9,8 +9,10 @@
 #include "app/common/image_service.h"
 #include "app/common/assets.h"
 #include "app/common/images.h"
+#include "app/common/guard.h"
 #include "common/context.h"
 #include "common/log.h"
+#include "printing/printer_settings.h"
 
 namespace lumora::app {
 namespace {
@@ -124,6 +126,8 @@ void connectPrinter(Context& ctx, QObject* receiver, std::function<void()> refre
         if (ctx.printer.selected == printer) {
           ctx.printer.connected = r.ok;
           if (!r.ok) ctx.ui().toastWarning(r.message);
+          // A printer connected here is the one a restart prints on.
+          guarded(ctx, "printer choice", [&] { printing::storePrinter(ctx); });
         }
         if (refresh) refresh();
       });

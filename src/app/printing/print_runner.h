@@ -48,8 +48,8 @@ using BuildPrintout = std::function<std::optional<printing::Bytes>(const printin
 void runPrintout(Context& ctx, QObject* receiver, BuildPrintout build, PrintDone done = {});
 
 // connectDevice off the interface thread: tests the selected printer and sets printer.connected
-// to the answer, when the selection is still the one tested (a failure then shows its warning);
-// refresh runs after the answer, while receiver lives.
+// to the answer, when the selection is still the one tested (a failure then shows its warning), and
+// stores it; refresh runs after the answer, while receiver lives.
 void connectPrinter(Context& ctx, QObject* receiver, std::function<void()> refresh);
 
 }  // namespace lumora::app

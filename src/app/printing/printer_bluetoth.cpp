@@ -107,8 +107,9 @@ PrinterBluetoth::PrinterBluetoth(Context& ctx, bool inSettings, QWidget* parent)
   outer->setSpacing(0);
   outer->addWidget(inSettings ? ColorBarr3(ctx, "KONEKSI PRINTER") : ColorBarr(ctx, "KONEKSI PRINTER"));
 
-  // Opening: the USB list, "58 mm" until the stored width is read, the port last typed.
-  ctx.printer.defaultPrinterType = PrinterType::usb;
+  // Opening: the list of the chosen printer's type (USB when none is chosen), so a network printer
+  // shows its address; "58 mm" until the stored width is read, the port last typed.
+  ctx.printer.defaultPrinterType = ctx.printer.selected ? ctx.printer.selected->type : PrinterType::usb;
   ctx.formSlots.setSpinnertxt("1", printing::kPaper58);
   guarded(ctx, "PrinterBluetoth", [&] {
     printing::scan(ctx.printer, ctx.printer.usbDir);
@@ -178,7 +179,7 @@ PrinterBluetoth::PrinterBluetoth(Context& ctx, bool inSettings, QWidget* parent)
   connect(connect_, &QPushButton::clicked, this, [this] { connectSelected(); });
   connect(disconnect_, &QPushButton::clicked, this, [this] {
     printing::disconnect(ctx_.printer);
-    refresh();
+    changed();
   });
 
   // The type is no form value: a plain drop-down that shows the module's type.
@@ -232,16 +233,16 @@ PrinterBluetoth::PrinterBluetoth(Context& ctx, bool inSettings, QWidget* parent)
   col->addWidget(network_);
   connect(ip_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
     printing::setIpAddress(ctx_.printer, t.toStdString());
-    refresh();
+    changed();
   });
   connect(port_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
     printing::setPort(ctx_.printer, t.toStdString());
-    refresh();
+    changed();
   });
   connect(networkTest_, &QPushButton::clicked, this, [this] {
     const std::string ip = ipField()->text().toStdString();
     if (!ip.empty()) printing::setIpAddress(ctx_.printer, ip);
-    refresh();
+    changed();
     printTest();
   });
   col->addStretch(1);
@@ -302,7 +303,7 @@ void PrinterBluetoth::rebuildDevices() {
     deviceList_->addWidget(row);
     row->onTap = [this, device] {
       printing::selectDevice(ctx_.printer, device);
-      refresh();
+      changed();
     };
     connect(test, &QPushButton::clicked, this, [this] { printTest(); });
   }
@@ -326,6 +327,11 @@ void PrinterBluetoth::choosePaper(const QString& choice) {
 void PrinterBluetoth::chooseType(const QString& choice) {
   printing::setPrinterType(ctx_.printer, choice == kWifi ? PrinterType::network : PrinterType::usb);
   guarded(ctx_, "printer scan", [&] { printing::scan(ctx_.printer, ctx_.printer.usbDir); });
+  changed();
+}
+
+void PrinterBluetoth::changed() {
+  guarded(ctx_, "printer choice", [&] { printing::storePrinter(ctx_); });
   refresh();
 }
 
@@ -342,7 +348,18 @@ void PrinterBluetoth::connectSelected() {
   });
 }
 
-void PrinterBluetoth::printTest() { printEscPos(ctx_, window(), printing::printReceiveTest()); }
+void PrinterBluetoth::printTest() {
+  const std::optional<printing::BluetoothPrinter> tried = ctx_.printer.selected;  // none: the warning says so
+  Context& ctx = ctx_;
+  QPointer<PrinterBluetoth> self(this);
+  printEscPos(ctx_, window(), printing::printReceiveTest(), [&ctx, self, tried](const printing::PrintResult& r) {
+    // A ticket the printer took proves it answers, as "Connect" would: receipts print on it from now.
+    if (!r.ok || !tried || ctx.printer.selected != tried || ctx.printer.connected) return;
+    ctx.printer.connected = true;
+    guarded(ctx, "printer choice", [&] { printing::storePrinter(ctx); });
+    if (self) self->refresh();
+  });
+}
 
 void openPrinterSheet(Context& ctx, QWidget* context, std::function<void()> onClosed) {
   DialogHost* host = dialogHostOf(context);

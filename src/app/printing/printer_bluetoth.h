@@ -2,7 +2,7 @@
 // "KONEKSI PRINTER": the paper width of every printout, the reminder to connect a printer before
 // selling, and the printer itself (a USB printer from the list, or a network printer by IP address
 // and port), connected, disconnected and tried with a test ticket. The printer choice lives in
-// ctx.printer, in memory only; the screen keeps no printer state of its own.
+// ctx.printer and, after every change, in the store; the screen keeps no printer state of its own.
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
@@ -60,6 +60,8 @@ class PrinterBluetoth : public QWidget {
  private:
   void choosePaper(const QString& choice);
   void chooseType(const QString& choice);
+  // The printer state changed here: stored, then drawn again.
+  void changed();
   void connectSelected();
   void printTest();
   void rebuildDevices();

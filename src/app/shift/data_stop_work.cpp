@@ -53,7 +53,8 @@ QString money(double v) { return QString::fromStdString(rupiah(v)); }
 
 }  // namespace
 
-DataStopWork::DataStopWork(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {
+DataStopWork::DataStopWork(Context& ctx, int64_t totalTunai, QWidget* parent)
+    : QWidget(parent), ctx_(ctx), counted_(totalTunai) {
   setObjectName("dataStopWork");
   outer_ = new QVBoxLayout(this);
   outer_->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +130,8 @@ void DataStopWork::redraw() {
   col->addWidget(valueRow("account_balance_wallet", "TOTAL KESELURUHAN ", money(f->tunai + f->nonTunai), true, size,
                           "totalKeseluruhan"));
   const bool hasCounted = f->shift.contains("total_tunai") && f->shift["total_tunai"].is_number();
-  const double counted = hasCounted ? f->shift["total_tunai"].get<double>() : 0;
+  const double counted =
+      !report_ ? static_cast<double>(counted_) : hasCounted ? f->shift["total_tunai"].get<double>() : 0;
   if (!report_ || hasCounted) {
     col->addWidget(divider());
     col->addWidget(valueRow("point_of_sale", "TOTAL TUNAI DI KASIR ", money(counted), true, size, "totalTunaiDiKasir"));

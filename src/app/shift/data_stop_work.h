@@ -1,11 +1,12 @@
 #pragma once
 // DataStopWork: the closing summary of a cashier shift: times, cashier, takings, the counted cash,
 // sales by state and the print switches. Inside the stop confirmation it shows the current shift
-// (akun.id_checking) with the run's three switches, and the progress indicator until its figures can
-// be read. The shift report shows any shift by its id with two switches of its own (products on,
+// (akun.id_checking) with the cash just counted (not yet stored: it is stored with the stop) and the
+// run's three switches, and the progress indicator until its figures can be read. The shift report shows any shift by its id with two switches of its own (products on,
 // lines off), the counted cash only when the shift has one, a foot below the switches (its "Print
 // Data") and the error view when the figures cannot be read.
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,7 +21,7 @@ namespace lumora::app {
 class DataStopWork : public QWidget {
   Q_OBJECT
  public:
-  explicit DataStopWork(Context& ctx, QWidget* parent = nullptr);
+  DataStopWork(Context& ctx, int64_t totalTunai, QWidget* parent = nullptr);
   // The shift report's summary of the shift with the id; foot makes what follows the switches.
   DataStopWork(Context& ctx, std::string idChecking, std::function<QWidget*()> foot, QWidget* parent = nullptr);
   // Reads the figures and builds the list again.
@@ -32,6 +33,7 @@ class DataStopWork : public QWidget {
  private:
   Context& ctx_;
   bool report_ = false;
+  int64_t counted_ = 0;  // the stop confirmation's count
   std::string id_;
   std::function<QWidget*()> foot_;
   bool produk_ = true, transaksi_ = false;

@@ -103,6 +103,7 @@ GetViewMaps::GetViewMaps(Context& ctx, const QString& judul, QWidget* parent)
   h->setContentsMargins(6, 0, 6, 0);
   h->addWidget(iconButton("arrow_back", "Kembali", "shiftBack", [this] { Finish(this); }));
   auto* title = new QLabel(judul_);
+  title_ = title;
   title->setObjectName("shiftTitle");
   title->setFont(sizedFont(16, true));
   title->setStyleSheet("color: white; background: transparent;");
@@ -130,6 +131,11 @@ void GetViewMaps::showEvent(QShowEvent* e) {
     guarded(self->ctx_, "getalamat", [&] { getalamat(self->ctx_); });
     if (self) self->map_->setPosition(storedPosition(self->ctx_));
   });
+}
+
+void GetViewMaps::setJudul(const QString& judul) {
+  judul_ = judul;
+  title_->setText(judul);
 }
 
 void GetViewMaps::posisiSekarang() {
@@ -161,7 +167,6 @@ void GetViewMaps::prosesData() {
   switch (shift::prosesStep(ctx_)) {
     case shift::Proses::resubmitFirst: ctx_.ui().toast(shift::kResubmitDulu); break;
     case shift::Proses::cashEntry: setupAlertTotalTunai(this); break;
-    case shift::Proses::stopConfirm: stopWork(this); break;
     case shift::Proses::start: startWork(); break;
   }
 }
@@ -230,6 +235,8 @@ void GetViewMaps::setupAlertTotalTunai(QWidget* context) {
   QWidget* card = dialogCard("totalTunaiDialog", "Silahkan Masukkan Total Uang Tunai", body, {});
   // At least 300 x 220, and as large as the field and both buttons need, so what is typed is seen.
   card->setMinimumSize(300, 220);
+  // Every stop counts the drawer afresh: a count left from a stop that was not made is not offered.
+  ctx_.formSlots.setEdit(24)->setText("");
   auto* field = EditTextOtomatis(ctx_, "24", "* Total Uang Tunai", false, "", "number");
   field->setObjectName("totalTunai");
   field->setAmountDigits(kAmountDigits);
@@ -244,9 +251,8 @@ void GetViewMaps::setupAlertTotalTunai(QWidget* context) {
       self->ctx_.ui().toast(shift::kTunaiKurang);
       return;
     }
-    bool saved = false;
-    guardedTap(self->ctx_, "setupAlertTotalTunai", [&] { saved = shift::saveTotalTunai(self->ctx_, *amount); });
-    if (saved && self && cardRef) self->stopWork(cardRef);
+    // Nothing is written yet: the count goes to the server with the stop itself.
+    self->stopWork(cardRef, *amount);
   }));
   auto* tutup = Button(ctx_, card, "", "Tutup / Close", [cardRef] {
     if (cardRef) Finish(cardRef);
@@ -255,7 +261,7 @@ void GetViewMaps::setupAlertTotalTunai(QWidget* context) {
   host->open(card, true);
 }
 
-void GetViewMaps::stopWork(QWidget* context) {
+void GetViewMaps::stopWork(QWidget* context, int64_t totalTunai) {
   DialogHost* host = dialogHostOf(context);
   if (!host) return;
   QPointer<DialogHost> hostRef(host);
@@ -267,37 +273,43 @@ void GetViewMaps::stopWork(QWidget* context) {
     hostRef->popDialog();
   });
   darkClose(card->findChild<QWidget*>("stopWorkDialogClose"));
-  auto* summary = new DataStopWork(ctx_);
+  auto* summary = new DataStopWork(ctx_, totalTunai);
   const QWidget* win = context->window();
   summary->setFixedSize(std::max(360, win->width() / 3), std::max(320, static_cast<int>(win->height() / 1.4)));
   body->addWidget(summary);
   QPointer<GetViewMaps> self(this);
   QPointer<QWidget> cardRef(card);
-  body->addWidget(Button(ctx_, card, "", "Stop Work", [self, cardRef] {
-    if (self && cardRef) guardedTap(self->ctx_, "stopWork", [&] { self->stopOnServer(cardRef); });
+  body->addWidget(Button(ctx_, card, "", "Stop Work", [self, cardRef, totalTunai] {
+    if (self && cardRef) guardedTap(self->ctx_, "stopWork", [&] { self->stopOnServer(cardRef, totalTunai); });
   }));
   host->open(card, true);
 }
 
-void GetViewMaps::stopOnServer(QWidget* confirmation) {
+void GetViewMaps::stopOnServer(QWidget* confirmation, int64_t totalTunai) {
   if (ctx_.printstopwork.cetak_printer && !ctx_.printer.connected) {
     openPrinterSheet(ctx_, confirmation);
     return;
   }
   QPointer<DialogHost> host(dialogHostOf(confirmation));
-  if (!shift::stopWork(ctx_)) return;
-  if (ctx_.printstopwork.cetak_printer) {
+  QPointer<GetViewMaps> self(this);
+  QPointer<QWidget> window(confirmation->window());
+  Context& ctx = ctx_;  // the screen may be gone once the server answered
+  if (!shift::stopWork(ctx, true, totalTunai)) return;
+  if (ctx.printstopwork.cetak_printer && window) {
     // The report is built once its pictures are loaded; the stop does not wait for the printer.
-    const bool produk = ctx_.printstopwork.cetak_produk, transaksi = ctx_.printstopwork.cetak_transaksi;
-    const std::string id = ctx_.akun.id_checking;
-    Context& ctx = ctx_;
-    runPrintout(ctx_, confirmation->window(), [&ctx, produk, transaksi, id](const printing::NotaPictures& pictures) {
+    const bool produk = ctx.printstopwork.cetak_produk, transaksi = ctx.printstopwork.cetak_transaksi;
+    const std::string id = ctx.akun.id_checking;
+    runPrintout(ctx, window, [&ctx, produk, transaksi, id](const printing::NotaPictures& pictures) {
       return shift::printNotaStopWork(ctx, produk, transaksi, id, pictures);
     });
   }
-  if (!host) return;
-  host->popDialog();
-  host->popDialog();
+  if (host) {
+    host->popDialog();
+    host->popDialog();
+  }
+  // The shift is closed: said, and the screen now offers the next start.
+  if (self) self->setJudul(QString::fromUtf8(shift::kStartWork));
+  ctx.ui().toast(shift::kStopWorkBerhasil);
 }
 
 }  // namespace lumora::app

@@ -5,7 +5,10 @@
 // report on the printer).
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+
+class QLabel;
 
 namespace lumora {
 class Context;
@@ -18,7 +21,7 @@ class TileMap;
 class GetViewMaps : public QWidget {
   Q_OBJECT
  public:
-  // judul: "Stop Work" while a shift is open, else "Start Work"; fixed for the screen's life.
+  // judul: "Stop Work" while a shift is open, else "Start Work"; after a stop it reads "Start Work".
   GetViewMaps(Context& ctx, const QString& judul, QWidget* parent = nullptr);
   QString judul() const { return judul_; }
   TileMap* map() const { return map_; }
@@ -27,20 +30,24 @@ class GetViewMaps : public QWidget {
   void prosesData();
   // The start step: a plain confirmation without staff, else the shift and cashier choice.
   void startWork();
-  // The cash entry, over context's window.
+  // The cash entry, over context's window. Its "Simpan" writes nothing: it opens the stop
+  // confirmation with the count.
   void setupAlertTotalTunai(QWidget* context);
-  // The stop confirmation with the closing summary; closing it or stopping closes it and the window
-  // beneath (the cash entry, or this screen).
-  void stopWork(QWidget* context);
+  // The stop confirmation with the closing summary and the counted cash; closing it closes it and
+  // the cash entry beneath with nothing written, stopping stores the count with the stop, says the
+  // shift is closed and leaves this screen offering the next start.
+  void stopWork(QWidget* context, int64_t totalTunai);
 
  protected:
   void showEvent(QShowEvent* e) override;
 
  private:
   void startOnServer(const QString& namaKasir, const QString& keterangan, const std::string& waktuStart);
-  void stopOnServer(QWidget* confirmation);
+  void stopOnServer(QWidget* confirmation, int64_t totalTunai);
+  void setJudul(const QString& judul);
   Context& ctx_;
   QString judul_;
+  QLabel* title_ = nullptr;
   TileMap* map_ = nullptr;
 };
 

@@ -1,8 +1,11 @@
 #include "counters/pasien.h"
 
+#include <cctype>
+
 #include "common/codes.h"
 #include "common/context.h"
 #include "common/dates.h"
+#include "common/utf8.h"
 #include "counters/counter_cart.h"
 #include "counters/klinik.h"
 #include "db/db_helper.h"
@@ -20,6 +23,18 @@ std::string pemeriksaanTable(Context& ctx) { return sales::shopTable(ctx, "_tran
 std::string pasienTable(Context& ctx) { return sales::shopTable(ctx, "_transaksi_pasien"); }
 
 bool isPrompt(const std::string& value, const char* prompt) { return value.empty() || value == prompt; }
+
+// The "yyyy-MM-dd" a text starts with, when it is a day of the calendar.
+std::optional<std::string> calendarDate(const std::string& text) {
+  if (text.size() < 10) return std::nullopt;
+  const std::string date = text.substr(0, 10);
+  for (size_t i = 0; i < date.size(); ++i)
+    if ((i == 4 || i == 7) ? date[i] != '-' : !std::isdigit(static_cast<unsigned char>(date[i]))) return std::nullopt;
+  const LocalTime day{std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)), std::stoi(date.substr(8, 2)), 0, 0, 0};
+  // A day the calendar does not have (31 February) moves when normalised.
+  if (day.month < 1 || day.month > 12 || formatDate(addCalendar(day, 0, 0, 0, 0, 0, 0)) != date) return std::nullopt;
+  return date;
+}
 
 // The six patient fields of the form, in the order of the patient's columns below.
 db::SqlValues patientValues(const Context& ctx) {
@@ -73,11 +88,19 @@ void fillIdentitySlots(Context& ctx, const Json& row) {
 
 std::optional<std::string> identityRefusal(const Context& ctx) {
   const auto& s = ctx.formSlots;
-  if (s.EditTextku(1).empty()) return "NIK Belum Di Isi";
+  const std::string nik = s.EditTextku(1);
+  if (nik.empty()) return "NIK Belum Di Isi";
+  if (nik.size() != kPanjangNik || nik.find_first_not_of("0123456789") != std::string::npos) return kNikHarus16Digit;
   if (s.EditTextku(2).empty()) return "Nama Belum Di Isi";
+  if (decodeUtf8(s.EditTextku(2)).size() > kPanjangNamaMaks) return kNamaTerlaluPanjang;
   if (isPrompt(s.getSpinnertxt(3), kPilihJenisKelamin)) return "Jenis Kelamin Belum Di Pilih";
   if (s.EditTextku(4).empty()) return "Tempat Lahir Belum Di Isi";
-  if (s.getDateku(5).empty()) return "Tanggal Lahir Belum Di Isi";
+  const std::string lahir = s.getDateku(5);
+  if (lahir.empty()) return "Tanggal Lahir Belum Di Isi";
+  // Stored rows may carry a time after the date: the date is what counts.
+  const std::optional<std::string> tanggal = calendarDate(lahir);
+  if (!tanggal) return kTanggalLahirTidakValid;
+  if (*tanggal > getDate(ctx.clock())) return kTanggalLahirMelebihiHariIni;
   if (s.EditTextku(6).empty()) return "Alamat Lengkap Belum Di Isi";
   return std::nullopt;
 }

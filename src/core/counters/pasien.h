@@ -1,5 +1,6 @@
 #pragma once
 // Registering a clinic visit: the NIK check, the patient and examination form and its save.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -15,6 +16,14 @@ inline constexpr char kPilihJenisKelamin[] = "* Pilih Jenis kelamin";
 inline constexpr char kPilihJenisPelayanan[] = "* Pilih Jenis Pelayanan";
 inline constexpr char kOpsiJenisKelamin[] = "* Pilih Jenis kelamin_!_LAKI-LAKI_!_PEREMPUAN";
 inline constexpr char kOpsiJenisPelayanan[] = "* Pilih Jenis Pelayanan_!_UMUM_!_BPJS_!_KIS";
+// What an identity form refuses besides an empty field: a NIK that is not 16 digits, a name longer
+// than a person's, a birth date that is no day or is still to come.
+inline constexpr size_t kPanjangNik = 16;
+inline constexpr size_t kPanjangNamaMaks = 100;
+inline constexpr char kNikHarus16Digit[] = "NIK Harus 16 Digit Angka";
+inline constexpr char kNamaTerlaluPanjang[] = "Nama Tidak Boleh Lebih Dari 100 Karakter";
+inline constexpr char kTanggalLahirTidakValid[] = "Tanggal Lahir Tidak Valid";
+inline constexpr char kTanggalLahirMelebihiHariIni[] = "Tanggal Lahir Tidak Boleh Melebihi Hari Ini";
 
 // new: the NIK is not known; found: an earlier visit of the NIK filled the form; edit: a queue row.
 enum class FormPasien { baru, ditemukan, edit };
@@ -24,7 +33,8 @@ enum class FormPasien { baru, ditemukan, edit };
 std::optional<nlohmann::ordered_json> cekNik(Context& ctx, const std::string& nik);
 
 // The identity slots the clinic's and the rental's forms share: NIK (1), name (2), gender (3), birthplace
-// (4), birth date (5) and address (6), filled from a row; and the first of their checks that fails.
+// (4), birth date (5) and address (6), filled from a row; and the first of their checks that fails
+// (each field is first checked for being filled, then for holding what it must).
 void fillIdentitySlots(Context& ctx, const nlohmann::ordered_json& row);
 std::optional<std::string> identityRefusal(const Context& ctx);
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <regex>
+#include <set>
 
 namespace lumora::db {
 namespace fs = std::filesystem;
@@ -49,6 +50,10 @@ const FixedTable kFixedTables[] = {
     {"m_settingan_aplikasi",
      "CREATE TABLE m_settingan_aplikasi (id INTEGER PRIMARY KEY AUTOINCREMENT, nama_fild TEXT, kategori TEXT, "
      "status INTEGER)"},
+    // The receipt printer chosen on this till, so a restart prints on it.
+    {"m_printer",
+     "CREATE TABLE m_printer (id INTEGER PRIMARY KEY AUTOINCREMENT, tipe TEXT, nama TEXT, alamat TEXT, port TEXT, "
+     "ip_address TEXT, terhubung INTEGER)"},
 };
 
 constexpr size_t kStatementCacheLimit = 256;
@@ -139,9 +144,7 @@ void Database::open() {
     }
     addQueueColumns();
     addQueueIndexes();
-    // A file made before the counters kept their work gets the table.
-    if (query("select 1 from sqlite_master where type = 'table' and name = 'm_kerja_counter'").empty())
-      exec(fixedTableStatement("m_kerja_counter"));
+    addMissingFixedTables();
   } catch (...) {
     close();
     throw;
@@ -192,6 +195,15 @@ void Database::addQueueIndexes() {
   exec("CREATE INDEX IF NOT EXISTS m_resubmit_antrian ON m_resubmit (nama_tabel, status, id);"
        "CREATE INDEX IF NOT EXISTS m_resubmit_kosong ON m_resubmit (nama_tabel, status) "
        "WHERE isi_data is null or isi_data = ''");
+}
+
+void Database::addMissingFixedTables() {
+  // A file made before a fixed table was added (the counters' kept work, the chosen printer) gets it.
+  std::set<std::string> have;
+  for (const auto& row : query("select name from sqlite_master where type = 'table'"))
+    have.insert(row["name"].get<std::string>());
+  for (const auto& t : kFixedTables)
+    if (!have.count(t.name)) exec(t.sql);
 }
 
 void Database::createFixedTables() {

@@ -160,6 +160,7 @@ class Database {
   SqliteJson rowsOf(sqlite3_stmt* st, const std::string& sql);
   void finalizeAll();
   void createFixedTables();
+  void addMissingFixedTables();
   void addQueueColumns();
   void addQueueIndexes();
   void mendNullTexts();

@@ -1,5 +1,7 @@
 #include "printing/nota_print.h"
 
+#include <algorithm>
+
 #include "common/business.h"
 #include "common/context.h"
 #include "common/dates.h"
@@ -91,8 +93,10 @@ void place(NotaLines& out, const Row& r, int64_t cont, int group, Rules rules, I
     case LineGroup::product: out.products.push_back(cont > 1 ? item(true) : NotaItem{r}); break;
     case LineGroup::menu: out.menus.push_back(cont > 1 ? item(true) : NotaItem{r}); break;
     case LineGroup::service: out.services.push_back(item(false)); break;
-    case LineGroup::plain: out.plain.push_back({r}); break;
-    case LineGroup::other: out.other.push_back({r}); break;
+    // The shift report prints each of these lines with its discount, as it prints an item: its
+    // grouped row alone may be the discount line.
+    case LineGroup::plain: out.plain.push_back(rules == Rules::shift ? item(false) : NotaItem{r}); break;
+    case LineGroup::other: out.other.push_back(rules == Rules::shift ? item(false) : NotaItem{r}); break;
     case LineGroup::discount: out.discounts.push_back({r}); break;
     case LineGroup::vat: out.vat.push_back({r}); break;
     case LineGroup::instalment: out.instalments.push_back({r}); break;
@@ -165,8 +169,12 @@ NotaLines shiftLinesOf(Context& ctx, const std::vector<const Row*>& lines) {
     // together and count none, and no line is found by a missing id.
     const Row& r = *item.back();
     if (id.is_null()) item.clear();
-    place(out, r, static_cast<int64_t>(item.size()), group, Rules::shift,
-          [&](bool withBonus) { return itemFrom(r, item, withBonus); });
+    place(out, r, static_cast<int64_t>(item.size()), group, Rules::shift, [&](bool withBonus) {
+      // An item with no line above 0 prints its row as it is, so the printed lines still add up.
+      const NotaItem made = itemFrom(r, item, withBonus);
+      const bool hasMain = std::any_of(item.begin(), item.end(), [](const Row* l) { return asDouble(field(*l, "total")) > 0; });
+      return hasMain ? made : NotaItem{r};
+    });
   }
   return out;
 }

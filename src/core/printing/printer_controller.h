@@ -1,7 +1,8 @@
 #pragma once
 // The one receipt printer of the application (printer.*): which printer is selected, whether the
 // last connection test succeeded, and the print job every printout ends with. The state lives in
-// the Context, in memory only: after a restart nothing is selected.
+// the Context and is kept in the store by the setup screen (printer_settings.h), so a restart
+// prints on the printer chosen before.
 //
 // How a screen prints:
 //   if (auto job = printing::printJob(ctx.printer, bytes)) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the printer setup screen keeps across runs: the paper width of every printout (the
-// appearance row's ukuran_kertas) and the reminder to connect a printer before selling (settings
-// rows of kategori "Ingat"). The printer choice itself is never stored.
+// appearance row's ukuran_kertas), the reminder to connect a printer before selling (settings
+// rows of kategori "Ingat") and the printer chosen (m_printer), so a restart prints on it without
+// asking for it again.
 #include <string>
 
 namespace lumora {
@@ -22,5 +23,11 @@ void setPaperWidth(Context& ctx, const std::string& choice);
 bool printerReminder(Context& ctx);
 // On adds the row "Koneksi Printer" / "Ingat" / 1; off deletes every row of kategori "Ingat".
 void setPrinterReminder(Context& ctx, bool on);
+
+// The printer state as it is now (the selected printer, the port and IP address last typed, whether
+// it is connected) into its one row; called after every change of it.
+void storePrinter(Context& ctx);
+// At start: the stored printer state back into ctx.printer; nothing changes when none is stored.
+void restorePrinter(Context& ctx);
 
 }  // namespace lumora::printing

@@ -70,6 +70,8 @@ void insertSpecialLine(Context& ctx, int64_t idTransaksi, const SpecialLine& lin
 void followRentalQuantity(Context& ctx, const db::SqlValue& idTransaksi, int64_t jumlah);
 
 inline constexpr char kJumlahBelumDiMasukkan[] = "Jumlah Belum Di Masukkan";
+// A rental whose end would fall beyond any date the store can read.
+inline constexpr char kLamaRentalTerlaluPanjang[] = "Lama Rental Terlalu Panjang, Tanggal Selesai Tidak Valid";
 inline constexpr char kSudahPromo[] = "Data Sudah Di Tambahkan Sebagai Promo";
 
 }  // namespace lumora::sales::cart

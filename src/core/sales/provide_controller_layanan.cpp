@@ -1,5 +1,6 @@
 // Services, rental units and hired workers in the cart.
 #include <ctime>
+#include <optional>
 
 #include "common/business.h"
 #include "common/context.h"
@@ -90,9 +91,7 @@ void insertLine(Context& ctx, const Line& l) {
 
 db::SqlValue negative(int64_t amount) { return -amount; }
 
-// start + amount units of jenis ("Tahun", "Bulan", "Hari", "Jam", "Menit"), carried as a calendar does.
-LocalTime addPeriod(const LocalTime& t, const std::string& jenis, int64_t amount) {
-  const int n = static_cast<int>(amount);
+LocalTime addUnits(const LocalTime& t, const std::string& jenis, int n) {
   LocalTime start = t;
   start.second = 0;
   if (jenis == "Tahun") return addCalendar(start, n, 0, 0, 0, 0, 0);
@@ -101,6 +100,24 @@ LocalTime addPeriod(const LocalTime& t, const std::string& jenis, int64_t amount
   if (jenis == "Jam") return addCalendar(start, 0, 0, 0, n, 0, 0);
   if (jenis == "Menit") return addCalendar(start, 0, 0, 0, 0, n, 0);
   return addCalendar(start, 0, 0, 0, 0, 0, 0);
+}
+
+// start + amount units of jenis ("Tahun", "Bulan", "Hari", "Jam", "Menit"), carried as a calendar does;
+// nothing when the end is no date the store can read (after the year 9999).
+std::optional<LocalTime> addPeriod(const LocalTime& t, const std::string& jenis, int64_t amount) {
+  // Past this many units of any kind the year is far beyond 9999; below it the sum stays an int.
+  constexpr int64_t kMostUnits = 2'000'000'000;
+  if (amount > kMostUnits || amount < -kMostUnits) return std::nullopt;
+  const LocalTime end = addUnits(t, jenis, static_cast<int>(amount));
+  if (end.year < 0 || end.year > 9999) return std::nullopt;
+  return end;
+}
+
+// amount units of a period jumlah_waktu long; nothing when the product leaves int64.
+std::optional<int64_t> periodUnits(int64_t amount, int64_t jumlahWaktu) {
+  int64_t units = 0;
+  if (__builtin_mul_overflow(amount, jumlahWaktu, &units)) return std::nullopt;
+  return units;
 }
 
 std::string rentalLineName(const std::string& nama, int64_t waktu, const std::string& jenis) {
@@ -122,10 +139,13 @@ void cart::followRentalQuantity(Context& ctx, const db::SqlValue& idTransaksi, i
   LocalTime start;
   if (row.empty() || !parseDateTimeMinutes(asText(field(period, "waktu_mulai")), start)) return;
   const std::string jenis = asText(field(row, "jenis_waktu"));
-  const int64_t waktu = jumlah * asInt(field(row, "jumlah_waktu"));
+  const std::optional<int64_t> units = periodUnits(jumlah, asInt(field(row, "jumlah_waktu")));
+  const std::optional<LocalTime> end = units ? addPeriod(start, jenis, *units) : std::nullopt;
+  if (!end) return;
+  const int64_t waktu = *units;
   const Json& harga = field(row, hire ? "tunjangan" : "harga");
   ctx.db().run("UPDATE " + detail + " SET waktu_selesai = ?, jumlah_waktu = ?, total = ? where id_transaksi = ?",
-               {formatDateTime1(addPeriod(start, jenis, waktu)) + ":00", waktu, times(jumlah, harga), idTransaksi});
+               {formatDateTime1(*end) + ":00", waktu, times(jumlah, harga), idTransaksi});
   const std::string nama = rentalLineName(asText(field(row, hire ? "nama_teknisi" : "nama")), waktu, jenis);
   const std::string log = shopTable(ctx, "_transaksi_log");
   ctx.db().run("UPDATE " + log + " SET nama_transaksi = ? where id_transaksi = ? and total > 0", {nama, idTransaksi});
@@ -238,10 +258,18 @@ void ProvideController::addRentalProvider(Context& ctx, const std::string& id, c
     const std::string nama = asText(field(row, rental ? "nama" : "nama_teknisi"));
     const Json& harga = field(row, rental ? "harga" : "tunjangan");
     const std::string jenis = asText(field(row, "jenis_waktu"));
-    const int64_t waktu = *jumlah * asInt(field(row, "jumlah_waktu"));
-    // The booked period covers every unit sold, as the line's name and total do.
+    // The booked period covers every unit sold, as the line's name and total do; it must end on a
+    // date the store can read.
+    const std::optional<int64_t> units = periodUnits(*jumlah, asInt(field(row, "jumlah_waktu")));
+    const std::optional<LocalTime> end = units ? addPeriod(start, jenis, *units) : std::nullopt;
+    if (!end) {
+      ctx.ui().toast(cart::kLamaRentalTerlaluPanjang);
+      afterCartChange(ctx);
+      return;
+    }
+    const int64_t waktu = *units;
     const std::string mulai = formatDateTime1(start) + ":00";
-    const std::string selesai = formatDateTime1(addPeriod(start, jenis, waktu)) + ":00";
+    const std::string selesai = formatDateTime1(*end) + ":00";
 
     const std::string detail = shopTable(ctx, "_transaksi_detail");
     const std::string join = rental ? shopTable(ctx, "_service") + " x on x.id = d.id_service where x.nama = ?"

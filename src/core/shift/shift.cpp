@@ -91,8 +91,6 @@ Proses prosesStep(Context& ctx) {
   if (ctx.akun.status_work != "ON") return Proses::start;
   // Only what this shop can send: another shop's leftover changes wait for that shop's login.
   if (sync::jumlahResubmit(ctx) > 0) return Proses::resubmitFirst;
-  auto rows = db::selectSqlite(ctx.db(), "t_checking", "total_tunai", "", "order by id desc limit 1");
-  if (!rows.empty() && intOf(rows[0]["total_tunai"]) > 100) return Proses::stopConfirm;
   return Proses::cashEntry;
 }
 
@@ -126,29 +124,31 @@ bool startWork(Context& ctx, const std::string& waktuStart, const std::string& n
   return true;
 }
 
-bool saveTotalTunai(Context& ctx, int64_t amount) {
-  if (!beginWrite(ctx, false)) return false;
-  Json data = {{"total_tunai", amount},
-               {"active", "1"},
-               {"updated_by", userId(ctx)},
-               {"updated_at", getDateTime(ctx.clock())}};
-  if (!post(ctx, data, "update", ctx.akun.id_checking)) return false;
-  db::updateSqlite(ctx.db(), "t_checking", "total_tunai = ?", "id = ?", {amount, idValue(ctx.akun.id_checking)});
-  return true;
-}
-
-bool stopWork(Context& ctx, bool checkToken) {
+bool stopWork(Context& ctx, bool checkToken, std::optional<int64_t> totalTunai) {
   if (!beginWrite(ctx, checkToken)) return false;
-  return postShiftStop(ctx, true);
+  return postShiftStop(ctx, true, totalTunai);
 }
 
-bool postShiftStop(Context& ctx, bool closeLoader) {
+bool postShiftStop(Context& ctx, bool closeLoader, std::optional<int64_t> totalTunai) {
   const std::string stop = getDateTime(ctx.clock());
-  Json data = {{"waktu_stop", stop},       {"latlng", latlngJson(ctx)},   {"status", "Windows"},
-               {"active", "1"},            {"updated_by", userId(ctx)}, {"updated_at", getDateTime(ctx.clock())}};
+  // One update carries the count and the stop: the server never holds a count without its stop.
+  Json data = Json::object();
+  if (totalTunai) data["total_tunai"] = *totalTunai;
+  data.update(Json{{"waktu_stop", stop},
+                   {"latlng", latlngJson(ctx)},
+                   {"status", "Windows"},
+                   {"active", "1"},
+                   {"updated_by", userId(ctx)},
+                   {"updated_at", getDateTime(ctx.clock())}});
   if (!post(ctx, data, "update", ctx.akun.id_checking, closeLoader)) return false;
-  db::updateSqlite(ctx.db(), "t_checking", "waktu_stop = ?, latlng = ?", "id = ?",
-                   {stop, latlngValue(ctx), idValue(ctx.akun.id_checking)});
+  std::string set = "waktu_stop = ?, latlng = ?";
+  db::SqlValues values{stop, latlngValue(ctx)};
+  if (totalTunai) {
+    set += ", total_tunai = ?";
+    values.emplace_back(*totalTunai);
+  }
+  values.push_back(idValue(ctx.akun.id_checking));
+  db::updateSqlite(ctx.db(), "t_checking", set, "id = ?", values);
   ctx.akun.status_work = "OFF";
   return true;
 }

@@ -22,15 +22,18 @@ inline constexpr char kMockLocation[] = "Anda Sedang Menggunakan Mock Location";
 inline constexpr char kTunaiKurang[] = "Total Uang Tunai Belum Di Isi atau Harus Lebih Besar dari Rp 100";
 inline constexpr char kSelisihData[] = "Terjadi Selisih Data. Silahkan Anda Sync Data Ulang";
 inline constexpr char kShiftChoices[] = "Shift 1_!_Shift 2_!_Shift 3_!_Shift 4_!_Shift 5";
+inline constexpr char kStartWork[] = "Start Work";
+inline constexpr char kStopWorkBerhasil[] = "Stop Work Berhasil, Kasir Telah Ditutup";
 
 // The shop's staff names (t_<word>_karyawan.nama_karyawan, table order); none when the shop has no
 // such table.
 std::vector<std::string> staffNames(Context& ctx);
 
 // What "Proses Data" does after the position and row-count gates.
-enum class Proses { resubmitFirst, cashEntry, stopConfirm, start };
-// With a shift open: the queue must hold nothing of this shop, then the stop confirmation when the
-// newest shift row holds a cash total above 100, else the cash entry. Without one: the start.
+enum class Proses { resubmitFirst, cashEntry, start };
+// With a shift open: the queue must hold nothing of this shop, then the cash entry. The count is
+// asked at every stop, since the drawer changes with every sale until the shift is closed. Without
+// one: the start.
 Proses prosesStep(Context& ctx);
 
 // The counted cash as typed: a whole number above 100, else nothing.
@@ -40,14 +43,15 @@ std::optional<int64_t> cashAmount(const std::string& text);
 // answered, then status_work "ON" and id_checking the new id. False when anything failed.
 bool startWork(Context& ctx, const std::string& waktuStart, const std::string& namaKasir,
                const std::string& keterangan);
-// The counted cash of the current shift; false when the server did not take it.
-bool saveTotalTunai(Context& ctx, int64_t amount);
-// Stops the current shift (id_checking): posts the stop and stores waktu_stop and latlng, then
-// status_work "OFF". False when the server did not take it. checkToken: run the token check first.
-bool stopWork(Context& ctx, bool checkToken = true);
+// Stops the current shift (id_checking): posts the stop, with the cash counted in the drawer when
+// the cashier counted it (the automatic stops count nothing), and stores waktu_stop, latlng and the
+// count together, then status_work "OFF". The count is written only with the stop itself, so a stop
+// the cashier abandons leaves nothing behind. False when the server did not take it. checkToken: run
+// the token check first.
+bool stopWork(Context& ctx, bool checkToken = true, std::optional<int64_t> totalTunai = std::nullopt);
 // The stop's post and local write alone (no token check, no wait dialog of its own); with closeLoader
 // the caller's wait dialog is closed on every outcome.
-bool postShiftStop(Context& ctx, bool closeLoader);
+bool postShiftStop(Context& ctx, bool closeLoader, std::optional<int64_t> totalTunai = std::nullopt);
 
 // The row-count check that guards the cashier. ok: the counts agree. mismatch: a local table holds
 // more of the rows the server should have than the server counts; the toast kSelisihData was shown,

@@ -168,11 +168,11 @@ Bytes saleLines(Context& ctx, const Generator& g, const ShiftPass& pass) {
   for (const auto& i : lines.products) b += np::setListView(i.line, i.bonus, i.discount, NameMode::split, g);
   for (const auto& i : lines.menus) b += np::setListView(i.line, i.bonus, i.discount, NameMode::split, g);
   for (const auto& i : lines.services) b += np::setListView(i.line, 0, i.discount, NameMode::split, g);
-  for (const auto& i : lines.plain) b += np::setListView(i.line, 0, 0, NameMode::cut, g);
+  for (const auto& i : lines.plain) b += np::setListView(i.line, 0, i.discount, NameMode::cut, g);
   b += g.hr();
   for (const auto& d : lines.discounts)
     b += g.row({{"Potongan Harga", 7}, {rupiah(asDouble(field(d.line, "total"))), 5, Align::right}});
-  for (const auto& i : lines.other) b += np::setListView(i.line, 0, 0, NameMode::cut, g);
+  for (const auto& i : lines.other) b += np::setListView(i.line, 0, i.discount, NameMode::cut, g);
   return b;
 }
 

@@ -14,6 +14,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "layout/manajemen.h"
+#include "printing/printer_settings.h"
 #include "qris/scanner_qris.h"
 #include "sales/catalogue_search.h"
 #include "sync/sync_download.h"
@@ -94,6 +95,12 @@ void resumeDownloads(Context& ctx) {
 
 std::optional<std::string> ModulLoading(Context& ctx) {
   ctx.akun.status_work = "OFF";
+  // The till's printer, whoever logs in: the first print after a restart needs no setup.
+  try {
+    printing::restorePrinter(ctx);
+  } catch (const std::exception& e) {
+    logLine(std::string("printer not restored: ") + errorText(e));
+  }
   std::string target = "login";
   bool goAhead = true;
   bool hasAccount = false;

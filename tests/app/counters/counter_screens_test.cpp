@@ -24,6 +24,7 @@
 #include "counters/meja.h"
 #include "counters/pasien.h"
 #include "devserver/demo_counters.h"
+#include "support/whole_in_view.h"
 
 namespace lumora::app {
 namespace {
@@ -144,9 +145,16 @@ TEST(ClinicCounter, OpensClosedAndANarrowWindowShowsTheRightPaneAlone) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return w.root->navigator()->top() == w.home; }, 2000));
 }
 
-// Every page of both counters, pane closed and open, at the two window sizes.
+// The counter inside the home window: the pane the sidebar and the menu column leave it, whole.
+bool inWindow(CounterWindow& w) {
+  return w.root->rect().contains(QRect(w.frame()->mapTo(w.root.get(), QPoint()), w.frame()->size()));
+}
+
+// Every page of both counters, pane closed and open, at the two window sizes, inside the home window
+// (sidebar and menu column beside it): their labels, figures and buttons whole and in view.
 TEST(CounterLook, EveryPageAtBothSizes) {
   for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SCOPED_TRACE(size.width());
     const QString s = QString::number(size.width());
     {
       CounterWindow w("10003", kResto, size);
@@ -161,16 +169,22 @@ TEST(CounterLook, EveryPageAtBothSizes) {
       }
       w.frame()->reload();
       EXPECT_TRUE(w.grab("counter_resto_grid_" + s + ".png"));
+      EXPECT_TRUE(inWindow(w));
+      EXPECT_EQ(lumora::testing::cutOrHidden(w.frame()).join("\n").toStdString(), "");
       for (const QString& entry : {"Pindahkan Meja & Ruangan", "Draft Penjualan", "Cetak Bill Transaksi"}) {
+        SCOPED_TRACE(entry.toStdString());
         w.choose(entry);
         EXPECT_TRUE(w.frame()->rightShown());
         EXPECT_TRUE(w.grab("counter_resto_" + QString(entry).replace(' ', '_').replace('&', 'n') + "_" + s + ".png"));
+        EXPECT_EQ(lumora::testing::cutOrHidden(w.frame()).join("\n").toStdString(), "");
       }
     }
     {
       CounterWindow w("10007", kKlinik, size);
       w.openCounter("KLINIK");
       EXPECT_TRUE(w.grab("counter_klinik_kosong_" + s + ".png"));
+      EXPECT_TRUE(inWindow(w));
+      EXPECT_EQ(lumora::testing::cutOrHidden(w.frame()).join("\n").toStdString(), "");
       auto* list = qobject_cast<DataAntrianPasien*>(w.frame()->leftPage());
       ASSERT_TRUE(list);
       w.tap(list->speedDial()->mainButton());
@@ -183,9 +197,12 @@ TEST(CounterLook, EveryPageAtBothSizes) {
       w.tap(w.inDialog<QPushButton>("simpanPasien"));
       ASSERT_EQ(qobject_cast<DataAntrianPasien*>(w.frame()->leftPage())->count(), 1);
       EXPECT_TRUE(w.grab("counter_klinik_antrian_" + s + ".png"));
+      EXPECT_EQ(lumora::testing::cutOrHidden(w.frame()).join("\n").toStdString(), "");
       for (const QString& entry : {"Draft Penjualan", "Cetak Bill Transaksi"}) {
+        SCOPED_TRACE(entry.toStdString());
         w.choose(entry);
         EXPECT_TRUE(w.grab("counter_klinik_" + QString(entry).replace(' ', '_') + "_" + s + ".png"));
+        EXPECT_EQ(lumora::testing::cutOrHidden(w.frame()).join("\n").toStdString(), "");
       }
     }
   }
@@ -287,11 +304,11 @@ TEST(ClinicCounter, RegisterAndLoadByKeyboard) {
   w.key(Qt::Key_Return);
   ASSERT_TRUE(w.topDialog());
   EXPECT_EQ(w.topDialog()->objectName(), "AddPasien");
-  w.typeOnKeyboard("3201999");
+  w.typeOnKeyboard("3201999912990009");
   w.pressEnter();
   EXPECT_EQ(w.lastToast(), counters::kNikTidakDitemukan);
   ASSERT_EQ(w.topDialog()->objectName(), "AddFormPasien");
-  EXPECT_EQ(ctx.formSlots.EditTextku(1), "3201999");
+  EXPECT_EQ(ctx.formSlots.EditTextku(1), "3201999912990009");
   EXPECT_FALSE(w.inDialog<QWidget>("noRekamMedis"));
 
   // Name, then Tab through the form; a failed check keeps what was typed.
@@ -328,7 +345,7 @@ TEST(ClinicCounter, RegisterAndLoadByKeyboard) {
   ASSERT_EQ(antrian->count(), 1);
   auto* card = antrian->row(0)->findChild<QFrame*>("antrianCard");
   EXPECT_EQ(card->property("status").toString(), "Baru");
-  EXPECT_EQ(antrian->row(0)->findChild<QLabel*>("antrianNama")->text(), "Dewi (3201999)");
+  EXPECT_EQ(antrian->row(0)->findChild<QLabel*>("antrianNama")->text(), "Dewi (3201999912990009)");
   EXPECT_EQ(antrian->row(0)->findChild<QLabel*>("antrianPelayanan")->text(), "UMUM : ");
   // Load it from the keyboard: the row's plus button.
   antrian->row(0)->findChild<QToolButton*>("muatPasien")->setFocus();

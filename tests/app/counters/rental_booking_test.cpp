@@ -110,6 +110,11 @@ TEST(RentalBooking, ANewCustomerFilledAndSavedByKeyboardOpensTheCashierScreenOnT
   // A failed check shows its message and keeps the form with what was typed.
   w.tabTo(w.line("pelangganNama"));
   w.typeOnKeyboard("Dewi Lestari");
+  // The NIK as first typed is no NIK: refused until it is mended to its 16 digits.
+  w.refusedWith(counters::kNikHarus16Digit);
+  w.tabTo(w.line("pelangganNik"), true);
+  w.line("pelangganNik")->selectAll();
+  w.typeOnKeyboard("3201999912990009");
   w.refusedWith("Jenis Kelamin Belum Di Pilih");
   EXPECT_EQ(w.inDialog<SetEditTex>("pelangganNama")->text(), "Dewi Lestari");
 
@@ -131,6 +136,7 @@ TEST(RentalBooking, ANewCustomerFilledAndSavedByKeyboardOpensTheCashierScreenOnT
   w.refusedWith("No Telepon / WhatsApp Belum Di Isi");
   w.tabTo(w.line("pelangganTlp"), true);
   w.typeOnKeyboard("081234567890");
+  EXPECT_TRUE(w.rows("_transaksi_pelanggan", "where nik = ?", {std::string("3201999")}).empty());
   w.tabTo(w.simpan());
   w.pressEnter();
 
@@ -138,9 +144,9 @@ TEST(RentalBooking, ANewCustomerFilledAndSavedByKeyboardOpensTheCashierScreenOnT
   ASSERT_TRUE(w.cashier());
   ASSERT_FALSE(ctx.pos.draft_kode.empty());
   EXPECT_TRUE(ctx.pos.rental_open);
-  EXPECT_EQ(ctx.pos.rental_nik, "3201999");
+  EXPECT_EQ(ctx.pos.rental_nik, "3201999912990009");
   EXPECT_TRUE(w.cashierTitle().endsWith(QString::fromStdString(" " + ctx.pos.draft_kode))) << w.cashierTitle().toStdString();
-  auto p = w.rows("_transaksi_pelanggan", "where nik = ?", {std::string("3201999")});
+  auto p = w.rows("_transaksi_pelanggan", "where nik = ?", {std::string("3201999912990009")});
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0]["nama"], "Dewi Lestari");
   EXPECT_EQ(p[0]["jenkel"], "PEREMPUAN");

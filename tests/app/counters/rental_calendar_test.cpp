@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegion>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -16,11 +17,14 @@
 #include "app/counters/data_rental.h"
 #include "app/counters/set_rental.h"
 #include "app/counters/set_rental_timeline.h"
+#include "app/counters/status_transaksi.h"
+#include "app/cashier/tampilan_kiri.h"
 #include "app/common/navigator.h"
 #include "app/forms/check_box.h"
 #include "counters/rental.h"
 #include "counter_fixture.h"
 #include "sales/transaksi_tables.h"
+#include "support/whole_in_view.h"
 
 namespace lumora::app {
 namespace {
@@ -346,10 +350,13 @@ TEST(RentalCalendar, APushedCounterReopensOverItselfAndClosesOnTheTimelineSave) 
   EXPECT_TRUE(QTest::qWaitFor([&] { return t.root->navigator()->top() == t.home; }, 2000));
 }
 
-// The three views with every state's colour, at both window sizes, for the eye.
+// The three views with every state's colour, at both window sizes, inside the home window (sidebar
+// and menu column beside the counter): the period's title, its buttons and the legend whole and in
+// view; grabbed for the eye.
 TEST(RentalCalendar, GrabsOfTheThreeViews) {
   for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
     for (const char* timeline : {"Timeline Harian", "Timeline Mingguan", "Timeline Bulanan"}) {
+      SCOPED_TRACE(std::to_string(size.width()) + " " + timeline);
       Calendar t(size);
       t.everyState();
       counters::simpanTimeline(*t.ctx, timeline);
@@ -357,6 +364,10 @@ TEST(RentalCalendar, GrabsOfTheThreeViews) {
       ASSERT_TRUE(page);
       EXPECT_FALSE(page->timeline()->items().empty());
       QTest::qWait(20);
+      EXPECT_TRUE(t.root->rect().contains(QRect(t.frame()->mapTo(t.root.get(), QPoint()), t.frame()->size())));
+      QLabel* title = page->titleLabel();
+      EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text())) << title->text().toStdString();
+      EXPECT_EQ(testing::cutOrHidden(t.frame()).join("\n").toStdString(), "");
       const QString name = QString(timeline).section(' ', 1).toLower();
       EXPECT_TRUE(t.grab(QString("rental_calendar_%1_%2.png").arg(name).arg(size.width())));
       if (std::string(timeline) == "Timeline Mingguan") {
@@ -364,6 +375,52 @@ TEST(RentalCalendar, GrabsOfTheThreeViews) {
         EXPECT_TRUE(t.grab(QString("rental_calendar_dial_%1.png").arg(size.width())));
       }
     }
+  }
+}
+
+// The status board inside the home window at both till sizes: beside the calendar (the counter's
+// "Cek Status Rental") and as the cashier screen's page, its six state chips read whole, and its
+// search, rows and buttons are whole and in view.
+TEST(RentalStatusBoardLook, SixChipsWholeBesideTheCalendarAndAtTheCashier) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SCOPED_TRACE(size.width());
+    const QString s = QString::number(size.width());
+    Calendar t(size);
+    t.everyState();
+    ASSERT_TRUE(t.openRental());
+    t.choose("Cek Status Rental");
+    auto* board = qobject_cast<StatusTransaksi*>(t.frame()->rightPage());
+    ASSERT_TRUE(board);
+    QTest::qWait(20);
+    const auto chipsWhole = [](StatusTransaksi* b) {
+      QStringList states;
+      for (auto* chip : b->chips()) {
+        states << chip->text();
+        EXPECT_GE(chip->width(), chip->sizeHint().width()) << chip->text().toStdString();
+        EXPECT_TRUE((QRegion(chip->rect()) - chip->visibleRegion()).isEmpty()) << chip->text().toStdString();
+      }
+      EXPECT_EQ(states, (QStringList{"Draft", "Deposit", "Digunakan", "Belum Digunakan", "Selesai", "Kredit"}));
+    };
+    chipsWhole(board);
+    EXPECT_FALSE(board->tiles().empty());
+    EXPECT_EQ(testing::cutOrHidden(t.frame()).join("\n").toStdString(), "");
+    EXPECT_TRUE(t.grab("rental_status_board_" + s + ".png"));
+
+    // The cashier screen's board, left page of "Kasir Rental".
+    t.frame()->closeRight();
+    DataRental* page = qobject_cast<DataRental*>(t.frame()->leftPage());
+    ASSERT_TRUE(page);
+    t.tap(page->speedDial()->mainButton());
+    t.tap(page->speedDial()->action("kasirRental"));
+    ASSERT_TRUE(t.cashier());
+    t.cashier()->tampilanKiri()->chooseMenu("cekstatus");
+    QApplication::processEvents();
+    auto* kasirBoard = qobject_cast<StatusTransaksi*>(t.cashier()->tampilanKiri()->page());
+    ASSERT_TRUE(kasirBoard);
+    QTest::qWait(20);
+    chipsWhole(kasirBoard);
+    EXPECT_EQ(testing::cutOrHidden(kasirBoard).join("\n").toStdString(), "");
+    EXPECT_TRUE(t.grab("rental_status_board_kasir_" + s + ".png"));
   }
 }
 

@@ -33,7 +33,9 @@ std::string readFile(const std::filesystem::path& p) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(PrinterBluetoth, OpensOnTheUsbListAndKeepsAConnectedNetworkPrinter) {
+// Opened again after a network printer was connected, the screen shows that printer (its type, its
+// address and port), not an empty USB list beside it.
+TEST(PrinterBluetoth, OpensOnTheChosenPrintersTypeAndKeepsItConnected) {
   PrintingApp app;
   Context& ctx = app.context();
   app.printerAt(9100);
@@ -46,11 +48,11 @@ TEST(PrinterBluetoth, OpensOnTheUsbListAndKeepsAConnectedNetworkPrinter) {
   app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "printer_setup.png"));
 
-  EXPECT_EQ(ctx.printer.defaultPrinterType, PrinterType::usb);
-  EXPECT_EQ(screen->typeChoice()->currentText(), "USB");
-  EXPECT_FALSE(screen->networkFields()->isVisible());
+  EXPECT_EQ(ctx.printer.defaultPrinterType, PrinterType::network);
+  EXPECT_EQ(screen->typeChoice()->currentText(), "Wifi");
+  EXPECT_TRUE(screen->networkFields()->isVisible());
   EXPECT_TRUE(screen->deviceRows().isEmpty());
-  EXPECT_NE(screen->findChild<QLabel*>("noUsbPrinter"), nullptr);
+  EXPECT_EQ(screen->findChild<QLabel*>("noUsbPrinter"), nullptr);
   EXPECT_FALSE(screen->connectButton()->isEnabled());
   EXPECT_TRUE(screen->disconnectButton()->isEnabled());
   EXPECT_EQ(screen->paperChoice()->comboBox()->currentText(), "58 mm");
@@ -64,6 +66,47 @@ TEST(PrinterBluetoth, OpensOnTheUsbListAndKeepsAConnectedNetworkPrinter) {
   EXPECT_TRUE(ctx.printer.selected.has_value());
   EXPECT_TRUE(screen->connectButton()->isEnabled());
   EXPECT_FALSE(screen->disconnectButton()->isEnabled());
+
+  // With nothing chosen it opens on the USB list.
+  ctx.printer.selected.reset();
+  auto* fresh = new PrinterBluetoth(ctx, true);
+  app.root->navigator()->push(fresh);
+  EXPECT_EQ(fresh->typeChoice()->currentText(), "USB");
+  EXPECT_FALSE(fresh->networkFields()->isVisible());
+  EXPECT_NE(fresh->findChild<QLabel*>("noUsbPrinter"), nullptr);
+}
+
+// A test ticket the printer took connects it, as "Connect" would (a receipt then prints without the
+// sheet), and the next start finds it; one that reached no printer connects nothing.
+TEST(PrinterBluetoth, ATestTicketThePrinterTookConnectsIt) {
+  PrintingApp app;
+  Context& ctx = app.context();
+  ctx.printer.port = std::to_string(lumora::testing::deadPort());
+  auto* screen = new PrinterBluetoth(ctx, true);
+  app.root->navigator()->push(screen);
+  QComboBox* type = screen->typeChoice();
+  type->setCurrentIndex(type->findText("Wifi"));
+  emit type->activated(type->currentIndex());
+  QTest::keyClicks(screen->ipField(), "127.0.0.1");
+  QTest::mouseClick(screen->networkTestButton(), Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(app.toasted("Printer Tidak Dapat Dihubungi"), 6000);
+  EXPECT_FALSE(ctx.printer.connected);
+  EXPECT_TRUE(screen->connectButton()->isEnabled());
+
+  EscPosSink sink;
+  screen->portField()->selectAll();
+  QTest::keyClicks(screen->portField(), QString::number(sink.port()));
+  QTest::mouseClick(screen->networkTestButton(), Qt::LeftButton);
+  ASSERT_EQ(lumora::testing::printouts(sink, 1).size(), 1u);
+  QTRY_VERIFY(ctx.printer.connected);
+  QTRY_VERIFY(screen->disconnectButton()->isEnabled());
+  EXPECT_FALSE(screen->connectButton()->isEnabled());
+
+  ctx.printer = {};
+  printing::restorePrinter(ctx);
+  EXPECT_EQ(ctx.printer.selected, (BluetoothPrinter{"127.0.0.1", "127.0.0.1", PrinterType::network}));
+  EXPECT_EQ(ctx.printer.port, std::to_string(sink.port()));
+  EXPECT_TRUE(ctx.printer.connected);
 }
 
 TEST(PrinterBluetoth, TypingANetworkPrinterConnectingAndTheTestTicket) {
@@ -71,6 +114,8 @@ TEST(PrinterBluetoth, TypingANetworkPrinterConnectingAndTheTestTicket) {
   Context& ctx = app.context();
   EscPosSink sink;
   app.printerAt(sink.port());
+  printing::disconnect(ctx.printer);
+  ctx.printer.selected.reset();  // nothing chosen yet: the screen opens on USB
   auto* screen = new PrinterBluetoth(ctx, true);
   app.root->navigator()->push(screen);
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <regex>
 
 #include "../../core/account/account_support.h"
 #include "app/forms/set_edit_tex.h"
@@ -173,7 +174,6 @@ TEST(ShiftScreen, CashEntryThenStopFromIt) {
   field->lineEdit()->clear();
   QTest::keyClicks(field->lineEdit(), "101");
   app.press(cash, "Simpan");
-  EXPECT_EQ(app.serverShift()["total_tunai"], 101);
   QWidget* confirm = app.top();
   ASSERT_EQ(confirm->objectName(), "stopWorkDialog");
   EXPECT_EQ(confirm->findChild<QLabel*>("stopWorkDialogTitle")->text(), "Yakin Untuk Melakukan Stop Work ?");
@@ -183,24 +183,85 @@ TEST(ShiftScreen, CashEntryThenStopFromIt) {
   app.settle();
   EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "shift_stop_confirmation.png"));
 
+  app.ui.toasts.clear();
   app.press(confirm, "Stop Work");
   EXPECT_EQ(app.ctx().akun.status_work, "OFF");
+  EXPECT_EQ(app.serverShift()["total_tunai"], 101);
   EXPECT_FALSE(app.serverShift()["waktu_stop"].get<std::string>().empty());
-  // The confirmation and the cash entry closed; the shift screen stays with its old title.
+  // The confirmation and the cash entry closed; the shift screen says the shift is closed and now
+  // offers the next start.
   ASSERT_EQ(app.dialogs()->openCount(), 1);
   EXPECT_EQ(app.top()->findChild<GetViewMaps*>(), s);
-  EXPECT_EQ(s->findChild<QLabel*>("shiftTitle")->text(), "Stop Work");
+  EXPECT_EQ(s->findChild<QLabel*>("shiftTitle")->text(), "Start Work");
+  EXPECT_EQ(app.ui.toasts, std::vector<std::string>{shift::kStopWorkBerhasil});
+  app.settle();
+  EXPECT_TRUE(lumora::testing::saveGrab(app.root.get(), "shift_stopped.png"));
+  app.ui.toasts.clear();
+  app.proses(s);
+  EXPECT_EQ(app.top()->objectName(), "alertDialog") << "the next start";
+  EXPECT_TRUE(lumora::testing::labelTexts(app.top()).contains("Yakin Untuk Melakukan Start work ?"));
 }
 
-TEST(ShiftScreen, StoredCashOpensTheStopAndThePrinterDecides) {
+// A count the cashier abandons (the stop confirmation closed by its close icon) writes nothing, here
+// or on the server; the next stop asks again and stores the count of that moment with the stop.
+TEST(ShiftScreen, AnAbandonedStopWritesNothing) {
+  ShiftApp app;
+  ASSERT_TRUE(shift::startWork(app.ctx(), "2024-03-07 08:00:00", "Dewi Lestari", "Shift 1"));
+  const std::string id = app.ctx().akun.id_checking;
+  const Json serverBefore = app.serverShift();
+  const auto localShift = [&] { return db::selectSqlite(app.ctx().db(), "t_checking", "*", "where id = ?", "", {std::stoll(id)}); };
+  const Json localBefore = localShift();
+  GetViewMaps* s = app.open();
+  const auto count = [&](const char* amount) {
+    app.proses(s);
+    QWidget* cash = app.top();
+    EXPECT_EQ(cash->objectName(), "totalTunaiDialog");
+    QTest::keyClicks(cash->findChild<SetEditTex*>("totalTunai")->lineEdit(), amount);
+    app.press(cash, "Simpan");
+    EXPECT_EQ(app.top()->objectName(), "stopWorkDialog");
+    return app.top();
+  };
+  QWidget* confirm = count("105000");
+  EXPECT_EQ(app.value("totalTunaiDiKasir"), "Rp105.000");
+  app.tap(confirm->findChild<QWidget*>("stopWorkDialogClose"));
+  EXPECT_EQ(app.dialogs()->openCount(), 1) << "the confirmation and the cash entry closed, the shift screen stays";
+  EXPECT_EQ(app.ctx().akun.status_work, "ON");
+  EXPECT_EQ(app.server().requestCount("update-t_checking/" + id), 0);
+  EXPECT_EQ(app.serverShift(), serverBefore);
+  EXPECT_EQ(localShift(), localBefore);
+
+  // Later the drawer holds more: the count is asked again, afresh, and stored with the stop.
+  confirm = count("250000");
+  EXPECT_EQ(app.value("totalTunaiDiKasir"), "Rp250.000");
+  app.press(app.top(), "Stop Work");
+  EXPECT_EQ(app.ctx().akun.status_work, "OFF");
+  EXPECT_EQ(app.server().requestCount("update-t_checking/" + id), 1);
+  const Json server = app.serverShift(), local = localShift()[0];
+  EXPECT_EQ(server["total_tunai"], 250000);
+  EXPECT_EQ(local["total_tunai"], 250000);
+  const std::regex time(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+  for (const Json& row : {server, local}) {
+    ASSERT_TRUE(row["waktu_stop"].is_string()) << row.dump();
+    EXPECT_TRUE(std::regex_match(row["waktu_stop"].get<std::string>(), time)) << row.dump();
+  }
+  EXPECT_EQ(server["waktu_stop"], local["waktu_stop"]);
+}
+
+TEST(ShiftScreen, ThePrinterDecidesAtTheStop) {
   ShiftApp app;
   lumora::testing::EscPosSink sink;
   ASSERT_TRUE(shift::startWork(app.ctx(), "2024-03-07 08:00:00", "Dewi Lestari", "Shift 1"));
-  ASSERT_TRUE(shift::saveTotalTunai(app.ctx(), 250000));
   app.ctx().printstopwork = {};
   GetViewMaps* s = app.open();
-  app.proses(s);
-  QWidget* confirm = app.top();
+  const auto count = [&] {
+    app.proses(s);
+    QWidget* cash = app.top();
+    EXPECT_EQ(cash->objectName(), "totalTunaiDialog");
+    QTest::keyClicks(cash->findChild<SetEditTex*>("totalTunai")->lineEdit(), "250000");
+    app.press(cash, "Simpan");
+    return app.top();
+  };
+  QWidget* confirm = count();
   ASSERT_EQ(confirm->objectName(), "stopWorkDialog");
   // "Cetak di Printer" on without a connected printer: the printer sheet, the shift still open.
   auto* printer = confirm->findChild<QCheckBox*>("cetakPrinter");
@@ -210,16 +271,15 @@ TEST(ShiftScreen, StoredCashOpensTheStopAndThePrinterDecides) {
   EXPECT_TRUE(app.ctx().printstopwork.cetak_printer);
   app.press(confirm, "Stop Work");
   EXPECT_EQ(app.ctx().akun.status_work, "ON");
+  EXPECT_TRUE(app.serverShift()["total_tunai"].is_null()) << "nothing stored while the shift stays open";
   EXPECT_NE(app.top(), confirm) << "the printer sheet";
   app.dialogs()->popDialog();
   ASSERT_EQ(app.top(), confirm);
 
-  // Closing without stopping, then "Proses Data" again: the confirmation at once.
+  // Closing without stopping, then "Proses Data" again: the count once more.
   app.tap(confirm->findChild<QWidget*>("stopWorkDialogClose"));
-  EXPECT_EQ(app.dialogs()->openCount(), 0) << "its close icon closes the shift screen too";
-  s = app.open();
-  app.proses(s);
-  confirm = app.top();
+  EXPECT_EQ(app.dialogs()->openCount(), 1) << "its close icon closes the cash entry beneath too";
+  confirm = count();
   ASSERT_EQ(confirm->objectName(), "stopWorkDialog");
 
   app.ctx().printer.selected = printing::BluetoothPrinter{"127.0.0.1", "127.0.0.1", printing::PrinterType::network};
@@ -227,7 +287,7 @@ TEST(ShiftScreen, StoredCashOpensTheStopAndThePrinterDecides) {
   app.ctx().printer.connected = true;
   app.press(confirm, "Stop Work");
   EXPECT_EQ(app.ctx().akun.status_work, "OFF");
-  EXPECT_EQ(app.dialogs()->openCount(), 0) << "the confirmation and the shift screen closed";
+  EXPECT_EQ(app.dialogs()->openCount(), 1) << "the confirmation and the cash entry closed";
   auto jobs = lumora::testing::printouts(sink, 1);
   ASSERT_EQ(jobs.size(), 1u);
   const Lines lines = lumora::testing::escPosLines(jobs[0]);

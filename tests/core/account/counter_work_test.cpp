@@ -67,7 +67,7 @@ TEST(CounterWork, AForcedLogoutKeepsItForTheShopsNextLogin) {
 TEST(CounterWork, WaitingVisitsKeepTheirPatients) {
   Counter t("klinik");
   auto& s = t.ctx().formSlots;
-  s.setEdit(1)->setText("3201");
+  s.setEdit(1)->setText("3201010101900001");
   s.setEdit(2)->setText("Ani");
   s.setSpinnertxt(3, "PEREMPUAN");
   s.setEdit(4)->setText("Bogor");

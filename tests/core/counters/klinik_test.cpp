@@ -43,7 +43,7 @@ TEST(PatientRegistration, ChecksInOrderWithTheirMessages) {
   };
   const std::vector<Step> steps = {
       {[](auto&) {}, "NIK Belum Di Isi"},
-      {[](auto& s) { s.setEdit(1)->setText("3201"); }, "Nama Belum Di Isi"},
+      {[](auto& s) { s.setEdit(1)->setText("3201010101900001"); }, "Nama Belum Di Isi"},
       {[](auto& s) {
          s.setEdit(2)->setText("Ani");
          s.setSpinnertxt(3, kPilihJenisKelamin);
@@ -67,7 +67,7 @@ TEST(PatientRegistration, ChecksInOrderWithTheirMessages) {
   EXPECT_TRUE(t.rows("_transaksi_pasien").empty());
   t->formSlots.setEdit(9)->setText("Pusing");
   ASSERT_TRUE(AddUpdatePemeriksaan(*t, FormPasien::baru, Json::object(), ""));
-  EXPECT_EQ(t->formSlots.EditTextku(1), "3201") << "the save leaves the form as it was";
+  EXPECT_EQ(t->formSlots.EditTextku(1), "3201010101900001") << "the save leaves the form as it was";
   auto p = t.rows("_transaksi_pasien");
   ASSERT_EQ(p.size(), 1u);
   const std::string rm = p[0]["no_rekam_medis"];
@@ -85,12 +85,12 @@ TEST(PatientRegistration, ChecksInOrderWithTheirMessages) {
 
 TEST(PatientRegistration, ModesOfTheForm) {
   Klinik t;
-  const std::string first = daftar(t, "3201", "Ani");
+  const std::string first = daftar(t, "3201010101900001", "Ani");
   const std::string rm = t.rows("_transaksi_pasien")[0]["no_rekam_medis"];
   EXPECT_EQ(t.exam(first)["no_bpjs"], "0001234567890") << "stored as typed, leading zeros kept";
 
   // A known NIK fills the whole form, with its record number.
-  auto found = cekNik(*t, "3201");
+  auto found = cekNik(*t, "3201010101900001");
   ASSERT_TRUE(found);
   EXPECT_EQ((*found)["no_rekam_medis"], rm);
   t->formSlots.setResetdata();
@@ -107,19 +107,19 @@ TEST(PatientRegistration, ModesOfTheForm) {
   EXPECT_EQ(t.rows("_transaksi_pemeriksaan", "where no_rekam_medis = ?", {rm}).size(), 2u);
 
   // A patient without an examination is not found by the NIK check; new mode reuses it by NIK.
-  t.insert("_transaksi_pasien", {{"no_rekam_medis", "RM-LAMA"}, {"nik", "3300"}, {"nama", "Lama"}});
-  EXPECT_FALSE(cekNik(*t, "3300"));
+  t.insert("_transaksi_pasien", {{"no_rekam_medis", "RM-LAMA"}, {"nik", "3300010101900001"}, {"nama", "Lama"}});
+  EXPECT_FALSE(cekNik(*t, "3300010101900001"));
   t->formSlots.setResetdata();
-  t.fillForm("3300", "Budi");
+  t.fillForm("3300010101900001", "Budi");
   ASSERT_TRUE(AddUpdatePemeriksaan(*t, FormPasien::baru, Json::object(), ""));
-  auto lama = t.rows("_transaksi_pasien", "where nik = '3300'");
+  auto lama = t.rows("_transaksi_pasien", "where nik = '3300010101900001'");
   ASSERT_EQ(lama.size(), 1u);
   EXPECT_EQ(lama[0]["nama"], "Budi");
   EXPECT_EQ(t.rows("_transaksi_pemeriksaan", "where no_rekam_medis = 'RM-LAMA'").size(), 1u);
 
   // Edit mode corrects patient and examination; the header keeps its name and nothing is added.
   const size_t headers = t.rows("_transaksi").size();
-  Json row = *cekNik(*t, "3201");
+  Json row = *cekNik(*t, "3201010101900001");
   row["kode_transaksi"] = first;
   t->formSlots.setResetdata();
   fillFormPasien(*t, FormPasien::edit, row);
@@ -134,12 +134,12 @@ TEST(PatientRegistration, ModesOfTheForm) {
 
 TEST(PatientQueue, LoadParkAndPayAVisit) {
   Klinik t;
-  const std::string kode = daftar(t, "3201", "Ani");
+  const std::string kode = daftar(t, "3201010101900001", "Ani");
   ProvideControllerKlinik q;
   q.setDataPasien(*t);
   ASSERT_EQ(q.listAntrian.size(), 1u);
   EXPECT_EQ(q.listAntrian[0]["nama"], "Ani");
-  EXPECT_EQ(q.listAntrian[0]["nik"], "3201");
+  EXPECT_EQ(q.listAntrian[0]["nik"], "3201010101900001");
 
   // Loaded and left with an empty cart: it stays "Baru", its header "Draft".
   muatPasien(*t, kode);
@@ -174,8 +174,8 @@ TEST(PatientQueue, LoadParkAndPayAVisit) {
 // The patient goes to the server as an insert once, then as updates.
 TEST(PatientQueue, APatientIsSentOnceAsAnInsert) {
   Klinik t;
-  const std::string one = daftar(t, "3201", "Ani");
-  const std::string two = daftar(t, "3201", "Ani");  // a second waiting visit of the same new patient
+  const std::string one = daftar(t, "3201010101900001", "Ani");
+  const std::string two = daftar(t, "3201010101900001", "Ani");  // a second waiting visit of the same new patient
   auto pasienOps = [&] {
     std::vector<std::string> ops;
     for (const auto& r : t.queued())
@@ -192,12 +192,12 @@ TEST(PatientQueue, APatientIsSentOnceAsAnInsert) {
   EXPECT_EQ(pasienOps(), (std::vector<std::string>{"insert", "update"}));
 
   // A patient the server sent (it carries its id) is an update from its first paid visit here.
-  t.insert("_transaksi_pasien", {{"id", 501}, {"no_rekam_medis", "RM-DEMO"}, {"nik", "3999"}, {"nama", "Demo"}});
+  t.insert("_transaksi_pasien", {{"id", 501}, {"no_rekam_medis", "RM-DEMO"}, {"nik", "3999010101900001"}, {"nama", "Demo"}});
   t.insert("_transaksi_pemeriksaan", {{"id", 501}, {"kode_transaksi", "PJ-OLD"}, {"no_rekam_medis", "RM-DEMO"},
                                       {"status_transaksi", "Selesai"}});
-  Json found = *cekNik(*t, "3999");
+  Json found = *cekNik(*t, "3999010101900001");
   t->formSlots.setResetdata();
-  t.fillForm("3999", "Demo");
+  t.fillForm("3999010101900001", "Demo");
   ASSERT_TRUE(AddUpdatePemeriksaan(*t, FormPasien::ditemukan, found, "RM-DEMO"));
   muatPasien(*t, t.rows("_transaksi").back()["kode_transaksi"]);
   t.addService();
@@ -207,9 +207,9 @@ TEST(PatientQueue, APatientIsSentOnceAsAnInsert) {
 
 TEST(PatientQueue, DeletingAVisit) {
   Klinik t;
-  const std::string only = daftar(t, "3201", "Ani");
-  const std::string first = daftar(t, "3202", "Budi");
-  const std::string second = daftar(t, "3202", "Budi");
+  const std::string only = daftar(t, "3201010101900001", "Ani");
+  const std::string first = daftar(t, "3202020202900002", "Budi");
+  const std::string second = daftar(t, "3202020202900002", "Budi");
   muatPasien(*t, second);
   t.addService();
   simPanDraft(*t);
@@ -218,11 +218,11 @@ TEST(PatientQueue, DeletingAVisit) {
   // The only visit of a new patient takes the patient with it.
   q.setDeletePasien(*t, t.exam(only)["no_rekam_medis"], only);
   EXPECT_EQ(t.ui.toasts().back(), kBerhasilTerhapus);
-  EXPECT_TRUE(t.rows("_transaksi_pasien", "where nik = '3201'").empty());
+  EXPECT_TRUE(t.rows("_transaksi_pasien", "where nik = '3201010101900001'").empty());
   EXPECT_TRUE(t.rows("_transaksi", "where kode_transaksi = ?", {only}).empty());
   // With two visits the patient stays; the deleted visit's lines go and its service's totals follow.
   ASSERT_TRUE(hapusKunjungan(*t, second));
-  EXPECT_EQ(t.rows("_transaksi_pasien", "where nik = '3202'").size(), 1u);
+  EXPECT_EQ(t.rows("_transaksi_pasien", "where nik = '3202020202900002'").size(), 1u);
   EXPECT_TRUE(t.rows("_transaksi_log", "where kode_transaksi = ?", {second}).empty());
   EXPECT_EQ(t.rows("_service")[0]["total_keluar"], 0);
   q.setDataPasien(*t);
@@ -231,12 +231,12 @@ TEST(PatientQueue, DeletingAVisit) {
   EXPECT_TRUE(t.queued().empty());
 
   // A patient the server knows stays even when its only waiting visit goes.
-  t->db().run("UPDATE t_klinik_transaksi_pasien SET id = 77 where nik = '3202'");
+  t->db().run("UPDATE t_klinik_transaksi_pasien SET id = 77 where nik = '3202020202900002'");
   ASSERT_TRUE(hapusKunjungan(*t, first));
-  EXPECT_EQ(t.rows("_transaksi_pasien", "where nik = '3202'").size(), 1u);
+  EXPECT_EQ(t.rows("_transaksi_pasien", "where nik = '3202020202900002'").size(), 1u);
 
   // A paid visit is not a waiting one: nothing of it is deleted.
-  const std::string paid = daftar(t, "3203", "Citra");
+  const std::string paid = daftar(t, "3203030303900003", "Citra");
   muatPasien(*t, paid);
   t.addService();
   bayar(t);
@@ -246,7 +246,7 @@ TEST(PatientQueue, DeletingAVisit) {
 
 TEST(PatientQueue, HeldSalesPageActsOnWaitingVisits) {
   Klinik t;
-  const std::string kode = daftar(t, "3201", "Ani");
+  const std::string kode = daftar(t, "3201010101900001", "Ani");
   muatPasien(*t, kode);
   t.addService();
   simPanDraft(*t);

@@ -36,7 +36,7 @@ struct Rental : ShopContext {
   }
   // A stored booking: its header and one booking row.
   void booking(const std::string& kode, const std::string& header, const std::string& row, const std::string& mulai,
-               const std::string& selesai, int64_t service = 1, const std::string& nik = "5171", const std::string& tgl = "2025-01-10") {
+               const std::string& selesai, int64_t service = 1, const std::string& nik = "5171010101900001", const std::string& tgl = "2025-01-10") {
     if (rows("_transaksi", "where kode_transaksi = ?", {kode}).empty())
       insert("_transaksi", {{"id", 0}, {"kode_transaksi", kode}, {"nama_transaksi", "Layanan Rental X"},
                             {"id_jenis_transaksi", 7}, {"total", 0}, {"status", "MASUK"},
@@ -123,7 +123,7 @@ TEST(RentalState, EveryHeaderStatusAroundThePeriod) {
       ASSERT_TRUE(a);
       EXPECT_EQ(a->tail, c.tail);
       EXPECT_EQ(a->color, c.colour);
-      EXPECT_EQ(a->subject, std::string("PJ-1 - Kamera : 15/01/2025 10:00 Sampai 15/01/2025 14:00 - 5171 - ") + c.tail);
+      EXPECT_EQ(a->subject, std::string("PJ-1 - Kamera : 15/01/2025 10:00 Sampai 15/01/2025 14:00 - 5171010101900001 - ") + c.tail);
     } else {
       EXPECT_FALSE(a);
     }
@@ -163,14 +163,14 @@ TEST(RentalWindow, EdgesOfTheWindow) {
 // The dialog reads its fields from the row, so a unit named with " - " or an empty NIK shows right.
 TEST(RentalWindow, DialogFieldsComeFromTheRow) {
   Rental t;
-  t.booking("PJ-1", "Draft", "Draft", "2025-01-16 10:00:00", "2025-01-17 10:00:00", 2, "5171");
+  t.booking("PJ-1", "Draft", "Draft", "2025-01-16 10:00:00", "2025-01-17 10:00:00", 2, "5171010101900001");
   t.booking("PJ-2", "Deposit", "Deposit", "2025-01-16 10:00:00", "2025-01-17 10:00:00", -2, "");
   auto w = loadWindow(*t, at("2025-01-12 00:00:00"), at("2025-01-18 00:00:00"));
   ASSERT_EQ(w.size(), 2u);
   std::map<std::string, Booking> by;
   for (auto& b : w) by[b.kode] = b;
   EXPECT_EQ(by["PJ-1"].nama, "Lensa - Tele");
-  EXPECT_EQ(by["PJ-1"].nik, "5171");
+  EXPECT_EQ(by["PJ-1"].nik, "5171010101900001");
   EXPECT_EQ(by["PJ-1"].status, "Draft");
   EXPECT_EQ(by["PJ-2"].nama, "Budi") << "a hired worker is named by the worker";
   EXPECT_EQ(by["PJ-2"].nik, "");
@@ -182,7 +182,7 @@ TEST(RentalBoard, SearchFiltersAndPages) {
   Rental t;
   for (int i = 0; i < 20; ++i)
     t.booking(fmt::format("PJ-{:02}", i), "Draft", "Draft", "2025-01-20 10:00:00", "2025-01-21 10:00:00",
-              i % 2 ? 1 : 2, "5171", fmt::format("2025-01-{:02}", i + 1));
+              i % 2 ? 1 : 2, "5171010101900001", fmt::format("2025-01-{:02}", i + 1));
   t.booking("PJ-GONE", "Draft", "Draft", "2025-01-20 10:00:00", "2025-01-21 10:00:00", 9);  // no unit: no name
   auto first = loadBoardPage(*t, "Draft", "", {}, 0);
   ASSERT_EQ(first.size(), 18u);
@@ -215,9 +215,9 @@ TEST(RentalPark, HowTheCartIsParked) {
     SCOPED_TRACE(c.name);
     Rental t;
     t.insert("_produk", testing::produkRow(1, "Baterai", 20000, 10));
-    t->formSlots.setEdit(10)->setText("5171");
+    t->formSlots.setEdit(10)->setText("5171010101900001");
     fillFormRental(*t, std::nullopt);
-    t.fillForm("5171", "Made");
+    t.fillForm("5171010101900001", "Made");
     ASSERT_TRUE(AddUpdateLayananRental(*t, ""));
     const std::string kode = t->pos.draft_kode;
     EXPECT_EQ(t.header(kode), "Draft");
@@ -239,11 +239,11 @@ TEST(RentalPark, HowTheCartIsParked) {
       EXPECT_EQ(l["status_transaksi"], l["id_jasa"] == -5 ? "Tersimpan" : c.header) << l.dump();
     for (const auto& d : detail) EXPECT_EQ(d["status_transaksi"], c.header);
     // Reopened, the booking (its deposit included) is the cart again.
-    bukaRental(*t, kode, "5171");
+    bukaRental(*t, kode, "5171010101900001");
     EXPECT_EQ(t.cartLines().size(), lines.size());
     EXPECT_EQ(t.header(kode), "Keranjang");
     EXPECT_EQ(t->pos.draft_kode, kode);
-    EXPECT_EQ(t->pos.rental_nik, "5171");
+    EXPECT_EQ(t->pos.rental_nik, "5171010101900001");
   }
 }
 
@@ -278,7 +278,7 @@ TEST(RentalPark, LihatDataParksWhatTheCartHeldFirst) {
   t.insert("_transaksi_log", testing::saleLine(1, "Kamera - 1 Hari", 1, 100000, "Draft",
                                                {{"kode_transaksi", "PJ-HELD"}, {"id_jasa", 1}}));
   t.rent("2", "2025-01-16 10:00");  // another booking, of no header yet
-  lihatDataRental(*t, "PJ-HELD", "5171");
+  lihatDataRental(*t, "PJ-HELD", "5171010101900001");
   auto cart = t.cartLines();
   ASSERT_EQ(cart.size(), 1u);
   EXPECT_EQ(cart[0]["kode_transaksi"], "PJ-HELD");
@@ -293,7 +293,7 @@ TEST(RentalCustomer, ChecksInOrderWithTheirMessages) {
   };
   const std::vector<Step> steps = {
       {[](auto&) {}, "NIK Belum Di Isi"},
-      {[](auto& s) { s.setEdit(1)->setText("5171"); }, "Nama Belum Di Isi"},
+      {[](auto& s) { s.setEdit(1)->setText("5171010101900001"); }, "Nama Belum Di Isi"},
       {[](auto& s) {
          s.setEdit(2)->setText("Made");
          s.setSpinnertxt(3, kPilihJenisKelamin);
@@ -325,27 +325,27 @@ TEST(RentalCustomer, ChecksInOrderWithTheirMessages) {
   EXPECT_EQ(h[0]["nama_transaksi"], "Layanan Rental Made");
   EXPECT_EQ(h[0]["status_transaksi"], "Draft");
   EXPECT_EQ(t->pos.draft_kode, h[0]["kode_transaksi"]);
-  EXPECT_EQ(t->pos.rental_nik, "5171");
+  EXPECT_EQ(t->pos.rental_nik, "5171010101900001");
   EXPECT_TRUE(t->pos.rental_open);
 }
 
 TEST(RentalCustomer, AKnownNikWithAHeldBookingReopensIt) {
   Rental t;
-  t->formSlots.setEdit(10)->setText("5171");
-  auto none = cekNikRental(*t, "5171");
+  t->formSlots.setEdit(10)->setText("5171010101900001");
+  auto none = cekNikRental(*t, "5171010101900001");
   EXPECT_FALSE(none.pelanggan);
   fillFormRental(*t, none.pelanggan);
-  EXPECT_EQ(t->formSlots.EditTextku(1), "5171");
+  EXPECT_EQ(t->formSlots.EditTextku(1), "5171010101900001");
   EXPECT_EQ(t->formSlots.getSpinnertxt(3), kPilihJenisKelamin);
   EXPECT_FALSE(t->formSlots.getHiddenEdit(forms::SlotKey("1"))) << "a new NIK stays editable";
-  t.fillForm("5171", "Made");
+  t.fillForm("5171010101900001", "Made");
   ASSERT_TRUE(AddUpdateLayananRental(*t, ""));
   const std::string kode = t->pos.draft_kode;
   t.rent("1", "2025-01-16 10:00");
   ASSERT_EQ(parkRental(*t), ParkedAs::draft);
 
   t->formSlots.setResetdata();
-  auto found = cekNikRental(*t, "5171");
+  auto found = cekNikRental(*t, "5171010101900001");
   ASSERT_TRUE(found.pelanggan);
   EXPECT_EQ(found.heldKode, kode);
   fillFormRental(*t, found.pelanggan);
@@ -398,7 +398,7 @@ TEST(RentalReference, SameRowsAsThePlainQueries) {
     std::string mulai = formatDateTime(start), selesai = formatDateTime(end);
     if (i % 9 == 0) mulai = formatDateTime1(start);  // "yyyy-MM-dd HH:mm"
     t.booking(fmt::format("PJ-{:03}", i / 2), header, row, mulai, selesai, static_cast<int64_t>(1 + gen() % 2),
-              "5171", fmt::format("2025-01-{:02}", 1 + gen() % 28));
+              "5171010101900001", fmt::format("2025-01-{:02}", 1 + gen() % 28));
   }
   const std::string now = formatDateTime(t.clock->now());
   using Key = std::tuple<std::string, int64_t, std::string, std::string>;

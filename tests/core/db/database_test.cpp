@@ -25,8 +25,8 @@ TEST(Database, FirstOpenCreatesOwnerOnlyFileWithTheNineFixedTables) {
 
   auto tables = selectSqlite(db, "sqlite_master", "name, sql", "where type = 'table' and name not like 'sqlite_%'",
                              "order by rowid");
-  ASSERT_EQ(tables.size(), 9u);
-  for (size_t i = 0; i < 9; ++i) {
+  ASSERT_EQ(tables.size(), 10u);
+  for (size_t i = 0; i < tables.size(); ++i) {
     EXPECT_EQ(tables[i]["name"], fixedTableNames()[i]);
     EXPECT_EQ(tables[i]["sql"], fixedTableStatement(fixedTableNames()[i]));
   }

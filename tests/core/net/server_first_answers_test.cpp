@@ -127,12 +127,12 @@ TEST(ServerFirstWrites, AnAnswerThatIsNotTheServersChangesNothing) {
       {"the shift start", [](Shop&) { return std::string("insert-t_checking"); },
        [](Shop& s) { return shift::startWork(s.ctx(), "2024-03-07 07:59:58", "Dewi", "Shift 1"); },
        [](Shop& s) { return Json::array({s.rows("t_checking"), s.ctx().akun.status_work, s.ctx().akun.id_checking}); }},
-      {"the cash total",
+      {"the shift stop with the counted cash",
        [](Shop& s) {
          EXPECT_TRUE(shift::startWork(s.ctx(), "2024-03-07 07:59:58", "Dewi", "Shift 1"));
          return "update-t_checking/" + s.ctx().akun.id_checking;
        },
-       [](Shop& s) { return shift::saveTotalTunai(s.ctx(), 150000); },
+       [](Shop& s) { return shift::stopWork(s.ctx(), true, 150000); },
        [](Shop& s) { return Json::array({s.rows("t_checking"), s.ctx().akun.status_work}); }},
       {"the shift stop",
        [](Shop& s) {

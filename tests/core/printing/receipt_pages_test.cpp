@@ -1,5 +1,5 @@
 // What the printing screens read and keep: the reprint page's sale list and pick, the stored paper
-// width and printer reminder, and the shared picture's file name.
+// width, printer reminder and chosen printer, and the shared picture's file name.
 #include <gtest/gtest.h>
 
 #include "db/db_helper.h"
@@ -100,6 +100,64 @@ TEST(PrinterSettings, ReminderIsAnyRowOfItsKind) {
   setPrinterReminder(*s, true);
   setPrinterReminder(*s, false);  // every row of the kind goes
   EXPECT_FALSE(printerReminder(*s));
+}
+
+// The printer chosen is in the store: a restart has it selected (and connected as it was left); a
+// new choice or a disconnect is what the next restart finds.
+TEST(PrinterSettings, TheChosenPrinterOutlivesARestart) {
+  ShopContext s;
+  restorePrinter(*s);  // nothing stored: nothing chosen
+  EXPECT_FALSE(s->printer.selected);
+  EXPECT_FALSE(s->printer.connected);
+  EXPECT_EQ(s->printer.port, "9100");
+
+  setIpAddress(s->printer, "192.168.1.50");
+  setPort(s->printer, "9101");
+  s->printer.connected = true;
+  storePrinter(*s);
+  s.restart();
+  EXPECT_FALSE(s->printer.selected) << "read at start-up, not by the context itself";
+  restorePrinter(*s);
+  const BluetoothPrinter wifi{"192.168.1.50", "192.168.1.50", PrinterType::network};
+  EXPECT_EQ(s->printer.selected, wifi);
+  EXPECT_EQ(s->printer.port, "9101");
+  EXPECT_EQ(s->printer.ip_address, "192.168.1.50");
+  EXPECT_TRUE(s->printer.connected);
+  auto job = printJob(s->printer, Bytes("x"));
+  ASSERT_TRUE(job);
+  EXPECT_EQ(job->printer, wifi);
+  EXPECT_EQ(job->port, "9101");
+
+  // A USB printer chosen but not connected; then the type changed, which clears the choice.
+  selectDevice(s->printer, {"/dev/usb/lp0", "", PrinterType::usb});
+  disconnect(s->printer);
+  storePrinter(*s);
+  s.restart();
+  restorePrinter(*s);
+  EXPECT_EQ(s->printer.selected, (BluetoothPrinter{"/dev/usb/lp0", "", PrinterType::usb}));
+  EXPECT_FALSE(s->printer.connected);
+  setPrinterType(s->printer, PrinterType::network);
+  storePrinter(*s);
+  s.restart();
+  restorePrinter(*s);
+  EXPECT_FALSE(s->printer.selected);
+  EXPECT_FALSE(s->printer.connected);
+  EXPECT_EQ(db::selectSqlite(s->db(), "m_printer", "count(*) n")[0]["n"], 1) << "one row, rewritten";
+}
+
+// A store written before the printer was kept gets its table when opened.
+TEST(PrinterSettings, AnOlderStoreGetsThePrinterTable) {
+  ShopContext s;
+  s->db().exec("DROP TABLE m_printer");
+  s.restart();
+  restorePrinter(*s);
+  EXPECT_FALSE(s->printer.selected);
+  setIpAddress(s->printer, "10.0.0.7");
+  storePrinter(*s);
+  s.restart();
+  restorePrinter(*s);
+  ASSERT_TRUE(s->printer.selected);
+  EXPECT_EQ(s->printer.selected->address, "10.0.0.7");
 }
 
 TEST(NotaShare, FileNameKeepsTheCodeInsideItsFolder) {

@@ -195,7 +195,36 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"Tahun", 1, "1", "2024-02-29 10:00", "2024-02-29 10:00:00", "2025-03-01 10:00:00",
                    "Tenda - 1 Tahun"},
         PeriodCase{"Minggu", 1, "1", "2024-05-01 10:00", "2024-05-01 10:00:00", "2024-05-01 10:00:00",
-                   "Tenda - 1 Minggu"}));
+                   "Tenda - 1 Minggu"},
+        // The last day the store can read.
+        PeriodCase{"Tahun", 1, "7975", "2024-12-31 10:00", "2024-12-31 10:00:00", "9999-12-31 10:00:00",
+                   "Tenda - 7975 Tahun"}));
+
+// A length that would end the booking past any date the store can read is refused with its message;
+// nothing reaches the cart or the bookings.
+TEST(Layanan, ARentalThatWouldEndPastAnyReadableDateIsRefused) {
+  struct Case {
+    const char* jenis;
+    int64_t unit;
+    const char* jumlah;
+  } cases[] = {{"Hari", 1, "999999999"},
+               {"Tahun", 1, "7976"},
+               {"Jam", 1, "2000000001"},
+               {"Menit", 1000000000, "5"},
+               {"Hari", 2, "9223372036854775807"}};  // the length itself leaves int64
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.jumlah) + " x " + std::to_string(c.unit) + " " + c.jenis);
+    Layanan t("10008");
+    t.insert("_service", {{"id", 5}, {"nama", "Tenda"}, {"harga", 50000}, {"komisi", 0}, {"foto", "s/5.jpg"},
+                          {"jenis_waktu", c.jenis}, {"jumlah_waktu", c.unit}});
+    LayananInput in = input(c.jumlah, "");
+    in.waktuMulai = "2024-12-31 10:00";
+    t.pc.addRentalProvider(*t, "5", "rental", in);
+    EXPECT_EQ(t.ui.toasts(), std::vector<std::string>{cart::kLamaRentalTerlaluPanjang});
+    EXPECT_TRUE(t.cartLines().empty());
+    EXPECT_TRUE(t.rows("_transaksi_detail").empty());
+  }
+}
 
 TEST(Layanan, OverlappingRentalsAreRefusedBoundsIncluded) {
   Layanan t("10008");

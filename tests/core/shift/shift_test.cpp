@@ -58,13 +58,18 @@ TEST_F(ShiftSteps, StartCashAndStopAreTheServersFirst) {
   EXPECT_EQ(ui().count("closeWait"), 1);
 
   EXPECT_EQ(prosesStep(ctx()), Proses::cashEntry);
-  ASSERT_TRUE(saveTotalTunai(ctx(), 150000));
+
+  // The count travels with the stop, in one update.
+  t.s.t.clock->set({2024, 3, 7, 17, 30, 0});
+  ASSERT_TRUE(stopWork(ctx(), true, 150000));
+  sent = server().lastRequest("update-t_checking/" + ctx().akun.id_checking);
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->body,
+            R"({"data":{"total_tunai":150000,"waktu_stop":"2024-03-07 17:30:00","latlng":"-6.2,106.8",)"
+            R"("status":"Windows","active":"1","updated_by":102,"updated_at":"2024-03-07 17:30:00"}})");
+  EXPECT_EQ(server().requestCount("update-t_checking/" + ctx().akun.id_checking), 1);
   EXPECT_EQ(serverShift()["total_tunai"], 150000);
   EXPECT_EQ(localShift()[0]["total_tunai"], 150000);
-  EXPECT_EQ(prosesStep(ctx()), Proses::stopConfirm);
-
-  t.s.t.clock->set({2024, 3, 7, 17, 30, 0});
-  ASSERT_TRUE(stopWork(ctx()));
   EXPECT_EQ(serverShift()["waktu_stop"], "2024-03-07 17:30:00");
   EXPECT_EQ(localShift()[0]["waktu_stop"], "2024-03-07 17:30:00");
   EXPECT_EQ(ctx().akun.status_work, "OFF");
@@ -104,8 +109,7 @@ TEST_F(ShiftSteps, AFailedStepWritesNothingLocally) {
   start();
   const Json before = localShift();
   server().setStatus("update-t_checking/" + ctx().akun.id_checking, 500);
-  EXPECT_FALSE(saveTotalTunai(ctx(), 150000));
-  EXPECT_FALSE(stopWork(ctx()));
+  EXPECT_FALSE(stopWork(ctx(), true, 150000));
   EXPECT_EQ(localShift(), before);
   EXPECT_EQ(ctx().akun.status_work, "ON");
 
@@ -135,9 +139,10 @@ TEST(ShiftRules, CashAmountAndTheProsesStep) {
     Json total;
     Proses step;
   } steps[] = {{"OFF", "2", nullptr, Proses::start},      {"ON", "2", 500000, Proses::resubmitFirst},
-               {"ON", "", 500000, Proses::resubmitFirst}, {"ON", "3", 500000, Proses::stopConfirm},
-               {"ON", "3", nullptr, Proses::cashEntry},   {"ON", nullptr, nullptr, Proses::cashEntry},
-               {"ON", nullptr, 100, Proses::cashEntry},   {"ON", nullptr, 101, Proses::stopConfirm}};
+               {"ON", "", 500000, Proses::resubmitFirst}, {"ON", "3", nullptr, Proses::cashEntry},
+               {"ON", nullptr, nullptr, Proses::cashEntry},
+               // A count stored by an earlier version is asked again: the drawer has changed since.
+               {"ON", nullptr, 101, Proses::cashEntry},   {"ON", "3", 500000, Proses::cashEntry}};
   for (const auto& s : steps) {
     SCOPED_TRACE(std::string(s.status) + " " + (s.queuedShop ? s.queuedShop : "-") + " " + s.total.dump());
     db::deleteSqlite(t->db(), "t_checking");

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <tuple>
+
 #include "db/db_helper.h"
+#include "sales/adjustments.h"
+#include "sales/provide_controller.h"
+#include "sales/simpan_data.h"
 #include "support/escpos_decoder.h"
 #include "support/sale_rows.h"
 
@@ -208,6 +215,100 @@ TEST(PrintNotaStopWork, SaleLinesPlacedByTheShiftRules) {
   EXPECT_EQ(tail, (Lines{"LAPORAN TRANSAKSI", hr, "Obat Batuk", lr("1 x Rp15.000", "Rp15.000"), "PPN - PJ-1",
                          lr("1 x Rp5.500", "Rp5.500"), "Pemeriksaan Umum", lr("1 x Rp50.000", "Rp50.000"), hr,
                          lr("Potongan Harga", "-Rp10.000")}));
+}
+
+// The amount a report line stands for: the last money figure of a line of the sale lines that is an
+// item's quantity row ("2 x Rp55.000   Rp104.500") or a whole-sale discount row.
+std::optional<int64_t> lineAmount(const std::string& line) {
+  static const std::regex item(R"(^\d+ x -?Rp[\d.]+ +(-?)Rp([\d.]+)$)");
+  static const std::regex discount(R"(^Potongan Harga +(-?)Rp([\d.]+)$)");
+  std::smatch m;
+  if (!std::regex_match(line, m, item) && !std::regex_match(line, m, discount)) return std::nullopt;
+  std::string digits = m[2];
+  digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+  return (m[1] == "-" ? -1 : 1) * std::stoll(digits);
+}
+int64_t moneyOf(const std::string& line) {
+  const std::string digits = std::regex_replace(line.substr(line.rfind("Rp") + 2), std::regex("\\."), "");
+  return std::stoll(digits);
+}
+
+// A rental shift rung up at the till: units with a discount of their own, a hired worker, a product
+// and a whole-sale discount, paid in cash and by card. Its report's sale lines are the lines
+// themselves, each unit with its discount below it, and they add up to the report's total.
+TEST(PrintNotaStopWork, ARentalShiftsLinesAddUpToItsTotal) {
+  ShiftShop s("10008");
+  db::insertSqlite(s->db(), "m_warna_aplikasi", "ukuran_kertas", "'80 mm'");
+  s.clock->set({2025, 1, 15, 9, 0, 0});
+  s->akun.status_work = "ON";
+  s->pos.rental_open = true;
+  s.insert("_service", {{"id", 1}, {"nama", "Tripod Video"}, {"harga", 55000}, {"komisi", 0}, {"jenis_waktu", "Hari"},
+                        {"jumlah_waktu", 1}, {"total_keluar", 0}, {"total_harga_keluar", 0}});
+  s.insert("_service", {{"id", 2}, {"nama", "Kamera Mirrorless"}, {"harga", 150000}, {"komisi", 0},
+                        {"jenis_waktu", "Hari"}, {"jumlah_waktu", 1}, {"total_keluar", 0}, {"total_harga_keluar", 0}});
+  s.insert("_teknisi", {{"id", 1}, {"nama_teknisi", "Budi"}, {"tunjangan", 80000}, {"jenis_waktu", "Hari"},
+                        {"jumlah_waktu", 1}});
+  sales::ProvideController pc;
+  const auto rent = [&](const char* id, const char* kind, const char* jumlah, const char* potongan,
+                        const char* start) {
+    sales::LayananInput in;
+    in.jumlah = jumlah;
+    in.potongan = potongan;
+    in.sales = "Pilih Sales";
+    in.persenKomisi = "Pilih Persen Komisi Sales";
+    in.waktuMulai = start;
+    pc.addRentalProvider(*s, id, kind, in);
+  };
+  const auto pay = [&](const std::string& kode, const char* jenis) {
+    sales::setJumlahData(*s);
+    auto& form = s->formSlots;
+    form.setEdit(10)->setText(kode);
+    form.setEdit(11)->setText("Layanan Rental " + kode);
+    form.setSpinnertxt(12, jenis);
+    form.setSpinnertxt(13, "Tersimpan");
+    s->pos.paid = s->pos.total;
+    s->pos.remaining = 0;
+    ASSERT_TRUE(sales::setSimpanData(*s));
+  };
+  rent("1", "rental", "2", "5500", "2025-01-16 08:00");
+  rent("2", "rental", "1", "10000", "2025-01-16 08:00");
+  rent("1", "teknisi", "1", "", "2025-01-16 08:00");
+  pay("PJ-R1", "TUNAI");
+  rent("1", "rental", "1", "2000", "2025-01-20 08:00");
+  s.insert("_transaksi_log", lumora::testing::saleLine(900, "PRD1 / Sabun Mandi", 1, 12500, "Keranjang",
+                                                      {{"id_produk", 1}, {"id_jenis_transaksi", 7}}));
+  s->formSlots.setEdit(17)->setText("3000");
+  sales::setSimpanDataPotonganKeseluruhan(*s);
+  pay("PJ-R2", "NON TUNAI");
+
+  auto bytes = printNotaStopWork(*s, false, true, "77");
+  ASSERT_TRUE(bytes);
+  const Lines lines = escPosLines(*bytes);
+  const auto total = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("TOTAL "); });
+  ASSERT_NE(total, lines.end());
+  const int64_t printedTotal = moneyOf(*total);
+  EXPECT_EQ(printedTotal, 2 * 55000 - 5500 + 150000 - 10000 + 80000 + 55000 - 2000 + 12500 - 3000);
+  const auto from = std::find(lines.begin(), lines.end(), "LAPORAN TRANSAKSI");
+  ASSERT_NE(from, lines.end());
+  const Lines section(from, lines.end());
+  int64_t sum = 0;
+  for (const auto& l : section)
+    if (auto amount = lineAmount(l)) sum += *amount;
+  EXPECT_EQ(sum, printedTotal) << ::testing::PrintToString(section);
+  // Each unit is its own line, named and priced, its discount printed with it.
+  const auto at = [&](const std::string& text) { return std::find(section.begin(), section.end(), text); };
+  for (const auto& [name, row, potongan] :
+       {std::tuple{"Tripod Video - 2 Hari", lr("2 x Rp55.000", "Rp104.500", 48), "Potongan Rp5.500"},
+        std::tuple{"Kamera Mirrorless - 1 Hari", lr("1 x Rp150.000", "Rp140.000", 48), "Potongan Rp10.000"},
+        std::tuple{"Tripod Video - 1 Hari", lr("1 x Rp55.000", "Rp53.000", 48), "Potongan Rp2.000"}}) {
+    SCOPED_TRACE(name);
+    auto it = at(name);
+    ASSERT_NE(it, section.end());
+    ASSERT_LT(it + 2, section.end());
+    EXPECT_EQ(*(it + 1), row);
+    EXPECT_EQ(*(it + 2), potongan);
+  }
+  for (const auto& l : section) EXPECT_FALSE(l.starts_with("Potongan Harga Tripod")) << "a discount line printed as an item";
 }
 
 }  // namespace
