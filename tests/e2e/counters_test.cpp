@@ -20,6 +20,7 @@
 #include "startup/startup.h"
 #include "support/escpos_decoder.h"
 #include "support/printing_app.h"
+#include "sync/sync_download.h"
 
 namespace lumora::app {
 namespace {
@@ -300,6 +301,43 @@ TEST(ClinicEndToEnd, RegisterParkAndPayVisits) {
   c.loadAndAddService(second);
   c.payCash();
   EXPECT_EQ(c.serverPatients("3201000000000003"), 1u) << "the second visit updates the patient";
+  EXPECT_EQ(c.ctx->db().query("select count(*) n from m_resubmit")[0]["n"], 0);
+}
+
+// A returning patient found by NIK: the visit joins the patient, who stays one row on both sides, and
+// the doctor of each paid visit comes back with "Sync Data".
+TEST(ClinicEndToEnd, AReturningPatientStaysOneRowAndTheDoctorsComeBack) {
+  Clinic c;
+  const std::string nik = "3201000000000008";
+  // Each paid visit's worker rows, here and on the server.
+  auto workers = [&](const std::string& kode) {
+    std::pair<size_t, size_t> n{0, 0};
+    for (const auto& l : c.rows("_transaksi_log", "where kode_transaksi = ? and id_jasa > 0", {kode})) {
+      n.first += c.rows("_transaksi_teknisi", "where id_transaksi = ?", {l["id_transaksi"].get<int64_t>()}).size();
+      for (const auto& w : c.serverRows("_transaksi_teknisi")) n.second += w["id_transaksi"] == l["id_transaksi"];
+    }
+    return n;
+  };
+  const std::string first = c.register_(nik, "Gita");
+  c.loadAndAddService(first);
+  c.payCash();
+  sync::simpandatasinkornisasi(*c.ctx);
+  EXPECT_EQ(workers(first), (std::pair<size_t, size_t>{1, 1}));
+
+  c.cekNik(nik);
+  c.type("pasienAlamat", "Jl. Melati 8");
+  c.tap(c.top()->findChild<QPushButton*>("simpanPasien"));
+  const std::string second = c.rows("_transaksi", "order by id_t_klinik_transaksi desc limit 1")[0]["kode_transaksi"];
+  ASSERT_NE(second, first);
+  EXPECT_EQ(c.queue()->count(), 1) << "the visit is listed once";
+  EXPECT_EQ(c.rows("_transaksi_pasien", "where nik = ?", {nik}).size(), 1u);
+  c.loadAndAddService(second);
+  c.payCash();
+  sync::simpandatasinkornisasi(*c.ctx);
+  EXPECT_EQ(c.serverPatients(nik), 1u);
+  EXPECT_EQ(c.serverRow("_transaksi_pasien", "nik", nik)["alamat"], "Jl. Melati 8");
+  EXPECT_EQ(c.rows("_transaksi_pasien", "where nik = ?", {nik}).size(), 1u);
+  for (const std::string& kode : {first, second}) EXPECT_EQ(workers(kode), (std::pair<size_t, size_t>{1, 1})) << kode;
   EXPECT_EQ(c.ctx->db().query("select count(*) n from m_resubmit")[0]["n"], 0);
 }
 

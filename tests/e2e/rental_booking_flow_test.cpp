@@ -258,5 +258,34 @@ TEST(RentalBookingEndToEnd, AHeldBookingOutlivesAForcedLogoutAndSyncData) {
   shop.expectOnceOnServer(kode, nik, 1);
 }
 
+// A booking the customer form made is paid at once: stored as paid, on the server with its booking rows.
+TEST(RentalBookingEndToEnd, ABookingPaidInFullAtOnceIsStoredAsPaidAndSent) {
+  RentalShop shop;
+  auto& ctx = *shop.ctx;
+  const std::string nik = "5171099912990010";
+  shop.tambahTransaksi(QString::fromStdString(nik));
+  QTest::keyClicks(shop.field("pelangganNama"), "Wayan Sudana");
+  ASSERT_TRUE(lumora::testing::chooseInCombo(shop.top()->findChild<SpinnerStandar*>("pelangganJenkel")->comboBox(),
+                                             "LAKI-LAKI"));
+  QTest::keyClicks(shop.field("pelangganTempatLahir"), "Tabanan");
+  ctx.formSlots.setDate(5, "1985-03-09");
+  QTest::keyClicks(shop.field("pelangganAlamat"), "Jl. Bypass Ngurah Rai 9");
+  QTest::keyClicks(shop.field("pelangganTlp"), "081298765432");
+  shop.tap(shop.top()->findChild<QPushButton*>("simpanPelanggan"));
+  ASSERT_TRUE(shop.cashier());
+  const std::string kode = ctx.pos.draft_kode;
+  const Json units = ctx.db().query("select nama from " + shop.table("_service") + " order by id");
+  shop.rent(units.at(2)["nama"], "1");
+  ASSERT_EQ(shop.cart().size(), 1u);
+
+  shop.payCash();
+  EXPECT_EQ(shop.rows("_transaksi", "where kode_transaksi = ?", {kode}).at(0)["status_transaksi"], "Tersimpan");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return shop.serverRow("_transaksi", "kode_transaksi", kode)["status_transaksi"] == "Tersimpan"; },
+                              10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return shop.serverRow("_transaksi_detail", "kode_transaksi", kode)["status_transaksi"] == "Selesai"; }, 10000));
+  EXPECT_EQ(ctx.db().query("select count(*) n from m_resubmit")[0]["n"], 0);
+}
+
 }  // namespace
 }  // namespace lumora::app

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "sales/pay_steps.h"
+#include "sales/pos_calculator.h"
 #include "sales/transaksi_tables.h"
 #include "support/shop_tables.h"
 #include "support/test_context.h"
@@ -71,6 +73,16 @@ inline Json saleLine(int64_t idTransaksi, const std::string& nama, int64_t jumla
                {"jenis_pembayaran", ""}, {"tgl", "2024-03-07"},         {"status_transaksi", status}};
   for (const auto& [k, v] : extra.items()) line[k] = v;
   return line;
+}
+
+// The pay steps as the cashier takes them for a full payment: "Bayar", the keypad's remaining line,
+// "Lanjut", the checkout page opening, "Simpan". Answers whether the sale was saved.
+inline bool payInFull(Context& ctx) {
+  if (!sales::SimpanTransaksiPenjualan(ctx).page) return false;
+  sales::PosCalculator(ctx).payRemaining();
+  if (!sales::SimpanTransaksiPenjualan(ctx).page) return false;
+  sales::openCheckout(ctx);
+  return sales::SimpanTransaksiPenjualan(ctx).page == sales::kPagePreviewNota;
 }
 
 }  // namespace lumora::testing

@@ -140,7 +140,7 @@ void SetPOSProvider::setTampilanAtas(bool narrow) {
       [this] { return static_cast<QWidget*>(new TransaksiNota(ctx_)); },
       [this] { return static_cast<QWidget*>(new PaketPromo(*this)); },
       [this] { return static_cast<QWidget*>(new POSBiayaPengiriman(*this)); },
-      [this] { return static_cast<QWidget*>(new StatusTransaksi(ctx_, homeSwitch())); },
+      [this] { return static_cast<QWidget*>(new StatusTransaksi(ctx_, boardSwitch())); },
   };
   childrenBawah = {
       [this] { return static_cast<QWidget*>(new POSGrid(*this, POSGrid::Kind::produk)); },
@@ -267,6 +267,26 @@ PageSwitch SetPOSProvider::homeSwitch() {
   QPointer<SetPOSProvider> self(this);
   return [self](int, const QString&) {
     if (self) self->leaveScreen();
+  };
+}
+
+PageSwitch SetPOSProvider::boardSwitch() {
+  QPointer<SetPOSProvider> self(this);
+  return [self](int index, const QString& key) {
+    if (!self) return;
+    if (key != "pos") {
+      self->homeSwitch()(index, key);
+      return;
+    }
+    // The home screen already shows this page and builds nothing anew: the cart, its code in the
+    // title and its total are taken from the loaded booking here.
+    if (self->home_) self->home_(index, key);
+    if (!self) return;
+    guarded(self->ctx_, "Lihat Data", [&] {
+      self->ctx_.pos.pay_label = "Bayar";
+      self->cart_.setDataKeranjang(self->ctx_);
+    });
+    self->onTabTappedAtas(sales::kPageKeranjang);
   };
 }
 

@@ -46,6 +46,10 @@ class SetPOSProvider : public QWidget {
   std::function<void(int)> rightSwitch();
   // The home screen's page switch; on a pushed screen a stand-in that leaves the screen instead.
   PageSwitch homeSwitch();
+  // The switch the status board on the left pane is given: its "Lihat Data" asks for the cashier
+  // screen, which is this one, so the booking it loaded is shown here at once; any other page is the
+  // home screen's.
+  PageSwitch boardSwitch();
 
   // True when the window is narrow: below 500 wide.
   bool ukuranLayara() const;

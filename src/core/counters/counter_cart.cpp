@@ -1,5 +1,6 @@
 #include "counters/counter_cart.h"
 
+#include "common/business.h"
 #include "common/context.h"
 #include "counters/klinik.h"
 #include "counters/meja.h"
@@ -7,6 +8,7 @@
 #include "db/db_helper.h"
 #include "sales/cart_support.h"
 #include "sales/provide_controller.h"
+#include "sales/row_values.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
 #include "shell/menu_dispatch.h"
@@ -50,6 +52,40 @@ bool parkWithoutOrder(Context& ctx, ParkResult& r) {
   if (!ctx.pos.draft_kode.empty()) return false;
   r.ask = !cartLines(ctx).empty();
   if (!r.ask) afterPark(ctx);
+  return true;
+}
+
+std::string orderInCart(Context& ctx) {
+  const int group = setStatusCode(ctx.pos.tabel_kode);
+  if (group != 3 && group != 4) return "";
+  const std::string header = sales::shopTable(ctx, "_transaksi");
+  const std::string log = sales::shopTable(ctx, "_transaksi_log");
+  const std::string exam = sales::shopTable(ctx, "_transaksi_pemeriksaan");
+  if (!hasTable(ctx, header) || !hasTable(ctx, log) || (group == 4 && !hasTable(ctx, exam))) return "";
+  const std::string order = " order by h." + sales::localKey(header) + " desc limit 1";
+  db::SqliteJson rows;
+  if (group == 4) {
+    // A waiting visit's header is "Draft"; only the loaded one's is "Keranjang".
+    rows = ctx.db().query("select h.kode_transaksi k from " + header + " h where h.status_transaksi = ? and exists " +
+                              "(select 1 from " + exam + " e where e.kode_transaksi = h.kode_transaksi and " +
+                              "e.status_transaksi in (?, ?))" + order,
+                          {std::string(kKeranjang), std::string(kBaru), std::string(kProses)});
+  } else {
+    // Every open order's header is "Keranjang"; a parked one has its lines "Draft", the loaded one none.
+    rows = ctx.db().query("select h.kode_transaksi k from " + header + " h where h.status_transaksi = ? and " +
+                              "ifnull(h.kode_transaksi, '') <> '' and not exists (select 1 from " + log +
+                              " l where l.kode_transaksi = h.kode_transaksi and l.status_transaksi <> ?)" + order,
+                          {std::string(kKeranjang), std::string(kKeranjang)});
+  }
+  return rows.empty() ? std::string() : sales::asText(rows[0]["k"]);
+}
+
+bool parkOrderInCart(Context& ctx, const std::string& keep) {
+  const std::string kode = orderInCart(ctx);
+  if (kode.empty() || kode == keep) return false;
+  ctx.pos.draft_kode = kode;
+  if (setStatusCode(ctx.pos.tabel_kode) == 3) simPanDraftMeja(ctx);
+  else simPanDraftPasien(ctx);
   return true;
 }
 

@@ -46,6 +46,16 @@ void buangKeranjang(Context& ctx);
 // away. Nothing is asked.
 void parkOnLeave(Context& ctx);
 
+// The table order or clinic visit whose lines the cart holds, read from the store so that a restart
+// loses nothing of it: the restaurant's open order ("Keranjang" header) none of whose lines is parked,
+// or the clinic's visit whose header is "Keranjang". "" for none (and in the other shops).
+std::string orderInCart(Context& ctx);
+
+// Before a counter loads an order or a visit, or opens a sale of none: the order or visit the cart
+// still holds (any but keep) is parked first, as its back step parks it, so no bill takes another's
+// items. Answers true when one was parked.
+bool parkOrderInCart(Context& ctx, const std::string& keep = "");
+
 // After a park: the form slots and pos.draft_kode cleared and the cart totals recomputed.
 void afterPark(Context& ctx);
 // A cart with no order behind it: asks first when it holds lines, else parks at once. True when handled.

@@ -64,6 +64,7 @@ bool isKunjungan(Context& ctx, const std::string& kode) {
 }
 
 void muatPasien(Context& ctx, const std::string& kode) {
+  parkOrderInCart(ctx, kode);
   const std::string log = sales::shopTable(ctx, "_transaksi_log");
   ctx.db().transaction([&] {
     const auto lines = ctx.db().query("select * from " + log + " where kode_transaksi = ? and status_transaksi = ?",
@@ -83,6 +84,7 @@ void muatPasien(Context& ctx, const std::string& kode) {
 }
 
 void kasirApotik(Context& ctx) {
+  parkOrderInCart(ctx);
   ctx.pos.pasien_open = true;
   ctx.pos.pay_label = "Bayar";
   ctx.pos.left_page = 0;

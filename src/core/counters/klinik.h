@@ -40,10 +40,10 @@ class ProvideControllerKlinik : public Notifier {
 bool isKunjungan(Context& ctx, const std::string& kode);
 
 // The plus button of a queue row: the visit's "Draft" lines and header into the cart, pos.draft_kode
-// its code and the clinic's flag set.
+// its code and the clinic's flag set. Another visit the cart still holds is parked first.
 void muatPasien(Context& ctx, const std::string& kode);
 
-// "Kasir Apotik": the cashier screen for a sale of no visit.
+// "Kasir Apotik": the cashier screen for a sale of no visit; a visit the cart still holds is parked first.
 void kasirApotik(Context& ctx);
 
 // Deletes a waiting visit: its header, lines and examination, and its patient when that was the

@@ -71,6 +71,8 @@ void ProvideControllerRestaurant::setDataMeja(Context& ctx) {
 }
 
 std::string setAddMeja(Context& ctx, const std::string& nama) {
+  const auto mine = orderOfMeja(ctx, nama);
+  parkOrderInCart(ctx, mine ? mine->kode_transaksi : std::string());
   std::string kode;
   ctx.db().transaction([&] {
     if (auto order = orderOfMeja(ctx, nama)) {
@@ -102,6 +104,7 @@ std::string setAddMeja(Context& ctx, const std::string& nama) {
 }
 
 void tambahDataMeja(Context& ctx) {
+  parkOrderInCart(ctx);
   ctx.pos.meja_open = true;
   ctx.pos.pay_label = "Bayar";
   ctx.pos.left_page = 0;

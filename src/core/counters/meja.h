@@ -53,10 +53,10 @@ class ProvideControllerRestaurant : public Notifier {
 // A tap on a table: resumes its order (the order's "Draft" lines back in the cart) or opens a new one
 // (a new header), makes it pos.draft_kode and sets the restaurant's flag; answers the order's code.
 // Whether the table is taken is read again here, so a card drawn before another move cannot open a
-// second order on one table.
+// second order on one table. Another order the cart still holds is parked first.
 std::string setAddMeja(Context& ctx, const std::string& namaMeja);
 
-// "Tambah Data": the cashier screen for a sale of no table.
+// "Tambah Data": the cashier screen for a sale of no table; an order the cart still holds is parked first.
 void tambahDataMeja(Context& ctx);
 
 // The back step out of the cart of the restaurant: a loaded order is parked under its table ("Draft"),

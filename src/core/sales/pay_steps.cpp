@@ -161,7 +161,10 @@ void openCheckout(Context& ctx) {
   const std::string jenis = asText(field(header, "jenis_pembayaran"));
   if (!jenis.empty()) slots.setSpinnertxt(12, jenis);
   const std::string status = asText(field(header, "status_transaksi"));
-  if (!status.empty() && status != kKeranjang) slots.setSpinnertxt(13, status);
+  // A held or open state is where the sale waits, not a choice: the form keeps the paid status the
+  // opening step chose, and "Draft" is stored only when the cashier picks it.
+  const bool waiting = status == kKeranjang || status == kDraft || status == kDeposit;
+  if (!status.empty() && !waiting) slots.setSpinnertxt(13, status);
   if (status == kKredit) {
     const int64_t tenor = asInt(field(header, "tenor_kredit"));
     if (tenor == 0) {

@@ -102,18 +102,20 @@ void SingkronMenu(Context& ctx, const std::string& kode) {
 std::vector<std::string> workerRecords(Context& ctx, const std::string& kode) {
   const std::string log = shopTable(ctx, "_transaksi_log");
   const std::string teknisi = shopTable(ctx, "_transaksi_teknisi");
-  auto lines = ctx.db().query("select id_transaksi from " + log +
-                                  " where kode_transaksi = ? and id_teknisi > 0 order by " + localKey(log),
-                              {kode});
-  // A hire's discount line names the same worker rows: one record per item.
-  std::set<std::string> seen;
+  if (ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {teknisi}).empty()) return {};
+  const std::string key = localKey(teknisi);
+  // Who did the work of each item of the sale and what they earn (a service's or an examination's
+  // workers, a rented unit's, a hired worker): every such row the server does not have yet, one
+  // record each, named by its own key, so no record takes in a row of another sale.
+  auto rows = ctx.db().query("select t." + key + " k from " + teknisi + " t where t.id_transaksi in (select " +
+                                 "id_transaksi from " + log + " where kode_transaksi = ?) and (t.id is null or " +
+                                 "t.id = '' or t.id = 0) order by t." + key,
+                             {kode});
   std::vector<std::string> records;
-  for (const auto& l : lines) {
-    if (!seen.insert(l["id_transaksi"].dump()).second) continue;
-    Condition c;
-    c.eq("id_transaksi", toSqlValue(l["id_transaksi"]));
-    records.push_back(changeRecord(teknisi, "insert", getdatajson(ctx, teknisi, c, "insert", kKeyTransaksiTeknisi)));
-  }
+  for (const auto& r : rows)
+    records.push_back(changeRecord(teknisi, "insert",
+                                   getdatajson(ctx, teknisi, Condition().eq(key, toSqlValue(r["k"])), "insert",
+                                               kKeyTransaksiTeknisi)));
   return records;
 }
 

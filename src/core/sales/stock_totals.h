@@ -33,9 +33,10 @@ void recomputeItemsOf(Context& ctx, const db::SqliteJson& lines);
 // Every product, menu item or service of the transaction with code kode.
 void SingkronProdukAll(Context& ctx, const std::string& kode);
 void SingkronMenu(Context& ctx, const std::string& kode);
-// Also queues the worker rows of the transaction's worker-hire lines when queueWorkerRows.
+// Also queues the worker rows of the transaction's items (workerRecords) when queueWorkerRows.
 void SingkronService(Context& ctx, const std::string& kode, bool queueWorkerRows);
-// The insert records of those worker rows, one per worker-hire item, in line order.
+// The insert records of the worker rows of the transaction's items (services, examinations, rented
+// units, hired workers) that the server has not got yet, one per row, in row order.
 std::vector<std::string> workerRecords(Context& ctx, const std::string& kode);
 
 // True when quantity more units of the product may be sold. In a restaurant a line without a

@@ -7,6 +7,7 @@
 #include "account/akun.h"
 #include "backoffice/line_operations.h"
 #include "account/counter_work.h"
+#include "counters/counter_cart.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/hex_color.h"
@@ -129,6 +130,8 @@ std::optional<std::string> ModulLoading(Context& ctx) {
     resumeDownloads(ctx);
     ctx.pos.tabel_kode = setTabelKode(ctx.akun.kode_jenis_usaha);
     load("unsaved back-office lines", [&] { backoffice::hapusDraftTanpaHeader(ctx); });
+    // A table order or visit left loaded at the till goes back to its counter, as leaving the till parks it.
+    load("order left in the cart", [&] { counters::parkOrderInCart(ctx); });
     // What a forced logout kept of this shop's counters comes back once its tables are made.
     if (goAhead) load("counter work", [&] { account::restoreCounterWork(ctx, ctx.akun.id_toko); });
     // A refused token ends in the forced logout, and without an answer the tables are read once the

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/cashier/cashier_fixture.h"
+#include "counter_fixture.h"
 #include "app/cashier/tampilan_kiri.h"
 #include "app/common/navigator.h"
 #include "app/counters/status_transaksi.h"
@@ -18,6 +19,7 @@
 #include "counters/rental.h"
 #include "sales/transaksi_tables.h"
 #include "support/app_fixture.h"
+#include "support/sale_rows.h"
 
 namespace lumora::app {
 namespace {
@@ -29,22 +31,26 @@ using Json = nlohmann::ordered_json;
 
 constexpr int64_t kRental = 8;
 
+// A held booking stored here: its "Draft" header and one booking row of the shop's first unit.
+void heldBooking(Context& ctx, const std::string& kode, const std::string& tgl) {
+  const auto table = [&](const char* suffix) { return sales::shopTable(ctx, suffix); };
+  const Json unit = ctx.db().query("select id from " + table("_service") + " order by id limit 1").at(0);
+  testing::insertRow(ctx.db(), table("_transaksi"),
+                     {{"kode_transaksi", kode}, {"nama_transaksi", "Layanan Rental X"}, {"id_jenis_transaksi", 7},
+                      {"total", 0}, {"status", "MASUK"}, {"status_transaksi", "Draft"}, {"tgl", tgl}});
+  testing::insertRow(ctx.db(), table("_transaksi_detail"),
+                     {{"nik", "5171010101900001"}, {"kode_transaksi", kode}, {"id_transaksi", 1},
+                      {"id_service", unit["id"]}, {"id_teknisi", 0}, {"waktu_mulai", tgl + " 08:00:00"},
+                      {"waktu_selesai", tgl + " 20:00:00"}, {"status_transaksi", "Keranjang"}});
+}
+
 struct Board {
   CashierFixture f;
   explicit Board(QSize size = {1366, 768}) : f("10008", kRental, size) {}
 
   std::string table(const char* suffix) { return sales::shopTable(*f.ctx, suffix); }
   Json unit() { return f.ctx->db().query("select id, nama from " + table("_service") + " order by id limit 1").at(0); }
-  // A held booking stored here: its "Draft" header and one booking row of the shop's first unit.
-  void draft(const std::string& kode, const std::string& tgl) {
-    testing::insertRow(f.ctx->db(), table("_transaksi"),
-                       {{"kode_transaksi", kode}, {"nama_transaksi", "Layanan Rental X"}, {"id_jenis_transaksi", 7},
-                        {"total", 0}, {"status", "MASUK"}, {"status_transaksi", "Draft"}, {"tgl", tgl}});
-    testing::insertRow(f.ctx->db(), table("_transaksi_detail"),
-                       {{"nik", "5171010101900001"}, {"kode_transaksi", kode}, {"id_transaksi", 1},
-                        {"id_service", unit()["id"]}, {"id_teknisi", 0}, {"waktu_mulai", tgl + " 08:00:00"},
-                        {"waktu_selesai", tgl + " 20:00:00"}, {"status_transaksi", "Keranjang"}});
-  }
+  void draft(const std::string& kode, const std::string& tgl) { heldBooking(*f.ctx, kode, tgl); }
   std::vector<std::pair<int, QString>> switched;  // the home screen's page switch as called
   StatusTransaksi* openCompact() {
     f.open([this](int i, const QString& key) { switched.emplace_back(i, key); })->tampilanKiri()->chooseMenu("cekstatus");
@@ -171,6 +177,53 @@ TEST(RentalStatusBoard, LihatDataOfTheCompactBoardReopensTheHeldBooking) {
   EXPECT_EQ(header[0]["status_transaksi"], "Keranjang");
   EXPECT_NE(t.f.topDialog(), dialog) << "the dialog closed";
   EXPECT_EQ(t.switched, (std::vector<std::pair<int, QString>>{{1, "pos"}}));
+}
+
+// "Lihat Data" on the board inside the cashier screen of the home screen: the screen shows the loaded
+// booking at once (its code in the title, its total, its lines on the cart page); the booking the
+// cart held goes back to being held.
+TEST(RentalStatusBoard, LihatDataInsideTheCashierScreenShowsTheBookingAtOnce) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SCOPED_TRACE(size.width());
+    testing::CounterWindow w("10008", kRental, size);
+    auto& ctx = *w.ctx;
+    const std::string log = sales::shopTable(ctx, "_transaksi_log");
+    for (const auto& [kode, total] : std::vector<std::pair<std::string, int64_t>>{{"DRF-A", 90000}, {"DRF-B", 150000}}) {
+      heldBooking(ctx, kode, "2024-05-03");
+      testing::insertRow(ctx.db(), log, testing::saleLine(total, "Unit " + kode, 1, total, "Draft",
+                                                          {{"kode_transaksi", kode}, {"id_jasa", 1}}));
+    }
+    counters::lihatDataRental(ctx, "DRF-A", "5171010101900001");
+    w.home->onTabTapped(1, "pos");
+    auto* cashier = w.cashier();
+    ASSERT_TRUE(cashier);
+    auto* kiri = cashier->tampilanKiri();
+    const auto title = [&] { return kiri->findChild<QLabel*>("posTitle")->property("fullTitle").toString(); };
+    ASSERT_TRUE(title().endsWith(" DRF-A"));
+
+    kiri->chooseMenu("cekstatus");
+    QApplication::processEvents();
+    auto* board = qobject_cast<StatusTransaksi*>(kiri->page());
+    ASSERT_TRUE(board);
+    ASSERT_EQ(board->tiles().size(), 1u) << "the booking in the cart is not held";
+    QTest::mouseClick(board->tiles().at(0), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.topDialog());
+    w.tap(w.inDialog<QPushButton>("lihatData"));
+
+    ASSERT_EQ(w.cashier(), cashier);
+    EXPECT_TRUE(title().endsWith(" DRF-B")) << title().toStdString();
+    EXPECT_EQ(ctx.pos.left_page, 0);
+    EXPECT_TRUE(kiri->totalLabel()->text().contains("150.000")) << kiri->totalLabel()->text().toStdString();
+    EXPECT_EQ(kiri->payButton()->text(), "Bayar");
+    auto cart = w.cartLines();
+    ASSERT_EQ(cart.size(), 1u);
+    EXPECT_EQ(cart[0]["kode_transaksi"], "DRF-B");
+    EXPECT_EQ(ctx.db().query("select status_transaksi s from " + sales::shopTable(ctx, "_transaksi") +
+                             " where kode_transaksi = 'DRF-A'")[0]["s"], "Draft");
+    EXPECT_TRUE(kiri->totalLabel()->isVisible());
+    EXPECT_TRUE(w.grab(QString("status_board_lihat_data_%1.png").arg(size.width())));
+  }
 }
 
 TEST(RentalStatusBoard, FullBoardFromTheRouterCopiesTheCode) {

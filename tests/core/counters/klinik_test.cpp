@@ -205,6 +205,40 @@ TEST(PatientQueue, APatientIsSentOnceAsAnInsert) {
   EXPECT_EQ(pasienOps(), (std::vector<std::string>{"insert", "update", "update"}));
 }
 
+// Which visit the cart holds is read from the store: after a restart with a visit loaded, what is
+// opened next holds only its own items and the loaded visit waits with its own.
+TEST(PatientQueue, ARestartWithAVisitLoadedPutsNothingOnTheNextBill) {
+  for (bool anotherVisit : {true, false}) {
+    SCOPED_TRACE(anotherVisit ? "another visit" : "Kasir Apotik");
+    Klinik t;
+    const std::string first = daftar(t, "3201", "Ani");
+    const std::string second = daftar(t, "3202", "Budi");
+    muatPasien(*t, second);
+    t.addService();
+    simPanDraft(*t);
+    muatPasien(*t, first);
+    t.addService();
+    t.restart();
+
+    if (anotherVisit) {
+      muatPasien(*t, second);
+      EXPECT_EQ(t->pos.total, 75000);
+      for (const auto& l : t.cartLines()) EXPECT_EQ(l["kode_transaksi"], second);
+      simPanDraft(*t);
+      EXPECT_EQ(t.rows("_transaksi_log", "where kode_transaksi = ?", {second}).size(), 1u);
+    } else {
+      kasirApotik(*t);
+      EXPECT_TRUE(t.cartLines().empty());
+    }
+    EXPECT_EQ(t.exam(first)["status_transaksi"], "Proses");
+    EXPECT_EQ(t.rows("_transaksi", "where kode_transaksi = ?", {first}).at(0)["status_transaksi"], "Draft");
+    auto lines = t.rows("_transaksi_log", "where kode_transaksi = ?", {first});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["status_transaksi"], "Draft");
+    EXPECT_EQ(lines[0]["total"], 75000);
+  }
+}
+
 TEST(PatientQueue, DeletingAVisit) {
   Klinik t;
   const std::string only = daftar(t, "3201010101900001", "Ani");

@@ -4,6 +4,8 @@
 
 #include "counter_rows.h"
 #include "counters/counter_cart.h"
+#include "db/db_helper.h"
+#include "startup/startup.h"
 
 namespace lumora::counters {
 namespace {
@@ -23,8 +25,11 @@ TEST(Meja, TableStatesFollowTheirOrderByNameWithoutPatterns) {
     t.meja(ruangan, 10);
   }
   // Orders on table 10 of each room: "%" and "_" are plain characters, 1 is not 10.
-  for (const char* ruangan : {"Lantai 1", "Ruang 100%", "Ruang_A"}) setAddMeja(*t, namaMeja(ruangan, "10"));
-  t->pos.draft_kode.clear();
+  for (const char* ruangan : {"Lantai 1", "Ruang 100%", "Ruang_A"}) {
+    setAddMeja(*t, namaMeja(ruangan, "10"));
+    t.add(1);
+    simPanDraft(*t);  // parked with its line: the table stays taken
+  }
   const std::vector<std::pair<std::string, bool>> want = {
       {"Lantai 1 No 1", false},   {"Lantai 1 No 10", true}, {"Ruang 100% No 1", false}, {"Ruang 100% No 10", true},
       {"Ruang_A No 1", false},    {"Ruang_A No 10", true},  {"RuangXA No 1", false},    {"RuangXA No 10", false}};
@@ -166,6 +171,76 @@ TEST(Meja, MoveHandsTheOrderToAFreeTable) {
   EXPECT_EQ(t.cartLines().size(), 1u);
   EXPECT_EQ(t->pos.total, 2000);
   EXPECT_NE(second, kode);
+}
+
+// Which order the cart holds is read from the store: after a restart with an order loaded, what is
+// opened next holds only its own items and the loaded order keeps its own.
+TEST(Meja, ARestartWithAnOrderLoadedPutsNothingOnTheNextBill) {
+  struct Case {
+    const char* name;
+    bool resumed;     // the loaded order had parked lines before
+    bool otherTable;  // next: another table, else "Tambah Data"
+    int64_t kept;     // the loaded order's total
+  };
+  for (const Case& c : {Case{"a new order, then another table", false, true, 4000},
+                        Case{"a resumed order, then another table", true, true, 5000},
+                        Case{"a new order, then Tambah Data", false, false, 4000}}) {
+    SCOPED_TRACE(c.name);
+    Resto t;
+    t.meja("Lantai 1", 1);
+    t.meja("Lantai 1", 2);
+    const std::string other = setAddMeja(*t, "Lantai 1 No 2");
+    t.add(3, 2);
+    simPanDraft(*t);
+    const std::string kode = setAddMeja(*t, "Lantai 1 No 1");
+    if (c.resumed) {
+      t.add(1);
+      simPanDraft(*t);
+      setAddMeja(*t, "Lantai 1 No 1");
+    }
+    t.add(2, 2);
+    t.restart();
+
+    if (c.otherTable) {
+      EXPECT_EQ(setAddMeja(*t, "Lantai 1 No 2"), other);
+      EXPECT_EQ(t->pos.total, 6000);
+      for (const auto& l : t.cartLines()) EXPECT_EQ(l["kode_transaksi"], other);
+      simPanDraft(*t);
+      EXPECT_EQ(t.rows("_transaksi_log", "where kode_transaksi = ?", {other}).size(), 1u);
+    } else {
+      tambahDataMeja(*t);
+      EXPECT_TRUE(t.cartLines().empty());
+      EXPECT_EQ(t->pos.total, 0);
+    }
+    auto lines = t.rows("_transaksi_log", "where kode_transaksi = ?", {kode});
+    int64_t total = 0;
+    for (const auto& l : lines) {
+      EXPECT_EQ(l["status_transaksi"], "Draft");
+      total += l["total"].get<int64_t>();
+    }
+    EXPECT_EQ(total, c.kept);
+    for (int64_t id : {1, 2, 3}) EXPECT_EQ(t.menuTotals(id), t.menuSums(id)) << id;
+    EXPECT_EQ(setAddMeja(*t, "Lantai 1 No 1"), kode);
+    EXPECT_EQ(t->pos.total, c.kept);
+  }
+}
+
+// The next start after a kill with an order loaded: the order goes back to its table, as leaving the
+// till would have parked it.
+TEST(Meja, TheNextStartParksAnOrderLeftLoaded) {
+  Resto t;
+  t.meja("Lantai 1", 1);
+  const std::string kode = setAddMeja(*t, "Lantai 1 No 1");
+  t.add(1, 2);
+  db::insertSqlite(t->db(), "m_akun", "id, email, id_toko", "?, ?, ?",
+                   {int64_t{4}, std::string("kasir@resto.id"), int64_t{12}});
+  t.TestContext::restart();
+  t->akun.kode_jenis_usaha = "10003";
+  EXPECT_EQ(startup::ModulLoading(*t), "halamanutama");
+  EXPECT_TRUE(t.cartLines().empty());
+  EXPECT_EQ(t.rows("_transaksi_log", "where kode_transaksi = ? and status_transaksi = 'Draft'", {kode}).size(), 1u);
+  EXPECT_TRUE(loadMeja(*t)[0].status);
+  EXPECT_EQ(t.menuTotals(1), t.menuSums(1));
 }
 
 TEST(Meja, NoTablesGiveAnEmptyGrid) {

@@ -329,6 +329,25 @@ TEST(RentalCustomer, ChecksInOrderWithTheirMessages) {
   EXPECT_TRUE(t->pos.rental_open);
 }
 
+// A booking the customer form made waits in a "Draft" header; paid in full it is stored as paid and
+// sent with its booking rows.
+TEST(RentalCustomer, ABookingOfTheFormPaidInFullIsStoredAsPaidAndSent) {
+  Rental t;
+  t->formSlots.setEdit(10)->setText("5171");
+  fillFormRental(*t, std::nullopt);
+  t.fillForm("5171", "Made");
+  ASSERT_TRUE(AddUpdateLayananRental(*t, ""));
+  const std::string kode = t->pos.draft_kode;
+  t.rent("1", "2025-01-16 10:00");
+  ASSERT_TRUE(testing::payInFull(*t));
+  EXPECT_EQ(t.header(kode), "Tersimpan");
+  EXPECT_EQ(t.rows("_transaksi_detail").at(0)["status_transaksi"], "Selesai");
+  std::vector<std::string> sent;
+  for (const auto& r : t.queued()) sent.push_back(r[0] + " " + r[1]);
+  EXPECT_EQ(sent, (std::vector<std::string>{"t_rental_transaksi_pelanggan insert", "t_rental_transaksi insert",
+                                            "t_rental_transaksi_log insert", "t_rental_transaksi_detail insert"}));
+}
+
 TEST(RentalCustomer, AKnownNikWithAHeldBookingReopensIt) {
   Rental t;
   t->formSlots.setEdit(10)->setText("5171010101900001");

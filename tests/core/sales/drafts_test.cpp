@@ -306,6 +306,26 @@ TEST(HeldSales, AReopenedHeldSaleOutlivesARestart) {
   }
 }
 
+// Reopened and paid in full through the pay steps, a held sale is stored as paid and sent: its held
+// state is not the checkout's choice.
+TEST(HeldSales, AReopenedHeldSalePaidInFullIsStoredAsPaidAndSent) {
+  Held t;
+  t.add("1", 2);
+  ASSERT_TRUE(setSimpanDraft(*t));
+  t.pc.deleteAlldataKeranjangProvider(*t);
+  ASSERT_TRUE(EditKeranjangDraft(*t, kKode, t.pageSwitch));
+  ASSERT_TRUE(testing::payInFull(*t));
+  auto header = t.rows("_transaksi").at(0);
+  EXPECT_EQ(header["kode_transaksi"], kKode);
+  EXPECT_EQ(header["status_transaksi"], "Tersimpan");
+  EXPECT_EQ(header["total_uang"], 200);
+  for (const auto& l : t.rows("_transaksi_log")) EXPECT_EQ(l["status_transaksi"], "Tersimpan");
+  auto queued = t.queued();
+  ASSERT_EQ(queued.size(), 2u);
+  EXPECT_EQ(queued[0][0] + " " + queued[0][1], "t_minimarket_transaksi insert");
+  EXPECT_NE(queued[0][2].find(kKode), std::string::npos);
+}
+
 // A held sale is not saved as paid while no shift is open.
 TEST(HeldSales, NotSavedAsPaidAfterStopWork) {
   Held t;

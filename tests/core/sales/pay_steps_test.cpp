@@ -365,7 +365,9 @@ TEST(PaySteps, CheckoutOpensAStoredHeader) {
     std::string jenis, shownStatus, jenisKredit, text13;
   };
   const std::vector<Case> cases = {
-      {"Draft", 0, "NON TUNAI", "Draft", "* Pilih Jenis Kredit", ""},
+      // A held or open state is never the choice: the status the opening step chose stays.
+      {"Draft", 0, "NON TUNAI", "Tersimpan", "* Pilih Jenis Kredit", ""},
+      {"Deposit", 0, "NON TUNAI", "Tersimpan", "* Pilih Jenis Kredit", ""},
       {"Keranjang", 0, "NON TUNAI", "Tersimpan", "* Pilih Jenis Kredit", ""},
       {"Kredit", 0, "NON TUNAI", "Kredit", "Sekali Bayar", ""},
       {"Kredit", 6, "NON TUNAI", "Kredit", "Perbulan", "6"},

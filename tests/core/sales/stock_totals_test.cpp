@@ -127,6 +127,32 @@ TEST(StockTotals, WorkerRowsAreQueuedOnlyWhenAskedAndOncePerItem) {
   EXPECT_EQ(body["data"][1]["tunjangan_teknisi"], 80000);
 }
 
+// Who did the work of each item goes to the server with the sale: a service's two workers, a rented
+// unit's worker and a hired worker, each row once; not a row of another sale, nor one the server has.
+TEST(StockTotals, EveryItemsWorkerRowsAreQueuedEachOnce) {
+  ShopContext t("10008");
+  t.insert("_transaksi_log", testing::saleLine(551, "Servis", 1, 50000, "Tersimpan", {{"kode_transaksi", "PJ-9"}, {"id_jasa", 1}}));
+  t.insert("_transaksi_log", testing::saleLine(551, "Servis", 1, -5000, "Tersimpan", {{"kode_transaksi", "PJ-9"}, {"id_jasa", 1}}));
+  t.insert("_transaksi_log", testing::saleLine(552, "Kamera - 1 Hari", 1, 90000, "Tersimpan",
+                                               {{"kode_transaksi", "PJ-9"}, {"id_jasa", 2}}));
+  t.insert("_transaksi_log", testing::saleLine(553, "Budi - 8 Jam", 1, 80000, "Tersimpan",
+                                               {{"kode_transaksi", "PJ-9"}, {"id_jasa", -2}, {"id_teknisi", 3}}));
+  t.insert("_transaksi_log", testing::saleLine(554, "Baterai", 1, 20000, "Tersimpan", {{"kode_transaksi", "PJ-9"}, {"id_produk", 1}}));
+  t.insert("_transaksi_log", testing::saleLine(560, "Servis", 1, 50000, "Tersimpan", {{"kode_transaksi", "PJ-8"}, {"id_jasa", 1}}));
+  for (const auto& [item, teknisi] : std::vector<std::pair<int64_t, int64_t>>{{551, 1}, {551, 2}, {552, 4}, {553, 3}, {560, 1}})
+    t.insert("_transaksi_teknisi", {{"id_toko", 12}, {"id_transaksi", item}, {"id_teknisi", teknisi}, {"komisi_teknisi", 2500}});
+  t.insert("_transaksi_teknisi", {{"id", 71}, {"id_toko", 12}, {"id_transaksi", 552}, {"id_teknisi", 5}, {"komisi_teknisi", 2500}});
+
+  SingkronService(*t, "PJ-9", true);
+  std::vector<std::string> named;
+  for (const auto& q : t.queued()) {
+    EXPECT_EQ(q[0] + " " + q[1], "t_rental_transaksi_teknisi insert");
+    const Json keys = Json::parse(q[2])["data"][0];
+    named.push_back(keys["id_transaksi"].get<std::string>() + "/" + keys["id_teknisi"].get<std::string>());
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"551/1", "551/2", "552/4", "553/3"}));
+}
+
 TEST(BackofficeTotals, StockInCountsBonusLeavesOutDraftAndDiscountQuantity) {
   ShopContext t("10002");
   t.insert("_produk", testing::produkRow(1, "Semen", 60000, 0));
