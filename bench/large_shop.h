@@ -75,10 +75,12 @@ struct LocalShop {
   RecordingUi ui;
   std::unique_ptr<Context> ctx;
 
-  LocalShop(const std::string& name, const std::string& kodeJenisUsaha) {
+  // imageHost: where the products' pictures are fetched from ("": a shop without pictures).
+  LocalShop(const std::string& name, const std::string& kodeJenisUsaha, const std::string& imageHost = "") {
     dir = std::filesystem::temp_directory_path() / ("lumora-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "home" / "Documents");
-    ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", "http://127.0.0.1:1/api/", "", ""}, ui);
+    ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", "http://127.0.0.1:1/api/", imageHost, ""},
+                                    ui);
     testing::openShop(*ctx, kodeJenisUsaha);
   }
   ~LocalShop() {

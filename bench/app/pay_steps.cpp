@@ -1,13 +1,20 @@
-// From "Simpan" to the screen ready for the next customer, for a cash sale of ten lines with VAT in a
-// shop with 50,000 products and 1,000,000 sale lines ("Offline": the change records queued): the
-// checkout's checks, the sale finished with its durable commit, the receipt preview drawn, "Selesai"
-// and the receipt dialog's "Selesai", the cart pane back on its (kept) cart list and the window painted;
-// the catalogue stays as it was. The goal is a median under 16 ms. Beside it, from the same run, the
-// raw SQLite cost of the sale's writes with one durable commit.
+// From "Simpan" to the screen ready for the next customer, in a real X window, for a cash sale of ten
+// lines with VAT in a shop with 50,000 products and 1,000,000 sale lines ("Offline": the change
+// records queued): the checkout's checks, the sale finished with its durable commit, the receipt
+// preview painted, "Selesai" and the receipt dialog's "Selesai", the cart pane back on its (kept)
+// cart list and the window painted; the catalogue stays as it was. Its time is the wall time (the
+// durable commit waits for the disk), with the main thread's CPU beside it ("cpu_ms"). The goal: within
+// one frame (16.7 ms) beyond the sale's own durable writes. Beside it, from the same run, the raw
+// SQLite cost of the sale's writes with one durable commit, and a plain Qt Widgets window doing the
+// same two steps: a click that shows a page of twelve receipt lines, and a click back to the first page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <chrono>
 
 #include "../large_shop.h"
 #include "../raw_sqlite.h"
@@ -20,6 +27,7 @@
 #include "app/startup/my_app.h"
 #include "common/shared_sizes.h"
 #include "db/db_helper.h"
+#include "screen_bench.h"
 
 namespace {
 
@@ -31,6 +39,7 @@ struct PayScreen {
   app::QtUi ui;
   std::unique_ptr<app::MyApp> root;
   app::SetPOSProvider* screen = nullptr;
+  std::unique_ptr<FrameWatch> watch;
   int64_t sale = 0;
 
   PayScreen() {
@@ -43,14 +52,16 @@ struct PayScreen {
     ctx.akun.nama_ppn = "PPN";
     ctx.akun.status_ppn = 11;
     root = std::make_unique<app::MyApp>(ctx, ui);
-    root->resize(1366, 768);
     setSize(ctx.setting_size, 0, 1366, 768);
     screen = new app::SetPOSProvider(ctx, {});
     root->navigator()->push(screen);
-    root->show();
-    QApplication::processEvents();
+    showActive(root.get());
+    watch = std::make_unique<FrameWatch>(root.get());
   }
-  ~PayScreen() { root.reset(); }
+  ~PayScreen() {
+    watch.reset();
+    root.reset();
+  }
 
   // The cart of the next sale, taken through "Bayar" and "Lanjut" to the filled checkout.
   void toCheckout() {
@@ -74,7 +85,7 @@ struct PayScreen {
     auto* keypad = qobject_cast<app::SetCalculator*>(screen->tampilanKiri()->page());
     if (keypad) keypad->state().payRemaining();
     screen->payStep();  // "Lanjut"
-    QApplication::processEvents();
+    settle();
   }
 };
 
@@ -86,41 +97,93 @@ PayScreen& payScreen() {
   return *thePayScreen;
 }
 
-// The window painted once the step's queued calls ran: a page added to a layout is shown by one,
-// so without them the receipt preview would not be drawn at all.
-void present(QWidget* w) {
-  QApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  benchmark::DoNotOptimize(w->window()->grab());
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Times two steps, each an input and the loop turned to its painted frame: wall time as the iteration's,
+// the main thread's CPU added to cpu.
+template <class First, class Second>
+void timeTwoSteps(benchmark::State& state, FrameWatch& watch, First&& first, Second&& second, double& cpu) {
+  const double wall = wallSeconds(), start = threadSeconds();
+  int frames = watch.frames();
+  first();
+  bool painted = untilPainted(watch, frames);
+  frames = watch.frames();
+  second();
+  painted = untilPainted(watch, frames) && painted;
+  state.SetIterationTime(wallSeconds() - wall);
+  cpu += threadSeconds() - start;
+  if (!painted) state.SkipWithError("no frame was painted");
 }
 
 void BM_SimpanToNextSale_10Lines(benchmark::State& state) {
   PayScreen& p = payScreen();
   Context& ctx = *shop().ctx;
+  double cpu = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     p.toCheckout();
     if (ctx.pos.left_page != 4) state.SkipWithError("the checkout did not open");
-    state.ResumeTiming();
-
-    p.screen->payStep();  // "Simpan": checks, the sale saved, the receipt preview
-    present(p.screen);
-    p.screen->payStep();  // "Selesai": the receipt dialog
-    QWidget* dialog = p.root->dialogs()->topCard();
-    if (auto* selesai = dialog ? dialog->findChild<QPushButton*>("notaSelesai") : nullptr) selesai->click();
-    present(p.screen);
-
-    state.PauseTiming();
+    QPushButton* pay = p.screen->findChild<QPushButton*>("posBayar");
+    timeTwoSteps(
+        state, *p.watch,
+        [&] { clickOn(pay); },  // "Simpan": checks, the sale saved, the receipt preview
+        [&] {
+          clickOn(pay);  // "Selesai": the receipt dialog
+          QWidget* dialog = p.root->dialogs()->topCard();
+          if (auto* selesai = dialog ? dialog->findChild<QPushButton*>("notaSelesai") : nullptr) clickOn(selesai);
+        },
+        cpu);
     if (ctx.pos.left_page != 0 || ctx.pos.pay_label != "Bayar") state.SkipWithError("the screen was not reset");
-    QApplication::processEvents();
-    // Pages and dialogs let go: without an event loop running, their deferred deletes wait here.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    state.ResumeTiming();
+    // Pages and dialogs let go, untimed.
+    settle();
   }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
   state.counters["queued"] =
       static_cast<double>(ctx.db().query("select count(*) n from m_resubmit")[0]["n"].get<int64_t>());
 }
-BENCHMARK(BM_SimpanToNextSale_10Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SimpanToNextSale_10Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The plain window: a click shows a page of twelve lines, a click on it goes back to the first page.
+struct PlainPay {
+  QWidget window;
+  QStackedWidget* stack = new QStackedWidget;
+  QPushButton* simpan = new QPushButton("Simpan");
+  QWidget* receipt = new QWidget;
+  QPushButton* selesai = new QPushButton("Selesai");
+  std::vector<QLabel*> lines;
+  std::unique_ptr<FrameWatch> watch;
+  int sales = 0;
+
+  PlainPay() {
+    (new QVBoxLayout(&window))->addWidget(stack);
+    stack->addWidget(simpan);
+    auto* col = new QVBoxLayout(receipt);
+    for (int i = 0; i < 12; ++i) col->addWidget(lines.emplace_back(new QLabel));
+    col->addWidget(selesai);
+    stack->addWidget(receipt);
+    QObject::connect(simpan, &QPushButton::clicked, [this] {
+      ++sales;
+      for (size_t i = 0; i < lines.size(); ++i)
+        lines[i]->setText("2 x Rp10.000 = Rp20.000  BRG" + QString::number(sales * 100 + static_cast<int>(i)));
+      stack->setCurrentWidget(receipt);
+    });
+    QObject::connect(selesai, &QPushButton::clicked, [this] { stack->setCurrentIndex(0); });
+    showActive(&window);
+    watch = std::make_unique<FrameWatch>(&window);
+  }
+};
+
+void BM_PlainPageAndBack(benchmark::State& state) {
+  PlainPay p;
+  double cpu = 0;
+  for (auto _ : state) {
+    timeTwoSteps(state, *p.watch, [&] { clickOn(p.simpan); }, [&] { clickOn(p.selesai); }, cpu);
+    settle();
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PlainPageAndBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // The same sale's writes straight through SQLite on a second connection: the VAT line, the header,
 // the ten lines moved under the code, twelve change records queued, ten products' running totals,
@@ -184,12 +247,5 @@ BENCHMARK(BM_RawSaleWrites_10Lines)->Unit(benchmark::kMillisecond)->UseRealTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  thePayScreen.reset();
-  return 0;
+  return runOnX(argc, argv, [] { thePayScreen.reset(); });
 }
