@@ -52,11 +52,12 @@ std::optional<int64_t> conditionRow(const Session& s, const std::string& base64)
   return id;
 }
 
-// One path segment of a stored picture: plain file-name characters, never "." or "..".
+// One path segment of a stored picture: plain file-name characters (a blank inside, as the layout's
+// own icon names have), never "." or "..".
 bool plainSegment(const std::string& p) {
-  if (p.empty() || p == "." || p == "..") return false;
+  if (p.empty() || p == "." || p == ".." || p.front() == ' ' || p.back() == ' ') return false;
   for (unsigned char c : p)
-    if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.')) return false;
+    if (!(std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == ' ')) return false;
   return true;
 }
 

@@ -63,7 +63,8 @@ void addCounterDemoRows(std::map<std::string, Json>& out, int64_t idToko, int64_
       const int64_t id = base + static_cast<int64_t>(i) + 1;
       const LocalTime day = addCalendar(today, 0, 0, -p.daysAgo, 0, 0, 0);
       const std::string tgl = formatDate(day);
-      const std::string stem = fmt::format("{}{:02}{:02}{:02}09{:02}00", idToko, day.year % 100, day.month, day.day, i);
+      // At 30 seconds past the minute: the demo history's codes and ids end their minute at 00.
+      const std::string stem = fmt::format("{}{:02}{:02}{:02}09{:02}30", idToko, day.year % 100, day.month, day.day, i);
       const std::string kode = "PJ-" + stem + "7";
       const std::string rm = fmt::format("RM-{}{}", stem, 101 + i * 111);
       pasien.push_back({{"id", id},

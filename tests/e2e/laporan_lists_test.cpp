@@ -121,7 +121,8 @@ TEST(LaporanListsEndToEnd, RetailCashierReportSummaryPrintedAndTheLedger) {
   QTest::mouseClick(pdf->findChild<QWidget*>("shareButton"), Qt::LeftButton);
   setShareSheet(nullptr);
   ASSERT_EQ(sheet.requests.size(), 1u);
-  const QString text = lumora::testing::pdfText(sheet.requests[0].files.value(0));
+  lumora::testing::PdfFile shared(sheet.requests[0].contents.value(0));
+  const QString text = lumora::testing::pdfText(shared.path());
   EXPECT_TRUE(text.contains("Semua Status Transaksi")) << text.left(600).toStdString();
   // Column heads and the total row wrap inside their cells.
   const QStringList words = lumora::testing::wordsOf(text);

@@ -279,9 +279,9 @@ TEST(LaporanEndToEnd, TheSalesLedgerAsTableAndAsAPrintedAndSharedPdf) {
   expectDocument(gate.path, pages, header, titles, nonCash);
   day.tap(pdf->findChild<QWidget*>("shareButton"));
   ASSERT_EQ(sheet.requests.size(), 1u);
-  const QString shared = sheet.requests[0].files.value(0);
-  EXPECT_TRUE(shared.endsWith("/document.pdf"));
-  expectDocument(shared, pages, header, titles, nonCash);
+  EXPECT_TRUE(sheet.requests[0].files.value(0).endsWith("/document.pdf"));
+  lumora::testing::PdfFile shared(sheet.requests[0].contents.value(0));
+  expectDocument(shared.path(), pages, header, titles, nonCash);
   setShareSheet(nullptr);
   setReportPrintGate(nullptr);
 }

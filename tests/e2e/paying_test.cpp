@@ -22,6 +22,7 @@
 #include "support/printing_app.h"
 #include "demo_shop.h"
 #include "support/shop_steps.h"
+#include "support/wedge_keys.h"
 
 namespace lumora::app {
 namespace {
@@ -185,7 +186,7 @@ TEST(PayingEndToEnd, CetakSelesaiPrintsTheSalePaidAtTheScreen) {
   auto lr = [](const std::string& l, const std::string& r) { return l + std::string(32 - l.size() - r.size(), ' ') + r; };
   std::vector<std::string> want = names;
   for (const auto& w : {lr("Total", rupiah(goods)), lr("PPN ", rupiah(ppnOf(goods))), lr("Total Biaya", rupiah(grand)),
-                        lr("Total Pembayaran", rupiah(paid)), lr("Total Kembalian", rupiah(grand - paid))})
+                        lr("Total Pembayaran", rupiah(paid)), lr("Total Kembalian", rupiah(paid - grand))})
     want.push_back(w);
   for (const auto& w : want) EXPECT_NE(std::find(lines.begin(), lines.end(), w), lines.end()) << w;
   EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(kode); }),
@@ -258,8 +259,8 @@ TEST(PayingEndToEnd, KeyboardOnlyFromTheFirstProductToSelesai) {
   PayingShop shop;
   QApplication::processEvents();
   auto scan = [&](const char* code) {
-    for (const char* c = code; *c; ++c) QTest::keyClick(shop.root->windowHandle(), *c);
-    shop.key(Qt::Key_Return);
+    lumora::testing::typeAsScanner(shop.root.get(), code);
+    QApplication::processEvents();
   };
   scan("BRG-0002-0010");
   scan("BRG-0002-0020");

@@ -55,6 +55,7 @@
 #include "support/recording_qt_ui.h"
 #include "sync/sync_download.h"
 #include "support/shop_steps.h"
+#include "support/wedge_keys.h"
 
 namespace lumora::app {
 namespace {
@@ -305,8 +306,7 @@ struct NewUser {
     return home()->findChild<SetPOSProvider*>();
   }
   void scan(const char* code) {
-    for (const char* c = code; *c; ++c) QTest::keyClick(root->windowHandle(), *c);
-    QTest::keyClick(root->windowHandle(), Qt::Key_Return);
+    lumora::testing::typeAsScanner(root.get(), code);
     QApplication::processEvents();
   }
   void windowKey(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {

@@ -1,5 +1,6 @@
 #include "app/backoffice/backoffice_widgets.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,8 @@
 
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
+#include "app/common/header.h"
+#include "app/common/navigator.h"
 #include "app/common/theme.h"
 #include "app/forms/icons.h"
 #include "app/forms/set_edit_tex.h"
@@ -71,8 +74,13 @@ SheetBar::SheetBar(Context& ctx, const QString& title, QWidget* parent) : QWidge
   setObjectName("sheetBar");
   setAttribute(Qt::WA_TranslucentBackground);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(20, 8, 12, 8);
+  row->setContentsMargins(12, 8, 12, 8);
   row->setSpacing(6);
+  // The sheet's visible way out, as Escape and a click above it are.
+  QAbstractButton* close = barIconButton(false, static_cast<int>(ctx.setting_size.ikon), Qt::white);
+  close->setObjectName("sheetBack");
+  connect(close, &QAbstractButton::clicked, this, [this] { Finish(this); });
+  row->addWidget(close, 0, Qt::AlignVCenter);
   title_ = new QLabel(title);
   title_->setObjectName("sheetTitle");
   title_->setTextFormat(Qt::PlainText);

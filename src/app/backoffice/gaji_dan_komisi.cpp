@@ -68,7 +68,7 @@ void GajidanKomisi::getdataList() {
                        "totalCard_" + QString::number(i)});
     band_ = hubBand(ctx_, cards, bandHeight(), amounts_);
     for (size_t i = 0; i < amounts_.size() && i < totals.size(); ++i)
-      amounts_[i]->setText("Rp." + QString::fromStdString(totals[i]));
+      amounts_[i]->setFigure("Rp." + QString::fromStdString(totals[i]));
   } else {
     band_ = ErrorLoad(this);
     band_->setObjectName("totalBandError");

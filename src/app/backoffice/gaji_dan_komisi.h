@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/common/fitted_label.h"
+
 class QVBoxLayout;
 
 namespace lumora {
@@ -45,7 +47,7 @@ class GajidanKomisi : public QWidget {
   std::function<void(const nlohmann::ordered_json&)> open_;
   QVBoxLayout* bandSlot_ = nullptr;
   QWidget* band_ = nullptr;
-  std::vector<QLabel*> amounts_;
+  std::vector<FittedLabel*> amounts_;
   std::vector<QWidget*> rows_;
 };
 

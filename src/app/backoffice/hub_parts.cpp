@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/common/fitted_label.h"
 #include "app/common/images.h"
 #include "app/common/theme.h"
 #include "app/shell/shell_support.h"
@@ -63,7 +64,7 @@ QLabel* whiteLabel(const QString& t, double size, bool bold, const QString& name
 
 }  // namespace
 
-QWidget* hubBand(Context& ctx, const std::vector<HubCard>& cards, int height, std::vector<QLabel*>& amounts) {
+QWidget* hubBand(Context& ctx, const std::vector<HubCard>& cards, int height, std::vector<FittedLabel*>& amounts) {
   const auto& sz = ctx.setting_size;
   auto* box = new GradientBox(themeBackgroundColor(ctx), themeColor(ctx));
   box->setObjectName("totalBand");
@@ -87,7 +88,10 @@ QWidget* hubBand(Context& ctx, const std::vector<HubCard>& cards, int height, st
   for (const auto& c : cards) {
     auto* card = new TotalCard(c.picture, themeColor(ctx), themeBackgroundColor(ctx));
     card->setObjectName(c.name);
-    card->setFixedWidth(static_cast<int>(kCardWidth));
+    // The cards share the pane's width up to their own, so the last one is not cut at a narrow pane.
+    card->setMinimumWidth(200);
+    card->setMaximumWidth(static_cast<int>(kCardWidth));
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(18, 12, 14, 12);
     auto* texts = new QVBoxLayout;
@@ -96,7 +100,11 @@ QWidget* hubBand(Context& ctx, const std::vector<HubCard>& cards, int height, st
     auto* title = whiteLabel(c.title, sz.font_besar, false, c.name + "Title");
     title->setWordWrap(true);
     texts->addWidget(title);
-    auto* amount = whiteLabel("", std::max(18.0, sz.font_besar + 6), true, c.name + "Amount");
+    auto* amount = new FittedLabel;
+    amount->setObjectName(c.name + "Amount");
+    amount->setFont(sizedFont(std::max(18.0, sz.font_besar + 6), true));
+    amount->setStyleSheet("color: white; background: transparent;");
+    amount->setSizes(amount->font().pixelSize(), 11);
     texts->addWidget(amount);
     texts->addStretch();
     line->addLayout(texts, 1);

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/common/fitted_label.h"
+
 class QVBoxLayout;
 
 namespace lumora {
@@ -24,7 +26,7 @@ struct HubCard {
 
 // The band of total cards, height high, in a horizontal scroll: each card's amount label is answered in
 // amounts, in card order, empty until set.
-QWidget* hubBand(Context& ctx, const std::vector<HubCard>& cards, int height, std::vector<QLabel*>& amounts);
+QWidget* hubBand(Context& ctx, const std::vector<HubCard>& cards, int height, std::vector<FittedLabel*>& amounts);
 
 // One row per entry ("label" bold, "isi" under it, the hub's icon at the left), divided by lines; a tap,
 // Enter or Space runs onTap with the entry's index. Answers the rows in entry order.

@@ -189,7 +189,7 @@ QWidget* SetGaji::onAddData(int index) {
   card->setObjectName("entryDialog");
   card->layout()->addWidget(screen);
   card->setFixedSize(std::min(600, window()->width()), static_cast<int>(window()->height() / 1.2));
-  host->open(card, false);
+  host->open(card, false, true);
   // Read again once the form's dialog is closed (the question dialogs over it leave it open).
   QPointer<QWidget> held(card);
   auto connection = std::make_shared<QMetaObject::Connection>();

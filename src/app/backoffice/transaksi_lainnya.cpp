@@ -71,7 +71,7 @@ TransaksiLainnya::TransaksiLainnya(Context& ctx, Json entries, std::function<voi
 }
 
 QWidget* TransaksiLainnya::band() {
-  std::vector<QLabel*> amounts;
+  std::vector<FittedLabel*> amounts;
   QWidget* box = hubBand(ctx_,
                          {{"Total Pemasukan", "assets/images/slider4.png", "totalPemasukan"},
                           {"Total Pengeluaran", "assets/images/slider5.png", "totalPengeluaran"}},
@@ -92,8 +92,8 @@ void TransaksiLainnya::getdataList() {
   const bool read = guarded(ctx_, "TransaksiLainnya totals", [&] { totals = backoffice::getdataList(ctx_); });
   if (read) {
     band_ = band();
-    pemasukan_->setText("Rp." + QString::fromStdString(totals.pemasukan));
-    pengeluaran_->setText("Rp." + QString::fromStdString(totals.pengeluaran));
+    pemasukan_->setFigure("Rp." + QString::fromStdString(totals.pemasukan));
+    pengeluaran_->setFigure("Rp." + QString::fromStdString(totals.pengeluaran));
   } else {
     band_ = ErrorLoad(this);
     band_->setObjectName("totalBandError");

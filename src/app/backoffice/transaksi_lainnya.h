@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app/common/fitted_label.h"
+
 class QVBoxLayout;
 
 namespace lumora {
@@ -49,8 +51,8 @@ class TransaksiLainnya : public QWidget {
   std::function<void()> back_;
   QVBoxLayout* bandSlot_ = nullptr;
   QWidget* band_ = nullptr;
-  QLabel* pemasukan_ = nullptr;
-  QLabel* pengeluaran_ = nullptr;
+  FittedLabel* pemasukan_ = nullptr;
+  FittedLabel* pengeluaran_ = nullptr;
   std::vector<QWidget*> rows_;
 };
 

@@ -211,6 +211,7 @@ void CartPage::addSalesFields(QVBoxLayout* body) {
   auto* komisi = new SpinnerStandar(ctx_, withPrompt(cashier::kPilihKomisi, cashier::persenChoices()),
                                     cashier::kPilihKomisi, "6", "Persen Komisi Sales");
   komisi->comboBox()->setObjectName("persenKomisi");
+  komisi->showFractionsAsPercent();
   body->addWidget(komisi);
 }
 

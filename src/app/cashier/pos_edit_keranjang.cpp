@@ -59,6 +59,7 @@ void POSEditKeranjang::build(QVBoxLayout* body) {
         if (auto amount = cashier::potonganPersen(lineTotal, c.text)) s.setEdit(5)->setText(std::to_string(*amount));
       });
   persen->comboBox()->setObjectName("potonganPersen");
+  persen->showFractionsAsPercent();
   body->addWidget(persen);
   body->addWidget(EditTextOtomatis(ctx_, "5", "Potongan Harga", false, "", "number"));
   body->addWidget(Margin(20));

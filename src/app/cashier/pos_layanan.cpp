@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -54,6 +55,24 @@ class LayananRow : public Card {
       return;
     }
     Card::keyPressEvent(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    Card::paintEvent(e);
+    if (!hasFocus()) return;
+    // The keyboard's place, as on a product tile.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x02, 0x56, 0xb1), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), radius(), radius());
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    Card::focusInEvent(e);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    Card::focusOutEvent(e);
+    update();
   }
 
  private:
@@ -191,10 +210,11 @@ void LayananList::ShowAlert(const QString& id) {
       s->setObjectName(name);
       s->comboBox()->setObjectName(name);
       form->addWidget(s);
+      return s;
     };
     auto salesFields = [&] {
       spinner(salesNames, "10", "Pilih Sales", "pilihSales");
-      spinner(komisi, "11", "Persen Komisi Sales", "persenKomisi");
+      spinner(komisi, "11", "Persen Komisi Sales", "persenKomisi")->showFractionsAsPercent();
     };
     auto potongan = [&] { form->addWidget(EditTextOtomatis(ctx_, "12", "Potongan Harga", false, "", "number")); };
     auto mulai = [&] {

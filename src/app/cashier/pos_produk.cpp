@@ -76,7 +76,7 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
   const QString kode = QString::fromStdString(asText(field(entry, "kode_produk")));
   const QString name = tileName(QString::fromStdString(asText(field(entry, "nama"))));
   const QString gambar = QString::fromStdString(asText(field(entry, "gambar")));
-  if (picture_ && gambar == gambar_ && price == price_->text() && kode == kode_->text() && name == nameText_) {
+  if (picture_ && gambar == gambar_ && price == price_->text() && kode == kodeText_ && name == nameText_) {
     // A tap sold one: only the stock label changes.
     if (stok_) {
       const QString stok = "Stok " + stokOf(entry);
@@ -92,7 +92,7 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
   }
   price_->setText(price);
   if (stok_) stok_->setText("Stok " + stokOf(entry));
-  kode_->setText(kode);
+  kodeText_ = kode;
   nameText_ = name;
   setAccessibleName(nameText_);
   if (!picture_ || gambar != gambar_) {
@@ -178,6 +178,9 @@ void ProdukTile::place() {
       l->setFont(f);
       l->adjustSize();
     }
+  // The code keeps its start: a code wider than the tile is cut at its end, never on both sides.
+  kode_->setText(kode_->fontMetrics().elidedText(kodeText_, Qt::ElideRight, w - 8 - 14));  // less its padding
+  kode_->adjustSize();
   kode_->setVisible(w >= 110);
   if (stok_) stok_->setVisible(w >= 48);
   price_->move(m + w - price_->width() - 4, 14);

@@ -28,7 +28,9 @@ class ProdukTile : public QFrame {
   QString nameText() const { return nameText_; }
   QString priceText() const { return price_->text(); }
   QString stokText() const { return stok_ ? stok_->text() : QString(); }
-  QString kodeText() const { return kode_->text(); }
+  QString kodeText() const { return kodeText_; }
+  // The code badge as shown: cut at its end with "…" when the tile is too narrow for it.
+  QLabel* kodeBadge() const { return kode_; }
   PictureView* picture() const { return picture_; }
 
   // The name as a tile shows it: 20 characters or more are cut to 20 and "...".
@@ -78,6 +80,7 @@ class ProdukTile : public QFrame {
   QLabel* kode_;
   QLabel* name_;
   QString nameText_;
+  QString kodeText_;
   double badgeFont_ = 10;
   double nameFont_ = 11;
   bool keyboardFocus_ = false;  // the focus came by Tab or an arrow key, not by a click

@@ -59,8 +59,12 @@ bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
   auto* ke = static_cast<QKeyEvent*>(e);
   const bool enter = ke->key() == Qt::Key_Return || (scannerEnter_ && ke->key() == Qt::Key_Enter);
   if (e->type() == QEvent::KeyPress) {
+    if (!enter) {
+      collect(ke);
+      return false;
+    }
     // A scan's Enter is the wedge's alone: it never also presses the focused tile or button.
-    if (!enter || (ke->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier) return false;
+    if ((ke->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != Qt::NoModifier) return false;
     if (ke->isAutoRepeat()) return swallowing_;
     // Only while the page that takes scans is in view: the pay keypad takes typed digits and Enter
     // itself. A page with a scanner's Enter also takes codes typed into its own fields.
@@ -75,23 +79,46 @@ bool KeyboardWedge::eventFilter(QObject* o, QEvent* e) {
     return false;
   }
   if ((ke->modifiers() & Qt::KeypadModifier) && !(enter && scannerEnter_)) return false;
-  if (enter) {
-    const bool swallowed = swallowing_;
-    swallowing_ = false;
-    const QString text = buffer_;
+  if (!enter) return false;
+  const bool swallowed = swallowing_;
+  swallowing_ = false;
+  const QString text = buffer_;
+  buffer_.clear();
+  // Enter in a text field ends what the person typed there (a search), never a scan.
+  if (!scannerEnter_ && typingIntoField() && !swallowed) return false;
+  emit scanned(text);
+  return swallowed;
+}
+
+void KeyboardWedge::collect(const QKeyEvent* ke) {
+  // The character the key made as it went down: at its release the modifiers may already be up
+  // (a scanner that lets go of Shift before the letter), and the text then reads "b" for "B".
+  if (ke->isAutoRepeat() || (ke->modifiers() & Qt::KeypadModifier)) return;
+  if (!keysCount()) {
     buffer_.clear();
-    // Enter in a text field ends what the person typed there (a search), never a scan.
-    if (!scannerEnter_ && typingIntoField() && !swallowed) return false;
-    emit scanned(text);
-    return swallowed;
+    return;
   }
   const QString t = ke->text();
-  if (t.size() != 1 || !t.at(0).isPrint()) return false;
+  if (t.size() != 1 || !t.at(0).isPrint()) {
+    // A key that makes no character (Tab, an arrow) is a person's: what came before is no code.
+    // A scanner's Shift for a capital is pressed in the middle of a code and counts for nothing.
+    switch (ke->key()) {
+      case Qt::Key_Shift:
+      case Qt::Key_Control:
+      case Qt::Key_Alt:
+      case Qt::Key_AltGr:
+      case Qt::Key_Meta:
+      case Qt::Key_CapsLock:
+        break;
+      default:
+        buffer_.clear();
+    }
+    return;
+  }
   const qint64 now = now_();
   if (now - last_ > kPauseMs) buffer_.clear();
   buffer_ += t;
   last_ = now;
-  return false;
 }
 
 }  // namespace lumora::app

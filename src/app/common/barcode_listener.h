@@ -1,5 +1,6 @@
 #pragma once
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,9 +11,10 @@
 namespace lumora::app {
 
 // The keyboard-wedge scanner: a scanner types its code and Enter faster than a person does. The
-// listener watches the key releases of the page's window, whatever has the focus there, groups the
-// printable characters of the main keyboard that come within 200 ms of each other (a longer pause
-// drops what came before it), and hands the group over on the main Enter key. Keys count only
+// listener watches the keys of the page's window, whatever has the focus there, groups the printable
+// characters the main keyboard's keys make as they are pressed that come within 200 ms of each other
+// (a longer pause drops what came before it), and hands the group over at the release of the main
+// Enter key. Keys count only
 // while the window is the active one and no dialog, menu or modal window is open over the page
 // (a page that stands in a dialog itself listens while that dialog is the top one).
 // The Enter that ends a group is taken by the listener alone (the focused tile or button never
@@ -43,6 +45,7 @@ class KeyboardWedge : public QObject {
  private:
   void attach();
   bool keysCount() const;
+  void collect(const QKeyEvent* ke);
   bool pageInView() const;
   static bool typingIntoField();
 

@@ -1,5 +1,6 @@
 #include "app/common/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "app/common/cards.h"
+#include "app/common/header.h"
 #include "app/common/progress.h"
 
 namespace lumora::app {
@@ -78,7 +80,7 @@ bool DialogHost::eventFilter(QObject* o, QEvent* e) {
 void DialogHost::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape && !stack_.empty()) {
     // The negative answer of a question; the wait dialog stays until its work is done.
-    if (stack_.back().dismissible) popDialog();
+    if (stack_.back().closesOnEscape) popDialog();
     e->accept();
     return;
   }
@@ -106,11 +108,13 @@ void DialogHost::layoutAll() {
   }
 }
 
-void DialogHost::open(QWidget* card, bool dismissible) {
+void DialogHost::open(QWidget* card, bool dismissible) { open(card, dismissible, dismissible); }
+
+void DialogHost::open(QWidget* card, bool dismissible, bool closesOnEscape) {
   auto* scrim = new DialogScrim(this, dismissible);
   card->setParent(scrim);
   scrim->setCard(card);
-  stack_.push_back({scrim, card, dismissible, QApplication::focusWidget()});
+  stack_.push_back({scrim, card, dismissible, closesOnEscape, QApplication::focusWidget()});
   show();
   raise();
   scrim->show();
@@ -156,6 +160,24 @@ void DialogHost::remove(size_t index) {
     else if (!stack_.empty()) stack_.back().card->setFocus(Qt::OtherFocusReason);
   }
   emit stackChanged();
+}
+
+QAbstractButton* dialogCloseButton(QWidget* card) {
+  QAbstractButton* close = barIconButton(true, 20, QColor(0x42, 0x4b, 0x59));
+  QPointer<QWidget> held(card);
+  QObject::connect(close, &QAbstractButton::clicked, card, [held] {
+    if (!held) return;
+    if (DialogHost* host = dialogHostOf(held)) host->closeDialog(held);
+  });
+  return close;
+}
+
+QHBoxLayout* titleWithClose(QWidget* title, QWidget* card) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(title, 1);
+  row->addWidget(dialogCloseButton(card), 0, Qt::AlignTop);
+  return row;
 }
 
 DialogHost* dialogHostOf(QWidget* context) {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -20,6 +21,8 @@ class DialogHost : public QWidget {
   explicit DialogHost(QWidget* window);
   // Opens card above everything; a dismissible dialog also closes on a click on the scrim and on Escape.
   void open(QWidget* card, bool dismissible);
+  // As open, with Escape on its own: a dialog that a click beside it leaves open may still close by Escape.
+  void open(QWidget* card, bool dismissible, bool closesOnEscape);
   // A modal bottom sheet: the card along the bottom edge, heightFraction of the window high; a click
   // above it closes it.
   void openSheet(QWidget* card, double heightFraction);
@@ -43,6 +46,7 @@ class DialogHost : public QWidget {
     QWidget* scrim;
     QWidget* card;
     bool dismissible;
+    bool closesOnEscape;
     QPointer<QWidget> focusBefore;
     double sheetHeight = 0;  // above 0: a bottom sheet of that fraction of the window's height
   };
@@ -66,6 +70,10 @@ QWidget* showChoiceDialog(QWidget* context, const QString& title, const QString&
                           const QStringList& entries, std::function<void(int)> onChoose, QSize listSize = {});
 // Closes the top dialog of context's window.
 void popDialog(QWidget* context);
+// A dark cross ("closeButton", "Tutup") that closes the dialog of card, for cards without a bar.
+QAbstractButton* dialogCloseButton(QWidget* card);
+// title at the left and card's close cross at the right, in one row.
+QHBoxLayout* titleWithClose(QWidget* title, QWidget* card);
 
 // The pieces of the small "INFORMASI" dialogs: the bold title, the plain-text message and a text button
 // (black at 87 %, at least 88 by 36 with 16 of padding on each side, corners 2; a hover and a focus mark; Enter

@@ -72,10 +72,11 @@ class ElidedLabel : public QWidget {
   QString text_;
 };
 
-// The white icon buttons of the bars: a cross that closes, an arrow that goes back.
+// The icon buttons of the bars (white) and of white cards: a cross that closes, an arrow that goes back.
 class BarIconButton : public PaintedButton {
  public:
-  BarIconButton(bool cross, int size, QWidget* parent = nullptr) : PaintedButton(parent), cross_(cross) {
+  BarIconButton(bool cross, int size, QColor color = Qt::white, QWidget* parent = nullptr)
+      : PaintedButton(parent), cross_(cross), color_(color) {
     setObjectName(cross ? "closeButton" : "backButton");
     setToolTip(cross ? "Tutup" : "Kembali");
     setCursor(Qt::PointingHandCursor);
@@ -89,20 +90,23 @@ class BarIconButton : public PaintedButton {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    QColor shade = color_;
     if (underMouse() || isDown()) {
       p.setPen(Qt::NoPen);
-      p.setBrush(QColor(255, 255, 255, isDown() ? 70 : 40));
+      shade.setAlpha(isDown() ? 70 : 40);
+      p.setBrush(shade);
       p.drawEllipse(rect().adjusted(1, 1, -1, -1));
     }
     if (hasFocus()) {
-      // The keyboard's place: a white ring on the bar.
-      p.setPen(QPen(Qt::white, 2));
-      p.setBrush(QColor(255, 255, 255, 30));
+      // The keyboard's place: a ring in the icon's colour.
+      p.setPen(QPen(color_, 2));
+      shade.setAlpha(30);
+      p.setBrush(shade);
       p.drawEllipse(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
     }
     QPointF c = QRectF(rect()).center();
     double h = icon_ * 0.29;
-    p.setPen(QPen(Qt::white, std::max(2.0, icon_ / 9.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(color_, std::max(2.0, icon_ / 9.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     if (cross_) {
       p.drawLine(c + QPointF(-h, -h), c + QPointF(h, h));
       p.drawLine(c + QPointF(-h, h), c + QPointF(h, -h));
@@ -115,6 +119,7 @@ class BarIconButton : public PaintedButton {
 
  private:
   bool cross_;
+  QColor color_;
   int icon_;
 };
 
@@ -154,7 +159,7 @@ TitleBar::TitleBar(const Context& ctx, const QString& title, Style style, QWidge
   row->setContentsMargins(style_.padding);
   row->setSpacing(4);
   if (style_.button != Button::none) {
-    auto* b = new BarIconButton(style_.button == Button::close, static_cast<int>(ctx.setting_size.ikon), this);
+    auto* b = new BarIconButton(style_.button == Button::close, static_cast<int>(ctx.setting_size.ikon), Qt::white, this);
     if (style_.button == Button::close)
       connect(b, &QAbstractButton::clicked, this, [this] { closeFromBar(this); });
     else
@@ -183,7 +188,7 @@ TitleBar::TitleBar(const Context& ctx, const QString& title, Style style, QWidge
 void TitleBar::showBackButton() {
   if (style_.button != Button::none) return;
   style_.button = Button::back;
-  auto* b = new BarIconButton(false, static_cast<int>(backIconSize_), this);
+  auto* b = new BarIconButton(false, static_cast<int>(backIconSize_), Qt::white, this);
   connect(b, &QAbstractButton::clicked, this, [this] { Finish(this); });
   auto* row = static_cast<QHBoxLayout*>(layout());
   row->insertWidget(0, b, 0, Qt::AlignVCenter);
@@ -310,6 +315,10 @@ QWidget* HeaderScreen(QWidget* child) {
   if (child) bl->addWidget(child);
   col->addWidget(below);
   return box;
+}
+
+QAbstractButton* barIconButton(bool cross, int size, QColor color, QWidget* parent) {
+  return new BarIconButton(cross, size, color, parent);
 }
 
 void closeFromBar(QWidget* bar) {

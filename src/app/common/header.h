@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace lumora {
 class Context;
 }
@@ -75,6 +77,10 @@ TitleBar* ColorBarrhideback(const Context& ctx, const QString& title);
 TitleBar* ColorBarrhideback1(const Context& ctx);
 // The application logo above a finished piece of a stored screen description.
 QWidget* HeaderScreen(QWidget* child);
+
+// The bars' round icon button: a cross ("closeButton", "Tutup") or a back arrow ("backButton",
+// "Kembali"), drawn in color; it only draws, the caller connects what it does.
+QAbstractButton* barIconButton(bool cross, int size, QColor color = Qt::white, QWidget* parent = nullptr);
 
 // What a bar's close button does: closes the page or dialog it heads; on the only page it offers to
 // close the application.

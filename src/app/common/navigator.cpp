@@ -1,5 +1,8 @@
 #include "app/common/navigator.h"
 
+#include <QKeyEvent>
+#include <QPointer>
+
 #include "app/common/dialogs.h"
 
 namespace lumora::app {
@@ -35,6 +38,62 @@ void Navigator::pop() {
   setCurrentIndex(count() - 1);
   old->deleteLater();
   if (cb) cb();
+}
+
+void Navigator::pushOverFirst(QWidget* page) {
+  while (count() > 1) {
+    QWidget* old = widget(count() - 1);
+    onClosed_.pop_back();
+    removeWidget(old);
+    old->hide();
+    old->deleteLater();
+  }
+  push(page);
+}
+
+Navigator* rootNavigatorOf(QWidget* w) {
+  if (!w) return nullptr;
+  if (auto* root = w->window()->findChild<Navigator*>("navigator", Qt::FindDirectChildrenOnly)) return root;
+  return navigatorOf(w);
+}
+
+bool pushedAsPage(const QWidget* screen) {
+  Navigator* nav = navigatorOf(const_cast<QWidget*>(screen));
+  if (!nav) return false;
+  for (const QWidget* w = screen; w; w = w->parentWidget())
+    if (w->parentWidget() == nav) return nav->indexOf(const_cast<QWidget*>(w)) > 0;
+  return false;
+}
+
+namespace {
+
+class BackWhenPushed : public QObject {
+ public:
+  BackWhenPushed(QWidget* screen, QWidget* back) : QObject(screen), screen_(screen), back_(back) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != screen_) return false;
+    if (e->type() == QEvent::Show) {
+      if (back_) back_->setVisible(pushedAsPage(screen_));
+    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+               static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier && pushedAsPage(screen_)) {
+      Finish(screen_);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* screen_;
+  QPointer<QWidget> back_;
+};
+
+}  // namespace
+
+void backWhenPushed(QWidget* screen, QWidget* backButton) {
+  if (!screen) return;
+  screen->installEventFilter(new BackWhenPushed(screen, backButton));
 }
 
 Navigator* navigatorOf(QWidget* w) {

@@ -17,6 +17,8 @@ class Navigator : public QStackedWidget {
   void replaceTop(QWidget* page);
   bool canPop() const { return count() > 1; }
   void pop();
+  // Pushes page over the first page alone: every page between them is taken away, unanswered.
+  void pushOverFirst(QWidget* page);
   QWidget* top() const { return currentWidget(); }
 
  private:
@@ -29,5 +31,12 @@ void Navigate(QWidget* context, QWidget* screen, std::function<void()> onClosed 
 void Finish(QWidget* context);
 // The nearest navigator that holds w (the root's when none nearer).
 Navigator* navigatorOf(QWidget* w);
+// The window's own page stack, whose first page is the home screen.
+Navigator* rootNavigatorOf(QWidget* w);
+// Whether screen (or the page that holds it) stands above another page of its navigator.
+bool pushedAsPage(const QWidget* screen);
+// A pushed screen's way back: backButton (may be null) shows only while the screen stands above another
+// page, and Escape that no control inside took closes it.
+void backWhenPushed(QWidget* screen, QWidget* backButton);
 
 }  // namespace lumora::app

@@ -1,10 +1,12 @@
 #include "app/common/share_sheet.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "app/common/installed.h"
@@ -27,10 +29,13 @@ void DesktopShareSheet::share(QWidget* context, const QStringList& files, const 
   // One file at a time is all the application shares; the first is offered.
   const QString source = files.front();
   const QString filter = source.endsWith(".pdf", Qt::CaseInsensitive) ? "PDF (*.pdf)" : "PNG (*.png)";
-  auto* dialog = new QFileDialog(context ? context->window() : nullptr, subject, source, filter);
+  // Offered in the documents folder: the file given may be a temporary one, removed once shared.
+  const QString offered =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QFileInfo(source).fileName());
+  auto* dialog = new QFileDialog(context ? context->window() : nullptr, subject, offered, filter);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->selectFile(source);
+  dialog->selectFile(offered);
   auto finished = std::make_shared<std::function<void()>>(std::move(done));
   QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [source](const QString& target) {
     if (QFileInfo(target).absoluteFilePath() != QFileInfo(source).absoluteFilePath()) {

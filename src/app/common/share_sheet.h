@@ -1,6 +1,9 @@
 #pragma once
 // The share sheet of the desktop: a save-as dialog for the files, then the saved file opened with
 // the desktop's handler. Behind an interface so tests can record what would be shared.
+#include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -23,16 +26,22 @@ class DesktopShareSheet final : public ShareSheet {
              std::function<void()> done) override;
 };
 
-// Shares nothing: records each request and finishes it at once.
+// Shares nothing: records each request with the files' contents and finishes it at once.
 class RecordingShareSheet final : public ShareSheet {
  public:
   struct Request {
     QStringList files;
     QString subject, text;
+    QList<QByteArray> contents;  // read when shared: a file may be gone once the sheet is done
   };
   void share(QWidget*, const QStringList& files, const QString& subject, const QString& text,
              std::function<void()> done) override {
-    requests.push_back({files, subject, text});
+    Request r{files, subject, text, {}};
+    for (const QString& f : files) {
+      QFile in(f);
+      r.contents.push_back(in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray());
+    }
+    requests.push_back(std::move(r));
     if (done) done();
   }
   std::vector<Request> requests;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/common/dialogs.h"
+#include "app/common/page_card.h"
 
 namespace lumora::app {
 
@@ -88,7 +89,7 @@ void ToastHost::place() {
   int h = heightAt(w);
   QRect spot(centred(w), std::max(0, H - 80 - h), w, h);
   DialogHost* host = dialogHostOf(window_);
-  if (host && host->topCard()) {
+  if (host && host->topCard() && !host->topCard()->property(kToastsOver).toBool()) {
     QWidget* card = host->topCard();
     const QRect cardRect(card->mapTo(window_, QPoint(0, 0)), card->size());
     if (spot.intersects(cardRect)) {

@@ -20,6 +20,7 @@
 #include "app/counters/set_klinik.h"
 #include "app/counters/set_rental.h"
 #include "app/counters/set_restaurant.h"
+#include "app/shell/halaman_utama.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
 #include "counters/counter_state.h"
@@ -341,6 +342,18 @@ void CounterFrame::backAction() {
 }
 
 void CounterFrame::leave() {
+  if (leavesToMainMenu()) {
+    // The tabbed main menu takes the place of every screen above the home screen; beneath it the
+    // home screen shows its page of menus again, where its "Menu Utama" card points.
+    Navigator* root = rootNavigatorOf(this);
+    Context& ctx = ctx_;
+    if (home_) {
+      ctx.home.home_index = 0;
+      home_(0, "halaman_utama");
+    }
+    if (root) root->pushOverFirst(new HalamanUtama(ctx));
+    return;
+  }
   if (home_) {
     ctx_.home.home_index = 0;
     home_(0, "halaman_utama");

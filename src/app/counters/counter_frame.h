@@ -95,6 +95,8 @@ class CounterFrame : public QWidget {
   virtual bool narrowKeepsLeft() const { return false; }
   // The left pane's back action asks before leaving (the clinic's has none).
   virtual bool asksOnExit() const { return true; }
+  // "Ya" to that question opens the tabbed main menu over the home screen (the rental counter's).
+  virtual bool leavesToMainMenu() const { return false; }
 
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
@@ -41,7 +42,7 @@ QWidget* DataLayananRental(Context& ctx, QWidget* from, const counters::Booking&
   card->layout()->setSpacing(6);
   auto* title = dialogTitle();
   title->setText("DATA LAYANAN RENTAL");
-  card->layout()->addWidget(title);
+  static_cast<QVBoxLayout*>(card->layout())->addLayout(titleWithClose(title, card));
   auto button = [&](const QString& label, const QString& name, const QString& color) {
     auto* b = new QPushButton(label);
     b->setObjectName(name);

@@ -43,7 +43,7 @@ void askNik(Context& ctx, QWidget* context, const QString& objectName, std::func
   auto* title = new QLabel("MASUKKAN NIK ANDA");
   title->setObjectName(objectName + "Title");
   title->setFont(sizedFont(ctx.setting_size.font_judul, true));
-  col->addWidget(title);
+  col->addLayout(titleWithClose(title, card));
   auto* field = EditTextOtomatis(ctx, "10", "NIK", false, "", "varchar");
   field->setObjectName("nikField");
   col->addWidget(field);

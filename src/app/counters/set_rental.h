@@ -26,6 +26,7 @@ class SetRental : public CounterFrame {
   std::vector<MenuEntry> getDataMenu() override;
   void fillPages() override;
   double leftShare() const override { return 0.63; }
+  bool leavesToMainMenu() const override { return true; }
 
  private:
   std::vector<SpeedDial::Action> speedDialActions();

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +38,10 @@ SpeedDial::SpeedDial(QColor color, std::vector<Action> actions, QWidget* parent)
                          "border: 1px solid #ddd; font-weight: bold; }");
     row->addWidget(label);
     auto* b = new QPushButton;
+    // The label presses its button, as the round icon does.
+    label->setBuddy(b);
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(this);
     b->setObjectName(it->objectName);
     b->setToolTip(it->label);
     b->setAccessibleName(it->label);
@@ -107,6 +112,14 @@ void SpeedDial::keyPressEvent(QKeyEvent* e) {
 }
 
 bool SpeedDial::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonRelease)
+    if (auto* label = qobject_cast<QLabel*>(o); label && label->buddy()) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      if (m->button() == Qt::LeftButton && label->rect().contains(m->position().toPoint())) {
+        if (auto* b = qobject_cast<QPushButton*>(label->buddy())) b->click();
+        return true;
+      }
+    }
   if (e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -137,7 +137,7 @@ QWidget* openFormDialog(Context& ctx, QWidget* context, const QString& title, co
   col->addWidget(new SetForm(ctx, description), 1);
   // Run once the dialog is gone, not from inside its destruction.
   if (onClosed) QObject::connect(card, &QObject::destroyed, [onClosed] { QTimer::singleShot(0, onClosed); });
-  host->open(card, false);
+  host->open(card, false, true);
   return card;
 }
 

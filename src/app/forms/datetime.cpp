@@ -18,6 +18,7 @@
 #include "app/common/theme.h"
 #include "app/forms/icons.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/forms/spinner.h"
 #include "common/context.h"
 #include "common/dates.h"
 
@@ -109,8 +110,10 @@ InputDropdown::InputDropdown(Variant variant, const QString& label, double fontS
 
 void InputDropdown::setValueText(const QString& text, const QString& placeholder) {
   value_ = text;
-  // An ellipsis when the text is too long for the field.
   text_->setText(text.isEmpty() ? placeholder : text);
+  // A date is a figure: the field never grows narrower than the date it shows (a year cut to "2" reads
+  // as another date).
+  text_->setMinimumWidth(text.isEmpty() ? 0 : text_->fontMetrics().horizontalAdvance(text) + 2);
   text_->setStyleSheet(text.isEmpty() ? "color: rgba(0,0,0,110);" : "color: black;");
   if (label_) {
     QPalette pal = label_->palette();
@@ -152,6 +155,7 @@ DatePickerDialog::DatePickerDialog(const QDateTime& initial, QDate first, QDate 
   col->addWidget(calendar_);
   if (withTime) {
     time_ = new QTimeEdit(initial.time());
+    wheelOnlyWithFocus(time_);
     time_->setObjectName("datePickerTime");
     time_->setDisplayFormat("HH:mm");
     col->addWidget(time_, 0, Qt::AlignHCenter);

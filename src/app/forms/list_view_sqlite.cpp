@@ -29,6 +29,7 @@
 #include "app/forms/icons.h"
 #include "app/forms/spinner.h"
 #include "common/context.h"
+#include "common/list_text.h"
 #include "db/db_helper.h"
 #include "forms/crud_form.h"
 #include "forms/list_sqlite_provider.h"
@@ -190,7 +191,7 @@ void SetListviewSqlite::build() {
   rows_ = new QWidget;
   rows_->setObjectName("listRowsContent");
   rowsColumn_ = new QVBoxLayout(rows_);
-  rowsColumn_->setContentsMargins(16, 14, 16, 90);
+  rowsColumn_->setContentsMargins(16, 14, 16, 14);
   rowsColumn_->setSpacing(10);
   rowsColumn_->addStretch();
   scroll_->setWidget(rows_);
@@ -201,6 +202,12 @@ void SetListviewSqlite::build() {
   if (jsonText(menu_, "flag_add") == "1") {
     add_ = new FloatingAddButton(themeColor(ctx_), static_cast<int>(2 * sz.tinggi_bar) + 16, "listAdd", this);
     connect(add_, &QAbstractButton::clicked, this, [this] { guarded(ctx_, "onAddData", [&] { onAddData(); }); });
+    // Below the rows, not over them: it never covers the amount at a row's right end.
+    auto* foot = new QHBoxLayout;
+    foot->setContentsMargins(16, 6, 24, 12);
+    foot->addStretch(1);
+    foot->addWidget(add_);
+    col->addLayout(foot);
   }
 
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { onSearchTextChanged(t); });
@@ -359,8 +366,15 @@ QWidget* SetListviewSqlite::setListView(const Json& row) {
     text->addWidget(l);
   }
   h->addLayout(text, 1);
-  const QString kanan = jsonText(row, "kanan");
-  if (!kanan.isEmpty()) h->addWidget(label(kanan, sz.font_sedang, true, "#42a5f5", "rowKanan"));
+  const std::string column = ctx_.listSqliteProvider().tampil.value("fild_kanan", Json()).is_string()
+                                 ? ctx_.listSqliteProvider().tampil["fild_kanan"].get<std::string>()
+                                 : std::string();
+  const QString kanan = QString::fromStdString(listRightText(column, jsonText(row, "kanan").toStdString()));
+  if (!kanan.isEmpty()) {
+    QLabel* right = label(kanan, sz.font_sedang, true, "#42a5f5", "rowKanan");
+    right->setMinimumWidth(right->sizeHint().width());  // the amount stays whole; the texts give way
+    h->addWidget(right);
+  }
   card->setFixedHeight(side + 26);
   return card;
 }
@@ -473,15 +487,5 @@ void SetListviewSqlite::rebuildKeepingPlace() {
   });
 }
 
-void SetListviewSqlite::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  placeAddButton();
-}
-
-void SetListviewSqlite::placeAddButton() {
-  if (!add_) return;
-  add_->move(width() - add_->width() - 24, height() - add_->height() - 24);
-  add_->raise();
-}
 
 }  // namespace lumora::app

@@ -49,7 +49,6 @@ class SetListviewSqlite : public QWidget {
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
-  void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
@@ -61,7 +60,6 @@ class SetListviewSqlite : public QWidget {
   // The rows drawn again from the holder, the list staying where it was scrolled.
   void rebuildKeepingPlace();
   QWidget* setListView(const nlohmann::ordered_json& row);
-  void placeAddButton();
 
   Context& ctx_;
   nlohmann::ordered_json menu_, table_;

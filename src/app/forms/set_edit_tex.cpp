@@ -192,6 +192,8 @@ SetEditTex::SetEditTex(Context& ctx, std::shared_ptr<forms::TextSlot> controller
     inner->addWidget(line_);
   }
   col->addWidget(frame);
+  // Focus given to the field goes to its editor, so what is typed next lands in it.
+  setFocusProxy(area_ ? static_cast<QWidget*>(area_) : line_);
 
   listener_ = controller_->addListener([this] { slotChanged(); });
   redraw();
@@ -285,8 +287,15 @@ void SetEditTex::showEvent(QShowEvent* e) {
   if (!isPlainOrNumber(type_)) return;
   // The first field of a form takes the focus when it shows.
   QTimer::singleShot(0, this, [this] {
+    // A field that cannot be typed into leaves the focus to the next; one already typed into keeps it.
+    if (line_->isReadOnly() || !line_->isEnabled()) return;
     QWidget* focus = window()->focusWidget();
-    if (!focus || (!qobject_cast<QLineEdit*>(focus) && !qobject_cast<QPlainTextEdit*>(focus))) line_->setFocus();
+    auto typable = [](QWidget* w) {
+      if (auto* l = qobject_cast<QLineEdit*>(w)) return !l->isReadOnly();
+      if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return !p->isReadOnly();
+      return false;
+    };
+    if (!focus || !typable(focus)) line_->setFocus();
   });
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QWheelEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +23,7 @@
 #include "app/forms/icons.h"
 #include "app/forms/set_edit_tex.h"
 #include "common/context.h"
+#include "sales/commission_text.h"
 
 namespace lumora::app {
 namespace {
@@ -61,10 +63,37 @@ QLabel* plainLabel(const QString& text, double size, bool bold) {
 
 }  // namespace
 
+namespace {
+
+class WheelOnlyWithFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Wheel) return false;
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())) return false;
+    // Left to the widgets around it: the form or dialog scrolls.
+    e->ignore();
+    return true;
+  }
+};
+
+}  // namespace
+
+void wheelOnlyWithFocus(QWidget* w) {
+  if (!w) return;
+  if (w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
+  w->installEventFilter(new WheelOnlyWithFocus(w));
+}
+
 FlatComboBox::FlatComboBox(const QString& extraStyle, QWidget* parent) : QComboBox(parent) {
   setStyleSheet("QComboBox { border: none; background: transparent; padding: 6px 4px; color: black; }"
                 "QComboBox::drop-down { border: none; width: 26px; }" + extraStyle);
-  setFocusPolicy(Qt::StrongFocus);  // a wheel passing over it gives it no focus
+  // Reached by the keyboard only: neither a wheel passing over it nor a choice made with the mouse leaves
+  // it with the focus, so scrolling the form or dialog afterwards never turns it.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void FlatComboBox::wheelEvent(QWheelEvent* e) {
@@ -383,6 +412,14 @@ SpinnerStandar::SpinnerStandar(Context& ctx, std::vector<forms::OptionChoice> ch
   row->addWidget(combo_);
   col->addWidget(box);
   redraw();
+}
+
+void SpinnerStandar::showFractionsAsPercent() {
+  for (size_t i = 0; i < choices_.size(); ++i) {
+    const std::string& text = choices_[i].text;
+    const std::string percent = sales::percentOfFraction(nlohmann::ordered_json(text));
+    if (percent != text || text == "0") combo_->setItemText(static_cast<int>(i), QString::fromStdString(percent + " %"));
+  }
 }
 
 bool SpinnerStandar::hintShown() const { return combo_->currentIndex() < 0; }

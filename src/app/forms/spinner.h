@@ -34,6 +34,10 @@ namespace lumora::app {
 using ChoiceAction = std::function<void(const forms::OptionChoice&)>;
 
 // The drop-down button of the plain and cascading drop-downs: flat, with its arrow drawn on the right.
+// The wheel turns w (a spin box, a time field) only while w has the focus; otherwise it scrolls what is
+// around it. A wheel passing over w gives it no focus.
+void wheelOnlyWithFocus(QWidget* w);
+
 class FlatComboBox : public QComboBox {
   Q_OBJECT
  public:
@@ -149,6 +153,9 @@ class SpinnerStandar : public ChoiceControl {
   SpinnerStandar(Context& ctx, std::vector<forms::OptionChoice> choices, const QString& value, const QString& no,
                  const QString& judul, ChoiceAction onChanged = {}, QWidget* parent = nullptr);
   QComboBox* comboBox() const { return combo_; }
+  // Choices that are fractions ("0.05") show as the percentage they are ("5 %"); the slot still takes
+  // the fraction.
+  void showFractionsAsPercent();
   bool titleLineRed() const { return red_; }
   // The hint shows while the slot's text is none of the choices.
   bool hintShown() const;

@@ -1,6 +1,7 @@
 #include "app/printing/nota_view.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
@@ -180,7 +181,7 @@ QWidget* receiptColumn(Context& ctx, const Row& h, bool share, bool painted) {
   const Akun& a = ctx.akun;
   auto* column = new QWidget;
   column->setObjectName("notaColumn");
-  column->setMinimumWidth(280);
+  column->setMinimumWidth(180);
   auto* col = new QVBoxLayout(column);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
@@ -263,7 +264,7 @@ QWidget* receiptColumn(Context& ctx, const Row& h, bool share, bool painted) {
   } else {
     rows.moneyRow("Total Uang Pembayaran", static_cast<double>(asInt(field(h, "total_uang"))), body);
     rows.moneyRow("Total Biaya", static_cast<double>(total), body);
-    rows.moneyRow("Total Kembalian", static_cast<double>(asInt(field(h, "total_kembalian"))), body);
+    rows.moneyRow("Total Kembalian", printing::changeHandedBack(static_cast<double>(asInt(field(h, "total_kembalian")))), body);
   }
   col->addWidget(share ? footerPicture(sz.logo_nota + 30, true) : footerPicture(sz.logo_nota, false));
   col->addWidget(Margin(50));
@@ -284,13 +285,39 @@ QPainterPath ZigZagClipper(const QSizeF& size) {
   return path;
 }
 
+namespace {
+// The least coloured margin beside the receipt: the zig-zag ground needs 10 of it.
+constexpr int kNarrowSide = 12;
+}  // namespace
+
 NotaCard::NotaCard(const Context& ctx, QWidget* column, QWidget* parent)
     : QWidget(parent), color_(themeColor(ctx)), column_(column) {
   setObjectName("notaCard");
-  const int side = static_cast<int>(ctx.setting_size.margin_nota + 0.5);
+  side_ = static_cast<int>(ctx.setting_size.margin_nota + 0.5) + 10;
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(side + 10, 20 + 10, side + 10, 20 + 10);
+  // The margin beside it grows to side_ where the card is wide enough (resizeEvent).
+  outer->setContentsMargins(kNarrowSide, 20 + 10, kNarrowSide, 20 + 10);
   outer->addWidget(column);
+}
+
+QSize NotaCard::sizeHint() const {
+  const QSize hint = QWidget::sizeHint();
+  const int margins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+  return {hint.width() - margins + 2 * side_, hint.height()};
+}
+
+void NotaCard::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  // A narrow pane (the cashier's left pane on a small screen) gives up the coloured margin before any
+  // amount of the receipt is pushed out of it.
+  const int spare = (width() - column_->sizeHint().width()) / 2;
+  const int side = std::clamp(spare, kNarrowSide, side_);
+  QMargins m = layout()->contentsMargins();
+  if (m.left() != side) {
+    m.setLeft(side);
+    m.setRight(side);
+    layout()->setContentsMargins(m);
+  }
 }
 
 QRect NotaCard::groundRect() const {

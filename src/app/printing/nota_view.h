@@ -33,13 +33,17 @@ class NotaCard : public QWidget {
   QWidget* column() const { return column_; }
   // Where the white ground is, in the card's coordinates.
   QRect groundRect() const;
+  // With the full coloured margin beside the receipt (a narrow pane may give less).
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   QColor color_;
   QWidget* column_;
+  int side_ = 0;  // the coloured margin beside the receipt where the card is wide enough
 };
 
 // One receipt row (setListView): detailed rows show the name after its code, "quantity x price",

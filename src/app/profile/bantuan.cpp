@@ -195,7 +195,7 @@ void Bantuan::onAddData(Context& ctx, QWidget* context, const Json& entry) {
   auto* waiting = new CircularProgress;
   waiting->setObjectName("bantuanDetailLoading");
   col->addWidget(waiting, 1);
-  host->open(card, false);
+  host->open(card, false, true);
   QPointer<QWidget> where(card);
   QTimer::singleShot(0, card, [&ctx, where, waiting, entry] {
     std::string html;

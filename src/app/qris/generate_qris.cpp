@@ -109,7 +109,8 @@ GenerateQris::GenerateQris(Context& ctx, Json record, int mode, int64_t amount, 
   const int gap = mode_ == payment ? 0 : 20;
 
   auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(24, capture_ ? 24 : 64, 24, mode_ == payment ? 56 : 96);
+  // At the till the share button stands beside the card, not above it, so the code keeps the height.
+  outer->setContentsMargins(24, capture_ || mode_ == payment ? 32 : 64, 24, mode_ == payment ? 56 : 96);
   panel_ = new Card(18, Qt::white, true);
   panel_->setObjectName("qrisPanel");
   static_cast<Card*>(panel_)->setPadding({24, 16, 24, 18});
@@ -122,15 +123,26 @@ GenerateQris::GenerateQris(Context& ctx, Json record, int mode, int64_t amount, 
                       Qt::black, "qrisNmid"));
   col->addSpacing(gap);
   const double box = (sz.lebar_gambar_tile > 0 ? sz.lebar_gambar_tile : 193.75) * (capture_ ? 2 : 1.8);
-  qr_ = new QrView(field(record_, "qrcode_lengkap").toStdString(), static_cast<int>(box));
+  qrSide_ = static_cast<int>(box);
+  qr_ = new QrView(field(record_, "qrcode_lengkap").toStdString(), qrSide_);
   col->addWidget(qr_, 0, Qt::AlignHCenter);
   col->addWidget(line(field(record_, "bank"), normal + 2, true, Qt::black, "qrisBank"));
   col->addWidget(line(field(record_, "merchant_city"), normal, false, Qt::black, "qrisCity"));
   col->addWidget(line(field(record_, "identifikasi_bank"), normal - 2, true, Qt::black, "qrisIdentifikasi"));
   if (mode_ == payment) col->addSpacing(20);
-  if (amount_ > 0)
-    col->addWidget(line("TOTAL : " + rupiahText(static_cast<double>(amount_)), big + 4, true, Qt::black, "qrisTotal"));
-  outer->addWidget(panel_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  if (amount_ > 0) {
+    // One line: the amount is never broken from its label.
+    QLabel* total = line("TOTAL : " + rupiahText(static_cast<double>(amount_)), big + 4, true, Qt::black, "qrisTotal");
+    total->setWordWrap(false);
+    col->addWidget(total);
+  }
+  // Centred between stretches rather than by alignment, so its height is asked at the width it gets
+  // (a merchant name wrapped at the card's width is taller than at the window's).
+  auto* centre = new QHBoxLayout;
+  centre->addStretch(1);
+  centre->addWidget(panel_);
+  centre->addStretch(1);
+  outer->addLayout(centre);
   outer->addStretch(1);
 
   corner_ = new QWidget(this);
@@ -199,6 +211,23 @@ void GenerateQris::placeCorner() {
     button_->adjustSize();
     button_->move(width() - button_->width() - 20, 14);
     button_->raise();
+  }
+}
+
+void GenerateQris::fitHeight(int height) {
+  // A wrapped merchant name grows taller as the card narrows with the code, so the room is measured
+  // again after each change of side.
+  const auto needed = [this] {
+    layout()->activate();
+    return layout()->totalHeightForWidth(width());
+  };
+  const int floor = std::min(qrSide_, 150);
+  int side = std::clamp(height - (needed() - qr_->height()), floor, qrSide_);
+  for (int tries = 0; tries < 4; ++tries) {
+    if (side != qr_->height()) qr_->setSide(side);
+    const int over = needed() - height;
+    if (over <= 0 || side == floor) break;
+    side = std::max(floor, side - over);
   }
 }
 

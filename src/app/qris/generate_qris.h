@@ -25,6 +25,7 @@ class QrView : public QWidget {
  public:
   QrView(const std::string& text, int side, QWidget* parent = nullptr);
   const std::string& text() const { return text_; }
+  void setSide(int side) { setFixedSize(side, side); }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -48,6 +49,9 @@ class GenerateQris : public QWidget {
   QrView* qr() const { return qr_; }
   // Null when the card is drawn for a capture.
   QPushButton* button() const { return button_; }
+  // Fits the card into a view of that height: the code grows no larger than leaves its texts (the
+  // amount among them) in view, down to a side a phone still reads.
+  void fitHeight(int height);
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -66,6 +70,7 @@ class GenerateQris : public QWidget {
   QWidget* panel_ = nullptr;
   QWidget* corner_ = nullptr;
   QrView* qr_ = nullptr;
+  int qrSide_ = 0;  // the code's side where there is room
   QPushButton* button_ = nullptr;
 };
 

@@ -1,7 +1,9 @@
 #include "app/qris/qris_payment.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTimer>
@@ -40,6 +42,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Tells the height of a view whenever it changes.
+class ViewportFit : public QObject {
+ public:
+  ViewportFit(QWidget* view, std::function<void(int)> fit) : QObject(view), fit_(std::move(fit)) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Resize) fit_(static_cast<QWidget*>(o)->height());
+    return false;
+  }
+
+ private:
+  std::function<void(int)> fit_;
+};
+
 inline constexpr char kBelumDitambahkan[] =
     "Data QRIS  Belum Di Tambahkan, Silahkan Masuk Ke Setting atau Pengaturan Aplikasi Kemudian Pilih QRIS Setting "
     "Untuk Menambahkan Data QRIS";
@@ -65,7 +82,15 @@ QWidget* openSheet(QWidget* context, const QString& name, double share, QWidget*
   auto* col = new QVBoxLayout(sheet);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
-  col->addWidget(content);
+  // The sheet's visible way out, beside Escape and a click above it.
+  auto* top = new QHBoxLayout;
+  top->setContentsMargins(8, 6, 8, 0);
+  top->addStretch();
+  QAbstractButton* close = dialogCloseButton(sheet);
+  close->setObjectName("sheetClose");
+  top->addWidget(close);
+  col->addLayout(top);
+  col->addWidget(content, 1);
   host->openSheet(sheet, share);
   return sheet;
 }
@@ -206,6 +231,8 @@ QWidget* openQrisCardSheet(Context& ctx, QWidget* context, const Json& record, i
   scroll->setFrameShape(QFrame::NoFrame);
   auto* card = new GenerateQris(ctx, record, mode, amount, false);
   scroll->setWidget(card);
+  // The code takes what the sheet leaves once the amount and the merchant's lines are in view.
+  scroll->viewport()->installEventFilter(new ViewportFit(scroll->viewport(), [card](int h) { card->fitHeight(h); }));
   if (!openSheet(context, "qrisCardSheet", 0.95, scroll)) return nullptr;
   return card;
 }

@@ -10,7 +10,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <array>
@@ -49,6 +49,8 @@ QFont reportFont(double size, bool bold) {
   f.setBold(bold);
   f.setHintingPreference(QFont::PreferNoHinting);
   f.setKerning(false);
+  // No ligatures: the text layer then holds the words as typed ("Profit" is found by a search).
+  f.setStyleStrategy(QFont::PreferNoShaping);
   return f;
 }
 
@@ -325,17 +327,17 @@ void CetakPDF::print() {
 
 void CetakPDF::share() {
   if (pdf_.bytes.isEmpty()) return;
-  const QString folder = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                             .filePath("lumora-laporan-" + QString::number(QCoreApplication::applicationPid()));
-  QDir().mkpath(folder);
-  const QString path = QDir(folder).filePath("document.pdf");
+  // A folder of the user's alone (made 0700), removed with the file once the sheet is done with it.
+  auto folder = std::make_shared<QTemporaryDir>(QDir::temp().filePath("lumora-laporan-XXXXXX"));
+  const QString path = folder->isValid() ? folder->filePath("document.pdf") : QString();
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf_.bytes) != pdf_.bytes.size() || !file.commit()) {
+  if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf_.bytes) != pdf_.bytes.size() ||
+      !file.commit()) {
     logLine("report PDF not written for sharing");
     ctx_.ui().toastWarning("Terjadi Kesalahan");
     return;
   }
-  shareSheet().share(this, {path}, "document.pdf", "", {});
+  shareSheet().share(this, {path}, "document.pdf", "", [folder]() mutable { folder.reset(); });
 }
 
 void CetakPDF::keyPressEvent(QKeyEvent* e) {

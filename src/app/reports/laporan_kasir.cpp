@@ -150,7 +150,7 @@ void LaporanKasirShift::openShift(const Json& row) {
   col->setContentsMargins(0, 8, 0, 8);
   col->addWidget(ColorBarr(ctx_, textAt(row, "nama_kasir") + " - " + textAt(row, "keterangan")));
   col->addWidget(new LaporanKasirShiftDetail(ctx_, row), 1);
-  host->open(card, false);
+  host->open(card, false, true);
 }
 
 // ---- the shift summary

@@ -111,25 +111,29 @@ LabaRugi::LabaRugi(Context& ctx, Json description, QWidget* parent)
     reports::initLabaRugiFilters(ctx);
     years = QString::fromStdString(reports::labaRugiYearOptions(ctx));
   });
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
   auto* left = new QVBoxLayout;
   left->setSpacing(8);
-  left->addWidget(reportDropDown(ctx, "1", reports::kOpsiBulan, "Pilih Bulan", "pilihBulan"));
-  left->addWidget(reportDropDown(ctx, "2", years, "Pilih Tahun", "pilihTahun"));
-  left->addWidget(reportDropDown(ctx, "5", reports::kOpsiJenisPembayaran, "Jenis Pembayaran", "jenisPembayaran"));
-  left->addWidget(reportDropDown(ctx, "6", reports::kOpsiUkuran, "Ukuran", "ukuran"));
+  auto* period = new QHBoxLayout;
+  period->setSpacing(8);
+  period->addWidget(reportDropDown(ctx, "1", reports::kOpsiBulan, "Pilih Bulan", "pilihBulan"), 1);
+  period->addWidget(reportDropDown(ctx, "2", years, "Pilih Tahun", "pilihTahun"), 1);
+  left->addLayout(period);
+  auto* kinds = new QHBoxLayout;
+  kinds->setSpacing(8);
+  kinds->addWidget(reportDropDown(ctx, "5", reports::kOpsiJenisPembayaran, "Jenis Pembayaran", "jenisPembayaran"), 1);
+  kinds->addWidget(reportDropDown(ctx, "6", reports::kOpsiUkuran, "Ukuran", "ukuran"), 1);
+  left->addLayout(kinds);
   left->addSpacing(10);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(lihatButton());
   buttons->addWidget(cetakButton());
   left->addLayout(buttons);
-  left->addStretch(1);
-  row->addLayout(left, 1);
-  tiles_ = new QVBoxLayout;
+  filters_->addLayout(left);
+  // The three tiles side by side under the filters: each takes a third of the pane, its figure whole.
+  tiles_ = new QHBoxLayout;
   tiles_->setSpacing(8);
-  row->addLayout(tiles_, 1);
-  filters_->addLayout(row);
+  filters_->addSpacing(10);
+  filters_->addLayout(tiles_);
   getData();
 }
 
@@ -146,10 +150,10 @@ reports::ReportTable LabaRugi::read(bool forPdf) {
         {4, {"PENDAPATAN", d.tilePendapatan}}, {5, {"BEBAN USAHA", d.tileBeban}}, {2, {"LABA BERSIH", d.tileBersih}}};
     for (const auto& [picture, tile] : tiles) {
       QWidget* w = reportTile(ctx_, {picture, std::string("TOTAL ") + tile.first, "Rp." + tile.second, icon});
-      // The tile takes the half it stands in, up to its own width.
+      // The tile takes its third of the row, up to its own width.
       w->setMinimumWidth(0);
       w->setMaximumWidth(static_cast<int>(ctx_.setting_size.lebar_panel));
-      tiles_->addWidget(w);
+      tiles_->addWidget(w, 1);
     }
   }
   return t;
@@ -198,11 +202,13 @@ SaldoKas::SaldoKas(Context& ctx, Json description, QWidget* parent)
   row->addWidget(reportDropDown(ctx, "1", months, "* Pilih Bulan", "pilihBulan"), 1);
   row->addWidget(reportDropDown(ctx, "2", years, "* Pilih Tahun", "pilihTahun"), 1);
   row->addWidget(reportDropDown(ctx, "6", reports::kOpsiUkuran, "Ukuran", "ukuran"), 1);
-  auto* buttons = new QVBoxLayout;
-  buttons->addWidget(lihatButton());
-  buttons->addWidget(cetakButton());
-  row->addLayout(buttons, 1);
   filters_->addLayout(row);
+  // The buttons under the drop-downs, side by side: a narrow pane keeps them inside it.
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
+  buttons->addWidget(lihatButton(), 1);
+  buttons->addWidget(cetakButton(), 1);
+  filters_->addLayout(buttons);
   filters_->addWidget(named(Button(ctx, this, "edit", "Tambah Saldo Awal", [this] { tambahSaldoAwal(); }),
                             "tambahSaldoAwal"));
   getData();
@@ -221,7 +227,7 @@ void SaldoKas::tambahSaldoAwal() {
   connect(card, &QObject::destroyed, this, [self] {
     if (self) self->getData();
   });
-  host->open(card, false);
+  host->open(card, false, true);
 }
 
 AddSaldoAwal::AddSaldoAwal(Context& ctx, QWidget* parent) : QWidget(parent), ctx_(ctx) {

@@ -8,6 +8,7 @@
 #include "reports/report_table.h"
 
 class QLabel;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace lumora {
@@ -54,7 +55,7 @@ class LabaRugi : public LaporanPeriode {
   reports::ReportTable read(bool forPdf) override;
 
  private:
-  QVBoxLayout* tiles_ = nullptr;
+  QHBoxLayout* tiles_ = nullptr;
 };
 
 class PajakPPh : public LaporanPeriode {

@@ -136,7 +136,8 @@ void LaporanView::onAddData(const db::SqlValues& kinds, const Json& entry) {
   connect(card, &QObject::destroyed, this, [self] {
     if (self) self->LaporanKeuanganList();
   });
-  host->open(card, false);
+  // A click beside it leaves the form as it is; Escape closes it as its close icon does.
+  host->open(card, false, true);
 }
 
 }  // namespace lumora::app

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/common/fitted_label.h"
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/images.h"
@@ -60,7 +61,13 @@ QWidget* reportTile(const Context& ctx, const reports::ReportTile& t) {
   label->setWordWrap(true);
   col->addWidget(label);
   col->addSpacing(10);
-  col->addWidget(whiteLabel(QString::fromStdString(t.value), ctx.setting_size.font_total, true, "tileValue"));
+  // The figure shrinks to the tile's width rather than lose its last digits.
+  auto* value = new FittedLabel(QString::fromStdString(t.value));
+  value->setObjectName("tileValue");
+  value->setFont(sizedFont(ctx.setting_size.font_total, true));
+  value->setStyleSheet("color: white; background: transparent;");
+  value->setSizes(value->font().pixelSize(), 11);
+  col->addWidget(value);
   col->addSpacing(8);
   col->addSpacing(35);
   const int side = static_cast<int>(ctx.setting_size.gambar_kartu);

@@ -1,8 +1,5 @@
 #include "app/reports/report_parts.h"
 
-#include <QEvent>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QDate>
 #include <QVBoxLayout>
@@ -18,41 +15,6 @@
 #include "reports/report_table.h"
 
 namespace lumora::app {
-namespace {
-
-class BackWhenPushed : public QObject {
- public:
-  BackWhenPushed(QWidget* screen, TitleBar* bar) : QObject(screen), screen_(screen), bar_(bar) {}
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (o != screen_) return false;
-    if (e->type() == QEvent::Show) {
-      if (bar_)
-        if (auto* back = bar_->findChild<QWidget*>("backButton")) back->setVisible(pushedAsPage(screen_));
-    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
-               pushedAsPage(screen_)) {
-      Finish(screen_);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  QWidget* screen_;
-  QPointer<TitleBar> bar_;
-};
-
-}  // namespace
-
-bool pushedAsPage(const QWidget* screen) {
-  Navigator* nav = navigatorOf(const_cast<QWidget*>(screen));
-  if (!nav) return false;
-  for (const QWidget* w = screen; w; w = w->parentWidget())
-    if (w->parentWidget() == nav) return nav->indexOf(const_cast<QWidget*>(w)) > 0;
-  return false;
-}
-
 QScrollArea* reportScroll(const QString& name, QVBoxLayout** list) {
   auto* scroll = new QScrollArea;
   // No stop of its own in the Tab order: the rows inside take the focus and are scrolled to.
@@ -132,8 +94,9 @@ TitleBar* reportTitleBar(const Context& ctx, const QString& title, QWidget* scre
   style.button = TitleBar::Button::back;
   auto* bar = new TitleBar(ctx, title, style);
   bar->setObjectName("ColorBarr3");
-  if (auto* back = bar->findChild<QWidget*>("backButton")) back->setVisible(false);
-  screen->installEventFilter(new BackWhenPushed(screen, bar));
+  QWidget* back = bar->findChild<QWidget*>("backButton");
+  if (back) back->setVisible(false);
+  backWhenPushed(screen, back);
   return bar;
 }
 

@@ -23,8 +23,6 @@ class TitleBar;
 
 // ColorBarr3 with a back arrow that shows only while screen is a page pushed above another.
 TitleBar* reportTitleBar(const Context& ctx, const QString& title, QWidget* screen);
-// Whether screen stands above another page of its navigator.
-bool pushedAsPage(const QWidget* screen);
 
 // A frameless scroll area named name over a transparent body (named name + "Body") whose column it
 // answers in list; it scrolls up and down only.

@@ -1,6 +1,7 @@
 #include "app/reports/set_data_table.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 
 #include "app/common/dialogs.h"
 #include "app/common/navigator.h"
+#include "app/common/page_card.h"
 #include "app/common/progress.h"
 #include "app/common/theme.h"
 #include "app/shell/shell_support.h"
@@ -214,12 +216,28 @@ void DataTableShow::fitColumns() {
   const int room = table_->viewport()->width();
   int sum = 0;
   for (int w : natural_) sum += w;
-  // Narrow tables fill the width; wide ones keep their widths and scroll sideways.
+  // Narrow tables fill the width. A wider one first takes from its widest columns (a long label ends
+  // in "…") down to a floor that still shows a figure whole, so the pane shows every column; only what
+  // is wider still scrolls sideways.
+  std::vector<int> widths = natural_;
+  if (sum > room) {
+    constexpr int kFloor = 110;
+    auto at = [&](int cap) {
+      int total = 0;
+      for (int w : natural_) total += std::min(w, std::max(cap, std::min(w, kFloor)));
+      return total;
+    };
+    int cap = *std::max_element(natural_.begin(), natural_.end());
+    while (cap > kFloor && at(cap) > room) --cap;
+    for (size_t c = 0; c < natural_.size(); ++c) widths[c] = std::min(natural_[c], std::max(cap, std::min(natural_[c], kFloor)));
+    sum = 0;
+    for (int w : widths) sum += w;
+  }
   const double factor = sum > 0 && sum < room ? static_cast<double>(room) / sum : 1.0;
   int used = 0;
-  for (size_t c = 0; c < natural_.size(); ++c) {
-    int w = static_cast<int>(natural_[c] * factor);
-    if (c + 1 == natural_.size() && factor > 1) w = std::max(w, room - used);
+  for (size_t c = 0; c < widths.size(); ++c) {
+    int w = static_cast<int>(widths[c] * factor);
+    if (c + 1 == widths.size() && factor > 1) w = std::max(w, room - used);
     used += w;
     table_->horizontalHeader()->resizeSection(static_cast<int>(c), w);
   }
@@ -306,6 +324,8 @@ namespace {
 class FillHost : public QObject {
  public:
   FillHost(QWidget* card, QWidget* host) : QObject(card), card_(card) {
+    // A page, not a question: a message it brings about shows over it.
+    card->setProperty(kToastsOver, true);
     host->installEventFilter(this);
     fit(host);
   }

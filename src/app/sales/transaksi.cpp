@@ -1,5 +1,6 @@
 #include "app/sales/transaksi.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,13 +20,16 @@
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/list_end.h"
+#include "app/common/header.h"
 #include "app/common/images.h"
+#include "app/common/navigator.h"
 #include "app/common/theme.h"
 #include "app/forms/datetime.h"
 #include "app/forms/spinner.h"
 #include "app/router/set_action.h"
 #include "app/sales/transaksi_dialog.h"
 #include "common/context.h"
+#include "common/list_text.h"
 #include "sales/row_values.h"
 #include "sales/transaksi_provider.h"
 
@@ -129,7 +133,8 @@ QLabel* panelCaption(const Context& ctx, const QString& t) {
 
 // ---- tiles ---------------------------------------------------------------------------------------
 
-TransaksiTile::TransaksiTile(Context& ctx, const Json& row, const QString& fallbackIcon, QWidget* parent)
+TransaksiTile::TransaksiTile(Context& ctx, const Json& row, const QString& fallbackIcon, const std::string& kananColumn,
+                             QWidget* parent)
     : TapRow(parent), row_(row) {
   setObjectName("transaksiTile");
   const auto& sz = ctx.setting_size;
@@ -143,35 +148,35 @@ TransaksiTile::TransaksiTile(Context& ctx, const Json& row, const QString& fallb
                   Qt::AlignVCenter);
   auto* col = new QVBoxLayout;
   col->setSpacing(2);
-  judul_ = new QLabel(text(sales::field(row, "judul")));
+  // The texts take what the amount leaves them: a long name ends in "…", the amount stays whole.
+  judul_ = new ElidedLabel(text(sales::field(row, "judul")));
   judul_->setObjectName("tileJudul");
-  judul_->setTextFormat(Qt::PlainText);
   judul_->setFont(sizedFont(sz.font_sedang, true));
   judul_->setStyleSheet("color: #0f2e48;");
   col->addWidget(judul_);
   const QString isi = text(sales::field(row, "isi"));
   if (!isi.isEmpty()) {
-    isi_ = new QLabel(isi);
+    isi_ = new ElidedLabel(isi);
     isi_->setObjectName("tileIsi");
-    isi_->setTextFormat(Qt::PlainText);
     isi_->setFont(sizedFont(sz.font_kecil));
     isi_->setStyleSheet("color: #5c6b7f;");
     col->addWidget(isi_);
   }
   line->addLayout(col, 1);
-  const QString kanan = text(sales::field(row, "kanan"));
-  if (!kanan.isEmpty()) {
-    kanan_ = new QLabel(kanan);
+  const std::string kanan = listRightText(kananColumn, sales::asText(sales::field(row, "kanan")));
+  if (!kanan.empty()) {
+    kanan_ = new QLabel(QString::fromStdString(kanan));
     kanan_->setObjectName("tileKanan");
     kanan_->setTextFormat(Qt::PlainText);
     kanan_->setFont(sizedFont(sz.font_sedang, true));
     kanan_->setStyleSheet("color: " + kLightBlue.name() + ";");
+    kanan_->setMinimumWidth(kanan_->sizeHint().width());
     line->addWidget(kanan_, 0, Qt::AlignVCenter);
   }
 }
 
-QString TransaksiTile::judul() const { return judul_->text(); }
-QString TransaksiTile::isi() const { return isi_ ? isi_->text() : QString(); }
+QString TransaksiTile::judul() const { return judul_->fullText(); }
+QString TransaksiTile::isi() const { return isi_ ? isi_->fullText() : QString(); }
 QString TransaksiTile::kanan() const { return kanan_ ? kanan_->text() : QString(); }
 
 // ---- the screen ----------------------------------------------------------------------------------
@@ -198,6 +203,12 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(20, 12, 16, 12);
   row->setSpacing(10);
+  // Opened over another page (the other-transactions hub, the tabbed main menu): the way back.
+  QAbstractButton* back = barIconButton(false, static_cast<int>(sz.ikon), Qt::white);
+  back->setObjectName("transaksiBack");
+  connect(back, &QAbstractButton::clicked, this, [this] { Finish(this); });
+  row->addWidget(back, 0, Qt::AlignVCenter);
+  backWhenPushed(this, back);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(0);
   auto* title = new QLabel(param(isi_, "label"));
@@ -259,7 +270,7 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   content->setObjectName("transaksiListContent");
   content->setStyleSheet("#transaksiListContent { background: #f2f4f7; }");
   list_ = new QVBoxLayout(content);
-  list_->setContentsMargins(16, 12, 16, 80);
+  list_->setContentsMargins(16, 12, 16, 12);
   list_->setSpacing(8);
   list_->addStretch();
   area_->setWidget(content);
@@ -275,12 +286,13 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
   col->addWidget(empty_, 1);
   empty_->hide();
 
+  QHBoxLayout* chipRow = nullptr;
   if (chips) {
     auto* chipBar = new QWidget;
     chipBar->setObjectName("statusChips");
     chipBar->setAttribute(Qt::WA_StyledBackground);
     chipBar->setStyleSheet("#statusChips { background: white; border-top: 1px solid #dde3ea; }");
-    auto* chipRow = new QHBoxLayout(chipBar);
+    chipRow = new QHBoxLayout(chipBar);
     chipRow->setContentsMargins(16, 8, 16, 8);
     chipRow->setSpacing(8);
     for (const auto& m : menu) {
@@ -299,6 +311,17 @@ Transaksi::Transaksi(Context& ctx, Json isi, QWidget* parent) : QWidget(parent),
     add_->setObjectName("tambahData");
     add_->setDisc(theme);
     connect(add_, &QAbstractButton::clicked, this, [this] { onAddData(std::nullopt); });
+    // Below the rows (at the end of the chips' bar when there is one), not over them: it never covers
+    // the amount at a row's right end.
+    if (chipRow) {
+      chipRow->addWidget(add_, 0, Qt::AlignVCenter);
+    } else {
+      auto* foot = new QHBoxLayout;
+      foot->setContentsMargins(16, 6, 24, 12);
+      foot->addStretch(1);
+      foot->addWidget(add_);
+      col->addLayout(foot);
+    }
   }
 
   connect(search_, &QLineEdit::textEdited, this, [this](const QString& t) {
@@ -350,7 +373,7 @@ void Transaksi::rebuildList() {
   }
   const QString fallback = fallbackIcon();
   for (size_t i = tiles_.size(); i < rows.size(); ++i) {
-    auto* tile = new TransaksiTile(ctx_, rows[i], fallback);
+    auto* tile = new TransaksiTile(ctx_, rows[i], fallback, param(isi_, "fild_kanan").toStdString());
     tile->setObjectName("transaksiTile_" + QString::number(i));
     connect(tile, &TransaksiTile::tapped, this, [this, tile] { onTile(tile); });
     list_->insertWidget(list_->count() - 1, tile);
@@ -360,7 +383,6 @@ void Transaksi::rebuildList() {
   const bool none = tiles_.empty();
   area_->setVisible(!none);
   empty_->setVisible(none);
-  if (add_) add_->raise();
 }
 
 void Transaksi::rebuildPanel() {
@@ -466,25 +488,10 @@ void Transaksi::onAddData(const std::optional<Json>& row) {
       self->onSearchTextChanged();
     });
   }
-  host->open(card, false);
+  // The form inside answers Escape first (its own leave question, where it has one).
+  host->open(card, false, true);
 }
 
 void Transaksi::onAlertWithCustomContent(const QString& mode) { showTarikDataDialog(ctx_, this, mode, isi_); }
-
-void Transaksi::placeAddButton() {
-  if (!add_) return;
-  add_->move(width() - add_->width() - 24, height() - add_->height() - (chips_.empty() ? 24 : 72));
-  add_->raise();
-}
-
-void Transaksi::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  placeAddButton();
-}
-
-void Transaksi::showEvent(QShowEvent* e) {
-  QWidget::showEvent(e);
-  placeAddButton();
-}
 
 }  // namespace lumora::app

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/common/elided_label.h"
 #include "app/common/tap_row.h"
 #include "app/forms/list_icons.h"
 
@@ -27,7 +28,9 @@ namespace lumora::app {
 class TransaksiTile : public TapRow {
   Q_OBJECT
  public:
-  TransaksiTile(Context& ctx, const nlohmann::ordered_json& row, const QString& fallbackIcon, QWidget* parent = nullptr);
+  // kananColumn: the column the right-hand text comes from (an amount shows in the money format).
+  TransaksiTile(Context& ctx, const nlohmann::ordered_json& row, const QString& fallbackIcon,
+                const std::string& kananColumn = "", QWidget* parent = nullptr);
   const nlohmann::ordered_json& row() const { return row_; }
   QString judul() const;
   QString isi() const;
@@ -35,7 +38,8 @@ class TransaksiTile : public TapRow {
 
  private:
   nlohmann::ordered_json row_;
-  QLabel *judul_, *isi_ = nullptr, *kanan_ = nullptr;
+  ElidedLabel *judul_, *isi_ = nullptr;
+  QLabel* kanan_ = nullptr;
 };
 
 class Transaksi : public QWidget {
@@ -61,10 +65,6 @@ class Transaksi : public QWidget {
   // onAlertWithCustomContent: the date-range dialog of mode "Sync" or "Resubmit".
   void onAlertWithCustomContent(const QString& mode);
 
- protected:
-  void resizeEvent(QResizeEvent* e) override;
-  void showEvent(QShowEvent* e) override;
-
  private:
   void setstatusmenu(const QString& status);
   void toggleFilter();
@@ -72,7 +72,6 @@ class Transaksi : public QWidget {
   void rebuildList();
   void onSearchTextChanged();
   void onTile(TransaksiTile* tile);
-  void placeAddButton();
   QString fallbackIcon() const;
 
   Context& ctx_;

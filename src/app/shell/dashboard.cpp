@@ -16,6 +16,7 @@
 #include "app/common/buttons.h"
 #include "app/forms/datetime.h"
 #include "app/forms/spinner.h"
+#include "app/common/fitted_label.h"
 #include "app/common/guard.h"
 #include "app/common/header.h"
 #include "app/common/images.h"
@@ -35,6 +36,16 @@ namespace {
 QLabel* whiteText(const QString& text, double size, bool bold, const QString& name) {
   QLabel* l = textLabel(text, size, bold, Qt::white, name);
   l->setWordWrap(true);
+  return l;
+}
+
+// A tile's figure on one line, smaller where the tile is narrow, never cut.
+QLabel* whiteFigure(const QString& text, double size, const QString& name) {
+  auto* l = new FittedLabel(text);
+  l->setObjectName(name);
+  l->setFont(sizedFont(size, true));
+  l->setStyleSheet("color: white; background: transparent;");
+  l->setSizes(l->font().pixelSize(), 10);
   return l;
 }
 
@@ -96,7 +107,7 @@ QWidget* setDataBar(const Context& ctx, int number, const QString& judul, const 
   auto* texts = new QVBoxLayout;
   texts->addStretch();
   texts->addWidget(whiteText(judul, std::max(11.0, ctx.setting_size.font_kecil), false, "tileTitle"));
-  texts->addWidget(whiteText(total, std::max(14.0, ctx.setting_size.font_judul), true, "tileValue"));
+  texts->addWidget(whiteFigure(total, std::max(14.0, ctx.setting_size.font_judul), "tileValue"));
   texts->addStretch();
   row->addLayout(texts, 1);
   auto* picture = hostPicture(ctx, icon, 44, 44);
@@ -119,7 +130,7 @@ QWidget* setDataBar1(const Context& ctx, const QString& judul, const QString& to
   col->setContentsMargins(24, 12, 24, 12);
   col->addStretch();
   col->addWidget(whiteText(judul, std::max(12.0, ctx.setting_size.font_sedang), false, "balanceTitle"));
-  col->addWidget(whiteText(total, std::max(18.0, ctx.setting_size.font_besar), true, "balanceValue"));
+  col->addWidget(whiteFigure(total, std::max(18.0, ctx.setting_size.font_besar), "balanceValue"));
   col->addStretch();
   return box;
 }
@@ -169,20 +180,23 @@ void Dashboard::build() {
   figuresSlot_ = loading("figuresLoading");
   body_->addWidget(figuresSlot_);
 
-  // Period filter.
-  auto* filter = new QHBoxLayout;
-  filter->setSpacing(12);
+  // Period filter: the two dates, then the payment kind and the button, so a narrow pane keeps every
+  // date whole and the tiles inside it.
+  auto* filter = new QGridLayout;
+  filter->setHorizontalSpacing(12);
+  filter->setVerticalSpacing(4);
   const QDate first(2024, 1, 1);
+  int column = 0;
   for (const auto& [slot, label] : {std::pair{"1", "Dari Tanggal"}, std::pair{"2", "Sampai Tanggal"}}) {
     auto* date = new Datetime(ctx_, "date", "", slot, label, first, std::nullopt);
     date->showAsDayMonthYear();  // as the totals and the rest of the app write dates
-    filter->addWidget(date, 1);
+    filter->addWidget(date, 0, column++);
   }
-  filter->addWidget(dropDown("3", shell::kOpsiPembayaran, "Status Pembayaran"), 1);
+  filter->addWidget(dropDown("3", shell::kOpsiPembayaran, "Status Pembayaran"), 1, 0);
   QWidget* lihat1 = Button(ctx_, this, "edit", "Lihat Data", [this] { reload(); });
   lihat1->setObjectName("lihatData1");
   lihat1->layout()->setContentsMargins(0, 18, 0, 0);
-  filter->addWidget(lihat1);
+  filter->addWidget(lihat1, 1, 1);
   body_->addLayout(filter);
 
   totalsSlot_ = loading("totalsLoading");

@@ -1,7 +1,10 @@
 #include "app/shell/halaman_utama.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -250,6 +253,7 @@ HalamanUtama::HalamanUtama(Context& ctx, QWidget* parent) : QWidget(parent), ctx
   setObjectName("HalamanUtama");
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet("#HalamanUtama { background: #f3f5f8; }");
+  setFocusPolicy(Qt::ClickFocus);
   auto* col = new QVBoxLayout(this);
   col->setContentsMargins(0, 0, 0, 0);
   col->setSpacing(0);
@@ -280,6 +284,11 @@ void HalamanUtama::paintBar() {
                           .arg(themeColor(ctx_).name()));
   auto* row = new QHBoxLayout(bar_);
   row->setContentsMargins(24, 6, 24, 6);
+  // The way back to the home screen beneath, as Escape is.
+  QAbstractButton* back = barIconButton(false, 24, Qt::white);
+  back->setObjectName("halamanUtamaBack");
+  connect(back, &QAbstractButton::clicked, this, [this] { goHome(); });
+  row->addWidget(back);
   const char* icons[] = {"home", "public", "shopping_cart", "person"};
   for (int i = 0; i < 4; ++i) {
     if (i == 2) {
@@ -309,6 +318,25 @@ void HalamanUtama::paintBar() {
     row->addWidget(b);
   }
   row->addStretch();
+}
+
+void HalamanUtama::goHome() {
+  if (pushedAsPage(this)) Finish(this);
+}
+
+void HalamanUtama::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    goHome();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void HalamanUtama::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // The keyboard comes along, so Escape and Tab work from the first moment.
+  if (!isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
 }
 
 void HalamanUtama::onTabTapped(int index) {

@@ -55,6 +55,12 @@ class HalamanUtama : public QWidget {
   void onTabTapped(int index);
   // The centre button: the counter choice, then the cashier screen.
   void onPos();
+  // Back to the home screen beneath (the bar's back arrow and Escape).
+  void goHome();
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   Context& ctx_;

@@ -9,6 +9,7 @@
 #include "common/context.h"
 #include "common/dates.h"
 #include "sales/change_records.h"
+#include "sales/commission_text.h"
 #include "sales/row_values.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
@@ -80,7 +81,7 @@ class Reader {
                                 {toSqlValue(field(main, "id_sales"))});
     // A sales person no longer on the books does not hide the sale.
     if (rows.empty()) return "";
-    return "Sales " + asText(rows[0]["nama_sales"]) + " / " + asText(field(main, "persen_komisi")) + " %";
+    return sales::salesCommissionText(asText(rows[0]["nama_sales"]), field(main, "persen_komisi"));
   }
 
   std::string teknisiText(const Json& idTransaksi) {

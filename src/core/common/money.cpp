@@ -1,5 +1,7 @@
 #include "common/money.h"
 
+#include "common/list_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -69,6 +71,22 @@ std::string currencyFormatter(double value) {
     out += '.' + f;
   }
   return out;
+}
+
+}  // namespace lumora
+
+namespace lumora {
+
+std::string listRightText(const std::string& column, const std::string& value) {
+  static const char* const kMoney[] = {"harga", "harga_jual", "harga_modal", "total", "gaji", "total_gaji", "total_tunai"};
+  bool money = false;
+  for (const char* c : kMoney) money = money || column == c;
+  if (!money || value.empty()) return value;
+  // A whole or decimal number as stored; anything else is shown as it is.
+  char* end = nullptr;
+  const double amount = std::strtod(value.c_str(), &end);
+  if (end == value.c_str() || *end != '\0' || !std::isfinite(amount)) return value;
+  return rupiah(amount);
 }
 
 }  // namespace lumora

@@ -261,7 +261,7 @@ std::optional<Bytes> printNota(Context& ctx, const std::string& kode, const Nota
   } else {
     b += money("Total Pembayaran", asDouble(field(h, "total_uang")));
     b += money("Total Biaya", total);
-    b += money("Total Kembalian", asDouble(field(h, "total_kembalian")));
+    b += money("Total Kembalian", changeHandedBack(asDouble(field(h, "total_kembalian"))));
   }
   b += nameLogo(g, pictures);
   return b;

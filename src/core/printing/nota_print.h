@@ -70,6 +70,10 @@ Bytes nameLogo(const Generator& g, const NotaPictures& pictures);
 // first cutLength characters and "...".
 std::string itemName(const Row& line, NameMode mode, size_t cutLength);
 
+// The change as the customer is handed it: the stored total_kembalian is total minus paid (0 or
+// negative), so a receipt shows its opposite and never a negative change.
+inline double changeHandedBack(double storedKembalian) { return storedKembalian < 0 ? -storedKembalian : 0; }
+
 // The header row of the sale with the code (the first by local key), nothing when there is none.
 std::optional<Row> notaHeader(Context& ctx, const std::string& kodeTransaksi);
 

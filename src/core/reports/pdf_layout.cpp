@@ -70,22 +70,53 @@ void PdfTableLayout::computeWidths(const ReportTable& table) {
   if (n == 0) return;
   const double floors = std::accumulate(floor.begin(), floor.end(), 0.0);
   if (floors > total) {
-    // Even the floors do not fit: all shrink alike and words break.
+    // Even the floors do not fit: the widest give way first. Every column keeps its floor up to one
+    // common cap, so one long unbroken text (a name from another till) cannot squeeze the figures
+    // beside it into a stack of single digits; words break in the capped columns only.
     wordsBreak_ = true;
-    for (size_t c = 0; c < n; ++c) widths_[c] = floor[c] * total / floors;
+    std::vector<double> ascending(floor);
+    std::sort(ascending.begin(), ascending.end());
+    double below = 0, cap = total / static_cast<double>(n);
+    for (size_t i = 0; i < n; ++i) {
+      const auto rest = static_cast<double>(n - i);
+      if (below + ascending[i] * rest >= total) {
+        cap = (total - below) / rest;
+        break;
+      }
+      below += ascending[i];
+    }
+    for (size_t c = 0; c < n; ++c) widths_[c] = std::min(floor[c], cap);
   } else {
     // One factor for every column that stays above its floor; the others stand at their floors.
     std::vector<bool> fixed(n, false);
+    double factor = 0;
     while (true) {
       double fixedWidth = 0, free = 0;
       for (size_t c = 0; c < n; ++c) (fixed[c] ? fixedWidth : free) += fixed[c] ? floor[c] : natural[c];
-      const double factor = free > 0 ? (total - fixedWidth) / free : 0;
+      factor = free > 0 ? (total - fixedWidth) / free : 0;
       bool changed = false;
       for (size_t c = 0; c < n; ++c)
         if (!fixed[c] && natural[c] * factor < floor[c]) fixed[c] = changed = true;
       if (changed) continue;
       for (size_t c = 0; c < n; ++c) widths_[c] = fixed[c] ? floor[c] : natural[c] * factor;
       break;
+    }
+    if (factor < 1) {
+      // Too wide for one factor to be fair: the widest give way first, each column keeping its
+      // natural width up to one common cap and never less than its floor, so a long text wraps in
+      // its own column and the figures beside it keep the width they need.
+      for (size_t c = 0; c < n; ++c) natural[c] = std::max(natural[c], floor[c]);
+      auto at = [&](double cap) {
+        double sum = 0;
+        for (size_t c = 0; c < n; ++c) sum += std::clamp(cap, floor[c], natural[c]);
+        return sum;
+      };
+      double low = 0, high = *std::max_element(natural.begin(), natural.end());
+      for (int i = 0; i < 200 && high - low > 1e-9; ++i) {
+        const double mid = (low + high) / 2;
+        (at(mid) > total ? high : low) = mid;
+      }
+      for (size_t c = 0; c < n; ++c) widths_[c] = std::clamp(low, floor[c], natural[c]);
     }
   }
   titleLines_.resize(n);

@@ -61,8 +61,8 @@ std::vector<ReportTile> reportTiles(Context& ctx) {
     if (n == "Produk") {
       add("Total " + n, at(f, "jumlah"), icon);
       add("Stok Awal " + n, at(f, "stok_awal"), icon);
-      add(n + " Masuk", at(f, "total_masuk"), "dokumen-file/gambar_master-menu-mobile/102%2012-5-2024_produk%20masuk.png");
-      add(n + " Keluar", at(f, "total_keluar"), "dokumen-file/gambar_master-menu-mobile/65%2012-5-2024_10444065.png");
+      add(n + " Masuk", at(f, "total_masuk"), kIconProdukMasuk);
+      add(n + " Keluar", at(f, "total_keluar"), kIconProdukKeluar);
       add(n + " Inventori", at(f, "total_expired"), icon);
       add("Sisa Stok " + n, at(f, "total"), icon);
     } else if (n == "Karyawan" || n == "Sales") {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/tile_icons.h"
+
 namespace lumora {
 class Context;
 }
@@ -15,10 +17,6 @@ struct ReportTile {
   std::string label, value, icon;
   bool operator==(const ReportTile&) const = default;
 };
-
-inline constexpr char kIconMasuk[] = "dokumen-file/gambar_master-menu-mobile/71%2012-5-2024_2953423.png";
-inline constexpr char kIconKeluar[] = "dokumen-file/gambar_master-menu-mobile/108%2012-5-2024_2976528.png";
-inline constexpr char kIconKas[] = "dokumen-file/gambar_master-menu-mobile/115%2012-5-2024_583985.png";
 
 // All-time money in (status "MASUK", the money condition) and out (status "KELUAR", neither "Draft"
 // nor "Kredit") of the shop's lines, from the monthly sums when they are kept.

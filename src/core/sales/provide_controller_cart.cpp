@@ -9,6 +9,7 @@
 #include "common/log.h"
 #include "db/db_helper.h"
 #include "sales/cart_support.h"
+#include "sales/commission_text.h"
 #include "sales/provide_controller.h"
 #include "sales/stock_totals.h"
 #include "sales/transaksi_tables.h"
@@ -90,7 +91,7 @@ std::string salesText(Context& ctx, const Json& main) {
   const auto& id = field(main, "id_sales");
   if (isEmptyId(id)) return "";
   Json sales = cart::lookupById(ctx, shopTable(ctx, "_sales"), toSqlValue(id));
-  return "Sales " + asText(field(sales, "nama_sales")) + " / " + asText(field(main, "persen_komisi")) + " %";
+  return salesCommissionText(asText(field(sales, "nama_sales")), field(main, "persen_komisi"));
 }
 
 std::string namesOfWorkers(Context& ctx, const Json& idTransaksi) {

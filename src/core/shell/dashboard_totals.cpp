@@ -10,6 +10,7 @@
 #include "common/dates.h"
 #include "common/json_values.h"
 #include "common/money.h"
+#include "common/tile_icons.h"
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
 #include "sales/stock_totals.h"
@@ -63,10 +64,8 @@ void entryTiles(Context& ctx, const Json& entry, const std::string& table, Figur
   if (n == "Produk") {
     addTile(tiles, "Total " + n, column(r, "jumlah") + " " + n, icon);
     addTile(tiles, "Stok Awal " + n, column(r, "stok_awal") + " " + n, icon);
-    addTile(tiles, n + " Masuk", column(r, "total_masuk") + " " + n,
-            "dokumen-file/gambar_master-menu-mobile/102%2012-5-2024_produk%20masuk.png");
-    addTile(tiles, n + " Keluar", column(r, "total_keluar") + " " + n,
-            "dokumen-file/gambar_master-menu-mobile/65%2012-5-2024_10444065.png");
+    addTile(tiles, n + " Masuk", column(r, "total_masuk") + " " + n, kIconProdukMasuk);
+    addTile(tiles, n + " Keluar", column(r, "total_keluar") + " " + n, kIconProdukKeluar);
     addTile(tiles, n + " Inventori", column(r, "total_expired") + " " + n, icon);
     addTile(tiles, "Sisa Stok " + n, column(r, "total") + " " + n, icon);
     addTile(tiles, "Estimasi Modal " + n, "Rp." + column(r, "harga_modal"), icon);

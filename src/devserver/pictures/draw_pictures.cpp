@@ -19,6 +19,8 @@
 #include <set>
 #include <string>
 
+#include "common/tile_icons.h"
+#include "devserver/codec.h"
 #include "devserver/demo_rows.h"
 #include "devserver/fixtures.h"
 
@@ -200,6 +202,10 @@ int main(int argc, char** argv) {
                                 : menuIcon(menuGlyph(stem), QColor(0x02, 0x56, 0xb1));
       written += save(image, outDir, path);
     }
+    // The tiles' own pictures, at the path the image host reads once the request is decoded.
+    for (const char* path : lumora::kTileIcons)
+      written += save(menuIcon(menuGlyph(fs::path(path).stem().string()), QColor(0x02, 0x56, 0xb1)), outDir,
+                      lumora::devserver::percentDecode(path));
     // The demo rows' pictures: products by their category, menu items, services and workers.
     const auto fixtures = lumora::devserver::loadFixtures(fixturesDir);
     for (const auto& shop : fixtures.shops) {

@@ -281,5 +281,34 @@ TEST(PemasukanPengeluaranScreen, RefusesAnEmptyCostKeepsWhatWasEnteredAndSaves) 
   }
 }
 
+// The line editor opens with the keyboard in its amount: the first keys typed land there.
+TEST(SetGajiScreen, TheLineEditorTakesTheFirstKeystrokes) {
+  PayrollWindow w;
+  w.root->activateWindow();
+  (void)QTest::qWaitForWindowActive(w.root.get());
+  SetGaji* view = w.yearView(gajiKaryawan());
+  ASSERT_TRUE(view);
+  w.click(view->rows()[2]);
+  Gaji* form = w.inTop<Gaji>();
+  ASSERT_TRUE(form);
+  w.ctx->formSlots.setSpinnertxt(16, "41");
+  ASSERT_TRUE(backoffice::AddGaji(*w.ctx, form->gaji()));
+  form->tabBar()->setCurrentIndex(1);
+  w.settle();
+  GajiAddKaryawan* lines = form->lines();
+  lines->setListdata();
+  ASSERT_EQ(lines->rows().size(), 1u);
+  lines->rows()[0]->setFocus();
+  QTest::keyClick(w.root->windowHandle(), Qt::Key_Return);
+  w.settle();
+  QTest::qWait(10);
+  auto* editor = w.top()->findChild<gaji::PoEditGaji*>();
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(QApplication::focusWidget(), editor->total()->lineEdit());
+  const QString before = editor->total()->lineEdit()->text();
+  QTest::keyClick(w.root->windowHandle(), Qt::Key_5);
+  EXPECT_EQ(editor->total()->lineEdit()->text(), before + "5");
+}
+
 }  // namespace
 }  // namespace lumora::app

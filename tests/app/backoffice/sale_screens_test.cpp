@@ -212,6 +212,10 @@ TEST(KreditScreens, LinesScheduleAndAPayment) {
     w.click(schedule->rows()[2]);
     ASSERT_TRUE(w.inTop<QWidget>("EditPembayaranProduk"));
     EXPECT_FALSE(w.inTop<QAbstractButton>("hapusPembayaran")) << "nothing to delete for an unpaid month";
+    // The name and the amount are fixed: the keyboard stays on "Simpan Data", where the editor puts it
+    // (no read-only field takes it away once the sheet shows).
+    w.settle();
+    EXPECT_EQ(w.root->focusWidget(), w.inTop<QAbstractButton>("simpanPembayaran"));
     EXPECT_EQ(w.ctx->formSlots.EditTextku(18), "20000");
     w.grab(QString::fromStdString("kredit_payment_" + w.sizeName() + ".png"));
     w.click(w.inTop<QAbstractButton>("simpanPembayaran"));

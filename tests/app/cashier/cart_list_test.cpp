@@ -87,7 +87,7 @@ TEST(CartList, RowsOfProductsPromosAndSpecialLines) {
   QTest::qWait(20);
   EXPECT_TRUE(lumora::testing::saveGrab(t.f.root.get(), "cashier_retail_cart_rows.png"));
   EXPECT_EQ(t.texts(0), (QStringList{"rowBonus=Bonus 2", "rowJumlah=3 x Rp4.700 = Rp14.100", "rowNama=Air Mineral 250 ml",
-                                     "rowPotongan=Potongan Rp500", "rowSales=Sales Bima / 0.05 %"}));
+                                     "rowPotongan=Potongan Rp500", "rowSales=Sales Bima / 5 %"}));
   for (const char* b : {"cartPlus", "cartMinus", "cartMenu"}) {
     EXPECT_TRUE(t.has(0, b)) << b;
     EXPECT_FALSE(t.has(1, b)) << "a promo line has no " << b;

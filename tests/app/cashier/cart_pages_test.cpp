@@ -141,9 +141,9 @@ TEST(CartPages, LineEditChangesQuantityBonusDiscountAndSalesPerson) {
   typeInto(p.field("Bonus"), "2");
   auto* page = p.page<POSEditKeranjang>();
   ASSERT_TRUE(chooseInCombo(page->findChild<QComboBox*>("sales"), "Bima Prakoso"));
-  ASSERT_TRUE(chooseInCombo(page->findChild<QComboBox*>("persenKomisi"), "0.05"));
+  ASSERT_TRUE(chooseInCombo(page->findChild<QComboBox*>("persenKomisi"), "5 %"));
   // A tenth of the line total as it was when the page opened: 4700.
-  ASSERT_TRUE(chooseInCombo(page->findChild<QComboBox*>("potonganPersen"), "0.10"));
+  ASSERT_TRUE(chooseInCombo(page->findChild<QComboBox*>("potonganPersen"), "10 %"));
   EXPECT_EQ(p.field("Potongan Harga")->text(), "470");
   p.grab("cashier_pages_edit_keranjang.png");
   p.click("simpan");
@@ -151,7 +151,7 @@ TEST(CartPages, LineEditChangesQuantityBonusDiscountAndSalesPerson) {
   ASSERT_TRUE(p.page<DataListKeranjang>());
   EXPECT_EQ(p.rowTexts(0), (QStringList{"rowNama=Air Mineral 250 ml", "rowJumlah=3 x Rp4.700 = Rp14.100",
                                         "rowBonus=Bonus 2", "rowPotongan=Potongan Rp470",
-                                        "rowSales=Sales Bima Prakoso / 0.05 %"}));
+                                        "rowSales=Sales Bima Prakoso / 5 %"}));
   EXPECT_EQ(p.f.ctx->pos.total, 14100 - 470);
   EXPECT_EQ(p.kiri->totalLabel()->text(), "Total :  Rp13.630");
   const Json lines = p.f.cartLines();
@@ -169,7 +169,7 @@ TEST(CartPages, LineEditChangesQuantityBonusDiscountAndSalesPerson) {
   EXPECT_EQ(p.field("Bonus")->text(), "2");
   EXPECT_EQ(p.field("Potongan Harga")->text(), "470");
   EXPECT_EQ(page->findChild<QComboBox*>("sales")->currentText(), "Bima Prakoso");
-  EXPECT_EQ(page->findChild<QComboBox*>("persenKomisi")->currentText(), "0.05");
+  EXPECT_EQ(page->findChild<QComboBox*>("persenKomisi")->currentText(), "5 %");
   typeInto(p.field("Bonus"), "0");
   typeInto(p.field("Potongan Harga"), "0");
   p.click("simpan");

@@ -1,11 +1,13 @@
 // Services with technicians, rental periods and hired workers through the add dialogs.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/cashier/data_list_keranjang.h"
 #include "app/cashier/pos_layanan.h"
@@ -87,7 +89,7 @@ TEST(LayananDialog, AServiceNeedsATechnicianAndAWholeQuantity) {
   }
   typeInto(fieldOf(f, "* Jumlah"), "2");
   ASSERT_TRUE(lumora::testing::chooseInCombo(sales, "Sari Wulandari"));
-  ASSERT_TRUE(lumora::testing::chooseInCombo(komisi, "0.05"));
+  ASSERT_TRUE(lumora::testing::chooseInCombo(komisi, "5 %")) << "a fraction shows as the percentage it is";
   tambahkan(f);
   EXPECT_FALSE(f.topDialog()) << "the dialog closes after the add";
   auto lines = f.cartLines();
@@ -101,7 +103,7 @@ TEST(LayananDialog, AServiceNeedsATechnicianAndAWholeQuantity) {
   QWidget* row = cart->row(0);
   EXPECT_EQ(row->objectName(), "cartServiceRow");
   EXPECT_EQ(row->findChild<QLabel*>("rowDikerjakan")->text(), "Dikerjakan Oleh : Andi Saputra");
-  EXPECT_EQ(row->findChild<QLabel*>("rowSales")->text(), "Sales Sari Wulandari / 0.05 %");
+  EXPECT_EQ(row->findChild<QLabel*>("rowSales")->text(), "Sales Sari Wulandari / 5 %");
   EXPECT_EQ(row->findChild<QLabel*>("rowJumlah")->text(), "2 x Rp150.000 = Rp300.000");
   // One more and one less of the service, from its row.
   QApplication::processEvents();
@@ -164,6 +166,75 @@ TEST(LayananDialog, RentalPeriodsDoNotOverlapAndWorkersAreHired) {
   EXPECT_EQ(f.screen->tampilanKiri()->totalLabel()->text(), "Total :  Rp500.000");
   QTest::qWait(20);
   EXPECT_TRUE(lumora::testing::saveGrab(f.root.get(), "cashier_rental_cart.png"));
+}
+
+// A search that leaves one service: Tab reaches its row, which shows the focus as a product tile
+// does, and Return opens its dialog. The typed search is no scan, however fast it was typed.
+TEST(LayananList, ARowTakesTheKeyboardAsAProductTileDoes) {
+  CashierFixture f("10006", 6);
+  f.open();
+  chooseKind(f, "Layanan Jasa");
+  f.showWindow();  // active again after the menu
+  QLineEdit* search = f.screen->tampilanKanan()->searchField();
+  search->setFocus();
+  f.typeOnKeyboard("pijat");
+  QApplication::processEvents();
+  LayananList* list = listOf(f.screen);
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->rowCount(), 1);
+  QWidget* row = list->row(0)->findChild<QWidget*>("layananRow");
+  ASSERT_TRUE(row);
+  for (int i = 0; i < 12 && QApplication::focusWidget() != row; ++i) QTest::keyClick(f.window(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), row);
+  // The focus mark, in the colour of a focused product tile, along the row's left edge.
+  const QImage shown = row->grab().toImage();
+  bool marked = false;
+  for (int x = 0; x < 12 && !marked; ++x) {
+    const QColor c = shown.pixelColor(x, shown.height() / 2);
+    marked = std::abs(c.red() - 0x02) + std::abs(c.green() - 0x56) + std::abs(c.blue() - 0xb1) < 40;
+  }
+  EXPECT_TRUE(marked);
+  f.pressEnter();
+  ASSERT_TRUE(f.topDialog());
+  EXPECT_EQ(f.topDialog()->objectName(), "tambahkanData");
+  EXPECT_TRUE(f.ui.screenToasts.empty()) << f.ui.screenToasts.front();
+}
+
+// The commission shows as the percentage it is; one chosen with the mouse stays as chosen when the
+// dialog is scrolled with the pointer passing over it.
+TEST(LayananDialog, ACommissionChosenWithTheMouseStaysWhenTheDialogScrolls) {
+  CashierFixture f("10004", 4);
+  f.open();
+  chooseKind(f, "Layanan Jasa");
+  f.showWindow();
+  LayananList* list = listOf(f.screen);
+  ASSERT_TRUE(list);
+  QApplication::processEvents();
+  QTest::mouseClick(list->row(0)->findChild<QWidget*>("layananRow"), Qt::LeftButton);
+  auto* komisi = f.inDialog<QComboBox>("persenKomisi");
+  ASSERT_TRUE(komisi);
+  EXPECT_EQ(komisi->itemText(1), "0 %");
+  EXPECT_EQ(komisi->itemText(6), "5 %");
+  EXPECT_EQ(komisi->itemText(28), "75 %");
+  QTest::mouseClick(komisi, Qt::LeftButton);
+  QApplication::processEvents();
+  QAbstractItemView* popup = komisi->view();
+  ASSERT_TRUE(popup->isVisible());
+  popup->setCurrentIndex(komisi->model()->index(6, 0));
+  QTest::keyClick(popup, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(komisi->hasFocus()) << "a choice made with the mouse leaves it without the focus";
+  ASSERT_EQ(f.ctx->formSlots.getSpinnertxt(11), "0.05") << "the fraction is what is kept";
+  EXPECT_EQ(komisi->currentText(), "5 %");
+  for (int i = 0; i < 3; ++i) {
+    const QPoint at = komisi->rect().center();
+    QWheelEvent e(at, komisi->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(komisi, &e);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(f.ctx->formSlots.getSpinnertxt(11), "0.05");
+  EXPECT_EQ(komisi->currentText(), "5 %");
 }
 
 }  // namespace

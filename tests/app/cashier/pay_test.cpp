@@ -15,8 +15,11 @@
 #include "app/common/camera_scanner.h"
 #include "app/common/share_sheet.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/printing/nota_text.h"
+#include "app/printing/preview_nota.h"
 #include "app/qris/generate_qris.h"
 #include "app/qris/qris_payment.h"
+#include "app/shell/home_page.h"
 #include "cashier_fixture.h"
 #include "common/dates.h"
 #include "qris/scanner_qris.h"
@@ -38,14 +41,27 @@ void loadCodeTables(Context& ctx) {
                                      {{"kode1", "CONTOH.WWW"}, {"kode2", "ID.CO.CONTOH.WWW"}, {"nomorid", "ID.CO."}}});
 }
 
+// Opens the cashier as the home screen shows it, beside the sidebar: its panes get the width the app
+// really gives them.
+SetPOSProvider* openAtHome(CashierFixture& f) {
+  f.ctx->akun.status_work = "ON";
+  auto* home = new HomePage(*f.ctx);
+  f.root->navigator()->push(home);
+  f.showWindow();
+  home->onTabTapped(1, "pos");
+  QApplication::processEvents();
+  f.screen = home->findChild<SetPOSProvider*>();
+  return f.screen;
+}
+
 // A retail shop with VAT 11, two units of a 4,700 product in the cart and the keypad open.
 struct Paying {
-  CashierFixture f{"10002", 2};
+  CashierFixture f;
   TampilanKiri* kiri;
-  Paying(int64_t ppn = 11) {
+  explicit Paying(int64_t ppn = 11, QSize size = {1366, 768}, bool atHome = false) : f("10002", 2, size) {
     f.ctx->akun.status_ppn = ppn;
     f.ctx->akun.nama_ppn = "PPN";
-    kiri = f.open()->tampilanKiri();
+    kiri = (atHome ? openAtHome(f) : f.open())->tampilanKiri();
     f.screen->cart().addProdukProvider(*f.ctx, "200001", "Air Mineral 250 ml");
     f.screen->cart().addProdukProvider(*f.ctx, "200001", "Air Mineral 250 ml");
   }
@@ -220,6 +236,50 @@ TEST(Checkout, FieldsFollowTheChoices) {
   EXPECT_EQ(p.kiri->payButton()->text(), "Bayar");
   EXPECT_EQ(p.kiri->totalLabel()->text(), "Total :  Rp0");
   EXPECT_TRUE(p.f.cartLines().empty());
+}
+
+// After "Simpan" the receipt stands in the cashier's left pane as the home screen gives it, at both till
+// sizes: every amount and the change handed back whole inside the pane, none cut at its right edge.
+TEST(Checkout, TheReceiptAfterSimpanFitsTheLeftPane) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    SCOPED_TRACE(size.width());
+    Paying p(11, size, true);
+    p.pay();
+    SetCalculator* k = p.keypad();
+    ASSERT_TRUE(k);
+    QTest::mouseClick(k->key("3"), Qt::LeftButton);
+    QTest::mouseClick(k->key("0"), Qt::LeftButton);
+    QTest::mouseClick(k->key("000"), Qt::LeftButton);
+    ASSERT_EQ(k->paidLine()->text(), "Rp30.000");
+    QTest::mouseClick(p.kiri->payButton(), Qt::LeftButton);  // "Lanjut"
+    QApplication::processEvents();
+    ASSERT_TRUE(p.checkout());
+    QTest::mouseClick(p.kiri->payButton(), Qt::LeftButton);  // "Simpan"
+    QApplication::processEvents();
+    ASSERT_EQ(p.f.ctx->pos.left_page, 6);
+    auto* preview = p.kiri->findChild<PreviewNota*>();
+    ASSERT_NE(preview, nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(saveGrab(p.f.root.get(), QString("pay_receipt_in_pane_%1.png").arg(size.width())));
+    QWidget* pane = p.kiri->pageHost();
+    const QRect paneAt(pane->mapTo(p.f.root.get(), QPoint()), pane->size());
+    const auto painted = preview->findChildren<NotaText*>();
+    ASSERT_EQ(painted.size(), 1);
+    QStringList amounts;
+    for (const NotaText::Placed& t : painted.front()->placed()) {
+      if (t.text.isEmpty()) continue;
+      const QRect r(painted.front()->mapTo(p.f.root.get(), t.rect.topLeft()), t.rect.size());
+      EXPECT_LE(r.right(), paneAt.right()) << t.text.toStdString();
+      EXPECT_GE(r.left(), paneAt.left()) << t.text.toStdString();
+      if (!t.wrap) {
+        EXPECT_GE(t.rect.width(), t.needed) << t.text.toStdString();
+      }
+      if (t.text.startsWith("Rp")) amounts << t.text;
+    }
+    // Paid 30,000 for 10,434: the change handed back, as it is given, not as stored (-19,566).
+    EXPECT_TRUE(amounts.contains("Rp30.000")) << amounts.join(" ").toStdString();
+    EXPECT_TRUE(amounts.contains("Rp19.566")) << amounts.join(" ").toStdString();
+  }
 }
 
 TEST(Checkout, RefusalsKeepTheFormAndSaveNothing) {

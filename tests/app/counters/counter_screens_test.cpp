@@ -338,5 +338,25 @@ TEST(ClinicCounter, RegisterAndLoadByKeyboard) {
   EXPECT_FALSE(ctx.pos.draft_kode.empty());
 }
 
+// The speed dial's text labels press their buttons, as the round icons do.
+TEST(ClinicCounter, SpeedDialLabelsPressTheirButtons) {
+  CounterWindow w("10007", kKlinik);
+  w.openCounter("KLINIK");
+  auto* antrian = qobject_cast<DataAntrianPasien*>(w.frame()->leftPage());
+  ASSERT_TRUE(antrian);
+  SpeedDial* dial = antrian->speedDial();
+  w.tap(dial->mainButton());
+  auto* label = dial->findChild<QLabel*>("tambahPasienLabel");
+  ASSERT_TRUE(label && label->isVisible());
+  w.tap(label);
+  ASSERT_TRUE(w.topDialog());
+  EXPECT_EQ(w.topDialog()->objectName(), "AddPasien");
+  w.key(Qt::Key_Escape);
+  ASSERT_FALSE(w.topDialog());
+  w.tap(dial->mainButton());
+  w.tap(dial->findChild<QLabel*>("kasirApotikLabel"));
+  EXPECT_TRUE(w.cashier()) << "the pharmacy sale opens the cashier screen";
+}
+
 }  // namespace
 }  // namespace lumora::app

@@ -207,7 +207,7 @@ TEST(ListScreen, SearchPagesAndFiltersByMouseAndKeyboard) {
   auto* list = s.openList();
   EXPECT_EQ(list->rowCount(), 18);
   ASSERT_NE(list->addButton(), nullptr);
-  EXPECT_EQ(list->rowCards()[0]->findChild<QLabel*>("rowKanan")->text(), "1500");
+  EXPECT_EQ(list->rowCards()[0]->findChild<QLabel*>("rowKanan")->text(), "Rp1.500");  // "harga" is money
   EXPECT_TRUE(lumora::testing::saveGrab(s.p.root.get(), "crud_list.png"));
 
   // The end of the list asks for the next page, once.
@@ -283,6 +283,30 @@ TEST(ListScreen, AddDialogReloadsTheListWhenClosed) {
   s.flush();
   EXPECT_EQ(s.topDialog(), nullptr);
   EXPECT_EQ(list->rowCount(), 4);
+}
+
+// The add form opened from the list after a search closes by Escape, and Escape in the search field
+// then leaves the list.
+TEST(ListScreen, EscapeClosesTheAddFormThenTheListFromItsSearchField) {
+  Screens s(3);
+  s.p.root->activateWindow();
+  (void)QTest::qWaitForWindowActive(s.p.root.get());
+  auto* list = s.openList();
+  list->searchField()->setFocus();
+  QTest::keyClicks(list->searchField(), "Bar");
+  s.settle();
+  QTest::mouseClick(list->addButton(), Qt::LeftButton);
+  s.settle();
+  ASSERT_TRUE(s.topDialog());
+  ASSERT_EQ(s.topDialog()->objectName(), "formDialog");
+  QTest::keyClick(s.p.root->windowHandle(), Qt::Key_Escape);
+  s.flush();
+  EXPECT_EQ(s.topDialog(), nullptr);
+  list->searchField()->setFocus();
+  const int pages = s.p.root->navigator()->count();
+  QTest::keyClick(s.p.root->windowHandle(), Qt::Key_Escape);
+  s.settle();
+  EXPECT_EQ(s.p.root->navigator()->count(), pages - 1);
 }
 
 // A closed add dialog empties the form slots; the filter drop-down still shows the filter the list

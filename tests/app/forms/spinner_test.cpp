@@ -8,9 +8,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimeEdit>
 #include <QWheelEvent>
 
 #include "app/common/dialogs.h"
+#include "app/forms/datetime.h"
 #include "app/startup/my_app.h"
 #include "support/form_page.h"
 
@@ -181,6 +183,32 @@ TEST(SpinnerStandar, TheWheelChangesOnlyTheDropDownInUse) {
   combo->setFocus();
   wheel();
   EXPECT_EQ(fs.getSpinnertxt("6"), "0.15");
+}
+
+// The time of a date-and-time picker in its dialog: a wheel passing over it while the calendar has the
+// focus leaves the time as it is.
+TEST(SpinnerStandar, AWheelPassingOverTheTimeInADialogLeavesIt) {
+  FormPage p;
+  p.root->activateWindow();
+  (void)QTest::qWaitForWindowActive(p.root.get());
+  DatePickerDialog* d = showDatePicker(p.page, QDateTime(QDate(2024, 3, 7), QTime(9, 30)), QDate(2020, 1, 1),
+                                       QDate(2030, 1, 1), true, {});
+  ASSERT_TRUE(d);
+  p.settle();
+  auto* time = d->findChild<QTimeEdit*>("datePickerTime");
+  ASSERT_TRUE(time);
+  auto wheel = [&] {
+    const QPoint at = time->rect().center();
+    QWheelEvent e(at, time->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(time, &e);
+  };
+  wheel();
+  EXPECT_EQ(time->time(), QTime(9, 30));
+  EXPECT_FALSE(time->hasFocus()) << "a wheel gives it no focus";
+  time->setFocus();
+  wheel();
+  EXPECT_NE(time->time(), QTime(9, 30));
 }
 
 }  // namespace

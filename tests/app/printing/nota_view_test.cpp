@@ -50,7 +50,7 @@ TEST(SetNota, ShowsTheSavedSaleInItsCard) {
             (QStringList{"TOKO MAJU", "Jl. Merdeka 1", "No Telepon 0812345", QString::fromStdString(kode), "TUNAI",
                          "07/03/2024", "Bu Ani", "Sabun Mandi", "2 x Rp12.500", "Rp25.000", "Teh Botol", "3 x Rp5.000",
                          "Rp15.000", "Total", "Rp40.000", "Total Uang Pembayaran", "Rp60.000", "Total Biaya", "Rp40.000",
-                         "Total Kembalian", "-Rp20.000"}));
+                         "Total Kembalian", "Rp20.000"}));
   EXPECT_NE(nota->findChild<QLabel*>("notaFooter")->pixmap().height(), 0);
 }
 
@@ -75,7 +75,7 @@ TEST(SetNota, SectionsAndSumsOfAnAwkwardSale) {
                                "Biaya Layanan", "Rp2.000", "Total Biaya", "Rp49.000",
                                "PPN ", "Rp4.900",
                                "Total Uang Pembayaran", "Rp60.000", "Total Biaya", "Rp53.900", "Total Kembalian",
-                               "-Rp6.100"}));
+                               "Rp6.100"}));  // the change handed back; -6,100 stays stored
 }
 
 TEST(SetNota, CreditSaleFlagsOffAndNoSale) {

@@ -67,7 +67,7 @@ TEST(ShowAlertNotaSimpan, CetakSelesaiPrintsTheSavedSaleThenFinishes) {
   for (const std::string& want :
        {std::string("TOKO MAJU"), lr(kode, "TUNAI"), std::string("Bu Ani"), std::string("Sabun Mandi"),
         lr("2 x Rp12.500", "Rp25.000"), std::string("Teh Botol"), lr("3 x Rp5.000", "Rp15.000"),
-        lr("Total", "Rp40.000"), lr("Total Pembayaran", "Rp60.000"), lr("Total Kembalian", "-Rp20.000")})
+        lr("Total", "Rp40.000"), lr("Total Pembayaran", "Rp60.000"), lr("Total Kembalian", "Rp20.000")})
     EXPECT_TRUE(contains(lines, want)) << want;
   EXPECT_EQ(lines.back(), "<cut>");
 }

@@ -1,7 +1,9 @@
 // The report table page and the PDF page: the band, the row tints and hover, sideways scrolling, the
 // PDF's pages read back with poppler, and the print and share actions.
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPrinter>
 #include <QScrollBar>
@@ -13,6 +15,7 @@
 #include "app/reports/cetak_pdf.h"
 #include "app/reports/set_data_table.h"
 #include "app/shell/shell_test_support.h"
+#include "reports/laporan_kasir.h"
 #include "reports/laporan_keuangan.h"
 #include "support/pdf_tools.h"
 
@@ -222,9 +225,113 @@ TEST(ReportPdf, ThePreviewPrintsAndSharesTheSamePages) {
   ASSERT_EQ(sheet.requests.size(), 1u);
   ASSERT_EQ(sheet.requests[0].files.size(), 1);
   EXPECT_TRUE(sheet.requests[0].files[0].endsWith("/document.pdf"));
-  EXPECT_EQ(lumora::testing::pdfText(sheet.requests[0].files[0]), lumora::testing::pdfText(shown.path()));
+  lumora::testing::PdfFile sharedFile(sheet.requests[0].contents.value(0));
+  EXPECT_EQ(lumora::testing::pdfText(sharedFile.path()), lumora::testing::pdfText(shown.path()));
+  EXPECT_FALSE(QFileInfo::exists(sheet.requests[0].files[0]));  // removed once the sheet was done
   setShareSheet(nullptr);
   setReportPrintGate(nullptr);
+}
+
+// A sheet that keeps the files until the test says it is done with them.
+struct HeldShareSheet final : ShareSheet {
+  QStringList files;
+  std::function<void()> done;
+  void share(QWidget*, const QStringList& f, const QString&, const QString&, std::function<void()> d) override {
+    files = f;
+    done = std::move(d);
+  }
+};
+
+CetakPDF* openPdf(ShellWindow& w, const ReportTable& t, const std::string& orientation) {
+  // As a report filter pushes it: a page over the filter's dialog.
+  auto* filter = new QWidget;
+  filter->setObjectName("filterCard");
+  filter->setFixedSize(400, 300);
+  w.root->dialogs()->open(filter, true);
+  auto* page = new CetakPDF(w.context(), t, orientation);
+  pushReportPage(filter, page);
+  QSignalSpy loaded(page, &CetakPDF::loaded);
+  EXPECT_TRUE(page->ready() || loaded.wait(20000));
+  return page;
+}
+
+// Print without a printer says so over the PDF page, while the page stays open; the shared file lies
+// in a folder of the user's alone and is gone once the sheet is done with it.
+TEST(ReportPdf, PrintWithoutAPrinterIsToldOverThePageAndTheSharedFileStaysPrivate) {
+  ShellWindow w("10002", {1024, 600});
+  w.show(new QWidget);
+  FilePrintGate gate;
+  gate.installed = false;
+  setReportPrintGate(&gate);
+  CetakPDF* page = openPdf(w, ledgerTable(3), "Portait");
+  ASSERT_EQ(w.dialog(), page);
+  QTest::mouseClick(page->findChild<QPushButton*>("printButton"), Qt::LeftButton);
+  QTest::qWait(30);
+  auto* toast = w.root->findChild<QFrame*>("toast");
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->isVisible());
+  EXPECT_EQ(toast->findChild<QLabel*>("toastText")->text(), "Printer Tidak Ditemukan");
+  EXPECT_TRUE(QRect(page->mapTo(w.root.get(), QPoint()), page->size())
+                  .contains(QRect(toast->mapTo(w.root.get(), QPoint()), toast->size())));
+  EXPECT_TRUE(w.grab("report_pdf_no_printer.png"));
+  setReportPrintGate(nullptr);
+
+  HeldShareSheet sheet;
+  setShareSheet(&sheet);
+  QTest::mouseClick(page->findChild<QPushButton*>("shareButton"), Qt::LeftButton);
+  ASSERT_EQ(sheet.files.size(), 1);
+  const QFileInfo file(sheet.files[0]);
+  EXPECT_TRUE(file.exists());
+  EXPECT_EQ(file.fileName(), "document.pdf");
+  const QFileInfo folder(file.absolutePath());
+  EXPECT_EQ(folder.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+            QFileDevice::Permissions());
+  ASSERT_TRUE(sheet.done);
+  sheet.done();
+  sheet.done = nullptr;
+  EXPECT_FALSE(QFileInfo::exists(file.absoluteFilePath()));
+  EXPECT_FALSE(QFileInfo::exists(folder.absoluteFilePath()));
+  setShareSheet(nullptr);
+}
+
+// The text layer holds the words as typed: no ligature stands for "fi" or "ff".
+TEST(ReportPdf, TheTextReadsAsTyped) {
+  ReportTable t{"Laporan Profit Produk", "Dari Tanggal 01/03/2024 - 07/03/2024, Semua", {"No", "Nama", "Total Profit"}, {}, {"S", "L", "M"}};
+  t.rows.push_back({"1", "Kopi affogato fiskal", "Rp5.000"});
+  for (const char* orientation : {"Portait", "Landscape"}) {
+    lumora::testing::PdfFile file(generateReportPdf(t, orientation).bytes);
+    const QStringList words = lumora::testing::wordsOf(lumora::testing::pdfText(file.path()));
+    for (const char* word : {"Profit", "affogato", "fiskal"}) EXPECT_TRUE(words.contains(word)) << word << " " << orientation;
+  }
+}
+
+// One name of 10,000 characters (from the server or another till) in the cashier ledger: read back,
+// every row's total stands whole on one line, in both orientations, with or without blanks in the name.
+TEST(ReportPdf, ALongNameLeavesEveryTotalWholeOnOneLine) {
+  std::string spaced;
+  while (spaced.size() < 10000) spaced += "Kopi ";
+  spaced.resize(10000);
+  for (const std::string& name : {std::string(10000, 'N'), spaced})
+    for (const char* orientation : {"Portait", "Landscape"}) {
+      SCOPED_TRACE(orientation);
+      ReportTable t{"Semua Status Transaksi", "Dari Tanggal 01/03/2024 - 07/03/2024, Semua Jenis Pembayaran",
+                    reports::kasirLedgerHeaders(), {}, reports::kasirLedgerWidths()};
+      QStringList totals;
+      for (int i = 1; i <= 6; ++i) {
+        const std::string total = "Rp" + std::to_string(1000 + i) + ".500";
+        totals << QString::fromStdString(total);
+        t.rows.push_back({std::to_string(i), "Penjualan Produk  " + (i == 2 ? name : "Sabun " + std::to_string(i)),
+                          "TUNAI", "1 x " + total, "02/03/2024 10:15", total, "Tersimpan", "Budi", "Pagi"});
+      }
+      totals << "Rp6.021.000";
+      t.rows.push_back({"", "JUMLAH TOTAL KESELURUHAN", "", "6 x Rp6.021.000", "", "Rp6.021.000", "", "", ""});
+      lumora::testing::PdfFile file(generateReportPdf(t, orientation).bytes);
+      const QStringList lines = lumora::testing::pdfText(file.path()).split('\n');
+      for (const QString& total : totals)
+        EXPECT_FALSE(lines.filter(QRegularExpression("(^|\\s)" + QRegularExpression::escape(total) + "($|\\s)")).isEmpty())
+            << total.toStdString();
+    }
 }
 
 // The desktop's printers and dialog come from the print module, built with the program: each of its

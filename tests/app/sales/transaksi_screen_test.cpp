@@ -122,7 +122,7 @@ TEST(TransaksiScreen, PagesSearchAndStatusChips) {
             "http://127.0.0.1:1/img/dokumen-file/gambar_master-menu-mobile/transaksi.png");
   EXPECT_EQ(s->tiles()[0]->judul(), "PJ-24030130");
   EXPECT_EQ(s->tiles()[0]->isi(), "Sari");
-  EXPECT_EQ(s->tiles()[0]->kanan(), "30000");
+  EXPECT_EQ(s->tiles()[0]->kanan(), "Rp30.000");  // "total" is money: shown as every screen shows it
   EXPECT_EQ(s->findChild<QLabel*>("transaksiTitle")->text(), "Penjualan");
   EXPECT_EQ(s->findChild<QLabel*>("transaksiHalaman")->text(), "Halaman Tersimpan");
   EXPECT_TRUE(saveGrab(w.root.get(), "transaksi_list.png"));
@@ -233,7 +233,7 @@ TEST(TransaksiScreen, AOneRowRefreshRedrawsOnlyThatRow) {
   w.ctx->transaksiProvider().setDataProdukWhere(*w.ctx, "PJ-24030125");
   ASSERT_EQ(s->tiles().size(), before.size());
   for (size_t i = 0; i < before.size(); ++i)
-    EXPECT_EQ(s->tiles()[i]->kanan(), s->tiles()[i]->judul() == "PJ-24030125" ? QString("7") : before[i]);
+    EXPECT_EQ(s->tiles()[i]->kanan(), s->tiles()[i]->judul() == "PJ-24030125" ? QString("Rp7") : before[i]);
   EXPECT_EQ(s->tiles()[5]->judul(), "PJ-24030125");
 }
 
@@ -267,7 +267,7 @@ TEST(TransaksiScreen, TheDateRangeDialogRefusesThenPullsFromTheServer) {
   EXPECT_EQ(w.toast(), "Berhasil Sync Data");
   ASSERT_TRUE(QTest::qWaitFor([&] { return w.root->dialogs()->openCount() == 0; }, 1000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !s->tiles().empty() && s->tiles()[0]->judul() == "PJ-SERVER"; }, 1000));
-  EXPECT_EQ(s->tiles()[0]->kanan(), "123");
+  EXPECT_EQ(s->tiles()[0]->kanan(), "Rp123");
 }
 
 }  // namespace

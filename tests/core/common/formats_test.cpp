@@ -5,6 +5,7 @@
 #include "common/codes.h"
 #include "common/dates.h"
 #include "common/hex_color.h"
+#include "common/list_text.h"
 #include "common/money.h"
 #include "common/position.h"
 #include "common/location.h"
@@ -85,6 +86,21 @@ TEST(Money, CurrencyAndQuantityFormats) {
   EXPECT_EQ(currencyFormatter(2.5), "2.5");
   EXPECT_EQ(currencyFormatter(1234567.1234), "1,234,567.123");
   EXPECT_EQ(currencyFormatter(0), "0");
+}
+
+// A list's right-hand text: a money column in the money format, anything else as stored.
+TEST(Money, ListRightTextFormatsMoneyColumnsOnly) {
+  struct Case {
+    const char* column;
+    const char* value;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"total", "397000", "Rp397.000"}, Case{"harga", "3500", "Rp3.500"},
+                        Case{"harga_jual", "-1250", "-Rp1.250"}, Case{"total_gaji", "2500000.0", "Rp2.500.000"},
+                        Case{"total", "", ""}, Case{"total", "lunas", "lunas"}, Case{"total", "12abc", "12abc"},
+                        Case{"tlp", "08123456", "08123456"}, Case{"kapasitas", "4", "4"},
+                        Case{"", "397000", "397000"}, Case{"total_masuk", "12", "12"}})
+    EXPECT_EQ(listRightText(c.column, c.value), c.shown) << c.column << " " << c.value;
 }
 
 TEST(Business, KindCodesWordsAndGroups) {

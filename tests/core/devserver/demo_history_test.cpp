@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "devserver/demo_rows.h"
 #include "devserver/dev_server.h"
+#include "devserver/fixtures.h"
 
 namespace lumora::devserver {
 namespace {
@@ -117,6 +118,23 @@ TEST(DemoHistory, SeededOnlyWhenAsked) {
   EXPECT_GT(server.tableRows(2, "t_retail_transaksi_log").size(), stockIns + 300);
   EXPECT_EQ(server.tableRows(2, "t_checking").size(), 90u);
   EXPECT_EQ(server.tableRows(8, "t_checking").size(), 90u);
+}
+
+// A sale's code is its name on receipts and in a patient's history: no two demo sales share one.
+TEST(DemoHistory, EverySaleHasItsOwnCode) {
+  DevServerOptions options;
+  options.defaultToken = build::kDefaultToken;
+  options.demoRows = true;
+  options.demoHistory = true;
+  DevServer server(options);
+  int64_t shop = 0;
+  for (const char* word : kBusinessWords) {
+    SCOPED_TRACE(word);
+    std::set<std::string> codes;
+    for (const auto& h : server.tableRows(++shop, std::string("t_") + word + "_transaksi"))
+      EXPECT_TRUE(codes.insert(h["kode_transaksi"].get<std::string>()).second) << h.dump();
+    EXPECT_GT(codes.size(), 90u);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/base64.h"
+#include "common/tile_icons.h"
 #include "devserver/codec.h"
 #include "devserver/dev_server.h"
 #include "devserver/fixtures.h"
@@ -271,6 +272,28 @@ TEST(DevServerCodec, PathSegmentsAreSplitBeforeDecoding) {
   for (const auto& c : cases) EXPECT_EQ(targetSegments(c.target), c.segments) << c.target;
   EXPECT_EQ(base64Decode(base64Encode("Kopi \xe2\x98\x95 Rp 12.000")), "Kopi \xe2\x98\x95 Rp 12.000");
   EXPECT_THROW(base64Decode("a$bc"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace lumora::devserver
+
+namespace lumora::devserver {
+namespace {
+
+// The summary tiles' own pictures (the dashboard's "Produk Masuk" among them) are on the image host,
+// asked for as the app asks, percent-encoded; a segment that leaves the folder still is not.
+TEST(DevServer, TheTilesOwnPicturesAreServed) {
+  DevServerOptions options;
+  options.demoRows = true;
+  auto server = lumora::testing::startDevServer(options);
+  net::CurlTransport http;
+  for (const char* path : kTileIcons) {
+    auto res = http.send({"GET", server->imageHost() + path, {}, ""});
+    EXPECT_EQ(res.status, 200) << path;
+    EXPECT_EQ(res.body.substr(1, 3), "PNG") << path;
+  }
+  for (const char* path : {"dokumen-file/%2e%2e/x.png", "dokumen-file/a%20/x.png", "dokumen-file/..%2Fx.png"})
+    EXPECT_EQ(http.send({"GET", server->imageHost() + path, {}, ""}).status, 404) << path;
 }
 
 }  // namespace

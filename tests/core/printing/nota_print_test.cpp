@@ -102,8 +102,12 @@ TEST(PrintNota, WholeReceiptAtEachPaperWidth) {
                      "Biaya Layanan", row("1 x Rp2.000", "Rp2.000"), row("Total Biaya", "Rp49.000"),
                      row("PPN ", "Rp4.900"),
                      hr, row("Total Pembayaran", "Rp60.000"), row("Total Biaya", "Rp53.900"),
-                     row("Total Kembalian", "-Rp6.100"),
+                     row("Total Kembalian", "Rp6.100"),  // handed back
                      "<feed 1>", "<picture 100x24>"}));
+    // The stored change stays total minus paid.
+    EXPECT_EQ(s->db().query("select total_kembalian from t_retail_transaksi where kode_transaksi = ?", {"PJ-1"})[0]
+                  ["total_kembalian"].get<int64_t>(),
+              -6100);
   }
 }
 

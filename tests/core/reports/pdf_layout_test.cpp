@@ -112,6 +112,40 @@ TEST(PdfLayout, FloorsBeyondTheWidthShrinkAllAndBreakWords) {
   EXPECT_EQ(joined, std::string(20, 'w'));
 }
 
+// One name of 10,000 characters, with and without blanks, beside the cashier ledger's figures: the
+// name's column gives way and wraps; every other cell stays whole on one line.
+TEST(PdfLayout, ALongNameLeavesTheFiguresBesideItWhole) {
+  const std::vector<std::string> heads = {"No",      "Nama Transaksi",   "Status",     "keterangan", "Tanggal",
+                                          "Total",   "Status Transaksi", "Nama Kasir", "Shift"};
+  const std::vector<std::string> codes = {"S", "L", "K", "M", "M", "M", "M", "M", "M"};
+  std::string spaced;
+  while (spaced.size() < 10000) spaced += "Kopi ";
+  spaced.resize(10000);
+  for (const std::string& name : {std::string(10000, 'N'), spaced})
+    for (const char* orientation : {"Portait", "Landscape"}) {
+      SCOPED_TRACE(std::string(orientation) + (name == spaced ? " with blanks" : " one word"));
+      std::vector<Row> rows = {
+          {"1", "Penjualan Produk  " + name, "TUNAI", "2 x Rp1.250.000", "02/03/2024 10:15", "Rp2.500.000",
+           "Tersimpan", "Budi", "Pagi"},
+          {"2", "Penjualan Produk  Sabun", "TUNAI", "1 x Rp5.000", "02/03/2024 10:16", "Rp5.000", "Tersimpan",
+           "Budi", "Pagi"},
+          {"", "JUMLAH TOTAL KESELURUHAN", "", "3 x Rp1.255.000", "", "Rp2.505.000", "", "", ""}};
+      PdfTableLayout l(tableOf(heads, codes, rows), pdfFontSize(orientation), pdfPageFor(orientation),
+                       halfWidthFont());
+      EXPECT_NEAR(sum(l.columnWidths()), pdfPageFor(orientation).width - 2 * 56.69, 1e-6);
+      for (size_t r = 0; r < rows.size(); ++r) {
+        EXPECT_EQ(l.cellLines(static_cast<int>(r), 5), std::vector<std::string>{rows[r][5]});  // Total
+        for (size_t c = 0; c < heads.size(); ++c) {
+          if (c == 1) continue;
+          std::string joined;  // no word of another column is broken
+          for (const auto& line : l.cellLines(static_cast<int>(r), c)) joined += (joined.empty() ? "" : " ") + line;
+          EXPECT_EQ(joined, rows[r][c]) << heads[c];
+        }
+      }
+      EXPECT_GT(l.cellLines(0, 1).size(), 10u);  // the name wraps in its own column
+    }
+}
+
 TEST(PdfLayout, RowsMoveWholeToTheNextPageAndTitlesStandOnPageOne) {
   std::vector<Row> rows;
   for (int i = 0; i < 120; ++i) rows.push_back({std::to_string(i), i % 7 == 0 ? "dua\nbaris" : "satu"});

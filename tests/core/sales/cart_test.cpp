@@ -249,7 +249,7 @@ TEST(Cart, ItemsInGroupOrderWithTheirLabels) {
     const char* status;
   };
   const Expect expected[] = {
-      {"PRD1 / Sabun", "2", "5000", "Sales Andi / 0.05 %", "Sabun", "produk/1.jpg", "produk"},
+      {"PRD1 / Sabun", "2", "5000", "Sales Andi / 5 %", "Sabun", "produk/1.jpg", "produk"},
       {"PRD2 / Sikat", "", "", "", "Sikat", "produk/2.jpg", "produk"},
       {"PRD3 / Odol", "", "", "", "Odol", "produk/3.jpg", "produk"},
       {"Biaya Pengiriman Kurir", "0", "0", "0", "", "", "potongan_member"},

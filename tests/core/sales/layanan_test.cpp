@@ -120,8 +120,9 @@ TEST(Layanan, SalesPersonAndCommissionChoice) {
   };
   const Case cases[] = {{"Pilih Sales", "0.05", 0, "0", ""},
                         {"Andi", "Pilih Persen Komisi Sales", 7, "0", "Sales Andi / 0 %"},
-                        {"Andi", "0.05", 7, "0.05", "Sales Andi / 0.05 %"},
-                        {"Andi", "0.10", 7, "0.10", "Sales Andi / 0.10 %"}};
+                        {"Andi", "0.05", 7, "0.05", "Sales Andi / 5 %"},
+                        {"Andi", "0.10", 7, "0.10", "Sales Andi / 10 %"},
+                        {"Andi", "0.75", 7, "0.75", "Sales Andi / 75 %"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sales) + " " + c.persen);
     Layanan t("10004");  // elektronik
