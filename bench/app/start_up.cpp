@@ -4,7 +4,7 @@
 //
 // A start: the program spawned with a fresh home folder on the X display of DISPLAY, watched until it
 // has used no CPU for 300 ms (its first window shown, nothing left to do). Its figures: the CPU time
-// of all its threads up to then, its PSS there, and whether it had loaded an OpenGL library by then
+// of all its threads up to then, its PSS there, and whether it had loaded an OpenGL driver by then
 // ("gl" 1: a context was made). The API address the build gives answers nothing here, so the program
 // lands on the login window.
 //
@@ -76,14 +76,15 @@ double pssMiB(const std::string& pid) {
   return 0;
 }
 
-// Whether the process has an OpenGL library mapped.
+// Whether the process has an OpenGL driver mapped. QtGui itself links the GL dispatch libraries
+// (libGLX, libEGL, libOpenGL), so those say nothing: the vendor library and the driver come only
+// with a display connection or a context made.
 bool glLoaded(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
   std::string line;
   while (std::getline(in, line))
-    if (line.find("libGLX") != std::string::npos || line.find("libEGL") != std::string::npos ||
-        line.find("_dri.so") != std::string::npos)
-      return true;
+    for (const char* driver : {"libGLX_mesa", "libEGL_mesa", "_dri.so", "libgallium", "libLLVM"})
+      if (line.find(driver) != std::string::npos) return true;
   return false;
 }
 
