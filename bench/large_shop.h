@@ -69,7 +69,15 @@ inline void insertSaleLine(db::Database& db, int64_t line, int64_t produk, int64
        std::string(statuses[gen() % 7])});
 }
 
-// A logged-in shop of the kind on a database file of its own in a temporary folder, with no server.
+// Where the shops made from here send their requests: by default an address nothing answers at (a
+// program sets a server's before its first shop is made).
+inline std::string& shopApiBase() {
+  static std::string base = "http://127.0.0.1:1/api/";
+  return base;
+}
+
+// A logged-in shop of the kind on a database file of its own in a temporary folder (with no server
+// unless shopApiBase names one).
 struct LocalShop {
   std::filesystem::path dir;
   RecordingUi ui;
@@ -79,8 +87,7 @@ struct LocalShop {
   LocalShop(const std::string& name, const std::string& kodeJenisUsaha, const std::string& imageHost = "") {
     dir = std::filesystem::temp_directory_path() / ("lumora-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "home" / "Documents");
-    ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", "http://127.0.0.1:1/api/", imageHost, ""},
-                                    ui);
+    ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", shopApiBase(), imageHost, ""}, ui);
     testing::openShop(*ctx, kodeJenisUsaha);
   }
   ~LocalShop() {

@@ -4,7 +4,9 @@
 // preview painted, "Selesai" and the receipt dialog's "Selesai", the cart pane back on its (kept)
 // cart list and the window painted; the catalogue stays as it was. Its time is the wall time (the
 // durable commit waits for the disk), with the main thread's CPU beside it ("cpu_ms"). The goal: within
-// one frame (16.7 ms) beyond the sale's own durable writes. Beside it, from the same run, the raw
+// one frame (16.7 ms) beyond the sale's own durable writes, offline (/0) as online (/1: "Online &
+// Offline", the change records sent to a devserver over the program's own transport as they are
+// saved; the server's answers are acted on when they come, in or after the timed steps). Beside it, from the same run, the raw
 // SQLite cost of the sale's writes with one durable commit, and a plain Qt Widgets window doing the
 // same two steps: a click that shows a page of twelve receipt lines, and a click back to the first page.
 #include <benchmark/benchmark.h>
@@ -26,7 +28,10 @@
 #include "app/common/qt_ui.h"
 #include "app/startup/my_app.h"
 #include "common/shared_sizes.h"
+#include "app/net/threaded_transport.h"
 #include "db/db_helper.h"
+#include "devserver/dev_server.h"
+#include "net/curl_transport.h"
 #include "screen_bench.h"
 
 namespace {
@@ -45,10 +50,8 @@ struct PayScreen {
   PayScreen() {
     Context& ctx = *shop().ctx;
     ctx.setUi(ui);
-    auto& db = ctx.db();
-    db.run("DELETE FROM m_settingan_aplikasi where kategori = 'Koneksi'");
-    db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, ?, ?",
-                     {std::string("Offline"), std::string("Koneksi"), int64_t{1}});
+    ctx.setTransport(std::make_shared<app::ThreadedTransport>(std::make_shared<net::CurlTransport>()));
+    connection("Offline");
     ctx.akun.nama_ppn = "PPN";
     ctx.akun.status_ppn = 11;
     root = std::make_unique<app::MyApp>(ctx, ui);
@@ -61,6 +64,13 @@ struct PayScreen {
   ~PayScreen() {
     watch.reset();
     root.reset();
+  }
+
+  void connection(const std::string& mode) {
+    auto& db = shop().ctx->db();
+    db.run("DELETE FROM m_settingan_aplikasi where kategori = 'Koneksi'");
+    db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, ?, ?",
+                     {mode, std::string("Koneksi"), int64_t{1}});
   }
 
   // The cart of the next sale, taken through "Bayar" and "Lanjut" to the filled checkout.
@@ -117,9 +127,15 @@ void timeTwoSteps(benchmark::State& state, FrameWatch& watch, First&& first, Sec
   if (!painted) state.SkipWithError("no frame was painted");
 }
 
+// The devserver the online sales go to, as the minimarket shop of its demo.
+std::unique_ptr<devserver::DevServer> theServer;
+
 void BM_SimpanToNextSale_10Lines(benchmark::State& state) {
   PayScreen& p = payScreen();
   Context& ctx = *shop().ctx;
+  const bool online = state.range(0) == 1;
+  p.connection(online ? "Online & Offline" : "Offline");
+  ctx.akun.token = online ? theServer->issueToken(1) : "";
   double cpu = 0;
   for (auto _ : state) {
     p.toCheckout();
@@ -138,11 +154,14 @@ void BM_SimpanToNextSale_10Lines(benchmark::State& state) {
     // Pages and dialogs let go, untimed.
     settle();
   }
+  // Online: the last sale's answers, then what stays queued (nothing when the server took all).
+  if (online) untilQuiet(*p.watch, 500);
   state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
   state.counters["queued"] =
       static_cast<double>(ctx.db().query("select count(*) n from m_resubmit")[0]["n"].get<int64_t>());
+  ctx.db().run("DELETE FROM m_resubmit");
 }
-BENCHMARK(BM_SimpanToNextSale_10Lines)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SimpanToNextSale_10Lines)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // The plain window: a click shows a page of twelve lines, a click on it goes back to the first page.
 struct PlainPay {
@@ -247,5 +266,12 @@ BENCHMARK(BM_RawSaleWrites_10Lines)->Unit(benchmark::kMillisecond)->UseRealTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-  return runOnX(argc, argv, [] { thePayScreen.reset(); });
+  devserver::DevServerOptions options;
+  options.defaultToken = "x";
+  theServer = std::make_unique<devserver::DevServer>(options);
+  theServer->start();
+  shopApiBase() = theServer->apiBase();
+  const int done = runOnX(argc, argv, [] { thePayScreen.reset(); });
+  theServer->stop();
+  return done;
 }
