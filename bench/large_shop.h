@@ -125,4 +125,19 @@ inline Shop& shop() {
   return s;
 }
 
+// The cart emptied, then lines of products 1..lines put in it (one unit each), as kept lines of a sale
+// not finished yet.
+inline void keepCartOf(Context& ctx, int lines) {
+  auto& db = ctx.db();
+  db.run("DELETE FROM t_minimarket_transaksi_log where status_transaksi = 'Keranjang'");
+  db.transaction([&] {
+    for (int64_t p = 1; p <= lines; ++p)
+      db.run("INSERT INTO t_minimarket_transaksi_log (id_toko, id_transaksi, kode_transaksi, id_produk, "
+             "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
+             "status_transaksi) VALUES (12, ?, '', ?, ?, 7, 1, 10000, 10000, 'MASUK', '', '2024-03-07', "
+             "'Keranjang')",
+             {int64_t{1'700'000'000'000'000} + p, p, "BRG" + std::to_string(p) + " / Barang " + std::to_string(p)});
+  });
+}
+
 }  // namespace bench

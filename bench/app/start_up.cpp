@@ -191,16 +191,7 @@ BENCHMARK(BM_ColdStart_LumoraEveryday)->UseManualTime()->Unit(benchmark::kMillis
 void BM_CashierScreenMemory(benchmark::State& state) {
   Context& ctx = *shop().ctx;
   const int lines = static_cast<int>(state.range(0));
-  auto& db = ctx.db();
-  db.run("DELETE FROM t_minimarket_transaksi_log where status_transaksi = 'Keranjang'");
-  db.transaction([&] {
-    for (int64_t p = 1; p <= lines; ++p)
-      db.run("INSERT INTO t_minimarket_transaksi_log (id_toko, id_transaksi, kode_transaksi, id_produk, "
-             "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
-             "status_transaksi) VALUES (12, ?, '', ?, ?, 7, 1, 10000, 10000, 'MASUK', '', '2024-03-07', "
-             "'Keranjang')",
-             {int64_t{1'700'000'000'000'000} + p, p, "BRG" + std::to_string(p) + " / Barang " + std::to_string(p)});
-  });
+  keepCartOf(ctx, lines);
   app::QtUi ui;
   ctx.setUi(ui);
   auto root = std::make_unique<app::MyApp>(ctx, ui);
