@@ -69,16 +69,25 @@ inline void insertSaleLine(db::Database& db, int64_t line, int64_t produk, int64
        std::string(statuses[gen() % 7])});
 }
 
-// A logged-in shop of the kind on a database file of its own in a temporary folder, with no server.
+// Where the shops made from here send their requests: by default an address nothing answers at (a
+// program sets a server's before its first shop is made).
+inline std::string& shopApiBase() {
+  static std::string base = "http://127.0.0.1:1/api/";
+  return base;
+}
+
+// A logged-in shop of the kind on a database file of its own in a temporary folder (with no server
+// unless shopApiBase names one).
 struct LocalShop {
   std::filesystem::path dir;
   RecordingUi ui;
   std::unique_ptr<Context> ctx;
 
-  LocalShop(const std::string& name, const std::string& kodeJenisUsaha) {
+  // imageHost: where the products' pictures are fetched from ("": a shop without pictures).
+  LocalShop(const std::string& name, const std::string& kodeJenisUsaha, const std::string& imageHost = "") {
     dir = std::filesystem::temp_directory_path() / ("lumora-bench-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "home" / "Documents");
-    ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", "http://127.0.0.1:1/api/", "", ""}, ui);
+    ctx = std::make_unique<Context>(ContextOptions{dir / "home" / "Documents", shopApiBase(), imageHost, ""}, ui);
     testing::openShop(*ctx, kodeJenisUsaha);
   }
   ~LocalShop() {
@@ -114,6 +123,21 @@ struct Shop : LocalShop {
 inline Shop& shop() {
   static Shop s;
   return s;
+}
+
+// The cart emptied, then lines of products 1..lines put in it (one unit each), as kept lines of a sale
+// not finished yet.
+inline void keepCartOf(Context& ctx, int lines) {
+  auto& db = ctx.db();
+  db.run("DELETE FROM t_minimarket_transaksi_log where status_transaksi = 'Keranjang'");
+  db.transaction([&] {
+    for (int64_t p = 1; p <= lines; ++p)
+      db.run("INSERT INTO t_minimarket_transaksi_log (id_toko, id_transaksi, kode_transaksi, id_produk, "
+             "nama_transaksi, id_jenis_transaksi, jumlah, harga, total, status, jenis_pembayaran, tgl, "
+             "status_transaksi) VALUES (12, ?, '', ?, ?, 7, 1, 10000, 10000, 'MASUK', '', '2024-03-07', "
+             "'Keranjang')",
+             {int64_t{1'700'000'000'000'000} + p, p, "BRG" + std::to_string(p) + " / Barang " + std::to_string(p)});
+  });
 }
 
 }  // namespace bench

@@ -1,13 +1,22 @@
-// From "Simpan" to the screen ready for the next customer, for a cash sale of ten lines with VAT in a
-// shop with 50,000 products and 1,000,000 sale lines ("Offline": the change records queued): the
-// checkout's checks, the sale finished with its durable commit, the receipt preview drawn, "Selesai"
-// and the receipt dialog's "Selesai", the cart pane back on its (kept) cart list and the window painted;
-// the catalogue stays as it was. The goal is a median under 16 ms. Beside it, from the same run, the
-// raw SQLite cost of the sale's writes with one durable commit.
+// From "Simpan" to the screen ready for the next customer, in a real X window, for a cash sale of ten
+// lines with VAT in a shop with 50,000 products and 1,000,000 sale lines ("Offline": the change
+// records queued): the checkout's checks, the sale finished with its durable commit, the receipt
+// preview painted, "Selesai" and the receipt dialog's "Selesai", the cart pane back on its (kept)
+// cart list and the window painted; the catalogue stays as it was. Its time is the wall time (the
+// durable commit waits for the disk), with the main thread's CPU beside it ("cpu_ms"). The goal: within
+// one frame (16.7 ms) beyond the sale's own durable writes, offline (/0) as online (/1: "Online &
+// Offline", the change records sent to a devserver over the program's own transport as they are
+// saved; the server's answers are acted on when they come, in or after the timed steps). Beside it, from the same run, the raw
+// SQLite cost of the sale's writes with one durable commit, and a plain Qt Widgets window doing the
+// same two steps: a click that shows a page of twelve receipt lines, and a click back to the first page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <chrono>
 
 #include "../large_shop.h"
 #include "../raw_sqlite.h"
@@ -19,7 +28,11 @@
 #include "app/common/qt_ui.h"
 #include "app/startup/my_app.h"
 #include "common/shared_sizes.h"
+#include "app/net/threaded_transport.h"
 #include "db/db_helper.h"
+#include "devserver/dev_server.h"
+#include "net/curl_transport.h"
+#include "screen_bench.h"
 
 namespace {
 
@@ -31,26 +44,34 @@ struct PayScreen {
   app::QtUi ui;
   std::unique_ptr<app::MyApp> root;
   app::SetPOSProvider* screen = nullptr;
+  std::unique_ptr<FrameWatch> watch;
   int64_t sale = 0;
 
   PayScreen() {
     Context& ctx = *shop().ctx;
     ctx.setUi(ui);
-    auto& db = ctx.db();
-    db.run("DELETE FROM m_settingan_aplikasi where kategori = 'Koneksi'");
-    db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, ?, ?",
-                     {std::string("Offline"), std::string("Koneksi"), int64_t{1}});
+    ctx.setTransport(std::make_shared<app::ThreadedTransport>(std::make_shared<net::CurlTransport>()));
+    connection("Offline");
     ctx.akun.nama_ppn = "PPN";
     ctx.akun.status_ppn = 11;
     root = std::make_unique<app::MyApp>(ctx, ui);
-    root->resize(1366, 768);
     setSize(ctx.setting_size, 0, 1366, 768);
     screen = new app::SetPOSProvider(ctx, {});
     root->navigator()->push(screen);
-    root->show();
-    QApplication::processEvents();
+    showActive(root.get());
+    watch = std::make_unique<FrameWatch>(root.get());
   }
-  ~PayScreen() { root.reset(); }
+  ~PayScreen() {
+    watch.reset();
+    root.reset();
+  }
+
+  void connection(const std::string& mode) {
+    auto& db = shop().ctx->db();
+    db.run("DELETE FROM m_settingan_aplikasi where kategori = 'Koneksi'");
+    db::insertSqlite(db, "m_settingan_aplikasi", "nama_fild, kategori, status", "?, ?, ?",
+                     {mode, std::string("Koneksi"), int64_t{1}});
+  }
 
   // The cart of the next sale, taken through "Bayar" and "Lanjut" to the filled checkout.
   void toCheckout() {
@@ -74,7 +95,7 @@ struct PayScreen {
     auto* keypad = qobject_cast<app::SetCalculator*>(screen->tampilanKiri()->page());
     if (keypad) keypad->state().payRemaining();
     screen->payStep();  // "Lanjut"
-    QApplication::processEvents();
+    settle();
   }
 };
 
@@ -86,41 +107,102 @@ PayScreen& payScreen() {
   return *thePayScreen;
 }
 
-// The window painted once the step's queued calls ran: a page added to a layout is shown by one,
-// so without them the receipt preview would not be drawn at all.
-void present(QWidget* w) {
-  QApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
-  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  benchmark::DoNotOptimize(w->window()->grab());
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// Times two steps, each an input and the loop turned to its painted frame: wall time as the iteration's,
+// the main thread's CPU added to cpu.
+template <class First, class Second>
+void timeTwoSteps(benchmark::State& state, FrameWatch& watch, First&& first, Second&& second, double& cpu) {
+  const double wall = wallSeconds(), start = threadSeconds();
+  int frames = watch.frames();
+  first();
+  bool painted = untilPainted(watch, frames);
+  frames = watch.frames();
+  second();
+  painted = untilPainted(watch, frames) && painted;
+  state.SetIterationTime(wallSeconds() - wall);
+  cpu += threadSeconds() - start;
+  if (!painted) state.SkipWithError("no frame was painted");
+}
+
+// The devserver the online sales go to, as the minimarket shop of its demo.
+std::unique_ptr<devserver::DevServer> theServer;
 
 void BM_SimpanToNextSale_10Lines(benchmark::State& state) {
   PayScreen& p = payScreen();
   Context& ctx = *shop().ctx;
+  const bool online = state.range(0) == 1;
+  p.connection(online ? "Online & Offline" : "Offline");
+  ctx.akun.token = online ? theServer->issueToken(1) : "";
+  double cpu = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     p.toCheckout();
     if (ctx.pos.left_page != 4) state.SkipWithError("the checkout did not open");
-    state.ResumeTiming();
-
-    p.screen->payStep();  // "Simpan": checks, the sale saved, the receipt preview
-    present(p.screen);
-    p.screen->payStep();  // "Selesai": the receipt dialog
-    QWidget* dialog = p.root->dialogs()->topCard();
-    if (auto* selesai = dialog ? dialog->findChild<QPushButton*>("notaSelesai") : nullptr) selesai->click();
-    present(p.screen);
-
-    state.PauseTiming();
+    QPushButton* pay = p.screen->findChild<QPushButton*>("posBayar");
+    timeTwoSteps(
+        state, *p.watch,
+        [&] { clickOn(pay); },  // "Simpan": checks, the sale saved, the receipt preview
+        [&] {
+          clickOn(pay);  // "Selesai": the receipt dialog
+          QWidget* dialog = p.root->dialogs()->topCard();
+          if (auto* selesai = dialog ? dialog->findChild<QPushButton*>("notaSelesai") : nullptr) clickOn(selesai);
+        },
+        cpu);
     if (ctx.pos.left_page != 0 || ctx.pos.pay_label != "Bayar") state.SkipWithError("the screen was not reset");
-    QApplication::processEvents();
-    // Pages and dialogs let go: without an event loop running, their deferred deletes wait here.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    state.ResumeTiming();
+    // Pages and dialogs let go, untimed.
+    settle();
   }
+  // Online: the last sale's answers, then what stays queued (nothing when the server took all).
+  if (online) untilQuiet(*p.watch, 500);
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
   state.counters["queued"] =
       static_cast<double>(ctx.db().query("select count(*) n from m_resubmit")[0]["n"].get<int64_t>());
+  ctx.db().run("DELETE FROM m_resubmit");
 }
-BENCHMARK(BM_SimpanToNextSale_10Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SimpanToNextSale_10Lines)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The plain window: a click shows a page of twelve lines, a click on it goes back to the first page.
+struct PlainPay {
+  QWidget window;
+  QStackedWidget* stack = new QStackedWidget;
+  QPushButton* simpan = new QPushButton("Simpan");
+  QWidget* receipt = new QWidget;
+  QPushButton* selesai = new QPushButton("Selesai");
+  std::vector<QLabel*> lines;
+  std::unique_ptr<FrameWatch> watch;
+  int sales = 0;
+
+  PlainPay() {
+    (new QVBoxLayout(&window))->addWidget(stack);
+    stack->addWidget(simpan);
+    auto* col = new QVBoxLayout(receipt);
+    for (int i = 0; i < 12; ++i) col->addWidget(lines.emplace_back(new QLabel));
+    col->addWidget(selesai);
+    stack->addWidget(receipt);
+    QObject::connect(simpan, &QPushButton::clicked, [this] {
+      ++sales;
+      for (size_t i = 0; i < lines.size(); ++i)
+        lines[i]->setText("2 x Rp10.000 = Rp20.000  BRG" + QString::number(sales * 100 + static_cast<int>(i)));
+      stack->setCurrentWidget(receipt);
+    });
+    QObject::connect(selesai, &QPushButton::clicked, [this] { stack->setCurrentIndex(0); });
+    showActive(&window);
+    watch = std::make_unique<FrameWatch>(&window);
+  }
+};
+
+void BM_PlainPageAndBack(benchmark::State& state) {
+  PlainPay p;
+  double cpu = 0;
+  for (auto _ : state) {
+    timeTwoSteps(state, *p.watch, [&] { clickOn(p.simpan); }, [&] { clickOn(p.selesai); }, cpu);
+    settle();
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PlainPageAndBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // The same sale's writes straight through SQLite on a second connection: the VAT line, the header,
 // the ten lines moved under the code, twelve change records queued, ten products' running totals,
@@ -184,12 +266,12 @@ BENCHMARK(BM_RawSaleWrites_10Lines)->Unit(benchmark::kMillisecond)->UseRealTime(
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  thePayScreen.reset();
-  return 0;
+  devserver::DevServerOptions options;
+  options.defaultToken = "x";
+  theServer = std::make_unique<devserver::DevServer>(options);
+  theServer->start();
+  shopApiBase() = theServer->apiBase();
+  const int done = runOnX(argc, argv, [] { thePayScreen.reset(); });
+  theServer->stop();
+  return done;
 }

@@ -1,7 +1,8 @@
 // A report PDF of 10,000 rows of 9 cells, landscape: the layout and the writing the PDF page does off the
 // interface thread, beside a plain drawText pass of the same cells on the same kind of writer (the
 // goal: within 2x of it). BM_ReportPdfWindow runs the page's worker while the interface thread keeps a
-// 10 ms timer: the longest wait between its ticks shows the window still painting.
+// 10 ms timer: the longest wait between its ticks shows the window still painting. It runs on the X
+// display as the other screen benchmarks do (the PDF's fonts are the desktop's).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/reports/cetak_pdf.h"
+#include "screen_bench.h"
 
 namespace {
 
@@ -102,12 +104,4 @@ BENCHMARK(BM_ReportPdfWindow)->Unit(benchmark::kMillisecond)->Iterations(1)->Use
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runOnX(argc, argv); }

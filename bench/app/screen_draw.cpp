@@ -1,8 +1,9 @@
 // Drawing a stored screen description of 200 nodes (a long form: labels, text fields, drop-downs over
-// a shop's categories and its 5,000 members, check boxes, dates, ratings, HTML) in a 1366x768 window:
-// the widgets built, laid out and painted, for the first frame and for the whole form. Beside it, from
-// the same run, the raw SQLite cost of the form's drop-down queries and the cost of 200 plain labels.
-// A screen must open within a frame.
+// a shop's categories and its 5,000 members, check boxes, dates, ratings, HTML) in a 1366x768 X window:
+// the widgets built, laid out and painted to the window's next frame, for the first frame and for the
+// whole form. Beside it, from the same run, the raw SQLite cost of the form's drop-down queries and a
+// plain Qt Widgets page of 200 labels put in the same window the same way. A screen must open within a
+// frame. Times are wall time (the machine's load shows in them).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -85,6 +86,7 @@ struct Screen : bench::BenchWindow {
   QWidget* page = new QWidget;
   QVBoxLayout* col = new QVBoxLayout(page);
   Json nodes = description();
+  std::unique_ptr<bench::FrameWatch> watch;
 
   Screen() : BenchWindow("screen") {
     testing::createShopTables(*ctx, "retail");
@@ -99,18 +101,22 @@ struct Screen : bench::BenchWindow {
     });
     col->setContentsMargins(0, 0, 0, 0);
     show(page);
+    watch = std::make_unique<bench::FrameWatch>(root.get());
   }
+  ~Screen() { watch.reset(); }
 };
 
+std::unique_ptr<Screen> theScreen;
+
 Screen& screen() {
-  static Screen s;
-  return s;
+  if (!theScreen) theScreen = std::make_unique<Screen>();
+  return *theScreen;
 }
 
-// Lays out and paints what the window shows now.
-void present(QWidget* w) {
-  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  benchmark::DoNotOptimize(w->window()->grab());
+// The window's frame that shows what was done since frames painted, the event loop turning as the
+// program's own.
+void present(Screen& s, int frames, benchmark::State& state) {
+  if (!bench::untilPainted(*s.watch, frames)) state.SkipWithError("no frame was painted");
 }
 
 // First frame: what fills the window is built, laid out and painted (the rest follows in later turns
@@ -118,11 +124,12 @@ void present(QWidget* w) {
 void drawDescription200(benchmark::State& state, bool whole) {
   Screen& s = screen();
   for (auto _ : state) {
+    const int frames = s.watch->frames();
     s.ctx->formSlots.setResetdata();
     QWidget* w = app::drawDescription(*s.ctx, s.nodes, s.page);
     s.col->addWidget(w);
     if (whole) app::finishDrawing(w);
-    present(w);
+    present(s, frames, state);
     state.PauseTiming();
     if (w->objectName() != "ListView") state.SkipWithError("the description did not draw");
     delete w;
@@ -179,11 +186,12 @@ BENCHMARK(BM_RawSpinnerQueries)->Unit(benchmark::kMillisecond)->UseRealTime()->R
 void BM_Plain200Labels(benchmark::State& state) {
   Screen& s = screen();
   for (auto _ : state) {
+    const int frames = s.watch->frames();
     auto* w = new QWidget;
     auto* col = new QVBoxLayout(w);
     for (int i = 0; i < 200; ++i) col->addWidget(new QLabel("Label " + QString::number(i)));
     s.col->addWidget(w);
-    present(w);
+    present(s, frames, state);
     state.PauseTiming();
     delete w;
     QApplication::processEvents();
@@ -194,4 +202,6 @@ BENCHMARK(BM_Plain200Labels)->Unit(benchmark::kMillisecond)->UseRealTime()->Repe
 
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runScreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return bench::runOnX(argc, argv, [] { theScreen.reset(); });
+}

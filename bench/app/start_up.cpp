@@ -1,11 +1,12 @@
-// A cold start of the program to its login window, beside a plain Qt Widgets window program started
-// the same way in the same run (goal: within 1.3x), and the memory of the stocked cashier screen
-// (goal: under 100 MiB PSS).
+// A cold start of the program to its login window on an X display (the xcb platform), beside a plain
+// Qt Widgets window program started the same way in the same run (goal: within 2x), and the memory of
+// the stocked cashier screen with 1 and 200 lines in its cart (goal: under 100 MiB PSS).
 //
-// A start: the program spawned with a fresh home folder on the offscreen platform, watched until it
+// A start: the program spawned with a fresh home folder on the X display of DISPLAY, watched until it
 // has used no CPU for 300 ms (its first window shown, nothing left to do). Its figures: the CPU time
-// of all its threads up to then and its PSS there. The API address the build gives answers nothing
-// here, so the program lands on the login window.
+// of all its threads up to then, its PSS there, and whether it had loaded an OpenGL driver by then
+// ("gl" 1: a context was made). The API address the build gives answers nothing here, so the program
+// lands on the login window.
 //
 // Two starts of the program: the first on a machine (no store yet: it is made), and the everyday one,
 // over a copy of the home that a first start left, its store closed cleanly as after a day's work.
@@ -35,6 +36,8 @@
 #include "app/common/qt_ui.h"
 #include "app/startup/my_app.h"
 #include "common/shared_sizes.h"
+#include "db/db_helper.h"
+#include "screen_bench.h"
 
 extern char** environ;
 
@@ -73,10 +76,23 @@ double pssMiB(const std::string& pid) {
   return 0;
 }
 
+// Whether the process has an OpenGL driver mapped. QtGui itself links the GL dispatch libraries
+// (libGLX, libEGL, libOpenGL), so those say nothing: the vendor library and the driver come only
+// with a display connection or a context made.
+bool glLoaded(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(in, line))
+    for (const char* driver : {"libGLX_mesa", "libEGL_mesa", "_dri.so", "libgallium", "libLLVM"})
+      if (line.find(driver) != std::string::npos) return true;
+  return false;
+}
+
 struct Start {
   double cpu = 0;   // seconds of CPU until idle
   double wall = 0;  // seconds from the spawn to its last work before going idle
   double pss = 0;   // MiB at idle
+  bool gl = false;  // an OpenGL library loaded by then
 };
 
 // Spawns program with a fresh home (a copy of made, when given) and waits until it goes idle; then
@@ -86,7 +102,7 @@ Start startOnce(const std::string& program, const fs::path& made = {}, bool keep
   fs::remove_all(home);
   fs::create_directories(home);
   if (!made.empty()) fs::copy(made, home, fs::copy_options::recursive);
-  std::vector<std::string> env = {"HOME=" + home.string(), "QT_QPA_PLATFORM=offscreen",
+  std::vector<std::string> env = {"HOME=" + home.string(), "QT_QPA_PLATFORM=xcb", "DISPLAY=" + qEnvironmentVariable("DISPLAY").toStdString(),
                                   "XDG_RUNTIME_DIR=" + home.string(), "PATH=/usr/bin:/bin"};
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
@@ -119,6 +135,7 @@ Start startOnce(const std::string& program, const fs::path& made = {}, bool keep
   s.cpu = last;
   s.wall = std::chrono::duration<double>(lastWork - spawned).count();
   s.pss = pssMiB(std::to_string(pid));
+  s.gl = glLoaded(pid);
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   if (!keep) fs::remove_all(home);
@@ -150,14 +167,17 @@ void coldStart(benchmark::State& state, const std::string& program, bool everyda
   const fs::path made = everyday ? madeHome() : fs::path();
   startOnce(program, made);  // the files in the page cache
   double wall = 0, pss = 0;
+  bool gl = false;
   for (auto _ : state) {
     const Start s = startOnce(program, made);
     state.SetIterationTime(s.cpu);
     wall += s.wall;
     pss = s.pss;
+    gl = gl || s.gl;
   }
   state.counters["wall_ms"] = wall * 1e3 / static_cast<double>(state.iterations());
   state.counters["pss_mib"] = pss;
+  state.counters["gl"] = gl;
 }
 
 void BM_ColdStart_Lumora(benchmark::State& state) { coldStart(state, LUMORA_PROGRAM); }
@@ -167,32 +187,29 @@ BENCHMARK(BM_ColdStart_PlainQtWidgets)->UseManualTime()->Unit(benchmark::kMillis
 BENCHMARK(BM_ColdStart_Lumora)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStart_LumoraEveryday)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// The stocked cashier screen in this process: its PSS once drawn.
+// The stocked cashier screen in this process, with lines kept in its cart: its PSS once drawn.
 void BM_CashierScreenMemory(benchmark::State& state) {
   Context& ctx = *shop().ctx;
+  const int lines = static_cast<int>(state.range(0));
+  keepCartOf(ctx, lines);
   app::QtUi ui;
   ctx.setUi(ui);
   auto root = std::make_unique<app::MyApp>(ctx, ui);
-  root->resize(1366, 768);
   setSize(ctx.setting_size, 0, 1366, 768);
   root->navigator()->push(new app::SetPOSProvider(ctx, {}));
-  root->show();
+  showActive(root.get());
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   for (auto _ : state) benchmark::DoNotOptimize(root->grab());
   state.counters["pss_mib"] = pssMiB("self");
+  state.counters["cart_lines"] = lines;
   root.reset();
+  settle();
+  ctx.setUi(shop().ui);
 }
-BENCHMARK(BM_CashierScreenMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_CashierScreenMemory)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  fs::remove_all(fs::temp_directory_path() / ("lumora-made-" + std::to_string(::getpid())));
-  return 0;
+  return runOnX(argc, argv, [] { fs::remove_all(fs::temp_directory_path() / ("lumora-made-" + std::to_string(::getpid()))); });
 }

@@ -1,14 +1,17 @@
-// Opening the product picker of a stock-in over a catalogue of 50,000 products in a 1366x768 window:
-// the choices read (row by row, each choice's texts made only when it is shown), the picker sheet's body built, its item list opened
-// and the window laid out and painted. The list draws only the rows in view: the counter "widgets" is
-// every widget the open picker holds, whatever the catalogue's size. The goal is under 100 ms.
+// Opening the product picker of a stock-in over a catalogue of 50,000 products in a 1366x768 X window:
+// the choices read (row by row, each choice's texts made only when it is shown), the picker sheet's body
+// built, its item list opened and the window's next frame painted. The list draws only the rows in view:
+// the counter "widgets" is every widget the open picker holds, whatever the catalogue's size. The goal
+// is under 100 ms. Times are wall time.
 //
 // Beside it, raw SQLite stepping the same choices' statement on its own connection (a full scan of
-// the product table: no index serves a read of every product).
+// the product table: no index serves a read of every product), and a plain Qt Widgets list of the same
+// 50,000 names opened in the same window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QListView>
+#include <QStringListModel>
 #include <QVBoxLayout>
 
 #include "app/backoffice/po_product_list_add.h"
@@ -30,6 +33,7 @@ constexpr int kProducts = 50'000;
 struct Catalogue : bench::BenchWindow {
   QWidget* page = new QWidget;
   backoffice::StockForm form;
+  std::unique_ptr<bench::FrameWatch> watch;
 
   Catalogue() : BenchWindow("picker") {
     lumora::testing::openShop(*ctx, "10001");
@@ -45,25 +49,29 @@ struct Catalogue : bench::BenchWindow {
     db.exec("PRAGMA synchronous=FULL");
     new QVBoxLayout(page);
     show(page);
+    watch = std::make_unique<bench::FrameWatch>(root.get());
     form = backoffice::setDataku(*ctx, "add_produk_masuk", lumora::testing::pembelianProduk(), std::nullopt);
   }
+  ~Catalogue() { watch.reset(); }
 };
 
+std::unique_ptr<Catalogue> theCatalogue;
+
 Catalogue& catalogue() {
-  static Catalogue c;
-  return c;
+  if (!theCatalogue) theCatalogue = std::make_unique<Catalogue>();
+  return *theCatalogue;
 }
 
 void BM_StockPicker50000(benchmark::State& state) {
   Catalogue& c = catalogue();
   int widgets = 0, rows = 0;
   for (auto _ : state) {
+    const int frames = c.watch->frames();
     auto choices = backoffice::pilihProdukItems(*c.ctx, c.form);
     auto* body = new app::produk::PoProductListAdd(*c.ctx, std::move(choices), "minimarket");
     c.page->layout()->addWidget(body);
     app::SpinnerCostumeDialog* list = body->picker()->open();
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    benchmark::DoNotOptimize(c.root->grab());
+    if (!bench::untilPainted(*c.watch, frames)) state.SkipWithError("no frame was painted");
     state.PauseTiming();
     if (!list) state.SkipWithError("the list did not open");
     rows = list ? list->shownCount() : 0;
@@ -92,6 +100,30 @@ void BM_StockPicker50000_RawSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_StockPicker50000_RawSqlite)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same 50,000 names read and put in a plain list view, opened in the same window to its next frame.
+void BM_PlainListOf50000(benchmark::State& state) {
+  Catalogue& c = catalogue();
+  for (auto _ : state) {
+    const int frames = c.watch->frames();
+    QStringList names;
+    names.reserve(kProducts);
+    for (const auto& r : c.ctx->db().query("select ifnull(nama, '') nama from t_minimarket_produk where id is not null"))
+      names.append(QString::fromStdString(r["nama"].get<std::string>()));
+    auto* view = new QListView;
+    view->setUniformItemSizes(true);
+    view->setModel(new QStringListModel(names, view));
+    c.page->layout()->addWidget(view);
+    if (!bench::untilPainted(*c.watch, frames)) state.SkipWithError("no frame was painted");
+    state.PauseTiming();
+    delete view;
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PlainListOf50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runScreenBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+  return bench::runOnX(argc, argv, [] { theCatalogue.reset(); });
+}

@@ -22,7 +22,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumora: no display found (DISPLAY or WAYLAND_DISPLAY is not set); start it on a desktop.\n");
     return 1;
   }
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the web view's engine shares them
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Lumora");
 

@@ -9,7 +9,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   // The web view's pages are drawn without a GPU here, by Qt Quick's software renderer.
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);  // the web view's engine shares them
   QApplication app(argc, argv);
   QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
   ::testing::InitGoogleMock(&argc, argv);

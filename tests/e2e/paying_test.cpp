@@ -12,6 +12,7 @@
 #include "app/cashier/pos_produk.h"
 #include "app/cashier/set_calculator.h"
 #include "app/forms/set_edit_tex.h"
+#include "app/net/threaded_transport.h"
 #include "app/qris/generate_qris.h"
 #include "common/dates.h"
 #include "common/money.h"
@@ -200,6 +201,32 @@ TEST(PayingEndToEnd, CetakSelesaiPrintsTheSalePaidAtTheScreen) {
   EXPECT_NE(std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(kode); }),
             lines.end());
   EXPECT_EQ(shop.serverHeader(kode)["total"], grand);
+}
+
+// Over the program's own transport, "Simpan" goes on to the receipt while the sale's changes travel:
+// they stay queued until the server's answer is acted on, from the event loop, and each reaches the
+// server once.
+TEST(PayingEndToEnd, SimpanGoesOnWhileTheSaleTravels) {
+  PayingShop shop;
+  shop.ctx->setTransport(std::make_shared<ThreadedTransport>(std::make_shared<net::CurlTransport>()));
+  shop.threeProducts();
+  shop.pay();
+  for (Qt::Key k : {Qt::Key_3, Qt::Key_Tab, Qt::Key_Tab}) shop.key(k);  // 3,000,000
+  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);           // "Lanjut"
+  ASSERT_TRUE(shop.checkout());
+  const std::string kode = shop.checkout()->field("* Kode Transaksi")->text().toStdString();
+  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Simpan"
+  EXPECT_EQ(shop.kiri->payButton()->text(), "Selesai");
+  EXPECT_EQ(shop.ctx->connection.requests_in_flight, 1) << "the screen did not wait for the server";
+  auto queued = [&] { return shop.ctx->db().query("select count(*) n from m_resubmit")[0]["n"].get<int64_t>(); };
+  EXPECT_GT(queued(), 0) << "queued until the server answers";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return queued() == 0; }, 10000));
+  int headers = 0;
+  for (const auto& h : shop.server->tableRows(kRetail, "t_retail_transaksi")) headers += h["kode_transaksi"] == kode;
+  EXPECT_EQ(headers, 1) << "each change reached the server once";
+  EXPECT_EQ(shop.serverLines(kode), 4u);
+  shop.selesai();
+  shop.expectReset();
 }
 
 TEST(PayingEndToEnd, QrisForTheGrandTotal) {

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -38,36 +39,20 @@ QString ProdukTile::stokOf(const nlohmann::ordered_json& e) {
                      (asDouble(field(e, "total_keluar")) + asDouble(field(e, "total_expired"))));
 }
 
-ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent) : QFrame(parent), ctx_(ctx) {
+ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent)
+    : QFrame(parent), ctx_(ctx), withStock_(withStock) {
   setObjectName("produkTile");
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
-  pieces_ = new QWidget(this);
-  pieces_->setObjectName("tilePieces");
-  pieces_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  pieces_->setGeometry(0, 0, 0, 0);
-  stage_ = new QWidget(pieces_);
-  stage_->setObjectName("tileStage");
-  stage_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  stage_->setAttribute(Qt::WA_NoSystemBackground);  // a ground from a style sheet would cover the tile's white
-  const double font = std::max(10.0, ctx_.setting_size.font_kecil);
-  badgeFont_ = font;
-  price_ = badge("", QColor(0x02, 0x56, 0xb1), Qt::white, font, "tilePrice");
-  keepPiece(price_);
-  if (withStock) {
-    stok_ = badge("", QColor(0xe5, 0x39, 0x35), Qt::white, font, "tileStok");
-    keepPiece(stok_);
-  }
-  kode_ = badge("", QColor(0, 0, 0, 140), Qt::white, font, "tileKode");
-  keepPiece(kode_);
-  name_ = new QLabel;
-  keepPiece(name_);
-  name_->setObjectName("tileName");
-  name_->setTextFormat(Qt::PlainText);
-  name_->setAlignment(Qt::AlignCenter);
-  nameFont_ = std::max(11.0, ctx_.setting_size.font_besar);
-  name_->setFont(sizedFont(nameFont_, true));
-  name_->setStyleSheet("color: #1f2937;");
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  badgeSize_ = std::max(10.0, ctx_.setting_size.font_kecil);
+  nameSize_ = std::max(11.0, ctx_.setting_size.font_besar);
+  price_.ground = QColor(0x02, 0x56, 0xb1);
+  stok_.ground = QColor(0xe5, 0x39, 0x35);
+  kode_.ground = QColor(0, 0, 0, 140);
+  badgeFont_ = sizedFont(badgeSize_, true);
+  nameFont_ = sizedFont(nameSize_, true);
+  for (QStaticText* t : {&price_.shown, &stok_.shown, &kode_.shown, &name_}) t->setTextFormat(Qt::PlainText);
 }
 
 void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
@@ -76,126 +61,89 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
   const QString kode = QString::fromStdString(asText(field(entry, "kode_produk")));
   const QString name = tileName(QString::fromStdString(asText(field(entry, "nama"))));
   const QString gambar = QString::fromStdString(asText(field(entry, "gambar")));
-  if (picture_ && gambar == gambar_ && price == price_->text() && kode == kodeText_ && name == nameText_) {
-    // A tap sold one: only the stock label changes.
-    if (stok_) {
-      const QString stok = "Stok " + stokOf(entry);
-      if (stok != stok_->text()) {
-        stok_->setText(stok);
-        stok_->adjustSize();
-        const int m = 6, w = std::max(1, width() - 2 * m);
-        stok_->move(m + w - stok_->width() - 4, 14 + price_->height() + 4);
-        piecesChanged();
-      }
+  const QString stok = withStock_ ? "Stok " + stokOf(entry) : QString();
+  if (picture_ && gambar == gambar_ && price == price_.text && kode == kode_.text && name == nameText_) {
+    // A tap sold one: only the stock badge changes.
+    if (stok != stok_.text) {
+      const QRect before = stok_.rect;
+      stok_.text = stok;
+      place();
+      update(before | stok_.rect);
     }
     return;
   }
-  price_->setText(price);
-  if (stok_) stok_->setText("Stok " + stokOf(entry));
-  kodeText_ = kode;
+  price_.text = price;
+  stok_.text = stok;
+  kode_.text = kode;
   nameText_ = name;
   setAccessibleName(nameText_);
   if (!picture_ || gambar != gambar_) {
+    // A fetch still on its way for the picture before goes with it.
     delete picture_;
     gambar_ = gambar;
-    picture_ = hostPicture(ctx_, gambar, 10, 10, false);
-    keepPiece(picture_);
-    picture_->lower();
-    picture_->show();
-    connect(picture_, &PictureView::changed, this, &ProdukTile::piecesChanged);
+    const HostLook look = hostPictureLook(ctx_, gambar, false, this);
+    picture_ = look.look;
+    toFetch_ = look.fetch;
+    connect(picture_, &PictureLook::changed, this, [this] { update(pictureRect()); });
   }
   place();
-}
-
-void ProdukTile::keepPiece(QWidget* piece) {
-  piece->setParent(stage_);
-  piece->installEventFilter(this);
-}
-
-void ProdukTile::piecesChanged() {
-  piecesRect_ = QRect();
-  for (QObject* o : stage_->children())
-    if (auto* piece = qobject_cast<QWidget*>(o); piece && !piece->isHidden()) piecesRect_ |= piece->geometry();
-  // A copy drawn on white is what drawing the pieces here makes only where the tile's ground is plain
-  // white: clear of its border and round corners (at most 2 wide, radius 6). Pieces that reach into
-  // them (a tile too small for its texts) are drawn in place as they are.
-  const int corner = 9;
-  const bool onWhite = rect().adjusted(4, 4, -4, -4).contains(piecesRect_) &&
-                       !piecesRect_.intersects(QRect(0, 0, corner, corner)) &&
-                       !piecesRect_.intersects(QRect(width() - corner, 0, corner, corner)) &&
-                       !piecesRect_.intersects(QRect(0, height() - corner, corner, corner)) &&
-                       !piecesRect_.intersects(QRect(width() - corner, height() - corner, corner, corner));
-  pieces_->setGeometry(onWhite ? QRect(0, 0, 0, 0) : rect());
-  keptValid_ = false;
   update();
 }
 
-bool ProdukTile::eventFilter(QObject* o, QEvent* e) {
-  if (!drawing_ && o->parent() == stage_) {
-    switch (e->type()) {
-      case QEvent::Move:
-      case QEvent::Resize:
-      case QEvent::Show:
-      case QEvent::Hide:
-      case QEvent::ZOrderChange:
-      case QEvent::StyleChange:
-      case QEvent::FontChange:
-      case QEvent::PaletteChange:
-      case QEvent::EnabledChange:
-      case QEvent::LayoutDirectionChange:
-      case QEvent::ContentsRectChange:
-        piecesChanged();
-        break;
-      default: break;
-    }
-  }
-  return QFrame::eventFilter(o, e);
+QRect ProdukTile::pictureRect() const {
+  const int m = 6;
+  return QRect(m, 10, std::max(1, width() - 2 * m), picH_);
 }
 
-void ProdukTile::changeEvent(QEvent* e) {
-  QFrame::changeEvent(e);
-  if (e->type() != QEvent::ActivationChange) keptValid_ = false;
+// As a label of that text on a rounded ground sizes itself: the text and a padding of 2 by 6, no less
+// than 14 square, and no wider than maxWidth (the text then cut at its end).
+void ProdukTile::placeBadge(Badge& b, int maxWidth) {
+  const QFontMetrics fm(badgeFont_);
+  const QSize hint = (fm.size(Qt::TextSingleLine, b.text) + QSize(12, 4)).expandedTo(QSize(14, 14));
+  const int w = std::max(14, std::min(hint.width(), maxWidth));
+  b.rect.setSize(QSize(w, hint.height()));
+  b.shown.setText(w < hint.width() ? fm.elidedText(b.text, Qt::ElideRight, w - 12) : b.text);
+  b.shown.prepare(QTransform(), badgeFont_);
 }
 
 void ProdukTile::place() {
   const int m = 6;
   const int w = std::max(1, width() - 2 * m);
   const double scale = std::clamp(w / 150.0, 0.55, 1.0);
-  QFont nf = name_->font();
-  nf.setPixelSize(std::max(9, static_cast<int>(nameFont_ * scale + 0.5)));
-  name_->setFont(nf);
-  const int nameH = name_->fontMetrics().height() + 6;
-  const int picH = std::max(1, std::min(static_cast<int>(w * 117.42424242424242 / 193.75), height() - 20 - nameH));
-  if (picture_) {
-    picture_->setFixedSize(w, picH);
-    picture_->move(m, 10);
-  }
-  // Small tiles (narrow windows) get smaller labels; the code gives way when there is no room.
-  for (QLabel* l : {price_, stok_, kode_})
-    if (l) {
-      QFont f = l->font();
-      f.setPixelSize(std::max(8, static_cast<int>(badgeFont_ * scale + 0.5)));
-      l->setFont(f);
-      l->adjustSize();
-    }
-  // The code keeps its start: a code wider than the tile is cut at its end, never on both sides.
-  kode_->setText(kode_->fontMetrics().elidedText(kodeText_, Qt::ElideRight, w - 8 - 14));  // less its padding
-  kode_->adjustSize();
-  kode_->setVisible(w >= 110);
-  if (stok_) stok_->setVisible(w >= 48);
-  price_->move(m + w - price_->width() - 4, 14);
-  if (stok_) stok_->move(m + w - stok_->width() - 4, 14 + price_->height() + 4);
-  kode_->setMaximumWidth(w - 8);
-  kode_->move(m + 4, 10 + picH - kode_->height() - 4);
-  name_->setGeometry(m, 10 + picH + 2, w, std::max(nameH, height() - picH - 22));
-  name_->setText(name_->fontMetrics().elidedText(nameText_, Qt::ElideRight, w));
-  piecesChanged();
+  nameFont_.setPixelSize(std::max(9, static_cast<int>(nameSize_ * scale + 0.5)));
+  badgeFont_.setPixelSize(std::max(8, static_cast<int>(badgeSize_ * scale + 0.5)));
+  const QFontMetrics nameMetrics(nameFont_);
+  const int nameH = nameMetrics.height() + 6;
+  picH_ = std::max(1, std::min(static_cast<int>(w * 117.42424242424242 / 193.75), height() - 20 - nameH));
+  // Small tiles (narrow windows) get smaller badges; the code gives way when there is no room.
+  placeBadge(price_, QWIDGETSIZE_MAX);
+  placeBadge(stok_, QWIDGETSIZE_MAX);
+  placeBadge(kode_, w - 8);
+  kode_.visible = w >= 110;
+  stok_.visible = withStock_ && w >= 48;
+  price_.rect.moveTopLeft(QPoint(m + w - price_.rect.width() - 4, 14));
+  stok_.rect.moveTopLeft(QPoint(m + w - stok_.rect.width() - 4, 14 + price_.rect.height() + 4));
+  kode_.rect.moveTopLeft(QPoint(m + 4, 10 + picH_ - kode_.rect.height() - 4));
+  nameRect_ = QRect(m, 10 + picH_ + 2, w, std::max(nameH, height() - picH_ - 22));
+  name_.setText(nameMetrics.elidedText(nameText_, Qt::ElideRight, w));
+  name_.prepare(QTransform(), nameFont_);
 }
 
 void ProdukTile::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
-  stage_->resize(size());
   place();
+}
+
+void ProdukTile::drawBadge(QPainter& p, const Badge& b) const {
+  if (!b.visible) return;
+  p.setPen(Qt::NoPen);
+  p.setBrush(b.ground);
+  p.drawRoundedRect(QRectF(b.rect), 6, 6);
+  const QSizeF text = b.shown.size();
+  p.setPen(Qt::white);
+  p.drawStaticText(QPointF(b.rect.x() + (b.rect.width() - text.width()) / 2,
+                           b.rect.y() + (b.rect.height() - text.height()) / 2),
+                   b.shown);
 }
 
 void ProdukTile::paintEvent(QPaintEvent* e) {
@@ -204,26 +152,29 @@ void ProdukTile::paintEvent(QPaintEvent* e) {
   p.setPen(hasFocus() ? QPen(QColor(0x02, 0x56, 0xb1), 2) : QPen(QColor(0xe3, 0xe7, 0xee), 1));
   p.setBrush(Qt::white);
   p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-  // Pieces drawn in place, or none in the part to paint.
-  if (pieces_->width() > 0 || piecesRect_.isEmpty() || !e->region().intersects(piecesRect_)) return;
-  // A painter that scales (a window drawn larger) gets a copy as fine as the pixels it covers.
-  const QTransform& t = p.transform();
-  const qreal scale = t.type() > QTransform::TxTranslate ? std::max(std::hypot(t.m11(), t.m12()), 1.0) : 1.0;
-  const qreal dpr = p.device()->devicePixelRatioF() * scale;
-  const QSize size = (QSizeF(piecesRect_.size()) * dpr).toSize();
-  if (!keptValid_ || kept_.devicePixelRatio() != dpr || kept_.size() != size) {
-    kept_ = QPixmap(size);
-    kept_.setDevicePixelRatio(dpr);
-    kept_.fill(Qt::white);
-    QPainter k(&kept_);
-    drawing_ = true;
-    // In their order: the picture below, the labels over it.
-    stage_->render(&k, QPoint(), QRegion(piecesRect_), QWidget::DrawChildren);
-    drawing_ = false;
-    keptValid_ = true;
+  // In their order: the picture below, the badges over it, the name under it.
+  p.setClipRect(rect().adjusted(1, 1, -1, -1));
+  if (picture_ && e->region().intersects(pictureRect())) {
+    picture_->paint(p, pictureRect());
+    if (!toFetch_.isEmpty()) {
+      // Asked for after this frame, so the frame is not held up.
+      QTimer::singleShot(0, picture_, [this, look = picture_, address = toFetch_] {
+        fetchPicture(look, address, [this] { return isVisible(); });
+      });
+      toFetch_.clear();
+    }
   }
-  if (scale != 1.0) p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawPixmap(piecesRect_.topLeft(), kept_);
+  p.setFont(badgeFont_);
+  for (const Badge* b : {&price_, &stok_, &kode_})
+    if (e->region().intersects(b->rect)) drawBadge(p, *b);
+  if (e->region().intersects(nameRect_)) {
+    p.setFont(nameFont_);
+    p.setPen(QColor(0x1f, 0x29, 0x37));
+    const QSizeF text = name_.size();
+    p.drawStaticText(QPointF(nameRect_.x() + (nameRect_.width() - text.width()) / 2,
+                             nameRect_.y() + (nameRect_.height() - text.height()) / 2),
+                     name_);
+  }
 }
 
 void ProdukTile::mouseReleaseEvent(QMouseEvent* e) {

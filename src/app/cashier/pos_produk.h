@@ -1,8 +1,7 @@
 #pragma once
 #include <QFrame>
-#include <QLabel>
-#include <QPixmap>
 #include <QScrollArea>
+#include <QStaticText>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -12,12 +11,13 @@ class Context;
 
 namespace lumora::app {
 
-class PictureView;
+class PictureLook;
 class SetPOSProvider;
 
 // One catalogue tile: the picture with the price, stock and code laid over it, the name below.
-// A catalogue shows dozens, and they are painted again whenever the window is: the pieces are drawn
-// once into a kept picture over the tile's white, copied at every paint until one of them changes.
+// A catalogue shows dozens and a search keystroke gives each a new product: the tile is painted by
+// itself from its texts, badge places and picture, with no widget per piece to show, hide and lay out,
+// and its picture is fetched only once it is painted (tiles out of view fetch none).
 class ProdukTile : public QFrame {
   Q_OBJECT
  public:
@@ -26,12 +26,18 @@ class ProdukTile : public QFrame {
   void setEntry(const nlohmann::ordered_json& entry);
   const nlohmann::ordered_json& entry() const { return entry_; }
   QString nameText() const { return nameText_; }
-  QString priceText() const { return price_->text(); }
-  QString stokText() const { return stok_ ? stok_->text() : QString(); }
-  QString kodeText() const { return kodeText_; }
+  QString priceText() const { return price_.text; }
+  QString stokText() const { return withStock_ ? stok_.text : QString(); }
+  QString kodeText() const { return kode_.text; }
   // The code badge as shown: cut at its end with "…" when the tile is too narrow for it.
-  QLabel* kodeBadge() const { return kode_; }
-  PictureView* picture() const { return picture_; }
+  struct ShownBadge {
+    QString text;
+    QRect rect;
+    QFont font;
+    bool visible;
+  };
+  ShownBadge kodeBadge() const { return {kode_.shown.text(), kode_.rect, badgeFont_, kode_.visible}; }
+  PictureLook* picture() const { return picture_; }
 
   // The name as a tile shows it: 20 characters or more are cut to 20 and "...".
   static QString tileName(const QString& nama);
@@ -48,41 +54,37 @@ class ProdukTile : public QFrame {
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent*) override;
-  void changeEvent(QEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // A text on a small rounded ground, placed over the picture.
+  struct Badge {
+    QString text;
+    QColor ground;
+    QStaticText shown;  // the text as drawn: cut to the badge's width
+    QRect rect;
+    bool visible = true;
+  };
   void place();
-  // A piece changed: the kept picture is drawn again at the next paint.
-  void piecesChanged();
-  void keepPiece(QWidget* piece);
+  void placeBadge(Badge& b, int maxWidth);
+  void drawBadge(QPainter& p, const Badge& b) const;
+  QRect pictureRect() const;
   Context& ctx_;
-  // Holds the stage: of no size while the kept picture shows the pieces, so that they are not painted
-  // on their own (they stay shown, and keep their sizes, texts and animations); the tile's size when
-  // they are drawn in place.
-  QWidget* pieces_;
-  // The pieces' parent, the tile's size: the kept picture is drawn from it in one go. Drawing a shown
-  // widget first settles every widget of the window, so once per piece it would cost more the longer
-  // the cart beside the catalogue.
-  QWidget* stage_;
-  QRect piecesRect_;  // where the shown pieces lie, on the tile's white
-  QPixmap kept_;
-  bool keptValid_ = false;
-  bool drawing_ = false;
+  bool withStock_;
   nlohmann::ordered_json entry_;
-  PictureView* picture_ = nullptr;
+  PictureLook* picture_ = nullptr;
   QString gambar_;
-  QLabel* price_;
-  QLabel* stok_ = nullptr;
-  QLabel* kode_;
-  QLabel* name_;
+  QString toFetch_;  // the picture's address, fetched once the tile is first painted
+  Badge price_, stok_, kode_;
   QString nameText_;
-  QString kodeText_;
-  double badgeFont_ = 10;
-  double nameFont_ = 11;
+  QStaticText name_;
+  QRect nameRect_;
+  QFont badgeFont_, nameFont_;
+  double badgeSize_ = 10;
+  double nameSize_ = 11;
+  int picH_ = 1;
   bool keyboardFocus_ = false;  // the focus came by Tab or an arrow key, not by a click
 };
 

@@ -146,6 +146,16 @@ PictureView* hostPicture(Context& ctx, const QString& path, int width, int heigh
   return view;
 }
 
+HostLook hostPictureLook(Context& ctx, const QString& path, bool round, QObject* parent) {
+  const bool none = path.trimmed().isEmpty();
+  HostLook out{new PictureLook(round, none ? 0 : 5, parent), {}};
+  out.look->setFailurePicture(":/images/gambar.png");
+  const QString address = QString::fromStdString(ctx.options().imageHost) + path;
+  if (none) out.look->setFailed();
+  else if (!showKnownPicture(out.look, address)) out.fetch = address;
+  return out;
+}
+
 void toastOnScreen(Context& ctx, const QString& text) {
   if (auto* qt = dynamic_cast<QtUi*>(&ctx.ui())) qt->toastOnScreen(text.toStdString());
 }

@@ -19,6 +19,7 @@ class Context;
 namespace lumora::app {
 
 class Card;
+class PictureLook;
 class PictureView;
 
 // A bar painted in one colour with its own radius per corner; its children lie on top.
@@ -83,6 +84,14 @@ QLabel* badge(const QString& text, QColor ground, QColor textColor, double fontS
 // The picture of a stored path on the image host, through the image service and its cache; an empty
 // path or a failed fetch shows gambar.png.
 PictureView* hostPicture(Context& ctx, const QString& path, int width, int height, bool round);
+// The same picture for a box a widget paints itself: shown at once when it is known (in memory, or
+// none), else fetch is the address to fetch it from (fetchPicture), for the widget to ask for when
+// the box is first painted.
+struct HostLook {
+  PictureLook* look;
+  QString fetch;
+};
+HostLook hostPictureLook(Context& ctx, const QString& path, bool round, QObject* parent);
 
 // A message on the window only: what a scanner typed is never raised as a desktop notification.
 void toastOnScreen(Context& ctx, const QString& text);

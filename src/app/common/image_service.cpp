@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QImageReader>
 #include <QDir>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -94,16 +96,31 @@ void ImageService::fetch(const QUrl& url, QObject* receiver, std::function<void(
             [this, url](const PictureFetcher::Answer& a) { finished(url, a.ok, a.answered, a.bytes); });
 }
 
+namespace {
+
+// Upright as the picture's stored orientation says (camera pictures are often stored turned).
+QImage decoded(const QByteArray& bytes) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  return reader.read();
+}
+
+}  // namespace
+
 void ImageService::finished(const QUrl& url, bool ok, bool answered, const QByteArray& bytes) {
-  QImage img;
-  if (ok) {
-    // Upright as the picture's stored orientation says (camera pictures are often stored turned).
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    img = reader.read();
-  }
+  if (!ok) return decodedAs(url, answered, QImage());
+  // Decoded on a pool thread: a page of new pictures would otherwise hold the window up.
+  auto* watcher = new QFutureWatcher<QImage>(this);
+  connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, url, answered] {
+    watcher->deleteLater();
+    decodedAs(url, answered, watcher->result());
+  });
+  watcher->setFuture(QtConcurrent::run(decoded, bytes));
+}
+
+void ImageService::decodedAs(const QUrl& url, bool answered, const QImage& img) {
   if (!img.isNull()) {
     qsizetype kib = std::max<qsizetype>(1, img.sizeInBytes() / 1024);
     if (kib <= memory_.maxCost()) memory_.insert(url, new QImage(img), kib);

@@ -52,6 +52,7 @@ class ImageService : public QObject {
   };
   PictureFetcher* fetcher();
   void finished(const QUrl& url, bool ok, bool answered, const QByteArray& bytes);
+  void decodedAs(const QUrl& url, bool answered, const QImage& img);
   void deliver(const QUrl& url, const QImage& image);
 
   QString cacheDir_;

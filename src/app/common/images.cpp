@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include "app/common/assets.h"
@@ -37,114 +38,161 @@ QString assetPath(const QString& file) {
   return ":/" + file;
 }
 
-PictureView::PictureView(int width, int height, bool rounded, int padding, QWidget* parent)
-    : QWidget(parent), rounded_(rounded), padding_(padding) {
-  setObjectName("pictureView");
-  placeholder_ = picture(":/images/preview.gif");
-  setFixedSize(std::max(0, width) + 2 * padding, std::max(0, height) + 2 * padding);
-  fade_.setStartValue(0.0);
-  fade_.setEndValue(1.0);
-  fade_.setDuration(300);
-  connect(&fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-    opacity_ = v.toDouble();
-    update();
-    emit changed();
-  });
-}
+PictureLook::PictureLook(bool rounded, int padding, QObject* parent)
+    : QObject(parent), placeholder_(picture(":/images/preview.gif")), rounded_(rounded), padding_(padding) {}
 
-void PictureView::setImage(const QImage& img, bool fade) {
+void PictureLook::show() { emit changed(); }
+
+void PictureLook::setImage(const QImage& img, bool fade) {
   if (img.isNull()) {
     setFailed();
     return;
   }
   image_ = img;
   state_ = State::loaded;
-  if (fade && isVisible()) {
-    fade_.start();
+  if (fade) {
+    if (!fade_) {
+      fade_ = new QVariantAnimation(this);
+      fade_->setStartValue(0.0);
+      fade_->setEndValue(1.0);
+      fade_->setDuration(300);
+      connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        opacity_ = v.toDouble();
+        show();
+      });
+    }
+    fade_->start();
   } else {
     opacity_ = 1;
-    update();
-    emit changed();
+    show();
   }
 }
 
-void PictureView::setFailurePicture(const QString& resource) {
+void PictureLook::setFailurePicture(const QString& resource) {
   failurePicture_ = resource;
   if (state_ == State::failed) setFailed();
 }
 
-void PictureView::setPlaceholderPicture(const QString& resource) {
+void PictureLook::setPlaceholderPicture(const QString& resource) {
   placeholder_ = picture(resource);
-  update();
-  emit changed();
+  show();
 }
 
-void PictureView::setFailed() {
+void PictureLook::setFailed() {
   image_ = picture(failurePicture_);
   state_ = State::failed;
   opacity_ = 1;
-  update();
-  emit changed();
+  show();
 }
 
-void PictureView::draw(QPainter& p) const {
+void PictureLook::draw(QPainter& p, const QRectF& rect, const QImage& img, bool cover) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  QRectF box = QRectF(rect()).adjusted(padding_, padding_, -padding_, -padding_);
-  if (box.isEmpty()) return;
+  QRectF box = rect.adjusted(padding_, padding_, -padding_, -padding_);
+  if (box.isEmpty() || img.isNull()) return;
   if (rounded_) {
     QPainterPath clip;
     double r = std::min({100.0, box.width() / 2, box.height() / 2});
     clip.addRoundedRect(box, r, r);
-    p.setClipPath(clip);
+    p.setClipPath(clip, Qt::IntersectClip);
   }
+  p.drawImage(fitted(img.size(), box, cover), img);
+}
+
+QPixmap PictureLook::drawn(const QImage& img, bool cover, QSize size, qreal dpr) const {
+  const QString key = QStringLiteral("pictureLook:%1:%2x%3@%4:%5:%6:%7")
+                          .arg(QString::number(img.cacheKey()), QString::number(size.width()),
+                               QString::number(size.height()), QString::number(dpr), QString::number(cover),
+                               QString::number(rounded_), QString::number(padding_));
+  QPixmap out;
+  if (QPixmapCache::find(key, &out)) return out;
+  QImage made(size * dpr, QImage::Format_ARGB32_Premultiplied);
+  made.setDevicePixelRatio(dpr);
+  made.fill(Qt::transparent);
+  QPainter c(&made);
+  draw(c, QRectF(QPointF(0, 0), QSizeF(size)), img, cover);
+  c.end();
+  out = QPixmap::fromImage(std::move(made));
+  QPixmapCache::insert(key, out);
+  return out;
+}
+
+void PictureLook::paint(QPainter& p, const QRect& rect) const {
+  // Rounded pictures are portraits and icons: fill the shape; plain ones are shown whole.
+  const bool cover = rounded_ || state_ == State::failed;
+  // A scaled painter (a window drawn larger) would blur a kept drawing: drawn as they are.
+  if (p.transform().type() > QTransform::TxTranslate) {
+    p.save();
+    if (opacity_ < 1) {
+      p.setOpacity(1 - opacity_);
+      draw(p, rect, placeholder_, true);
+    }
+    if (opacity_ > 0) {
+      p.setOpacity(opacity_);
+      draw(p, rect, image_, cover);
+    }
+    p.restore();
+    return;
+  }
+  // Otherwise each picture is scaled into the box once and kept: a fade blends the two kept drawings
+  // on the ground, as the pictures themselves would have been.
+  const qreal dpr = p.device()->devicePixelRatioF();
+  const qreal was = p.opacity();
   if (opacity_ < 1) {
-    p.setOpacity(1 - opacity_);
-    p.drawImage(fitted(placeholder_.size(), box, true), placeholder_);
+    p.setOpacity(was * (1 - opacity_));
+    p.drawPixmap(rect.topLeft(), drawn(placeholder_, true, rect.size(), dpr));
   }
   if (!image_.isNull() && opacity_ > 0) {
-    p.setOpacity(opacity_);
-    // Rounded pictures are portraits and icons: fill the shape; plain ones are shown whole.
-    p.drawImage(fitted(image_.size(), box, rounded_ || state_ == State::failed), image_);
+    p.setOpacity(was * opacity_);
+    p.drawPixmap(rect.topLeft(), drawn(image_, cover, rect.size(), dpr));
   }
+  p.setOpacity(was);
+}
+
+bool showKnownPicture(PictureLook* look, const QString& address) {
+  QUrl url(address);
+  QImage ready = ImageService::instance().cached(url);
+  if (!ready.isNull()) {
+    look->setImage(ready, false);
+    return true;
+  }
+  if (ImageService::instance().knownMissing(url)) {
+    look->setFailed();
+    return true;
+  }
+  return false;
+}
+
+void fetchPicture(PictureLook* look, const QString& address, std::function<bool()> shown) {
+  ImageService::instance().fetch(QUrl(address), look, [look, shown = std::move(shown)](const QImage& img) {
+    look->setImage(img, shown());
+  });
+}
+
+void loadPicture(PictureLook* look, const QString& address, std::function<bool()> shown) {
+  if (!showKnownPicture(look, address)) fetchPicture(look, address, std::move(shown));
+}
+
+PictureView::PictureView(int width, int height, bool rounded, int padding, QWidget* parent)
+    : QWidget(parent), look_(new PictureLook(rounded, padding, this)) {
+  setObjectName("pictureView");
+  setFixedSize(std::max(0, width) + 2 * padding, std::max(0, height) + 2 * padding);
+  connect(look_, &PictureLook::changed, this, [this] {
+    update();
+    emit changed();
+  });
 }
 
 void PictureView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  // While it fades, two pictures are blended on the ground, and a scaled painter would blur a kept
-  // drawing: drawn as they are.
-  if ((opacity_ > 0 && opacity_ < 1) || p.transform().type() > QTransform::TxTranslate) return draw(p);
-  // Otherwise one picture is scaled into the box at every paint (a catalogue shows dozens): it is
-  // scaled once onto a clear picture of the box, and that is laid on the ground as it would have been.
-  const qreal dpr = p.device()->devicePixelRatioF();
-  const QImage& shown = opacity_ < 1 ? placeholder_ : image_;
-  const Drawn now{size(), dpr, shown.cacheKey(), opacity_ >= 1, state_ == State::failed};
-  if (!(drawn_ == now)) {
-    drawn_ = now;
-    drawing_ = QImage(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    drawing_.setDevicePixelRatio(dpr);
-    drawing_.fill(Qt::transparent);
-    QPainter c(&drawing_);
-    draw(c);
-  }
-  p.drawImage(QPoint(0, 0), drawing_);
+  look_->paint(p, rect());
 }
 
 PictureView* ImageUrl(const QString& address, int width, int height, const QString& status) {
   auto* view = new PictureView(width, height, !status.isEmpty());
   view->setObjectName("imageUrl");
   view->setProperty("address", address);
-  QUrl url(address);
-  QImage ready = ImageService::instance().cached(url);
-  if (!ready.isNull()) {
-    view->setImage(ready, false);
-    return view;
-  }
-  if (ImageService::instance().knownMissing(url)) {
-    view->setFailed();
-    return view;
-  }
-  ImageService::instance().fetch(url, view, [view](const QImage& img) { view->setImage(img, true); });
+  loadPicture(view->look(), address, [view] { return view->isVisible(); });
   return view;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <functional>
 
 namespace lumora {
 class Context;
@@ -11,13 +12,16 @@ class Context;
 
 namespace lumora::app {
 
-// A picture in a box of a fixed size, with 5 of padding, drawn over a placeholder it fades in over.
-class PictureView : public QWidget {
+// What a picture box shows, without a widget of its own: the picture drawn over a placeholder it fades
+// in over, or the failure picture. A widget that shows one paints it into the box and repaints on
+// changed(); a catalogue tile shows one among its texts.
+class PictureLook : public QObject {
   Q_OBJECT
  public:
   enum class State { loading, loaded, failed };
-  // rounded: clipped to corners of radius 100 (a circle for a square picture).
-  PictureView(int width, int height, bool rounded, int padding = 5, QWidget* parent = nullptr);
+  // rounded: clipped to corners of radius 100 (a circle for a square picture); padding inside the box.
+  PictureLook(bool rounded, int padding, QObject* parent = nullptr);
+  // fade: the picture fades in over the placeholder (for a box on screen).
   void setImage(const QImage& img, bool fade);
   void setFailed();
   // The picture shown when the address cannot be loaded (a resource path; the error picture by default).
@@ -27,6 +31,54 @@ class PictureView : public QWidget {
   State state() const { return state_; }
   bool rounded() const { return rounded_; }
   const QImage& image() const { return image_; }
+  // Draws the box at rect of the painter's device.
+  void paint(QPainter& p, const QRect& rect) const;
+
+ signals:
+  // What the box shows changed (a picture came, failed, or a fade moved on).
+  void changed();
+
+ private:
+  // One picture in the box: filling it (cover) or wholly inside it.
+  void draw(QPainter& p, const QRectF& rect, const QImage& img, bool cover) const;
+  // The same drawn once onto a clear picture of the box and kept, shared by every box of that
+  // picture and size.
+  QPixmap drawn(const QImage& img, bool cover, QSize size, qreal dpr) const;
+  void show();
+
+  QImage placeholder_;
+  QImage image_;
+  QString failurePicture_ = ":/images/image_error.png";
+  State state_ = State::loading;
+  bool rounded_;
+  int padding_;
+  double opacity_ = 0;
+  QVariantAnimation* fade_ = nullptr;  // made for the first fade
+};
+
+// Shows the picture at address (exactly as passed) in look when it is known: in memory, or the failure
+// picture when the host has none. False when it has to be fetched.
+bool showKnownPicture(PictureLook* look, const QString& address);
+// Fetches the picture at address into look, faded in when shown() says the box is on screen then.
+void fetchPicture(PictureLook* look, const QString& address, std::function<bool()> shown);
+// Both: shown at once when known, else fetched.
+void loadPicture(PictureLook* look, const QString& address, std::function<bool()> shown);
+
+// A picture in a box of a fixed size, with 5 of padding, drawn over a placeholder it fades in over.
+class PictureView : public QWidget {
+  Q_OBJECT
+ public:
+  using State = PictureLook::State;
+  // rounded: clipped to corners of radius 100 (a circle for a square picture).
+  PictureView(int width, int height, bool rounded, int padding = 5, QWidget* parent = nullptr);
+  void setImage(const QImage& img, bool fade) { look_->setImage(img, fade && isVisible()); }
+  void setFailed() { look_->setFailed(); }
+  void setFailurePicture(const QString& resource) { look_->setFailurePicture(resource); }
+  void setPlaceholderPicture(const QString& resource) { look_->setPlaceholderPicture(resource); }
+  State state() const { return look_->state(); }
+  bool rounded() const { return look_->rounded(); }
+  const QImage& image() const { return look_->image(); }
+  PictureLook* look() const { return look_; }
   QSize sizeHint() const override { return size(); }
 
  signals:
@@ -38,27 +90,7 @@ class PictureView : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  // What the kept drawing shows.
-  struct Drawn {
-    QSize size;
-    qreal dpr = 0;
-    qint64 picture = 0;
-    bool loaded = false;
-    bool failed = false;
-    bool operator==(const Drawn&) const = default;
-  };
-  void draw(QPainter& p) const;
-
-  QImage placeholder_;
-  QImage image_;
-  QString failurePicture_ = ":/images/image_error.png";
-  State state_ = State::loading;
-  bool rounded_;
-  int padding_;
-  double opacity_ = 0;
-  QVariantAnimation fade_;
-  Drawn drawn_;
-  QImage drawing_;
+  PictureLook* look_;
 };
 
 // The picture at address (exactly as passed) at width by height; square corners for an empty status,

@@ -6,12 +6,36 @@
 #include <QHash>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
 #include <QTimer>
 
 #include "common/log.h"
 
+// QtGui's own holder of the context every OpenGL context shares with (QOpenGLContext::globalShareContext
+// reads it); Qt fills it at start for Qt::AA_ShareOpenGLContexts.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace lumora::app::modules {
 namespace {
+
+// The web engine draws its pages through OpenGL contexts it shares with Qt's own, and checks for the
+// shared context as it loads. Asked for at start (Qt::AA_ShareOpenGLContexts), Qt makes that context
+// with the application object, which loads the OpenGL drivers into every start; it is made here the
+// same way instead, just before the engine first loads.
+void shareOpenGLContexts() {
+  if (qt_gl_global_share_context()) return;
+  auto* shared = new QOpenGLContext;
+  shared->setFormat(QSurfaceFormat::defaultFormat());
+  shared->create();  // without OpenGL (no driver) the engine draws its pages in software, as before
+  qt_gl_set_global_share_context(shared);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  qAddPostRoutine([] {
+    delete qt_gl_global_share_context();
+    qt_gl_set_global_share_context(nullptr);
+  });
+}
 
 // The functions found so far, kept with the application object (a module is never unloaded).
 class Loaded : public QObject {
@@ -74,6 +98,7 @@ QFunctionPointer function(const QString& module, const char* name) {
 
 QWidget* webView(const QString& url, QWidget* parent) {
   using Make = QWidget* (*)(const QString&, QWidget*);
+  shareOpenGLContexts();
   if (auto make = reinterpret_cast<Make>(function("web", "lumora_web_view"))) return make(url, parent);
   return missing("WebView", parent);
 }

@@ -14,7 +14,26 @@ struct Pending {
   bool done = false;
   net::HttpResponse response;
   QEventLoop* loop = nullptr;  // set only while the caller waits in it
+  QObject* told = nullptr;     // set while the caller wants to be told of the answer (whenAnswered)
+  std::function<void()> tell;
 };
+
+// Runs what the caller asked for from the event loop, unless the response was let go meanwhile. Called
+// with the mutex held.
+void tellLater(const std::shared_ptr<Pending>& pending) {
+  QMetaObject::invokeMethod(
+      pending->told,
+      [pending] {
+        std::function<void()> tell;
+        {
+          std::lock_guard lock(pending->mutex);
+          if (!pending->told) return;
+          tell = std::move(pending->tell);
+        }
+        if (tell) tell();
+      },
+      Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -43,9 +62,25 @@ class ThreadedResponse final : public net::PendingResponse {
       pending->response = std::move(response);
       pending->done = true;
       if (pending->loop) QMetaObject::invokeMethod(pending->loop, &QEventLoop::quit, Qt::QueuedConnection);
+      if (pending->told) tellLater(pending);
     });
   }
-  // The worker holds all it uses: let go unanswered, it finishes alone.
+  // The worker holds all it uses: let go unanswered, it finishes alone (and tells no one).
+  ~ThreadedResponse() override {
+    std::lock_guard lock(pending_->mutex);
+    // A call already on its way finds it gone; deleted later, as its call may be the one running now.
+    if (pending_->told) pending_->told->deleteLater();
+    pending_->told = nullptr;
+  }
+
+  bool whenAnswered(std::function<void()> done) override {
+    std::lock_guard lock(pending_->mutex);
+    if (pending_->told) return false;  // asked once only
+    pending_->told = new QObject;       // lives on this (the interface) thread
+    pending_->tell = std::move(done);
+    if (pending_->done) tellLater(pending_);
+    return true;
+  }
 
   net::HttpResponse wait() override {
     QEventLoop loop;

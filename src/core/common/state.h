@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <map>
 #include <optional>
@@ -113,6 +114,10 @@ struct ConnectionState {
   bool token_unchecked = false;
 };
 
+namespace sync {
+class ChangeBatch;
+}
+
 // resubmit.*
 struct ResubmitState {
   bool run_active = false;
@@ -121,6 +126,10 @@ struct ResubmitState {
   // Queue rows written in the open transaction, sent once it commits ("Online & Offline").
   uint64_t outgoingSerial = 0;
   std::shared_ptr<std::vector<int64_t>> outgoing;
+  // Committed queue rows to send without waiting, in order, one request at a time.
+  std::deque<int64_t> soon;
+  // The request of one of them under way. Declared last: it lets go of its rows in `sending` as it goes.
+  std::shared_ptr<sync::ChangeBatch> soonInFlight;
 };
 
 }  // namespace lumora

@@ -269,6 +269,10 @@ PendingPost::~PendingPost() {
   if (pending_) --ctx_->connection.requests_in_flight;
 }
 
+bool PendingPost::whenAnswered(std::function<void()> done) {
+  return pending_ && pending_->whenAnswered(std::move(done));
+}
+
 PostOutcome PendingPost::outcome() {
   if (!pending_) return {};
   HttpResponse res = pending_->wait();

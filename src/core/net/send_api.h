@@ -90,6 +90,8 @@ class PendingPost {
   PendingPost& operator=(PendingPost&&) = delete;
   ~PendingPost();
   PostOutcome outcome();
+  // PendingResponse::whenAnswered of the request.
+  bool whenAnswered(std::function<void()> done);
 
  private:
   friend PendingPost startPost(Context& ctx, const std::string& json, const std::string& url, Caller caller,

@@ -38,6 +38,13 @@ class PendingResponse {
  public:
   virtual ~PendingResponse() = default;
   virtual HttpResponse wait() = 0;
+  // Asks for done to run on the interface thread, from its event loop, once wait() answers without
+  // waiting; nothing runs once this is let go. False when the request cannot tell (it answers only
+  // in wait(), or the caller's thread runs no event loop): the caller waits instead.
+  virtual bool whenAnswered(std::function<void()> done) {
+    (void)done;
+    return false;
+  }
 };
 
 // Sends one request and waits for its answer. Implementations never log bodies or the token.

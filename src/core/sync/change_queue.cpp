@@ -266,7 +266,7 @@ void queueRecords(Context& ctx, const std::vector<std::string>& records) {
   }
   if (!online) return;
   if (!db.inTransaction()) {
-    sendQueued(ctx, ids);
+    sendQueuedSoon(ctx, ids);
     return;
   }
   // One send after the commit for all the records of one transaction, in the order they were written.
@@ -274,25 +274,65 @@ void queueRecords(Context& ctx, const std::vector<std::string>& records) {
   if (!out.outgoing || out.outgoingSerial != db.transactionSerial()) {
     out.outgoingSerial = db.transactionSerial();
     out.outgoing = std::make_shared<std::vector<int64_t>>();
-    db.afterCommit([&ctx, ids = out.outgoing] { sendQueued(ctx, *ids); });
+    db.afterCommit([&ctx, ids = out.outgoing] { sendQueuedSoon(ctx, *ids); });
   }
   out.outgoing->insert(out.outgoing->end(), ids.begin(), ids.end());
 }
 
-void sendQueued(Context& ctx, const std::vector<int64_t>& ids) {
-  for (int64_t id : ids) {
+namespace {
+
+// Acts on the answer of the send under way (still under way meanwhile: rows queued now wait their
+// turn); answers whether the next rows may go.
+bool finishSoon(Context& ctx) {
+  Sent sent = Sent::failed;
+  try {
+    sent = ctx.resubmit.soonInFlight->finish();
+  } catch (const std::exception& e) {
+    logLine(std::string("queued change not sent: ") + errorText(e));
+  }
+  ctx.resubmit.soonInFlight.reset();
+  if (sent != Sent::unreachable) return true;
+  ctx.resubmit.soon.clear();  // no server now: they wait in the queue for the resend
+  return false;
+}
+
+// One request a row, in order, the next once the answer before it is acted on.
+void sendSoon(Context& ctx) {
+  auto& out = ctx.resubmit;
+  while (!out.soonInFlight && !out.soon.empty()) {
+    const int64_t id = out.soon.front();
+    out.soon.pop_front();
     try {
       auto rows = db::selectSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data",
                                    "where id = ? and ditolak is null", "", {id});
       if (rows.empty()) continue;  // already sent by a resend, or discarded
-      const std::string table = layout::textOf(rows[0]["nama_tabel"]);
-      const std::string operation = layout::textOf(rows[0]["status"]);
-      Sent sent = sendChanges(ctx, table, operation, {{id, layout::textOf(rows[0]["isi_data"])}}, net::Caller::none);
-      if (sent == Sent::unreachable) return;
+      auto batch = std::make_unique<ChangeBatch>(ctx, layout::textOf(rows[0]["nama_tabel"]),
+                                                 layout::textOf(rows[0]["status"]),
+                                                 std::vector<QueuedChange>{{id, layout::textOf(rows[0]["isi_data"])}},
+                                                 net::Caller::none);
+      if (batch->empty()) continue;  // on its way in a resend, set aside, or no address to send it to
+      batch->post();
+      out.soonInFlight = std::move(batch);
+      // Told from the event loop; a call for a send already let go (or the context gone) does nothing.
+      std::weak_ptr<ChangeBatch> mine = out.soonInFlight;
+      if (out.soonInFlight->whenAnswered([&ctx, mine] {
+            const auto batch = mine.lock();
+            if (!batch || batch != ctx.resubmit.soonInFlight) return;
+            if (finishSoon(ctx)) sendSoon(ctx);
+          }))
+        return;
+      if (!finishSoon(ctx)) return;
     } catch (const std::exception& e) {
       logLine("queued change " + std::to_string(id) + " not sent: " + errorText(e));
     }
   }
+}
+
+}  // namespace
+
+void sendQueuedSoon(Context& ctx, const std::vector<int64_t>& ids) {
+  ctx.resubmit.soon.insert(ctx.resubmit.soon.end(), ids.begin(), ids.end());
+  sendSoon(ctx);
 }
 
 ChangeBatch::ChangeBatch(Context& ctx, std::string table, std::string operation, const std::vector<QueuedChange>& rows,
@@ -330,6 +370,8 @@ ChangeBatch::ChangeBatch(Context& ctx, std::string table, std::string operation,
 ChangeBatch::~ChangeBatch() {
   for (int64_t id : marked_) ctx_.resubmit.sending.erase(id);
 }
+
+bool ChangeBatch::whenAnswered(std::function<void()> done) { return post_ && post_->whenAnswered(std::move(done)); }
 
 void ChangeBatch::post() {
   if (ready_.empty() || post_) return;

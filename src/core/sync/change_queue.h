@@ -32,8 +32,9 @@ DataResubmit parseDataResubmit(const std::string& record);
 
 // Writes the record to m_resubmit, inside the caller's transaction when one is open, so the change
 // and its record are kept together or not at all; in "Online & Offline" the record is then sent once
-// that transaction has committed (at once when none is open). Send failures are never reported to
-// the caller (the API client shows its messages); a failure to write the queue row is thrown.
+// that transaction has committed (at once when none is open), without waiting for the server
+// (sendQueuedSoon). Send failures are never reported to the caller (the API client shows its
+// messages); a failure to write the queue row is thrown.
 void setSimpanDataDraft(Context& ctx, const std::string& record);
 // The same for several records, in order, reading the connection mode once.
 void queueRecords(Context& ctx, const std::vector<std::string>& records);
@@ -41,11 +42,14 @@ void queueRecords(Context& ctx, const std::vector<std::string>& records);
 // Writes one queue row for the logged-in shop; answers its id.
 int64_t queueRecord(Context& ctx, const DataResubmit& record);
 
-// Sends the given queue rows now, one request each, in the order given. A row the server accepts
+// Sends the given queue rows in the order given, one request each, without waiting: the rows join
+// those still to go, and the caller goes on while each request travels (one at a time); its answer
+// is acted on from the interface thread's event loop when it has come. A row the server accepts
 // leaves the queue, with the ids an insert answer gives, in one transaction; one it refuses for its
 // form is set aside with the server's reason. Stops at the first send that reaches no server (the
-// rest stay queued). Never throws.
-void sendQueued(Context& ctx, const std::vector<int64_t>& ids);
+// rest stay queued). Over a transport that cannot tell when an answer has come, each send is waited
+// for here. Never throws.
+void sendQueuedSoon(Context& ctx, const std::vector<int64_t>& ids);
 
 // The table's server address for the operation, from its newest definition row; "" for another
 // operation or a table without one.
@@ -120,6 +124,8 @@ class ChangeBatch {
   bool empty() const { return ready_.empty(); }
   // Starts the request (once; finish posts it when nobody did).
   void post();
+  // PendingResponse::whenAnswered of the posted request.
+  bool whenAnswered(std::function<void()> done);
   // Waits for the answer and acts on it as sendChanges does; onAccepted runs as soon as the server's
   // acceptance is known, before the rows leave the queue.
   Sent finish(const std::function<void()>& onAccepted = {});

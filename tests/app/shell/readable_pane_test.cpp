@@ -345,14 +345,13 @@ TEST(ReadablePane, TheCodeBadgeKeepsTheCodesStart) {
     tile->setGeometry(0, 0, width, 190);
     tile->show();
     QTest::qWait(5);
-    QLabel* badge = tile->kodeBadge();
+    const ProdukTile::ShownBadge badge = tile->kodeBadge();
     EXPECT_EQ(tile->kodeText(), "BRG-0002-0001-0003");
-    EXPECT_TRUE(badge->text().startsWith("BRG-")) << badge->text().toStdString();
-    // The pieces are drawn from a stage of the tile's size: the badge lies inside the tile, its text
-    // inside its padding (6 a side).
-    EXPECT_TRUE(badge->isVisibleTo(tile));
-    EXPECT_TRUE(tile->rect().contains(badge->geometry())) << badge->text().toStdString();
-    EXPECT_LE(badge->fontMetrics().horizontalAdvance(badge->text()), badge->width() - 12) << badge->text().toStdString();
+    EXPECT_TRUE(badge.text.startsWith("BRG-")) << badge.text.toStdString();
+    // The badge lies inside the tile, its text inside its padding (6 a side).
+    EXPECT_TRUE(badge.visible);
+    EXPECT_TRUE(tile->rect().contains(badge.rect)) << badge.text.toStdString();
+    EXPECT_LE(QFontMetrics(badge.font).horizontalAdvance(badge.text), badge.rect.width() - 12) << badge.text.toStdString();
     delete tile;
   }
 }

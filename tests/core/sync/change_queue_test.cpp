@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/base64.h"
+#include "net/curl_transport.h"
 #include "db/db_helper.h"
 #include "sync/resubmit.h"
 #include "support/shop_session.h"
@@ -319,6 +320,71 @@ TEST(ChangeQueue, OneSaveOneMessageWhenNoServerAnswers) {
   EXPECT_EQ(requests, 1);
   EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Tidak Terkoneksi Ke Internet"});
   EXPECT_EQ(shop.count("m_resubmit"), 3);
+}
+
+// A transport that tells when an answer has come, as the app's does from its event loop; here the
+// test tells, by running what was asked for.
+struct TellingTransport : net::Transport {
+  std::shared_ptr<net::Transport> inner = std::make_shared<net::CurlTransport>();
+  std::vector<std::function<void()>> toTell;
+  struct Telling : net::PendingResponse {
+    std::unique_ptr<net::PendingResponse> pending;
+    TellingTransport* owner;
+    net::HttpResponse wait() override { return pending->wait(); }
+    bool whenAnswered(std::function<void()> done) override {
+      owner->toTell.push_back(std::move(done));
+      return true;
+    }
+  };
+  net::HttpResponse send(const net::HttpRequest& request) override { return inner->send(request); }
+  std::unique_ptr<net::PendingResponse> start(const net::HttpRequest& request) override {
+    auto t = std::make_unique<Telling>();
+    t->pending = inner->start(request);
+    t->owner = this;
+    return t;
+  }
+  // Tells of the oldest answer asked for.
+  void tell() {
+    auto next = std::move(toTell.front());
+    toTell.erase(toTell.begin());
+    next();
+  }
+};
+
+// Online, a save goes on while its change travels: the change's record stays queued until the
+// server's answer is acted on, a change saved meanwhile waits its turn, and a resend sends neither
+// of them again while they are on their way. Each reaches the server once.
+TEST(ChangeQueue, ASaveGoesOnWhileItsChangeTravelsAndItLeavesTheQueueOnTheAnswer) {
+  ShopSession shop;
+  shop.setKoneksi("Online & Offline");
+  auto telling = std::make_shared<TellingTransport>();
+  shop.ctx().setTransport(telling);
+  auto save = [&](const std::string& kode, int64_t total) {
+    setSimpanDataDraft(shop.ctx(), ShopSession::record(kSales, "insert",
+                                                       ShopSession::saleInsert(shop.addSale(kode, total), kode, total).dump()));
+  };
+  save("PJ-1", 100);
+  ASSERT_EQ(telling->toTell.size(), 1u) << "the save did not wait for the server";
+  EXPECT_EQ(shop.count("m_resubmit"), 1) << "queued until the answer is acted on";
+  save("PJ-2", 200);
+  EXPECT_EQ(telling->toTell.size(), 1u) << "one request at a time";
+  EXPECT_EQ(shop.count("m_resubmit"), 2);
+  telling->tell();  // PJ-1's answer; PJ-2 goes
+  EXPECT_EQ(shop.count("m_resubmit"), 1);
+  ASSERT_EQ(telling->toTell.size(), 1u);
+  simpandataresubmit(shop.ctx());  // the resend leaves PJ-2 to the send it is on
+  EXPECT_EQ(shop.count("m_resubmit"), 1);
+  telling->tell();
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  EXPECT_EQ(shop.server().requestCount(kInsertPath), 2) << "each change sent once";
+  Json server = shop.server().tableRows(ShopSession::kShop, kSales);
+  ASSERT_EQ(server.size(), 2u);
+  EXPECT_EQ(server[0]["kode_transaksi"], "PJ-1");
+  EXPECT_EQ(server[1]["kode_transaksi"], "PJ-2");
+  auto local = db::selectSqlite(shop.db(), kSales, "id", "", "order by id_t_retail_transaksi");
+  EXPECT_EQ(local[0]["id"], server[0]["id"]);
+  EXPECT_EQ(local[1]["id"], server[1]["id"]);
+  EXPECT_TRUE(shop.ui().toasts().empty());
 }
 
 // An update of one of two lines that share every key field names it by its local key; the server
