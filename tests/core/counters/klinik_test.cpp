@@ -211,8 +211,8 @@ TEST(PatientQueue, ARestartWithAVisitLoadedPutsNothingOnTheNextBill) {
   for (bool anotherVisit : {true, false}) {
     SCOPED_TRACE(anotherVisit ? "another visit" : "Kasir Apotik");
     Klinik t;
-    const std::string first = daftar(t, "3201", "Ani");
-    const std::string second = daftar(t, "3202", "Budi");
+    const std::string first = daftar(t, "3201010101900001", "Ani");
+    const std::string second = daftar(t, "3202020202900002", "Budi");
     muatPasien(*t, second);
     t.addService();
     simPanDraft(*t);

@@ -333,9 +333,9 @@ TEST(RentalCustomer, ChecksInOrderWithTheirMessages) {
 // sent with its booking rows.
 TEST(RentalCustomer, ABookingOfTheFormPaidInFullIsStoredAsPaidAndSent) {
   Rental t;
-  t->formSlots.setEdit(10)->setText("5171");
+  t->formSlots.setEdit(10)->setText("5171010101900009");
   fillFormRental(*t, std::nullopt);
-  t.fillForm("5171", "Made");
+  t.fillForm("5171010101900009", "Made");
   ASSERT_TRUE(AddUpdateLayananRental(*t, ""));
   const std::string kode = t->pos.draft_kode;
   t.rent("1", "2025-01-16 10:00");

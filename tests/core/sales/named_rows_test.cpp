@@ -128,19 +128,19 @@ struct Shop : testing::ShopContext {
     line("MDL-" + std::to_string(kX), kX, "Saldo Awal Tunai", 1, 500000, 10, "MASUK", "Modal Awal", {{"jenis_pembayaran", "TUNAI"}});
     // A clinic visit waiting to be paid, a rental booking in the cart, a rental customer.
     if (has("_transaksi_pasien")) {
-      insert("_transaksi_pasien", {{"id", 0}, {"id_toko", 12}, {"no_rekam_medis", "RM-1"}, {"nik", "5171"}, {"nama", "Made"}});
+      insert("_transaksi_pasien", {{"id", 0}, {"id_toko", 12}, {"no_rekam_medis", "RM-1"}, {"nik", "5171010101900009"}, {"nama", "Made"}});
       insert("_transaksi_pemeriksaan", {{"id_toko", 12}, {"kode_transaksi", "PJ-V"}, {"no_rekam_medis", "RM-1"},
                                         {"jenis_pelayanan", "Umum"}, {"status_transaksi", "Draft"}});
       insert("_transaksi_pemeriksaan", {{"id_toko", 12}, {"kode_transaksi", "PJ-W"}, {"no_rekam_medis", "RM-2"},
                                         {"jenis_pelayanan", "Umum"}, {"status_transaksi", "Selesai"}});
     }
     for (const auto& [kode, status] : {std::pair{"", "Keranjang"}, std::pair{"PJ-R", "Selesai"}})
-      insert("_transaksi_detail", {{"id_toko", 12}, {"nik", "5171"}, {"kode_transaksi", kode}, {"id_transaksi", kX},
+      insert("_transaksi_detail", {{"id_toko", 12}, {"nik", "5171010101900009"}, {"kode_transaksi", kode}, {"id_transaksi", kX},
                                    {"id_service", 8}, {"waktu_mulai", "2024-03-07 10:00:00"},
                                    {"waktu_selesai", "2024-03-08 10:00:00"}, {"jenis_waktu", "Hari"}, {"jumlah_waktu", 1},
                                    {"total", 150000}, {"status_transaksi", status}});
     if (has("_transaksi_pelanggan")) {
-      insert("_transaksi_pelanggan", {{"id", 9}, {"id_toko", 12}, {"nik", "5171"}, {"nama", "Made"}, {"tlp", "0812"}});
+      insert("_transaksi_pelanggan", {{"id", 9}, {"id_toko", 12}, {"nik", "5171010101900009"}, {"nama", "Made"}, {"tlp", "0812"}});
       insert("_transaksi_pelanggan", {{"id", 10}, {"id_toko", 12}, {"nik", "5172"}, {"nama", "Ayu"}, {"tlp", "0813"}});
     }
   }
@@ -421,7 +421,7 @@ std::vector<Place> places() {
       {"AddUpdateLayananRental",
        [](Shop& s) {
          auto& f = s->formSlots;
-         f.setEdit(1)->setText("5171");
+         f.setEdit(1)->setText("5171010101900009");
          f.setEdit(2)->setText("Made Wirawan");
          f.setSpinnertxt(3, "Laki-Laki");
          f.setEdit(4)->setText("Denpasar");
@@ -430,7 +430,7 @@ std::vector<Place> places() {
          f.setEdit(7)->setText("0812");
          ASSERT_TRUE(counters::AddUpdateLayananRental(*s, ""));
        },
-       {{"_transaksi_pelanggan", "nik = '5171'"}},
+       {{"_transaksi_pelanggan", "nik = '5171010101900009'"}},
        {},
        {{"_transaksi", "status_transaksi = 'Draft' and kode_transaksi like 'PJ-12%'", true}},
        "10008"},
