@@ -197,6 +197,7 @@ SetPagenation::SetPagenation(Context& ctx, const Json& tabs, const QString& addE
 
   if (!addEntry_.isEmpty()) {
     add_ = new FloatingAddButton(themeColor(ctx), 2 * static_cast<int>(ctx.setting_size.tinggi_bar), "addData", this);
+    col->addLayout(addButtonRow(add_));
     connect(add_, &QAbstractButton::clicked, this, [this] { guarded(ctx_, "setPagenation add", [&] { onAdd(); }); });
   }
   if (!tabs_.empty()) showTab(0);
@@ -222,7 +223,6 @@ void SetPagenation::showTab(int index) {
   card->layout()->addWidget(screen);
   page_ = card;
   layout->addWidget(page_);
-  if (add_) add_->raise();
 }
 
 void SetPagenation::onAdd() {
@@ -238,14 +238,6 @@ void SetPagenation::onAdd() {
   Navigate(this, page, [self] {
     if (self) self->showTab(self->tabBar_->currentIndex());
   });
-}
-
-void SetPagenation::resizeEvent(QResizeEvent* e) {
-  QWidget::resizeEvent(e);
-  if (add_) {
-    add_->move(width() - add_->width() - 24, height() - add_->height() - 24);
-    add_->raise();
-  }
 }
 
 SetList::SetList(Context& ctx, const Json& table, QWidget* parent) : QWidget(parent) {

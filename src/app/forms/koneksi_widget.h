@@ -65,7 +65,6 @@ class SetPagenation : public QWidget {
   void showTab(int index);
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void onAdd();

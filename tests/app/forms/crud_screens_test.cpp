@@ -25,6 +25,7 @@
 #include "common/base64.h"
 #include "support/form_page.h"
 #include "support/generic_tables.h"
+#include "support/pane_window.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -184,6 +185,8 @@ TEST(KoneksiWidget, TabsScrollBeyondFourAndTheLastAddEntryGivesTheButton) {
   EXPECT_TRUE(pages->tabBar()->usesScrollButtons());
   ASSERT_NE(pages->addButton(), nullptr);
   EXPECT_EQ(pages->addButton()->toolTip(), "Tambah Data");
+  // Below the tab's page, never over one of its rows.
+  EXPECT_TRUE(lumora::testing::coversNone(pages->addButton(), QList<QWidget*>{pages->page()}));
   QTest::mouseClick(pages->addButton(), Qt::LeftButton);
   s.settle();
   auto* top = s.p.root->navigator()->top();
