@@ -60,6 +60,14 @@ struct PayingShop : DemoShop {
     QTest::mouseClick(kiri->payButton(), Qt::LeftButton);
     QApplication::processEvents();
   }
+  // "Bayar", 3,000,000 typed on the keypad, "Lanjut": the checkout's transaction code, empty when the
+  // checkout did not open.
+  std::string toCheckoutWithThreeMillion() {
+    pay();
+    for (Qt::Key k : {Qt::Key_3, Qt::Key_Tab, Qt::Key_Tab}) key(k);  // 3,000,000
+    QTest::mouseClick(kiri->payButton(), Qt::LeftButton);           // "Lanjut"
+    return checkout() ? checkout()->field("* Kode Transaksi")->text().toStdString() : std::string();
+  }
   void choose(const char* slot, const QString& text) {
     ASSERT_TRUE(chooseInCombo(checkout()->choice(slot), text));
     QApplication::processEvents();
@@ -169,11 +177,8 @@ TEST(PayingEndToEnd, CetakSelesaiPrintsTheSalePaidAtTheScreen) {
     names.push_back(n.substr(n.find(" / ") + 3));
   }
   const int64_t goods = shop.ctx->pos.total, grand = goods + ppnOf(goods), paid = 3000000;
-  shop.pay();
-  for (Qt::Key k : {Qt::Key_3, Qt::Key_Tab, Qt::Key_Tab}) shop.key(k);  // 3,000,000
-  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Lanjut"
-  ASSERT_TRUE(shop.checkout());
-  const std::string kode = shop.checkout()->field("* Kode Transaksi")->text().toStdString();
+  const std::string kode = shop.toCheckoutWithThreeMillion();
+  ASSERT_FALSE(kode.empty());
   QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Simpan"
   QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Selesai"
   QWidget* dialog = shop.root->dialogs()->topCard();
@@ -210,11 +215,8 @@ TEST(PayingEndToEnd, SimpanGoesOnWhileTheSaleTravels) {
   PayingShop shop;
   shop.ctx->setTransport(std::make_shared<ThreadedTransport>(std::make_shared<net::CurlTransport>()));
   shop.threeProducts();
-  shop.pay();
-  for (Qt::Key k : {Qt::Key_3, Qt::Key_Tab, Qt::Key_Tab}) shop.key(k);  // 3,000,000
-  QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);           // "Lanjut"
-  ASSERT_TRUE(shop.checkout());
-  const std::string kode = shop.checkout()->field("* Kode Transaksi")->text().toStdString();
+  const std::string kode = shop.toCheckoutWithThreeMillion();
+  ASSERT_FALSE(kode.empty());
   QTest::mouseClick(shop.kiri->payButton(), Qt::LeftButton);  // "Simpan"
   EXPECT_EQ(shop.kiri->payButton()->text(), "Selesai");
   EXPECT_EQ(shop.ctx->connection.requests_in_flight, 1) << "the screen did not wait for the server";
