@@ -155,6 +155,11 @@ bool TampilanKiri::eventFilter(QObject* o, QEvent* e) {
 void TampilanKiri::fitTotal() {
   const QString amount = rupiahText(static_cast<double>(ctx_.pos.total));
   const int room = total_->width();
+  // A tap that leaves the total as it was (or a resize that keeps its room) measures nothing again.
+  const QString at = amount + '|' + QString::number(room) + '|' + QString::number(total_->height()) + '|' +
+                     QString::number(totalPx_);
+  if (at == fittedAt_) return;
+  fittedAt_ = at;
   QFont f = total_->font();
   f.setPixelSize(totalPx_);
   const QString oneLine = "Total :  " + amount;
@@ -174,10 +179,15 @@ void TampilanKiri::fitTotal() {
 
 void TampilanKiri::updateTotal() {
   fitTotal();
-  pay_->setText(QString::fromStdString(ctx_.pos.pay_label));
+  const QString pay = QString::fromStdString(ctx_.pos.pay_label);
+  if (pay_->text() != pay) pay_->setText(pay);
   const QString title = title_->property("fullTitle").toString();
-  if (!title.isEmpty() && title_->width() > 0)
+  // Elided again only when the title or its room changed.
+  const QString titleAt = title + '|' + QString::number(title_->width()) + '|' + title_->font().key();
+  if (!title.isEmpty() && title_->width() > 0 && title_->property("elidedAt").toString() != titleAt) {
+    title_->setProperty("elidedAt", titleAt);
     title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, title_->width()));
+  }
 }
 
 QList<PosMenuEntry> TampilanKiri::listMenu() const {

@@ -77,6 +77,7 @@ class TampilanKiri : public QWidget {
   RoundedBar* totalBar_;
   QLabel* total_;
   int totalPx_ = 15;  // the total's own font size
+  QString fittedAt_;  // the total, room and size the total's font was last fitted to
   QPushButton* pay_;
   QPointer<QMenu> menu_;
   int listener_ = 0;

@@ -443,7 +443,15 @@ int Database::userVersion() {
 }
 
 void Database::pragma(const char* sql) {
-  if (db_) sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (!db_) return;
+  // Kept prepared: every relaxed group sets the safety level twice.
+  try {
+    sqlite3_stmt* st = prepare(sql);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+  } catch (const SqlError&) {
+  }
 }
 
 void Database::endGroup() {

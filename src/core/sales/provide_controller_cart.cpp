@@ -46,7 +46,9 @@ void insertItemLine(Context& ctx, const std::string& log, const char* idColumn, 
 // when the item is in the cart as a promo and nothing changed.
 bool addOneUnit(Context& ctx, const char* idColumn, const Json& item, const db::SqlValue& id) {
   const std::string log = shopTable(ctx, "_transaksi_log");
-  auto lines = ctx.db().query("select * from " + log + cartWhere() + " and " + idColumn + " = ? order by " +
+  // "+": the order is made after the lines are found by the cart's index, not by reading the whole
+  // cart in key order.
+  auto lines = ctx.db().query("select * from " + log + cartWhere() + " and " + idColumn + " = ? order by +" +
                                   localKey(log),
                               with(cart::cartValues(ctx), {id}));
   if (!lines.empty()) {
@@ -390,11 +392,13 @@ void ProvideController::setDataKeranjangItems(Context& ctx, const char* column, 
   try {
     const std::string log = shopTable(ctx, "_transaksi_log");
     db::SqlValues values = cart::cartValues(ctx);
-    for (auto& v : cart::cartValues(ctx)) values.push_back(v);
     values.push_back(value);
-    auto rows = ctx.db().query("select * from " + log + cartWhere() + " and id_transaksi in (select id_transaksi from " +
-                                   log + cartWhere() + " and " + db::checkIdentifier(column) +
-                                   " = ?) order by id_transaksi, " + localKey(log),
+    for (auto& v : cart::cartValues(ctx)) values.push_back(v);
+    // The changed items' lines found by their id_transaksi ("+": not by reading every line of the cart).
+    auto rows = ctx.db().query("select * from " + log + " where id_transaksi in (select id_transaksi from " + log +
+                                   cartWhere() + " and " + db::checkIdentifier(column) +
+                                   " = ?) and +id_jenis_transaksi = ? and +status_transaksi = ? order by id_transaksi, " +
+                                   localKey(log),
                                values);
     const auto groups = groupsOf(rows);
     // The items that named value before (their lines may be gone) and the ones that name it now.
@@ -405,23 +409,33 @@ void ProvideController::setDataKeranjangItems(Context& ctx, const char* column, 
           else return asText(Json(v));
         },
         value);
+    // One pass over the list: each item's key read once, whatever the cart's length.
     auto& list = listKeranjang;
-    for (const auto& item : list)
-      if (asText(field(item.data_keranjang, column)) == text)
-        changed.push_back(asText(field(item.data_keranjang, "id_transaksi")));
     for (const auto& g : groups) changed.push_back(asText(g.front()["id_transaksi"]));
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const ItemKeranjang& item) {
-                                return std::find(changed.begin(), changed.end(),
-                                                 asText(field(item.data_keranjang, "id_transaksi"))) != changed.end();
-                              }),
-               list.end());
+    const size_t nowNamed = changed.size();
+    std::vector<bool> drop(list.size(), false);
+    for (size_t i = 0; i < list.size(); ++i) {
+      const auto& data = list[i].data_keranjang;
+      std::string key = asText(field(data, "id_transaksi"));
+      const bool named = asText(field(data, column)) == text;
+      drop[i] = named || std::find(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(nowNamed), key) !=
+                             changed.begin() + static_cast<std::ptrdiff_t>(nowNamed);
+      if (named) changed.push_back(std::move(key));
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+      if (!drop[i]) {
+        if (kept != i) list[kept] = std::move(list[i]);
+        ++kept;
+      }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+    // The list stands in its order (part, then id_transaksi): each group goes in where it belongs.
     for (const auto& g : groups) {
       const Part part = partOf(g.front(), group);
       const Json& key = g.front()["id_transaksi"];
-      auto at = std::find_if(list.begin(), list.end(), [&](const ItemKeranjang& other) {
+      auto at = std::partition_point(list.begin(), list.end(), [&](const ItemKeranjang& other) {
         const Part p = partOf(other.data_keranjang, group);
-        return p > part || (p == part && before(key, field(other.data_keranjang, "id_transaksi")));
+        return !(p > part || (p == part && before(key, field(other.data_keranjang, "id_transaksi"))));
       });
       list.insert(at, itemOfGroup(ctx, g, part, group));
     }

@@ -167,12 +167,19 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
       db.exec(fmt::format("CREATE INDEX IF NOT EXISTS idx_{0}_{1} ON {0} ({1})", table, column));
     }
     // The cart's lines (a status of one kind), counted and summed from the index alone: an index
-    // that matches only the kind would read every sale line ever written.
+    // that matches only the kind would read every sale line ever written. A tap finds its product's
+    // line in it too, without reading the other lines of the cart or the product's past sales. An
+    // earlier version's index without the product is made again.
     if (std::string(suffix) == "_transaksi_log" && has("status_transaksi") && has("id_jenis_transaksi") &&
-        has("jumlah") && has("total"))
-      db.exec(fmt::format(
-          "CREATE INDEX IF NOT EXISTS idx_{0}_keranjang ON {0} (status_transaksi, id_jenis_transaksi, jumlah, total)",
-          table));
+        has("id_produk") && has("jumlah") && has("total")) {
+      const std::string name = "idx_" + table + "_keranjang";
+      auto made = db.query("select sql from sqlite_master where type = 'index' and name = ?", {name});
+      if (!made.empty() && made[0]["sql"].get<std::string>().find("id_produk") == std::string::npos)
+        db.exec("DROP INDEX " + name);
+      db.exec(fmt::format("CREATE INDEX IF NOT EXISTS {1} ON {0} (status_transaksi, id_jenis_transaksi, id_produk, "
+                          "jumlah, total)",
+                          table, name));
+    }
     // The transaction list reads a status newest first, a page at a time.
     if ((std::string(suffix) == "_transaksi" || std::string(suffix) == "_transaksi_log") && has("status_transaksi") &&
         has("tgl"))

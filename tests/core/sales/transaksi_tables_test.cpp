@@ -50,6 +50,10 @@ TEST(TransaksiTables, ServiceIdsOfOneSecondStepToTheNextFreeSecond) {
 // The cart and the totals must find their rows through an index in a large shop.
 TEST(TransaksiTables, HotQueriesUseTheSaleIndexes) {
   ShopContext t("10001");
+  // An earlier version's cart index, without the product, is made again.
+  t->db().exec("DROP INDEX idx_t_minimarket_transaksi_log_keranjang; CREATE INDEX idx_t_minimarket_transaksi_log_keranjang "
+               "ON t_minimarket_transaksi_log (status_transaksi, id_jenis_transaksi, jumlah, total)");
+  createSaleIndexes(t->db(), "minimarket");
   createSaleIndexes(t->db(), "minimarket");  // again: nothing changes
   auto plan = [&](const std::string& sql) {
     std::string out;
@@ -69,6 +73,16 @@ TEST(TransaksiTables, HotQueriesUseTheSaleIndexes) {
                   .find("INDEX idx_t_minimarket_transaksi_log_keranjang (status_transaksi=? AND id_jenis_transaksi=?)"),
               std::string::npos)
         << what;
+  // A tap finds its product's line of the cart in the cart's index, never by reading the other lines
+  // of the cart or every past sale of the product.
+  for (const char* tap : {"select * from t_minimarket_transaksi_log where id_jenis_transaksi = 7 and status_transaksi = "
+                          "'Keranjang' and id_produk = 1 order by +id_t_minimarket_transaksi_log",
+                          "update t_minimarket_transaksi_log set jumlah = 2, total = 2 where id_jenis_transaksi = 7 and "
+                          "status_transaksi = 'Keranjang' and id_produk = 1 and total > 0"})
+    EXPECT_NE(plan(tap).find("idx_t_minimarket_transaksi_log_keranjang (status_transaksi=? AND "
+                             "id_jenis_transaksi=? AND id_produk=?)"),
+              std::string::npos)
+        << plan(tap);
   EXPECT_NE(plan("select * from t_minimarket_produk where id = 1").find("USING INDEX idx_t_minimarket_produk_id"),
             std::string::npos);
   EXPECT_NE(plan("select 1 from " + log + " where id_transaksi = 1").find("id_transaksi"), std::string::npos);
