@@ -124,8 +124,7 @@ std::unique_ptr<Plain> thePlain;
 
 Plain& plain() {
   if (!thePlain) thePlain = std::make_unique<Plain>();
-  thePlain->window.activateWindow();
-  (void)QTest::qWaitForWindowActive(&thePlain->window, 2000);
+  activate(&thePlain->window);
   return *thePlain;
 }
 
@@ -154,7 +153,7 @@ void BM_TapTile(benchmark::State& state) {
   Counter& c = counter();
   const int lines = static_cast<int>(state.range(0));
   c.cartOf(lines);
-  c.root->activateWindow();
+  activate(c.root.get());
   app::POSGrid* grid = c.grid();
   const int tiles = std::min(lines, c.tilesInView());
   if (tiles == 0) {
@@ -185,7 +184,7 @@ void BM_WedgeScan(benchmark::State& state) {
   Counter& c = counter();
   const int lines = static_cast<int>(state.range(0));
   c.cartOf(lines);
-  c.root->activateWindow();
+  activate(c.root.get());
   c.list()->setFocus();
   int i = 0;
   double later = 0;
@@ -334,7 +333,7 @@ void BM_SearchKeystroke_500k(benchmark::State& state) {
     theSearchCounter = std::make_unique<Counter>(*theCatalogue->ctx);
   }
   Counter& c = *theSearchCounter;
-  c.root->activateWindow();
+  activate(c.root.get());
   QLineEdit* field = c.screen->tampilanKanan()->searchField();
   field->clear();
   field->setFocus();

@@ -123,6 +123,14 @@ inline void typeInto(QWidget* window, const QString& text) {
 }
 inline void keyInto(QWidget* window, Qt::Key key) { QTest::keyClick(window->windowHandle(), key); }
 
+// A window made the active one again (after another window of the run was): the X server makes it
+// so a moment later, and keys sent before that reach no one.
+inline void activate(QWidget* window) {
+  window->activateWindow();
+  (void)QTest::qWaitForWindowActive(window, 2000);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
 // A top-level window shown at 1366x768 and made the active one, its first frames painted.
 inline void showActive(QWidget* window) {
   window->resize(1366, 768);
