@@ -164,7 +164,7 @@ void TampilanKiri::fitTotal() {
   f.setPixelSize(totalPx_);
   const QString oneLine = "Total :  " + amount;
   if (room <= 0 || QFontMetrics(f).horizontalAdvance(oneLine) <= room) {
-    total_->setFont(f);
+    if (total_->font() != f) total_->setFont(f);
     total_->setText(oneLine);
     return;
   }
@@ -173,7 +173,7 @@ void TampilanKiri::fitTotal() {
   while (px > 9 && (QFontMetrics(f).horizontalAdvance(amount) > room || 2 * QFontMetrics(f).height() > lines)) {
     f.setPixelSize(--px);
   }
-  total_->setFont(f);
+  if (total_->font() != f) total_->setFont(f);
   total_->setText("Total :\n" + amount);
 }
 
@@ -183,7 +183,8 @@ void TampilanKiri::updateTotal() {
   if (pay_->text() != pay) pay_->setText(pay);
   const QString title = title_->property("fullTitle").toString();
   // Elided again only when the title or its room changed.
-  const QString titleAt = title + '|' + QString::number(title_->width()) + '|' + title_->font().key();
+  const QString titleAt = title + '|' + QString::number(title_->width()) + '|' +
+                          QString::number(title_->font().pointSizeF()) + '|' + QString::number(title_->font().pixelSize());
   if (!title.isEmpty() && title_->width() > 0 && title_->property("elidedAt").toString() != titleAt) {
     title_->setProperty("elidedAt", titleAt);
     title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, title_->width()));
