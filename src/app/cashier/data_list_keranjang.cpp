@@ -168,8 +168,8 @@ QWidget* DataListKeranjang::rowOf(const sales::ItemKeranjang& item, int group) {
 }
 
 QWidget* DataListKeranjang::makeLine(size_t i) {
-  ++made_;
   if (shown_.empty()) return emptyCart();
+  ++made_;
   return rowOf(shown_.at(i), setStatusCode(ctx_.pos.tabel_kode));
 }
 
