@@ -326,7 +326,7 @@ TEST(CartList, ALongCartsLinesAreMeasuredAsTallAsTheirRows) {
   };
   for (const Case& c : {Case{"10002", 2, {1366, 768}, "cashier_long_cart_1366.png"},
                         Case{"10002", 2, {1024, 600}, "cashier_long_cart_1024.png"},
-                        Case{"10004", 4, {1024, 600}, "cashier_long_cart_services.png"},
+                        Case{"10006", 6, {1024, 600}, "cashier_long_cart_services.png"},
                         Case{"10008", 8, {1366, 768}, "cashier_long_cart_rentals.png"}}) {
     SCOPED_TRACE(c.grab);
     CartList t(c.kode, c.shop, c.size);
