@@ -12,7 +12,7 @@
 //   faded in after its frame, and that work ("after_frame_ms": until the loop is idle again) is
 //   counted apart;
 // - opening the cashier screen over a cart of 1 and 200 kept lines, beside a plain window opening a
-//   list of 200 texts (goal: within one frame, 16.7 ms, per visible cart line).
+//   list of 200 texts (goal: within one frame, 16.7 ms, per visible cart line: "rows_in_view").
 // A step is timed from the input to the frame painted (see screen_bench.h); times are the main thread's
 // CPU time. What the event loop does after that frame (the tiles out of view a search fills, deferred
 // deletes) is counted apart in "after_frame_ms".
@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "../large_shop.h"
+#include "app/cashier/cart_rows.h"
 #include "app/cashier/data_list_keranjang.h"
 #include "app/cashier/pos_produk.h"
 #include "app/cashier/pos_screen.h"
@@ -238,6 +239,15 @@ BENCHMARK(BM_CoreAddToCart)->Arg(1)->Arg(50)->Arg(200)->UseManualTime()->Unit(be
 
 // ---- opening the cashier over kept lines ------------------------------------------------------------
 
+// The cart lines the cashier sees, whole or in part, in the cart list's view (the goal is a frame each).
+int rowsInView(app::SetPOSProvider* screen) {
+  auto* column = screen->findChild<app::CartRows*>("cartRows");
+  int n = 0;
+  for (size_t i = 0; column && i < column->count(); ++i)
+    if (QWidget* row = column->madeRow(i); row && !row->visibleRegion().isEmpty()) ++n;
+  return n;
+}
+
 // From the push of the cashier screen (its cart of kept lines read, its panes built) to its first frame.
 void BM_OpenCashier(benchmark::State& state) {
   theCounter.reset();  // one screen at a time
@@ -254,7 +264,7 @@ void BM_OpenCashier(benchmark::State& state) {
   showActive(&root);
   FrameWatch watch(&root);
   double later = 0;
-  int rows = 0;
+  int rows = 0, inView = 0;
   for (auto _ : state) {
     app::SetPOSProvider* screen = nullptr;
     timeStep(state, watch, [&] {
@@ -262,11 +272,13 @@ void BM_OpenCashier(benchmark::State& state) {
       root.navigator()->push(screen);
     }, later);
     rows = screen->findChild<app::DataListKeranjang*>()->rowCount();
+    inView = rowsInView(screen);
     root.navigator()->pop();
     settle();
   }
   if (rows != lines) state.SkipWithError("the cart list does not show the kept lines");
   state.counters["cart_lines"] = lines;
+  state.counters["rows_in_view"] = inView;
   countAfterFrame(state, later);
   keepCartOf(ctx, 0);
   ctx.setUi(shop().ui);

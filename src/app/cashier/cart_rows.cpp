@@ -1,25 +1,27 @@
 #include "app/cashier/cart_rows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
-#include <unordered_map>
 
 namespace lumora::app {
 
-CartRows::CartRows(QScrollArea* scroll) : scroll_(scroll) {
+CartRows::CartRows(QScrollArea* scroll, Make make, Height height)
+    : scroll_(scroll), make_(std::move(make)), height_(std::move(height)) {
   setObjectName("cartRows");
   scroll_->setWidgetResizable(false);
   scroll_->setWidget(this);
   scroll_->viewport()->installEventFilter(this);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
 }
 
 int CartRows::rowWidth() const { return std::max(0, scroll_->viewport()->width() - 2 * kMargin); }
 
-// As a box layout sizes a row at a given width: the height its width asks, within its own bounds.
-int CartRows::measure(QWidget* row) const {
-  const int w = std::clamp(width_, row->minimumWidth(), row->maximumWidth());
+int CartRows::measure(QWidget* row, int width) {
+  const int w = std::clamp(width, row->minimumWidth(), row->maximumWidth());
   int h = row->hasHeightForWidth() ? row->heightForWidth(w) : -1;
   if (h < 0) h = row->sizeHint().expandedTo(row->minimumSizeHint()).height();
   return std::max(0, std::clamp(h, row->minimumHeight(), row->maximumHeight()));
@@ -31,11 +33,39 @@ void CartRows::take(QWidget* row) {
   row->show();
 }
 
+void CartRows::drop(QWidget* row) {
+  row->removeEventFilter(this);
+  changed_.erase(std::remove(changed_.begin(), changed_.end(), row), changed_.end());
+  // Hidden at once, deleted once the event that led here is over (it may come from a button in it).
+  row->hide();
+  row->deleteLater();
+}
+
+QWidget* CartRows::makeRow(size_t i) {
+  QWidget* row = make_(i);
+  rows_[i] = row;
+  take(row);
+  emit made(i, row);
+  return row;
+}
+
+int CartRows::heightOf(size_t i) {
+  if (rows_[i]) return measure(rows_[i], width_);
+  const int told = height_(i, width_);
+  return told >= 0 ? told : measure(makeRow(i), width_);
+}
+
+void CartRows::place(size_t i) {
+  QWidget* row = rows_[i];
+  const QRect r(kMargin, tops_[i], std::clamp(width_, row->minimumWidth(), row->maximumWidth()), heights_[i]);
+  if (row->geometry() != r) row->setGeometry(r);
+}
+
 void CartRows::placeFrom(size_t from) {
-  int y = from == 0 ? kMargin : rows_[from - 1]->y() + heights_[from - 1];
+  int y = from == 0 || from > rows_.size() ? kMargin : tops_[from - 1] + heights_[from - 1];
   for (size_t i = from; i < rows_.size(); ++i) {
-    const QRect r(kMargin, y, std::clamp(width_, rows_[i]->minimumWidth(), rows_[i]->maximumWidth()), heights_[i]);
-    if (rows_[i]->geometry() != r) rows_[i]->setGeometry(r);
+    tops_[i] = y;
+    if (rows_[i]) place(i);
     y += heights_[i];
   }
   contentHeight_ = y + kMargin;
@@ -45,55 +75,114 @@ void CartRows::placeFrom(size_t from) {
 
 void CartRows::measureAll() {
   width_ = rowWidth();
-  heights_.resize(rows_.size());
-  for (size_t i = 0; i < rows_.size(); ++i) heights_[i] = measure(rows_[i]);
   changed_.clear();
+  heights_.assign(rows_.size(), 0);
+  tops_.assign(rows_.size(), 0);
+  for (size_t i = 0; i < rows_.size(); ++i) heights_[i] = heightOf(i);
   placeFrom(0);
+  fill();
 }
 
-void CartRows::setRows(const std::vector<QWidget*>& rows) {
-  if (width_ != rowWidth()) {
-    rows_ = rows;
-    for (QWidget* r : rows_) take(r);
-    measureAll();
+void CartRows::setLines(const std::vector<int>& was) {
+  std::vector<QWidget*> rows(was.size(), nullptr);
+  std::vector<int> heights(was.size(), -1);
+  std::vector<bool> kept(rows_.size(), false);
+  for (size_t i = 0; i < was.size(); ++i) {
+    const int j = was[i];
+    if (j < 0 || static_cast<size_t>(j) >= rows_.size() || kept[static_cast<size_t>(j)]) continue;
+    kept[static_cast<size_t>(j)] = true;
+    rows[i] = rows_[static_cast<size_t>(j)];
+    heights[i] = heights_[static_cast<size_t>(j)];
+  }
+  for (size_t j = 0; j < rows_.size(); ++j)
+    if (!kept[j] && rows_[j]) drop(rows_[j]);
+  rows_.swap(rows);
+  heights_.swap(heights);
+  tops_.assign(rows_.size(), 0);
+  if (!laidOut()) {
+    if (scroll_->viewport()->isVisible()) measureAll();
     return;
   }
-  std::unordered_map<QWidget*, int> known;
-  for (size_t i = 0; i < rows_.size(); ++i) known.emplace(rows_[i], heights_[i]);
-  rows_ = rows;
-  heights_.resize(rows_.size());
-  for (size_t i = 0; i < rows_.size(); ++i) {
-    auto it = known.find(rows_[i]);
-    if (it != known.end()) {
-      heights_[i] = it->second;
-    } else {
-      take(rows_[i]);
-      heights_[i] = measure(rows_[i]);
-    }
-  }
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (heights_[i] < 0) heights_[i] = heightOf(i);
   placeFrom(0);
+  fill();
 }
 
-void CartRows::replaceRow(size_t i, QWidget* row) {
-  take(row);
-  rows_[i] = row;
-  if (width_ != rowWidth()) {
-    measureAll();
-    return;
+void CartRows::remake(size_t i) {
+  if (rows_.at(i)) drop(rows_[i]);
+  rows_[i] = nullptr;
+  if (!laidOut()) return;
+  const int h = heightOf(i);
+  if (h != heights_[i]) {
+    heights_[i] = h;
+    placeFrom(i);
+  } else if (rows_[i]) {
+    place(i);
   }
-  const int h = measure(row);
-  if (h == heights_[i]) {
-    // The rows under it stay where they are.
-    const QRect r(kMargin, i == 0 ? kMargin : rows_[i - 1]->y() + heights_[i - 1],
-                  std::clamp(width_, row->minimumWidth(), row->maximumWidth()), h);
-    row->setGeometry(r);
-    return;
-  }
+  fill();
+}
+
+void CartRows::remeasure(size_t i) {
+  if (rows_.at(i) || !laidOut()) return;  // a row measures itself when its layout asks
+  const int h = heightOf(i);
+  if (h == heights_[i]) return;
   heights_[i] = h;
   placeFrom(i);
+  fill();
+}
+
+QWidget* CartRows::row(size_t i) {
+  if (rows_.at(i)) return rows_[i];
+  QWidget* row = makeRow(i);
+  if (laidOut()) {
+    const int h = measure(row, width_);
+    if (h != heights_[i]) {
+      heights_[i] = h;
+      placeFrom(i);
+    } else {
+      place(i);
+    }
+  }
+  return row;
+}
+
+void CartRows::fill() {
+  if (filling_ || !laidOut() || rows_.empty()) return;
+  filling_ = true;
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  const int view = scroll_->viewport()->height();
+  const int top = bar->value();
+  // Made within a screen above and below the view (Tab from the last row in view finds the next
+  // one), let go beyond two.
+  const int nearTop = top - view, nearBottom = top + 2 * view;
+  const int farTop = top - 2 * view, farBottom = top + 3 * view;
+  QWidget* focus = QApplication::focusWidget();
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    const int rowTop = tops_[i], rowBottom = tops_[i] + heights_[i];
+    if (!rows_[i] && rowBottom > nearTop && rowTop < nearBottom) {
+      const int h = measure(makeRow(i), width_);
+      if (h == heights_[i]) {
+        place(i);
+        continue;
+      }
+      // The height told differs from the row's own: the rows under it move, and above the view the
+      // view moves with them, so what is in view stays where it is.
+      const int delta = h - heights_[i];
+      heights_[i] = h;
+      placeFrom(i);
+      if (rowBottom <= top) bar->setValue(bar->value() + delta);
+    } else if (rows_[i] && (rowBottom <= farTop || rowTop >= farBottom) && !(focus && rows_[i]->isAncestorOf(focus))) {
+      drop(rows_[i]);
+      rows_[i] = nullptr;
+    }
+  }
+  filling_ = false;
+  if (bar->value() != top) fill();
 }
 
 void CartRows::remeasureChanged() {
+  if (!laidOut()) return;
   if (width_ != rowWidth()) {
     measureAll();
     return;
@@ -101,15 +190,17 @@ void CartRows::remeasureChanged() {
   size_t from = rows_.size();
   for (QWidget* w : changed_) {
     auto at = std::find(rows_.begin(), rows_.end(), w);
-    if (at == rows_.end()) continue;  // dropped since
+    if (at == rows_.end()) continue;  // let go since
     const auto i = static_cast<size_t>(at - rows_.begin());
-    const int h = measure(w);
+    const int h = measure(w, width_);
     if (h == heights_[i]) continue;
     heights_[i] = h;
     from = std::min(from, i);
   }
   changed_.clear();
-  if (from < rows_.size()) placeFrom(from);
+  if (from == rows_.size()) return;
+  placeFrom(from);
+  fill();
 }
 
 bool CartRows::event(QEvent* e) {
@@ -119,9 +210,13 @@ bool CartRows::event(QEvent* e) {
 
 bool CartRows::eventFilter(QObject* o, QEvent* e) {
   if (o == scroll_->viewport()) {
-    if (e->type() == QEvent::Resize) {
-      if (width_ != rowWidth()) measureAll();
-      else placeFrom(rows_.size());  // only the column's height follows the viewport's
+    if ((e->type() == QEvent::Resize || e->type() == QEvent::Show) && scroll_->viewport()->isVisible()) {
+      if (width_ != rowWidth()) {
+        measureAll();
+      } else {
+        placeFrom(rows_.size());  // only the column's height follows the viewport's
+        fill();
+      }
     }
   } else if (e->type() == QEvent::LayoutRequest) {
     // A row's content changed its size: measured again with the next layout pass.

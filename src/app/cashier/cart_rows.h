@@ -1,28 +1,52 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QScrollArea;
 
 namespace lumora::app {
 
-// The cart list's rows stacked top to bottom in a scroll area, each the column's width (less a margin
-// of 4) and as tall as that width asks. Placed by hand: a changed row is measured and placed on its
-// own, and the rows under it move only when its height changed, where a box layout measures every
-// row again (each label's text laid out anew) whenever one of them changes. A row is a widget with a
-// layout of its own: its layout tells when its content changed size.
+// The cart list's lines stacked top to bottom in a scroll area, each row the column's width (less a
+// margin of 4) and as tall as that width asks. A cart may hold hundreds of lines: only the lines in
+// view and a screen above and below it have a row (a widget); each other line is a height, told by
+// the caller without a row. A row is made when its line comes near the view and let go when it is
+// far from it, unless it holds the keyboard focus. Placed by hand: a changed row is measured and
+// placed on its own, and the rows under it move only when its height changed. A row is a widget with
+// a layout of its own: its layout tells when its content changed size.
 class CartRows : public QWidget {
   Q_OBJECT
  public:
-  explicit CartRows(QScrollArea* scroll);
+  // make: the row of line i. height: the height line i's row takes at a row width, measured without
+  // making it (-1: the row is made to be measured).
+  using Make = std::function<QWidget*(size_t line)>;
+  using Height = std::function<int(size_t line, int width)>;
+  CartRows(QScrollArea* scroll, Make make, Height height);
 
-  // The rows in order; rows not shown before are taken in and shown, the others keep their places
-  // unless a row above them changed. Rows left out are the caller's to drop.
-  void setRows(const std::vector<QWidget*>& rows);
-  // Row i becomes row (the old one is the caller's to drop).
-  void replaceRow(size_t i, QWidget* row);
+  // The lines anew: was[i] is the line that line i was before when it shows the same (its row and
+  // height are kept), else -1 (measured anew, its row made when near the view). The rows of lines
+  // not kept are let go.
+  void setLines(const std::vector<int>& was);
+  // Line i shows something else: its row is let go, and the line measured and made again.
+  void remake(size_t i);
+  // Line i changed in its row's own labels: a row made takes it itself; a line without a row is
+  // measured again.
+  void remeasure(size_t i);
+  size_t count() const { return rows_.size(); }
+  // The row of line i, made now when it has none.
+  QWidget* row(size_t i);
+  // The row of line i when it has one now, else nullptr.
+  QWidget* madeRow(size_t i) const { return rows_.at(i); }
   // The height the rows take together, margins included.
   int contentHeight() const { return contentHeight_; }
+
+  // The height of row at a row width, as the column sizes it (a box layout's way: the height its
+  // width asks, within its own bounds).
+  static int measure(QWidget* row, int width);
+
+ signals:
+  // A row was made for line i and placed.
+  void made(size_t line, QWidget* row);
 
  protected:
   bool event(QEvent* e) override;
@@ -31,19 +55,31 @@ class CartRows : public QWidget {
  private:
   static constexpr int kMargin = 4;
   int rowWidth() const;
-  int measure(QWidget* row) const;
+  // Heights are known once the column has been shown at a width (a cart opened with many lines
+  // measures nothing before).
+  bool laidOut() const { return width_ >= 0; }
+  int heightOf(size_t i);
+  QWidget* makeRow(size_t i);
+  void place(size_t i);
   void take(QWidget* row);
-  // Places rows from index `from` down, each under the one before, and sizes the column.
+  void drop(QWidget* row);
+  // Places the lines from `from` down, each under the one before, and sizes the column.
   void placeFrom(size_t from);
   void measureAll();
   void remeasureChanged();
+  // Makes the rows near the view and lets go of those far from it.
+  void fill();
 
   QScrollArea* scroll_;
-  std::vector<QWidget*> rows_;
+  Make make_;
+  Height height_;
+  std::vector<QWidget*> rows_;  // nullptr: the line has no row now
   std::vector<int> heights_;
+  std::vector<int> tops_;
   std::vector<QWidget*> changed_;  // rows whose own layout asked to be measured again
   int width_ = -1;                 // the row width the heights were measured at
   int contentHeight_ = 2 * kMargin;
+  bool filling_ = false;
 };
 
 }  // namespace lumora::app

@@ -49,6 +49,60 @@ QString potonganText(const sales::ItemKeranjang& item) {
   return "Potongan " + rupiahText(sales::asDouble(item.potongan));
 }
 
+enum class RowKind { produk, service, rental, special };
+RowKind kindOf(const sales::ItemKeranjang& item, int group) {
+  if (item.status == "produk") return RowKind::produk;
+  if (item.status == "potongan_member") return RowKind::special;
+  return group == 5 ? RowKind::rental : RowKind::service;
+}
+
+// One wrapping text of a row.
+struct RowText {
+  QString text;
+  QColor color;
+  double size;
+  const char* name;
+};
+
+// The wrapping texts of a line's row, top to bottom, as its kind shows them: the rows and the probes
+// that measure lines without a row take them from here.
+std::vector<RowText> rowTexts(const Context& ctx, const sales::ItemKeranjang& item, RowKind kind) {
+  const auto& main = item.data_keranjang;
+  const auto& s = ctx.setting_size;
+  const double big = std::max(12.0, s.font_besar), small = std::max(11.0, s.font_kecil);
+  if (kind == RowKind::special)
+    return {{QString::fromStdString(asText(field(main, "nama_transaksi"))), kDarkGrey, big, "rowNama"},
+            {"Total = " + rupiahText(static_cast<double>(asInt(field(main, "total")))), kRed, small, "rowTotal"}};
+  const bool produk = kind == RowKind::produk;
+  std::vector<RowText> out;
+  out.push_back({QString::fromStdString(produk ? item.nama_produk : asText(field(main, "nama_transaksi"))), kDarkGrey,
+                 big, "rowNama"});
+  out.push_back({quantityLine(main), kMidGrey, small, "rowJumlah"});
+  if (produk && !item.bonus.empty()) out.push_back({bonusText(item), kBlue, small, "rowBonus"});
+  if (kind == RowKind::rental && !item.bonus.empty())
+    out.push_back({QString::fromStdString(item.bonus), kBlue, small, "rowBonus"});
+  if (!item.potongan.empty())
+    out.push_back({produk ? potonganText(item) : "Potongan Harga : " + rupiahText(sales::asDouble(item.potongan)), kRed,
+                   small, "rowPotongan"});
+  return out;
+}
+
+QLabel* line(const RowText& t) { return line(t.text, t.color, t.size, t.name); }
+
+// What sets a row's height besides the wrapping of its texts: its kind, its buttons, its parts, its
+// picture's box and the sizes the shop chose. Lines of one shape differ only in their texts.
+std::string shapeOf(const Context& ctx, const sales::ItemKeranjang& item, RowKind kind,
+                    const std::vector<RowText>& texts) {
+  const auto& s = ctx.setting_size;
+  std::string shape = std::to_string(static_cast<int>(kind));
+  shape += sales::cart::isPromoLine(item.data_keranjang) ? "p" : "-";
+  shape += kind == RowKind::rental && item.nama_produk.empty() ? "-" : "w";
+  shape += QString::fromStdString(item.gambar).trimmed().isEmpty() ? "-" : "g";  // no picture: a smaller box
+  for (const auto& t : texts) (shape += '/') += t.name;
+  for (double size : {s.font_besar, s.font_kecil, s.font_mini, s.gambar_list}) (shape += ':') += std::to_string(size);
+  return shape;
+}
+
 }  // namespace
 
 DataListKeranjang::DataListKeranjang(SetPOSProvider& screen, QWidget* parent)
@@ -64,7 +118,9 @@ DataListKeranjang::DataListKeranjang(SetPOSProvider& screen, QWidget* parent)
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: #f4f6fa; }");
-  column_ = new CartRows(scroll_);
+  column_ = new CartRows(
+      scroll_, [this](size_t i) { return makeLine(i); }, [this](size_t i, int width) { return lineHeight(i, width); });
+  connect(column_, &CartRows::made, this, [this](size_t i, QWidget*) { orderTabs(i); });
   col->addWidget(scroll_);
 
   auto* pay = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
@@ -84,6 +140,10 @@ void DataListKeranjang::showEvent(QShowEvent* e) {
   setFocus();
 }
 
+int DataListKeranjang::rowCount() const { return static_cast<int>(column_->count()); }
+
+QWidget* DataListKeranjang::row(int i) const { return column_->row(static_cast<size_t>(i)); }
+
 bool DataListKeranjang::visibleOnScreen() const { return isVisible() && !visibleRegion().isEmpty(); }
 
 void DataListKeranjang::onScanned(const QString& text) {
@@ -98,53 +158,95 @@ void DataListKeranjang::onScanned(const QString& text) {
 }
 
 QWidget* DataListKeranjang::rowOf(const sales::ItemKeranjang& item, int group) {
+  switch (kindOf(item, group)) {
+    case RowKind::produk: return productRow(item);
+    case RowKind::special: return specialRow(item);
+    case RowKind::rental: return serviceRow(item, true);
+    case RowKind::service: break;
+  }
+  return serviceRow(item, false);
+}
+
+QWidget* DataListKeranjang::makeLine(size_t i) {
+  if (shown_.empty()) return emptyCart();
   ++made_;
-  if (item.status == "produk") return productRow(item);
-  if (item.status == "potongan_member") return specialRow(item);
-  return serviceRow(item, group == 5);
+  return rowOf(shown_.at(i), setStatusCode(ctx_.pos.tabel_kode));
+}
+
+// Measured on a hidden row of the line's shape, made once and given the line's texts: the same
+// widgets, fonts and style as the line's own row, so the two heights are the same.
+int DataListKeranjang::lineHeight(size_t i, int width) {
+  if (shown_.empty()) return -1;  // the empty cart's row is made to be measured
+  const auto& item = shown_.at(i);
+  const int group = setStatusCode(ctx_.pos.tabel_kode);
+  const RowKind kind = kindOf(item, group);
+  const auto texts = rowTexts(ctx_, item, kind);
+  Probe& probe = probes_[shapeOf(ctx_, item, kind, texts)];
+  if (!probe.row) {
+    probe.row = rowOf(item, group);
+    probe.row->setParent(column_);
+    probe.row->hide();
+    for (const auto& t : texts) probe.texts.push_back(probe.row->findChild<QLabel*>(t.name));
+    for (QLayout* l : probe.row->findChildren<QLayout*>()) {
+      probe.layouts.push_back(l);
+      if (QWidget* holder = l->parentWidget(); holder && holder->layout() == l) probe.holders.push_back(holder);
+    }
+  }
+  bool changed = false;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    if (probe.texts[k]->text() == texts[k].text) continue;
+    probe.texts[k]->setText(texts[k].text);
+    changed = true;
+  }
+  // A hidden row's layouts are never activated, so neither they nor the layouts holding their widgets
+  // drop what they measured for the texts before: dropped here.
+  if (changed) {
+    for (QLayout* l : probe.layouts) l->invalidate();
+    for (QWidget* w : probe.holders) w->updateGeometry();
+  }
+  return CartRows::measure(probe.row, width);
+}
+
+void DataListKeranjang::orderTabs(size_t i) {
+  QWidget* row = column_->madeRow(i);
+  if (!row || shown_.empty()) return;
+  QWidget* before = this;
+  for (size_t k = i; k-- > 0 && before == this;) {
+    QWidget* above = column_->madeRow(k);
+    if (!above) continue;
+    for (auto* b : above->findChildren<QToolButton*>())
+      if (b->focusPolicy() != Qt::NoFocus) before = b;
+  }
+  for (auto* b : row->findChildren<QToolButton*>()) {
+    if (b->focusPolicy() == Qt::NoFocus) continue;
+    QWidget::setTabOrder(before, b);
+    before = b;
+  }
 }
 
 void DataListKeranjang::rebuild() {
   const auto& cart = screen_.cart();
   // A catalogue page changed, not the cart: the rows stay as they are.
-  if (cart.changedItems && cart.changedItems->empty() && !rows_.empty()) return;
+  if (cart.changedItems && cart.changedItems->empty() && column_->count() > 0) return;
   const auto& items = cart.listKeranjang;
   if (items.empty()) {
-    if (shown_.empty() && !rows_.empty()) return;  // the empty cart shows already
-    std::vector<QWidget*> old;
-    old.swap(rows_);
+    if (shown_.empty() && column_->count() > 0) return;  // the empty cart shows already
     shown_.clear();
     indexOf_.clear();
-    rows_.push_back(emptyCart());
-    column_->setRows(rows_);
-    dropRows(old);
+    column_->setLines({-1});
     return;
   }
-  // A row stays while its item is the same: with the changed items named, only theirs are made
-  // again; otherwise each item is compared with what its row shows.
+  // A line stays while its item is the same: with the changed items named, only theirs are made
+  // again; otherwise each item is compared with what its line shows.
   auto keyOf = [](const sales::ItemKeranjang& item) { return asText(field(item.data_keranjang, "id_transaksi")); };
   const auto changed = [&](const std::string& key) {
     return std::find(cart.changedItems->begin(), cart.changedItems->end(), key) != cart.changedItems->end();
   };
-  // Rows are made after the catalogue's tiles: Tab goes from the list straight into the row's buttons.
-  auto orderTabs = [&](size_t i) {
-    QWidget* before = this;
-    for (size_t k = i; k-- > 0 && before == this;) {
-      auto buttons = rows_[k]->findChildren<QToolButton*>();
-      for (auto* b : buttons)
-        if (b->focusPolicy() != Qt::NoFocus) before = b;
-    }
-    for (auto* b : rows_[i]->findChildren<QToolButton*>()) {
-      if (b->focusPolicy() == Qt::NoFocus) continue;
-      QWidget::setTabOrder(before, b);
-      before = b;
-    }
-  };
-  // A tap or a scan changed a few items of the same list: their rows are updated or made again in
-  // their places, and the other rows and items are neither copied nor compared (a long cart costs no
+  // A tap or a scan changed a few items of the same list: their lines are updated or made again in
+  // their places, and the other lines and items are neither copied nor compared (a long cart costs no
   // more). Only the changed items can have moved, the others keeping their order: when each changed
-  // item stands where its row stands, the whole list does.
-  if (cart.changedItems && !shown_.empty() && shown_.size() == items.size() && rows_.size() == items.size()) {
+  // item stands where its line stands, the whole list does.
+  if (cart.changedItems && !shown_.empty() && shown_.size() == items.size() && column_->count() == items.size()) {
     std::vector<size_t> at;
     bool sameOrder = true;
     for (const auto& key : *cart.changedItems) {
@@ -156,51 +258,40 @@ void DataListKeranjang::rebuild() {
     if (sameOrder) {
       std::sort(at.begin(), at.end());
       at.erase(std::unique(at.begin(), at.end()), at.end());
-      const int group = setStatusCode(ctx_.pos.tabel_kode);
       for (size_t i : at) {
-        if (!updateInPlace(rows_[i], shown_[i], items[i])) {
-          std::vector<QWidget*> old{rows_[i]};
-          rows_[i] = rowOf(items[i], group);
-          column_->replaceRow(i, rows_[i]);
-          dropRows(old);
-          orderTabs(i);
-        }
+        const sales::ItemKeranjang was = std::move(shown_[i]);
         shown_[i] = items[i];
+        QWidget* row = column_->madeRow(i);
+        // A line without a row is only measured again; its row is made from the new item.
+        if (!row) column_->remeasure(i);
+        else if (!updateInPlace(row, was, shown_[i])) column_->remake(i);
       }
       return;
     }
   }
-  std::vector<QWidget*> oldRows;
-  std::vector<sales::ItemKeranjang> oldItems;
-  oldRows.swap(rows_);  // the empty cart's row has no item and is not kept
-  oldItems.swap(shown_);
   std::unordered_map<std::string, size_t> byKey;
-  for (size_t i = 0; i < oldItems.size(); ++i) byKey.emplace(keyOf(oldItems[i]), i);
-  const int group = setStatusCode(ctx_.pos.tabel_kode);
-  std::vector<bool> kept(oldRows.size(), false);
+  for (size_t i = 0; i < shown_.size(); ++i) byKey.emplace(keyOf(shown_[i]), i);
+  std::vector<int> was;
+  was.reserve(items.size());
+  std::vector<bool> kept(shown_.size(), false);
   for (const auto& item : items) {
     const std::string key = keyOf(item);
     auto it = byKey.find(key);
-    QWidget* row = nullptr;
     if (it != byKey.end() && !kept[it->second] &&
-        (cart.changedItems ? !changed(key) : oldItems[it->second] == item)) {
-      row = oldRows[it->second];
+        (cart.changedItems ? !changed(key) : shown_[it->second] == item)) {
       kept[it->second] = true;
+      was.push_back(static_cast<int>(it->second));
     } else {
-      row = rowOf(item, group);
+      was.push_back(-1);  // the empty cart's line has no item and is not kept
     }
-    rows_.push_back(row);
-    shown_.push_back(item);
   }
-  std::vector<QWidget*> gone, stay;
-  for (size_t i = 0; i < oldRows.size(); ++i) (kept[i] ? stay : gone).push_back(oldRows[i]);
+  shown_ = items;
   indexOf_.clear();
   for (size_t i = 0; i < shown_.size(); ++i) indexOf_.emplace(keyOf(shown_[i]), i);
-  column_->setRows(rows_);
-  dropRows(gone);
-  // The Tab order of rows new or moved; rows that kept their places keep theirs.
-  for (size_t i = 0; i < rows_.size(); ++i)
-    if (i >= stay.size() || stay[i] != rows_[i]) orderTabs(i);
+  column_->setLines(was);
+  // The Tab order of rows kept that moved; rows made new took their places in it as they were made.
+  for (size_t i = 0; i < was.size(); ++i)
+    if (was[i] >= 0 && static_cast<size_t>(was[i]) != i && column_->madeRow(i)) orderTabs(i);
 }
 
 // A product row whose item kept its name, picture, salesperson and kinds of lines takes the new
@@ -280,11 +371,7 @@ QWidget* DataListKeranjang::productRow(const sales::ItemKeranjang& item) {
   h->addSpacing(8);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(line(QString::fromStdString(item.nama_produk), kDarkGrey, std::max(12.0, s.font_besar), "rowNama"));
-  texts->addWidget(line(quantityLine(main), kMidGrey, std::max(11.0, s.font_kecil), "rowJumlah"));
-  if (!item.bonus.empty()) texts->addWidget(line(bonusText(item), kBlue, std::max(11.0, s.font_kecil), "rowBonus"));
-  if (!item.potongan.empty())
-    texts->addWidget(line(potonganText(item), kRed, std::max(11.0, s.font_kecil), "rowPotongan"));
+  for (const auto& t : rowTexts(ctx_, item, RowKind::produk)) texts->addWidget(line(t));
   h->addLayout(texts, 1);
   const std::string idTransaksi = asText(field(main, "id_transaksi"));
   const std::string idProduk = asText(field(main, "id_produk"));
@@ -349,14 +436,7 @@ QWidget* DataListKeranjang::serviceRow(const sales::ItemKeranjang& item, bool re
   }
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  texts->addWidget(line(QString::fromStdString(asText(field(main, "nama_transaksi"))), kDarkGrey,
-                        std::max(12.0, s.font_besar), "rowNama"));
-  texts->addWidget(line(quantityLine(main), kMidGrey, std::max(11.0, s.font_kecil), "rowJumlah"));
-  if (rental && !item.bonus.empty())
-    texts->addWidget(line(QString::fromStdString(item.bonus), kBlue, std::max(11.0, s.font_kecil), "rowBonus"));
-  if (!item.potongan.empty())
-    texts->addWidget(line("Potongan Harga : " + rupiahText(sales::asDouble(item.potongan)), kRed,
-                          std::max(11.0, s.font_kecil), "rowPotongan"));
+  for (const auto& t : rowTexts(ctx_, item, rental ? RowKind::rental : RowKind::service)) texts->addWidget(line(t));
   h->addLayout(texts, 1);
   const std::string idTransaksi = asText(field(main, "id_transaksi"));
   if (!promo) {
@@ -396,13 +476,9 @@ QWidget* DataListKeranjang::serviceRow(const sales::ItemKeranjang& item, bool re
 
 QWidget* DataListKeranjang::specialRow(const sales::ItemKeranjang& item) {
   const auto& main = item.data_keranjang;
-  const auto& s = ctx_.setting_size;
   auto* row = new BadgedCard;
   row->setObjectName("cartSpecialRow");
-  row->content()->addWidget(line(QString::fromStdString(asText(field(main, "nama_transaksi"))), kDarkGrey,
-                                 std::max(12.0, s.font_besar), "rowNama"));
-  row->content()->addWidget(line("Total = " + rupiahText(static_cast<double>(asInt(field(main, "total")))), kRed,
-                                 std::max(11.0, s.font_kecil), "rowTotal"));
+  for (const auto& t : rowTexts(ctx_, item, RowKind::special)) row->content()->addWidget(line(t));
   auto* del = posIconButton(PosIcon::remove, kRed, 22, "Hapus", "cartDelete");
   const std::string idTransaksi = asText(field(main, "id_transaksi"));
   connect(del, &QToolButton::clicked, this, [this, idTransaksi] {

@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
+#include "app/cashier/cart_rows.h"
 #include "app/cashier/data_list_keranjang.h"
 #include "app/cashier/pos_edit_keranjang.h"
 #include "app/cashier/pos_produk.h"
@@ -28,7 +31,7 @@ using Json = nlohmann::ordered_json;
 struct CartList {
   CashierFixture f;
   qint64 now = 0;
-  CartList(const char* kode, int64_t shop) : f(kode, shop) { f.open(); }
+  CartList(const char* kode, int64_t shop, QSize size = {1366, 768}) : f(kode, shop, size) { f.open(); }
   DataListKeranjang* list() { return qobject_cast<DataListKeranjang*>(f.screen->tampilanKiri()->page()); }
   void add(const Json& line) {
     lumora::testing::insertRow(f.ctx->db(), "t_" + f.ctx->pos.tabel_kode + "_transaksi_log", line);
@@ -265,6 +268,154 @@ TEST(CartList, NoScanWhileAnotherLeftPageOrADialogIsShown) {
   t.f.pressEnter();
   EXPECT_EQ(t.f.cartLines().size(), 1u);
   EXPECT_TRUE(t.f.ui.screenToasts.empty());
+}
+
+// A long cart of items of every shape the shop's kind shows: names from a word to several lines,
+// with and without bonus, discount, salesperson, workers and picture, promo lines among them.
+std::vector<sales::ItemKeranjang> longCart(const Context& ctx, size_t lines, bool promos = true) {
+  std::vector<sales::ItemKeranjang> out;
+  const bool produk = ctx.pos.tabel_kode != "jasa" && ctx.pos.tabel_kode != "rental";
+  const bool rental = ctx.pos.tabel_kode == "rental";
+  for (size_t i = 0; i < lines; ++i) {
+    const auto id = static_cast<int64_t>(i + 1);
+    std::string nama = "Barang " + std::to_string(i);
+    for (size_t w = 0; w < i % 6; ++w) nama += " Kemasan Besar Isi Ulang";
+    if (promos && i % 9 == 4) nama = "Promo " + nama;
+    sales::ItemKeranjang item;
+    item.tabel_kode = ctx.pos.tabel_kode;
+    item.data_keranjang = lumora::testing::saleLine(id, nama, 1 + static_cast<int64_t>(i % 4), 4700, "Keranjang",
+                                                    {{"id_produk", 200001}});
+    item.sales = i % 5 == 2 ? "Sales Bima / 5 %" : "";
+    item.potongan = i % 4 == 1 ? "1500" : "";
+    item.gambar = i % 2 ? "produk/" + std::to_string(i) + ".jpg" : "";
+    if (produk && i % 25 == 24) {
+      item.status = "potongan_member";
+      item.data_keranjang["nama_transaksi"] = "Potongan Harga Keseluruhan";
+      item.data_keranjang["total"] = -1000;
+    } else if (produk) {
+      item.status = "produk";
+      item.nama_produk = nama;
+      item.bonus = i % 3 == 0 ? std::to_string(1 + i % 4) : "";
+    } else {
+      item.status = "layanan_jasa";
+      item.nama_produk = i % 3 == 0 && rental ? "" : "Dewi Anggraini, Budi";
+      item.bonus = rental ? "01/05/2024 10:00 Sampai 02/05/2024 10:00" : "";
+    }
+    out.push_back(std::move(item));
+  }
+  return out;
+}
+
+void showItems(CashierFixture& f, std::vector<sales::ItemKeranjang> items) {
+  auto& cart = f.screen->cart();
+  cart.changedItems.reset();
+  cart.listKeranjang = std::move(items);
+  cart.RefreshData();
+  QApplication::processEvents();
+}
+
+// A long cart makes rows only near the view; every line is as tall as it was measured without its
+// row (the heights told add up to the rows' own, none moves when made), for products, services and
+// rentals, at both screen sizes.
+TEST(CartList, ALongCartsLinesAreMeasuredAsTallAsTheirRows) {
+  struct Case {
+    const char* kode;
+    int64_t shop;
+    QSize size;
+    const char* grab;
+  };
+  for (const Case& c : {Case{"10002", 2, {1366, 768}, "cashier_long_cart_1366.png"},
+                        Case{"10002", 2, {1024, 600}, "cashier_long_cart_1024.png"},
+                        Case{"10006", 6, {1024, 600}, "cashier_long_cart_services.png"},
+                        Case{"10008", 8, {1366, 768}, "cashier_long_cart_rentals.png"}}) {
+    SCOPED_TRACE(c.grab);
+    CartList t(c.kode, c.shop, c.size);
+    showItems(t.f, longCart(*t.f.ctx, 200));
+    auto* column = t.list()->findChild<CartRows*>("cartRows");
+    ASSERT_TRUE(column);
+    ASSERT_EQ(t.list()->rowCount(), 200);
+    int made = 0;
+    for (size_t i = 0; i < column->count(); ++i) made += column->madeRow(i) != nullptr;
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 40) << "rows only near the view";
+    const int told = column->contentHeight();
+    int rows = 8;
+    for (int i = 0; i < t.list()->rowCount(); ++i) rows += t.list()->row(i)->height();
+    EXPECT_EQ(rows, told);
+    EXPECT_EQ(column->contentHeight(), told);
+
+    auto* bar = t.list()->findChild<QScrollArea*>("cartScroll")->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QApplication::processEvents();
+    QTest::qWait(20);
+    EXPECT_TRUE(lumora::testing::saveGrab(t.f.root.get(), c.grab));
+  }
+}
+
+// The line of the cart whose row holds w, or -1.
+int lineHolding(DataListKeranjang* list, QWidget* w) {
+  auto* column = list->findChild<CartRows*>("cartRows");
+  for (size_t i = 0; w && i < column->count(); ++i)
+    if (column->madeRow(i) && column->madeRow(i)->isAncestorOf(w)) return static_cast<int>(i);
+  return -1;
+}
+
+// Tab goes from the list into the rows' buttons line after line, the view following, past the rows
+// made when the cart opened; the row holding the focus stays while the list scrolls far from it.
+TEST(CartList, TabWalksALongCartLineByLineAndTheFocusedRowOutlivesScrolling) {
+  CartList t("10002", 2);
+  showItems(t.f, longCart(*t.f.ctx, 120, false));
+  t.list()->setFocus();
+  int line = 0;
+  for (int key = 0; key < 3 * 40; ++key) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const int now = lineHolding(t.list(), QApplication::focusWidget());
+    ASSERT_GE(now, line) << "key " << key;
+    ASSERT_LE(now, line + 1) << "key " << key << ": a line was passed over";
+    line = now;
+  }
+  EXPECT_GE(line, 35);
+  QWidget* focused = QApplication::focusWidget();
+  auto* bar = t.list()->findChild<QScrollArea*>("cartScroll")->verticalScrollBar();
+  EXPECT_GT(bar->value(), 0) << "the view followed the focus";
+  for (int value : {0, bar->maximum(), 0}) {
+    bar->setValue(value);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(QApplication::focusWidget(), focused);
+  EXPECT_EQ(lineHolding(t.list(), focused), line);
+}
+
+// With a long cart scrolled to its middle, a tap on a product in the cart and one new to it leave the
+// view where it is, and the rows in view stay.
+TEST(CartList, ATapKeepsWhereALongCartIsScrolled) {
+  CartList t("10002", 2);
+  auto* grid = t.f.screen->findChild<POSGrid*>();
+  ASSERT_GE(grid->tileCount(), 61);
+  for (int i = 0; i < 60; ++i) {
+    const auto& produk = grid->tile(i)->entry();
+    t.add(saleLine(100 + i, produk["kode_produk"].get<std::string>() + " / " + produk["nama"].get<std::string>(), 1,
+                   produk["harga_jual"].get<int64_t>(), "Keranjang", {{"id_produk", produk["id"]}}));
+  }
+  t.reload();
+  QApplication::processEvents();
+  ASSERT_EQ(t.list()->rowCount(), 60);
+  auto* bar = t.list()->findChild<QScrollArea*>("cartScroll")->verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  QApplication::processEvents();
+  const int middle = bar->value();
+  ASSERT_GT(middle, 0);
+  const int inView = lineHolding(t.list(), t.list()->findChild<QScrollArea*>("cartScroll")->viewport()->childAt(20, 20));
+  ASSERT_GE(inView, 0);
+  QWidget* row = t.list()->row(inView);
+  for (int tile : {0, inView, 60}) {
+    QTest::mouseClick(grid->tile(tile), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), middle) << "tile " << tile;
+    EXPECT_EQ(t.list()->row(inView), row) << "tile " << tile;
+  }
+  EXPECT_EQ(t.list()->rowCount(), 61);
+  EXPECT_EQ(t.f.cartLines().size(), 61u);
 }
 
 }  // namespace

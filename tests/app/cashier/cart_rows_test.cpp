@@ -1,11 +1,13 @@
 // The cart list's column of rows: stacked at the viewport's width, each as tall as that width asks,
-// following a row whose text grows, a row put in another's place and a narrower window.
+// following a row whose text grows, a row put in another's place and a narrower window; in a long
+// cart only the lines near the view have rows, placed where the heights told for the others say.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "app/cashier/cart_rows.h"
@@ -23,68 +25,165 @@ QWidget* wrapped(const QString& text) {
 }
 QLabel* textOf(QWidget* row) { return row->findChild<QLabel*>(); }
 
-// Every row at the viewport's width less the margins, as tall as its width asks, right under the one
-// before; the column as tall as its rows or the viewport.
-void expectStacked(QScrollArea& scroll, CartRows* column, const std::vector<QWidget*>& rows) {
+// Every line's row at the viewport's width less the margins, as tall as its width asks, right under
+// the one before; the column as tall as its rows or the viewport.
+void expectStacked(QScrollArea& scroll, CartRows* column) {
   const int width = scroll.viewport()->width() - 8;
   int y = 4;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i]->geometry(), QRect(4, y, width, rows[i]->heightForWidth(width))) << "row " << i;
-    EXPECT_TRUE(rows[i]->isVisible()) << "row " << i;
-    y += rows[i]->height();
+  for (size_t i = 0; i < column->count(); ++i) {
+    QWidget* row = column->madeRow(i);
+    ASSERT_TRUE(row) << "row " << i;
+    EXPECT_EQ(row->geometry(), QRect(4, y, width, row->heightForWidth(width))) << "row " << i;
+    EXPECT_TRUE(row->isVisible()) << "row " << i;
+    y += row->height();
   }
   EXPECT_EQ(column->contentHeight(), y + 4);
   EXPECT_EQ(column->size(), QSize(scroll.viewport()->width(), std::max(y + 4, scroll.viewport()->height())));
   EXPECT_EQ(scroll.verticalScrollBar()->maximum(), std::max(0, y + 4 - scroll.viewport()->height()));
 }
 
+// The height a line's row takes at a width, told from a row of the same text that is never shown (a
+// child, as the rows are: a window's layout keeps other margins).
+int toldHeight(const QString& text, int width) {
+  QWidget holder;
+  QWidget* probe = wrapped(text);
+  probe->setParent(&holder);
+  return CartRows::measure(probe, width);
+}
+
 TEST(CartRows, RowsFollowTheirTextsTheirReplacementsAndTheWindowsWidth) {
   QScrollArea scroll;
   scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll.resize(320, 240);
-  auto* column = new CartRows(&scroll);
-  std::vector<QWidget*> rows;
-  for (int i = 0; i < 6; ++i) rows.push_back(wrapped("Baris " + QString::number(i)));
-  column->setRows(rows);
+  std::vector<QString> texts;
+  for (int i = 0; i < 6; ++i) texts.push_back("Baris " + QString::number(i));
+  // Every row made to be measured.
+  auto* column = new CartRows(&scroll, [&](size_t i) { return wrapped(texts.at(i)); }, [](size_t, int) { return -1; });
+  column->setLines(std::vector<int>(6, -1));
   scroll.show();
   QApplication::processEvents();
-  expectStacked(scroll, column, rows);
-  const int oneLine = rows[0]->height();
+  expectStacked(scroll, column);
+  const int oneLine = column->madeRow(0)->height();
 
   // A row whose text wraps onto more lines pushes the rows under it down; the rows above stay.
-  const QRect first = rows[0]->geometry();
-  textOf(rows[1])->setText(QString("Air Mineral Pegunungan Segar Dingin ").repeated(4));
+  const QRect first = column->madeRow(0)->geometry();
+  textOf(column->madeRow(1))->setText(QString("Air Mineral Pegunungan Segar Dingin ").repeated(4));
   QApplication::processEvents();
-  EXPECT_GT(rows[1]->height(), oneLine);
-  EXPECT_EQ(rows[0]->geometry(), first);
-  expectStacked(scroll, column, rows);
+  EXPECT_GT(column->madeRow(1)->height(), oneLine);
+  EXPECT_EQ(column->madeRow(0)->geometry(), first);
+  expectStacked(scroll, column);
 
   // A taller row in another's place, and a row of the same height that moves nothing under it.
-  QWidget* old = rows[3];
-  rows[3] = wrapped(QString("Kopi Susu Gula Aren ").repeated(5));
-  column->replaceRow(3, rows[3]);
-  delete old;
+  texts[3] = QString("Kopi Susu Gula Aren ").repeated(5);
+  QWidget* old = column->madeRow(3);
+  column->remake(3);
+  EXPECT_NE(column->madeRow(3), old);
   QApplication::processEvents();
-  expectStacked(scroll, column, rows);
-  const QRect last = rows[5]->geometry();
-  old = rows[4];
-  rows[4] = wrapped("Baris baru");
-  column->replaceRow(4, rows[4]);
-  delete old;
-  EXPECT_EQ(rows[5]->geometry(), last);
+  expectStacked(scroll, column);
+  const QRect last = column->madeRow(5)->geometry();
+  texts[4] = "Baris baru";
+  column->remake(4);
+  EXPECT_EQ(column->madeRow(5)->geometry(), last);
   QApplication::processEvents();
-  expectStacked(scroll, column, rows);
+  expectStacked(scroll, column);
 
-  // Rows taken away and put in a new order; then a narrower window measures every row again.
-  const std::vector<QWidget*> gone{rows[1], rows[2], rows[4]};
-  rows = {rows[5], rows[0], rows[3]};
-  column->setRows(rows);
-  qDeleteAll(gone);
+  // Lines taken away and the others put in a new order, keeping their rows; then a narrower window
+  // measures every row again.
+  const std::vector<QWidget*> kept{column->madeRow(5), column->madeRow(0), column->madeRow(3)};
+  column->setLines({5, 0, 3});
+  ASSERT_EQ(column->count(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(column->madeRow(i), kept[i]);
   QApplication::processEvents();
-  expectStacked(scroll, column, rows);
+  expectStacked(scroll, column);
   scroll.resize(180, 240);
   QApplication::processEvents();
-  expectStacked(scroll, column, rows);
+  expectStacked(scroll, column);
+}
+
+// A cart of 300 lines, some wrapping onto several: rows are made only near the view, each where the
+// heights told for the lines above put it, so nothing moves as the list scrolls; scrolled to the end
+// the rows far above are let go, but not the one holding the keyboard focus.
+TEST(CartRows, ALongCartHasRowsOnlyNearTheView) {
+  QScrollArea scroll;
+  scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll.resize(320, 240);
+  scroll.show();
+  scroll.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
+  std::vector<QString> texts;
+  for (int i = 0; i < 300; ++i)
+    texts.push_back(i % 7 == 3 ? QString("Air Mineral Pegunungan %1 ").arg(i).repeated(1 + i % 4) : "Baris " + QString::number(i));
+  int made = 0;
+  auto* column = new CartRows(
+      &scroll,
+      [&](size_t i) {
+        ++made;
+        return wrapped(texts.at(i));
+      },
+      [&](size_t i, int width) { return toldHeight(texts.at(i), width); });
+  column->setLines(std::vector<int>(300, -1));
+  QApplication::processEvents();
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, 40) << "rows are made only within a screen of the view";
+  EXPECT_EQ(column->madeRow(299), nullptr);
+  const int width = scroll.viewport()->width() - 8;
+  std::vector<int> tops{4};
+  for (const auto& t : texts) tops.push_back(tops.back() + toldHeight(t, width));
+  EXPECT_EQ(column->contentHeight(), tops.back() + 4);
+
+  column->row(0)->setFocusPolicy(Qt::StrongFocus);
+  column->row(0)->setFocus();
+  QWidget* focused = column->row(0);
+  QScrollBar* bar = scroll.verticalScrollBar();
+  for (int value = 0; value < bar->maximum(); value += 120) {
+    bar->setValue(value);
+    QApplication::processEvents();
+  }
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  ASSERT_TRUE(column->madeRow(299));
+  EXPECT_EQ(column->madeRow(0), focused) << "the row holding the focus stays";
+  int rows = 0;
+  for (size_t i = 0; i < column->count(); ++i) {
+    QWidget* row = column->madeRow(i);
+    if (!row) continue;
+    ++rows;
+    EXPECT_EQ(row->geometry(), QRect(4, tops[i], width, tops[i + 1] - tops[i])) << "row " << i;
+  }
+  EXPECT_LT(rows, 40);
+  EXPECT_EQ(column->madeRow(150), nullptr) << "rows far above the view are let go";
+  EXPECT_EQ(bar->maximum(), tops.back() + 4 - scroll.viewport()->height());
+}
+
+// A line told too short: its row, made as it comes near the view from below it, is as tall as it
+// asks; the rows under it move down and the view with them, so what is in view stays on screen.
+TEST(CartRows, AHeightToldWrongIsPutRightWithoutMovingTheView) {
+  QScrollArea scroll;
+  scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll.resize(320, 240);
+  scroll.show();
+  const QString longText = QString("Air Mineral Pegunungan Segar Dingin ").repeated(4);
+  const int oneLine = toldHeight("Baris", 312);
+  auto* column = new CartRows(
+      &scroll, [&](size_t i) { return wrapped(i == 150 ? longText : "Baris " + QString::number(i)); },
+      [&](size_t, int) { return oneLine; });
+  column->setLines(std::vector<int>(300, -1));
+  QApplication::processEvents();
+  QScrollBar* bar = scroll.verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QApplication::processEvents();
+  ASSERT_EQ(column->madeRow(150), nullptr);
+
+  const int under = 4 + 151 * oneLine + 100;
+  bar->setValue(under);
+  QApplication::processEvents();
+  ASSERT_TRUE(column->madeRow(150));
+  const int taller = column->madeRow(150)->height() - oneLine;
+  EXPECT_GT(taller, 0);
+  EXPECT_EQ(column->contentHeight(), 300 * oneLine + taller + 8);
+  EXPECT_EQ(bar->value(), under + taller);
+  ASSERT_TRUE(column->madeRow(160));
+  EXPECT_EQ(column->madeRow(160)->y() - bar->value(), 4 + 160 * oneLine - under);
 }
 
 }  // namespace
