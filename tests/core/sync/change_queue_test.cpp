@@ -351,14 +351,20 @@ struct TellingTransport : net::Transport {
   }
 };
 
+// The shop online over a transport that tells of each answer only when the test says so.
+std::shared_ptr<TellingTransport> onlineTelling(ShopSession& shop) {
+  shop.setKoneksi("Online & Offline");
+  auto telling = std::make_shared<TellingTransport>();
+  shop.ctx().setTransport(telling);
+  return telling;
+}
+
 // Online, a save goes on while its change travels: the change's record stays queued until the
 // server's answer is acted on, a change saved meanwhile waits its turn, and a resend sends neither
 // of them again while they are on their way. Each reaches the server once.
 TEST(ChangeQueue, ASaveGoesOnWhileItsChangeTravelsAndItLeavesTheQueueOnTheAnswer) {
   ShopSession shop;
-  shop.setKoneksi("Online & Offline");
-  auto telling = std::make_shared<TellingTransport>();
-  shop.ctx().setTransport(telling);
+  auto telling = onlineTelling(shop);
   auto save = [&](const std::string& kode, int64_t total) {
     setSimpanDataDraft(shop.ctx(), ShopSession::record(kSales, "insert",
                                                        ShopSession::saleInsert(shop.addSale(kode, total), kode, total).dump()));
@@ -391,9 +397,7 @@ TEST(ChangeQueue, ASaveGoesOnWhileItsChangeTravelsAndItLeavesTheQueueOnTheAnswer
 // next, neither waited for; each line leaves the queue with its own server id.
 TEST(ChangeQueue, ASavesLinesTravelTogetherInOneRequestEachWithItsId) {
   ShopSession shop;
-  shop.setKoneksi("Online & Offline");
-  auto telling = std::make_shared<TellingTransport>();
-  shop.ctx().setTransport(telling);
+  auto telling = onlineTelling(shop);
   constexpr const char* kLines = "t_retail_transaksi_log";
   shop.db().transaction([&] {
     std::vector<std::string> records{
@@ -435,9 +439,7 @@ TEST(ChangeQueue, ASavesLinesTravelTogetherInOneRequestEachWithItsId) {
 // at a time, so only the refused one is set aside, its reason told once; the others reach the server once.
 TEST(ChangeQueue, ARefusedRequestsRecordsGoAgainAloneAndOnlyTheRefusedOneIsSetAside) {
   ShopSession shop;
-  shop.setKoneksi("Online & Offline");
-  auto telling = std::make_shared<TellingTransport>();
-  shop.ctx().setTransport(telling);
+  auto telling = onlineTelling(shop);
   shop.db().transaction([&] {
     queueRecords(shop.ctx(),
                  {ShopSession::record(kSales, "insert", ShopSession::saleInsert(shop.addSale("PJ-1", 100), "PJ-1", 100).dump()),
