@@ -2,8 +2,9 @@
 // lines with VAT in a shop with 50,000 products and 1,000,000 sale lines ("Offline": the change
 // records queued): the checkout's checks, the sale finished with its durable commit, the receipt
 // preview painted, "Selesai" and the receipt dialog's "Selesai", the cart pane back on its (kept)
-// cart list and the window painted; the catalogue stays as it was. Its time is the wall time (the
-// durable commit waits for the disk), with the main thread's CPU beside it ("cpu_ms"). The goal: within
+// cart list and the window painted; the catalogue stays as it was. Its time is the wall time from each
+// click to the frame that shows its step (the durable commit waits for the disk), with the main
+// thread's CPU beside it ("cpu_ms"). The goal: within
 // one frame (16.7 ms) beyond the sale's own durable writes, offline (/0) as online (/1: "Online &
 // Offline", the change records sent to a devserver over the program's own transport as they are
 // saved; the server's answers are acted on when they come, in or after the timed steps). Beside it, from the same run, the raw
@@ -107,22 +108,23 @@ PayScreen& payScreen() {
   return *thePayScreen;
 }
 
-double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Times two steps, each an input and the loop turned to its painted frame: wall time as the iteration's,
-// the main thread's CPU added to cpu.
+// Times two steps, each an input and the loop turned to its painted frame: the wall time from each
+// input to its last frame painted as the iteration's; the main thread's CPU of both (what ran while
+// the loop looked for a further frame too) added to cpu.
 template <class First, class Second>
 void timeTwoSteps(benchmark::State& state, FrameWatch& watch, First&& first, Second&& second, double& cpu) {
-  const double wall = wallSeconds(), start = threadSeconds();
+  using Clock = std::chrono::steady_clock;
+  const double start = threadSeconds();
+  Clock::time_point painted1, painted2;
+  const Clock::time_point input1 = Clock::now();
   int frames = watch.frames();
   first();
-  bool painted = untilPainted(watch, frames);
+  bool painted = untilPainted(watch, frames, &painted1);
   frames = watch.frames();
+  const Clock::time_point input2 = Clock::now();
   second();
-  painted = untilPainted(watch, frames) && painted;
-  state.SetIterationTime(wallSeconds() - wall);
+  painted = untilPainted(watch, frames, &painted2) && painted;
+  state.SetIterationTime(std::chrono::duration<double>((painted1 - input1) + (painted2 - input2)).count());
   cpu += threadSeconds() - start;
   if (!painted) state.SkipWithError("no frame was painted");
 }

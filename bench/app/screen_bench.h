@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -74,14 +75,20 @@ class FrameWatch : public QObject {
 // frame's timer (no CPU). framesBefore is the count before the step's input: a step whose input already
 // painted (a button repaints itself at once as it is pressed) is over once no further frame comes
 // within 50 ms. False when no frame came at all within two seconds (the step changed nothing on screen).
-inline bool untilPainted(FrameWatch& watch, int framesBefore) {
+// paintedAt, when given, is set to when the step's last frame had been painted: the 50 ms spent
+// looking for a further frame that never came are no part of the step.
+inline bool untilPainted(FrameWatch& watch, int framesBefore,
+                         std::chrono::steady_clock::time_point* paintedAt = nullptr) {
   const int after = watch.frames();
+  if (paintedAt) *paintedAt = std::chrono::steady_clock::now();  // the input's own frames are painted by now
   QElapsedTimer waited;
   waited.start();
   QTimer wake;  // never sleeps past the limits
   wake.start(10);
-  while (watch.frames() == after && waited.elapsed() < (after > framesBefore ? 50 : 2000))
+  while (watch.frames() == after && waited.elapsed() < (after > framesBefore ? 50 : 2000)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (paintedAt && watch.frames() != after) *paintedAt = std::chrono::steady_clock::now();
+  }
   return watch.frames() > framesBefore;
 }
 inline bool untilPainted(FrameWatch& watch) { return untilPainted(watch, watch.frames()); }

@@ -28,11 +28,17 @@ void QtUi::toastOnScreen(const std::string& text) {
 }
 
 void QtUi::showWait() {
-  if (root_) showLoaderDialog(root_);
+  if (!root_) return;
+  if (waitsToOpen_++ > 0) return;
+  QTimer::singleShot(0, guard_.get(), [this] {
+    for (; waitsToOpen_ > 0; --waitsToOpen_)
+      if (root_) showLoaderDialog(root_);
+  });
 }
 
 void QtUi::closeWait() {
-  if (root_) popDialog(root_);
+  if (waitsToOpen_ > 0) --waitsToOpen_;
+  else if (root_) popDialog(root_);
 }
 
 void QtUi::startForcedLogout(const std::string& text) {

@@ -21,6 +21,8 @@ class QtUi : public Ui {
 
   void toast(const std::string& text) override;
   void toastWarning(const std::string& text) override;
+  // The wait dialog opens when the event loop next turns: a wait that ends before then (a save on
+  // this thread, which nothing could paint over anyway) makes no dialog and repaints nothing.
   void showWait() override;
   void closeWait() override;
   void startForcedLogout(const std::string& text) override;
@@ -34,6 +36,7 @@ class QtUi : public Ui {
   // Scheduled calls die with the port, so none outlives the context it captured.
   std::unique_ptr<QObject> guard_ = std::make_unique<QObject>();
   ToastHost* toasts_ = nullptr;
+  int waitsToOpen_ = 0;  // asked for, not open yet
   std::function<void(const QString&)> forcedLogout_;
 };
 

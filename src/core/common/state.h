@@ -128,6 +128,8 @@ struct ResubmitState {
   std::shared_ptr<std::vector<int64_t>> outgoing;
   // Committed queue rows to send without waiting, in order, one request at a time.
   std::deque<int64_t> soon;
+  // Those of them to send in a request of their own (their request with others was refused).
+  std::set<int64_t> soonAlone;
   // The request of one of them under way. Declared last: it lets go of its rows in `sending` as it goes.
   std::shared_ptr<sync::ChangeBatch> soonInFlight;
 };

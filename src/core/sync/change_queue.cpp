@@ -12,6 +12,7 @@
 #include "db/db_helper.h"
 #include "layout/layout_records.h"
 #include "net/server_answer.h"
+#include "sync/resubmit.h"
 #include "sync/sync_download.h"
 #include "sync/where_condition.h"
 
@@ -284,33 +285,72 @@ namespace {
 // Acts on the answer of the send under way (still under way meanwhile: rows queued now wait their
 // turn); answers whether the next rows may go.
 bool finishSoon(Context& ctx) {
+  auto& out = ctx.resubmit;
   Sent sent = Sent::failed;
+  std::vector<int64_t> again;
   try {
-    sent = ctx.resubmit.soonInFlight->finish();
+    sent = out.soonInFlight->finish();
+    if (out.soonInFlight->refusedTogether()) again = out.soonInFlight->rowIds();
   } catch (const std::exception& e) {
     logLine(std::string("queued change not sent: ") + errorText(e));
   }
-  ctx.resubmit.soonInFlight.reset();
+  out.soonInFlight.reset();
+  // The rows of a refused request go again first, each alone: the server's reason then sets aside
+  // only the row it is about.
+  for (auto it = again.rbegin(); it != again.rend(); ++it) {
+    out.soon.push_front(*it);
+    out.soonAlone.insert(*it);
+  }
   if (sent != Sent::unreachable) return true;
-  ctx.resubmit.soon.clear();  // no server now: they wait in the queue for the resend
+  out.soon.clear();  // no server now: they wait in the queue for the resend
+  out.soonAlone.clear();
   return false;
 }
 
-// One request a row, in order, the next once the answer before it is acted on.
+// The rows of the next request, taken from the front of the queue: those of one table and operation
+// that follow each other (a save's lines go together), at most a resend batch; a row to go alone
+// goes alone (alone is then set). Rows no longer queued are passed over.
+std::vector<QueuedChange> nextSoonRows(Context& ctx, std::string& table, std::string& operation, bool& alone) {
+  auto& out = ctx.resubmit;
+  std::vector<QueuedChange> rows;
+  alone = false;
+  while (!out.soon.empty() && rows.size() < static_cast<size_t>(kResubmitBatch)) {
+    const int64_t id = out.soon.front();
+    alone = out.soonAlone.count(id) > 0;
+    if (alone && !rows.empty()) {
+      alone = false;
+      break;
+    }
+    auto found = db::selectSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data",
+                                  "where id = ? and ditolak is null", "", {id});
+    if (!found.empty()) {
+      const std::string t = layout::textOf(found[0]["nama_tabel"]), o = layout::textOf(found[0]["status"]);
+      if (!rows.empty() && (t != table || o != operation)) break;
+      table = t;
+      operation = o;
+      rows.push_back({id, layout::textOf(found[0]["isi_data"])});
+    }
+    out.soon.pop_front();
+    out.soonAlone.erase(id);
+    if (alone) break;
+  }
+  return rows;
+}
+
+// One request at a time, in order, the next once the answer before it is acted on.
 void sendSoon(Context& ctx) {
   auto& out = ctx.resubmit;
   while (!out.soonInFlight && !out.soon.empty()) {
-    const int64_t id = out.soon.front();
-    out.soon.pop_front();
     try {
-      auto rows = db::selectSqlite(ctx.db(), "m_resubmit", "nama_tabel, status, isi_data",
-                                   "where id = ? and ditolak is null", "", {id});
+      std::string table, operation;
+      bool alone = false;
+      const auto rows = nextSoonRows(ctx, table, operation, alone);
       if (rows.empty()) continue;  // already sent by a resend, or discarded
-      auto batch = std::make_unique<ChangeBatch>(ctx, layout::textOf(rows[0]["nama_tabel"]),
-                                                 layout::textOf(rows[0]["status"]),
-                                                 std::vector<QueuedChange>{{id, layout::textOf(rows[0]["isi_data"])}},
-                                                 net::Caller::none);
+      // A row sent again alone is quiet: its refusal was told once already.
+      auto batch = std::make_unique<ChangeBatch>(ctx, table, operation, rows, net::Caller::none, alone);
       if (batch->empty()) continue;  // on its way in a resend, set aside, or no address to send it to
+      // A refusal is not split and sent again here, which would wait for the server on this thread.
+      batch->keepRefusedTogether();
       batch->post();
       out.soonInFlight = std::move(batch);
       // Told from the event loop; a call for a send already let go (or the context gone) does nothing.
@@ -323,7 +363,7 @@ void sendSoon(Context& ctx) {
         return;
       if (!finishSoon(ctx)) return;
     } catch (const std::exception& e) {
-      logLine("queued change " + std::to_string(id) + " not sent: " + errorText(e));
+      logLine(std::string("queued changes not sent: ") + errorText(e));
     }
   }
 }
@@ -428,6 +468,10 @@ Sent ChangeBatch::finish(const std::function<void()>& onAccepted) {
       setAside(ctx_, ready_.front().id, *outcome.serverText);
       return Sent::refused;
     }
+    if (keepRefusedTogether_) {
+      refusedTogether_ = true;  // nothing set aside: the caller sends each row alone
+      return Sent::refused;
+    }
     // Only the rows the server refuses stay behind: the halves are sent on their own.
     const auto middle = ready_.begin() + static_cast<std::ptrdiff_t>(ready_.size() / 2);
     std::vector<QueuedChange> first(ready_.begin(), middle), second(middle, ready_.end());
@@ -438,6 +482,12 @@ Sent ChangeBatch::finish(const std::function<void()>& onAccepted) {
   logLine(what + "not accepted");
   if (outcome.status == 0 || outcome.status == 401) return Sent::unreachable;
   return Sent::failed;
+}
+
+std::vector<int64_t> ChangeBatch::rowIds() const {
+  std::vector<int64_t> ids;
+  for (const auto& r : ready_) ids.push_back(r.id);
+  return ids;
 }
 
 void ChangeBatch::release() {

@@ -42,12 +42,13 @@ void queueRecords(Context& ctx, const std::vector<std::string>& records);
 // Writes one queue row for the logged-in shop; answers its id.
 int64_t queueRecord(Context& ctx, const DataResubmit& record);
 
-// Sends the given queue rows in the order given, one request each, without waiting: the rows join
-// those still to go, and the caller goes on while each request travels (one at a time); its answer
+// Sends the given queue rows in the order given, without waiting: the rows join those still to go,
+// rows of one table and operation that follow each other going in one request (a save's lines
+// together), and the caller goes on while each request travels (one at a time); its answer
 // is acted on from the interface thread's event loop when it has come. A row the server accepts
 // leaves the queue, with the ids an insert answer gives, in one transaction; one it refuses for its
-// form is set aside with the server's reason. Stops at the first send that reaches no server (the
-// rest stay queued). Over a transport that cannot tell when an answer has come, each send is waited
+// form is set aside with the server's reason (a refused request's rows are sent again each alone, so
+// only the refused ones are). Stops at the first send that reaches no server (the rest stay queued). Over a transport that cannot tell when an answer has come, each send is waited
 // for here. Never throws.
 void sendQueuedSoon(Context& ctx, const std::vector<int64_t>& ids);
 
@@ -129,6 +130,12 @@ class ChangeBatch {
   // Waits for the answer and acts on it as sendChanges does; onAccepted runs as soon as the server's
   // acceptance is known, before the rows leave the queue.
   Sent finish(const std::function<void()>& onAccepted = {});
+  // A refusal of several rows is then not split and sent again by finish (which waits for each half):
+  // finish answers Sent::refused with nothing set aside, and refusedTogether() tells the caller to
+  // send the rows (rowIds) again, each alone.
+  void keepRefusedTogether() { keepRefusedTogether_ = true; }
+  bool refusedTogether() const { return refusedTogether_; }
+  std::vector<int64_t> rowIds() const;
 
  private:
   void release();
@@ -141,6 +148,7 @@ class ChangeBatch {
   std::vector<size_t> changesOf_;   // how many of objects_ each ready row holds
   std::vector<int64_t> marked_;
   bool anySetAside_ = false;
+  bool keepRefusedTogether_ = false, refusedTogether_ = false;
   std::optional<net::PendingPost> post_;
 };
 

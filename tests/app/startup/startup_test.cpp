@@ -157,11 +157,39 @@ TEST(InterfaceHelpers, WaitDialogIgnoresOutsideClicks) {
   f.root->show();
   f.ui.showWait();
   DialogHost* host = f.root->dialogs();
+  EXPECT_EQ(host->openCount(), 0) << "opens when the event loop turns";
+  QApplication::processEvents();
   ASSERT_EQ(host->openCount(), 1);
   EXPECT_EQ(host->topCard()->findChild<QLabel*>("loaderText")->text(), "Mohon Tunggu...");
   saveGrab(f.root.get(), "wait_dialog.png");
   QTest::mouseClick(host->topCard()->parentWidget(), Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_EQ(host->openCount(), 1);
+  f.ui.closeWait();
+  EXPECT_EQ(host->openCount(), 0);
+}
+
+// A wait over before the event loop turns (a sale saved on this thread) was never seen: it opens no
+// dialog, so nothing is built, shown, closed and painted for it; a wait the loop turns in shows it.
+TEST(InterfaceHelpers, AWaitOverBeforeTheLoopTurnsOpensNoDialog) {
+  AppFixture f;
+  f.root->navigator()->push(new QWidget);
+  f.root->show();
+  DialogHost* host = f.root->dialogs();
+  QSignalSpy changes(host, &DialogHost::stackChanged);
+  f.ui.showWait();
+  f.ui.closeWait();
+  QApplication::processEvents();
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_EQ(host->openCount(), 0);
+  EXPECT_FALSE(host->isVisible());
+
+  // Two waits, one over at once: the other opens with the loop and closes with its own end.
+  f.ui.showWait();
+  f.ui.showWait();
+  f.ui.closeWait();
+  QApplication::processEvents();
+  EXPECT_EQ(host->openCount(), 1);
+  EXPECT_EQ(host->topCard()->objectName(), "loaderDialog");
   f.ui.closeWait();
   EXPECT_EQ(host->openCount(), 0);
 }
@@ -202,6 +230,7 @@ TEST(InterfaceHelpers, DialogsByKeyboard) {
   EXPECT_EQ(host->openCount(), 0);
 
   f.ui.showWait();
+  QApplication::processEvents();
   QTest::keyClick(host->topCard(), Qt::Key_Escape);
   EXPECT_EQ(host->openCount(), 1);
   f.ui.closeWait();
@@ -252,6 +281,7 @@ TEST(InterfaceHelpers, DialogsAtBothTillSizes) {
     saveGrab(f.root.get(), "confirm_dialog_" + tag + ".png");
     popDialog(f.root.get());
     f.ui.showWait();
+    QApplication::processEvents();
     saveGrab(f.root.get(), "wait_dialog_" + tag + ".png");
     f.ui.closeWait();
   }

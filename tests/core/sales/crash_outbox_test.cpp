@@ -135,10 +135,10 @@ TEST(CrashSafetyOnline, AKillAnywhereLeavesAllOrNothingAndTheResendDeliversEachC
          const int64_t queued = count(db, "select count(*) n from m_resubmit");
          const size_t sent = shop.serverRows(kHeaders, stamp(shop)).size() + shop.serverRows(kLines, stamp(shop)).size();
          if (headers == 0 && lines == 0 && cart == 3 && queued == 0 && sent == 0) return Found::nothing;
-         // Each of the five records is queued or on the server; one may be both (accepted, not yet cleared).
-         if (headers == 1 && lines == 4 && cart == 0 && queued + static_cast<int64_t>(sent) >= 5 &&
-             queued + static_cast<int64_t>(sent) <= 6)
-           return Found::whole;
+         // Each of the five records is queued or on the server; those of one request may be both
+         // (accepted, not yet cleared): the header's, or the four lines' that go together.
+         const int64_t both = queued + static_cast<int64_t>(sent) - 5;
+         if (headers == 1 && lines == 4 && cart == 0 && (both == 0 || both == 1 || both == 4)) return Found::whole;
          return Found::broken;
        },
        [](Shop& shop, bool whole) {

@@ -351,14 +351,20 @@ struct TellingTransport : net::Transport {
   }
 };
 
+// The shop online over a transport that tells of each answer only when the test says so.
+std::shared_ptr<TellingTransport> onlineTelling(ShopSession& shop) {
+  shop.setKoneksi("Online & Offline");
+  auto telling = std::make_shared<TellingTransport>();
+  shop.ctx().setTransport(telling);
+  return telling;
+}
+
 // Online, a save goes on while its change travels: the change's record stays queued until the
 // server's answer is acted on, a change saved meanwhile waits its turn, and a resend sends neither
 // of them again while they are on their way. Each reaches the server once.
 TEST(ChangeQueue, ASaveGoesOnWhileItsChangeTravelsAndItLeavesTheQueueOnTheAnswer) {
   ShopSession shop;
-  shop.setKoneksi("Online & Offline");
-  auto telling = std::make_shared<TellingTransport>();
-  shop.ctx().setTransport(telling);
+  auto telling = onlineTelling(shop);
   auto save = [&](const std::string& kode, int64_t total) {
     setSimpanDataDraft(shop.ctx(), ShopSession::record(kSales, "insert",
                                                        ShopSession::saleInsert(shop.addSale(kode, total), kode, total).dump()));
@@ -385,6 +391,77 @@ TEST(ChangeQueue, ASaveGoesOnWhileItsChangeTravelsAndItLeavesTheQueueOnTheAnswer
   EXPECT_EQ(local[0]["id"], server[0]["id"]);
   EXPECT_EQ(local[1]["id"], server[1]["id"]);
   EXPECT_TRUE(shop.ui().toasts().empty());
+}
+
+// Online, a save's records of one table travel together: the header in one request, its lines in the
+// next, neither waited for; each line leaves the queue with its own server id.
+TEST(ChangeQueue, ASavesLinesTravelTogetherInOneRequestEachWithItsId) {
+  ShopSession shop;
+  auto telling = onlineTelling(shop);
+  constexpr const char* kLines = "t_retail_transaksi_log";
+  shop.db().transaction([&] {
+    std::vector<std::string> records{
+        ShopSession::record(kSales, "insert", ShopSession::saleInsert(shop.addSale("PJ-1", 600), "PJ-1", 600).dump())};
+    for (int64_t k = 1; k <= 3; ++k) {
+      const std::string name = "Barang " + std::to_string(k);
+      db::insertSqlite(shop.db(), kLines, "kode_transaksi, id_transaksi, nama_transaksi, total", "?, ?, ?, ?",
+                       {std::string("PJ-1"), k, name, int64_t{200}});
+      records.push_back(ShopSession::record(
+          kLines, "insert",
+          Json{{"id_t_retail_transaksi_log", shop.db().lastInsertRowId()},
+               {"data", {{{"id_transaksi", std::to_string(k)}, {"nama_transaksi", name}},
+                         {{"kode_transaksi", "PJ-1"}, {"total", 200}}}}}
+              .dump()));
+    }
+    queueRecords(shop.ctx(), records);
+  });
+  ASSERT_EQ(telling->toTell.size(), 1u) << "the header's request, not waited for";
+  telling->tell();
+  ASSERT_EQ(telling->toTell.size(), 1u) << "the lines' request";
+  EXPECT_EQ(shop.count("m_resubmit"), 3);
+  telling->tell();
+  EXPECT_TRUE(telling->toTell.empty());
+  EXPECT_EQ(shop.count("m_resubmit"), 0);
+  EXPECT_EQ(shop.server().requestCount(kInsertPath), 1);
+  EXPECT_EQ(shop.server().requestCount("resubmit-insert-t_retail_transaksi_log"), 1);
+  Json server = shop.server().tableRows(ShopSession::kShop, kLines);
+  ASSERT_EQ(server.size(), 3u);
+  auto local = db::selectSqlite(shop.db(), kLines, "id, nama_transaksi", "", "order by id_t_retail_transaksi_log");
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(local[i]["nama_transaksi"], server[i]["nama_transaksi"]);
+    EXPECT_EQ(local[i]["id"], server[i]["id"]);
+  }
+  EXPECT_TRUE(shop.ui().toasts().empty());
+}
+
+// A request of a save's records that the server refuses for one of them is not split and sent again
+// at once (that would wait for the server on this thread): each record goes again alone, one request
+// at a time, so only the refused one is set aside, its reason told once; the others reach the server once.
+TEST(ChangeQueue, ARefusedRequestsRecordsGoAgainAloneAndOnlyTheRefusedOneIsSetAside) {
+  ShopSession shop;
+  auto telling = onlineTelling(shop);
+  shop.db().transaction([&] {
+    queueRecords(shop.ctx(),
+                 {ShopSession::record(kSales, "insert", ShopSession::saleInsert(shop.addSale("PJ-1", 100), "PJ-1", 100).dump()),
+                  ShopSession::record(kSales, "insert", R"({"id_t_retail_transaksi": 999})"),  // no "data": refused
+                  ShopSession::record(kSales, "insert", ShopSession::saleInsert(shop.addSale("PJ-2", 200), "PJ-2", 200).dump())});
+  });
+  ASSERT_EQ(telling->toTell.size(), 1u);
+  telling->tell();  // refused as a whole
+  EXPECT_EQ(shop.count("m_resubmit"), 3);
+  EXPECT_TRUE(setAsideChanges(shop.ctx()).empty());
+  ASSERT_EQ(telling->toTell.size(), 1u) << "the first record again, alone, not waited for";
+  for (int answers = 0; !telling->toTell.empty() && answers < 10; ++answers) telling->tell();
+  EXPECT_EQ(shop.server().requestCount(kInsertPath), 4);
+  auto aside = setAsideChanges(shop.ctx());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].ditolak, "Data Tidak Valid");
+  EXPECT_EQ(shop.count("m_resubmit"), 1);
+  Json server = shop.server().tableRows(ShopSession::kShop, kSales);
+  ASSERT_EQ(server.size(), 2u);
+  EXPECT_EQ(server[0]["kode_transaksi"], "PJ-1");
+  EXPECT_EQ(server[1]["kode_transaksi"], "PJ-2");
+  EXPECT_EQ(shop.ui().toasts(), std::vector<std::string>{"Data Tidak Valid"});
 }
 
 // An update of one of two lines that share every key field names it by its local key; the server
