@@ -18,9 +18,9 @@ inline constexpr int kPageKalkulator = 1;
 inline constexpr int kPageCheckout = 4;
 inline constexpr int kPagePreviewNota = 6;
 
-// The checkout's choice lists, prompt first, joined by "_!_".
 // A cart whose discounts outweigh its goods is no sale.
 inline constexpr char kTotalKurangDariNol[] = "Total Harga Tidak Boleh Kurang Dari 0";
+// The checkout's choice lists, prompt first, joined by "_!_".
 inline constexpr char kPilihJenisPembayaran[] = "* Pilih Jenis Pembayaran";
 inline constexpr char kPilihJenisTransaksi[] = "* Pilih Jenis Transaksi";
 inline constexpr char kPilihJenisKredit[] = "* Pilih Jenis Kredit";

@@ -48,8 +48,9 @@ int64_t queueRecord(Context& ctx, const DataResubmit& record);
 // is acted on from the interface thread's event loop when it has come. A row the server accepts
 // leaves the queue, with the ids an insert answer gives, in one transaction; one it refuses for its
 // form is set aside with the server's reason (a refused request's rows are sent again each alone, so
-// only the refused ones are). Stops at the first send that reaches no server (the rest stay queued). Over a transport that cannot tell when an answer has come, each send is waited
-// for here. Never throws.
+// only the refused ones are). Stops at the first send that reaches no server (the rest stay queued).
+// Over a transport that cannot tell when an answer has come, each send is waited for here. Never
+// throws.
 void sendQueuedSoon(Context& ctx, const std::vector<int64_t>& ids);
 
 // The table's server address for the operation, from its newest definition row; "" for another
