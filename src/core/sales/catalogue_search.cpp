@@ -34,14 +34,23 @@ constexpr int64_t kSetAside = 2;
 
 // Only an index whose triggers can stand aside, on a table without other triggers: anything else
 // keeps writing row by row.
+// A sale list's index leaves the cart's lines out: a tap rewrites its line's total, and each write
+// to the index costs the tap a flush of it. The cart is found by its own index instead.
+constexpr char kCartLine[] = "status_transaksi IS 'Keranjang'";
+
+std::string cartOutWhen(const char* row) { return std::string("NOT ") + row + "." + kCartLine; }
+
+// Only an index whose triggers can stand aside, on a table without other triggers: anything else
+// keeps writing row by row. An index that leaves the cart out is always kept by its triggers.
 bool canStandAside(db::Database& db, const std::string& table, const std::string& fts) {
   auto parts = db.query(
       "select (select count(*) from sqlite_master where type = 'trigger' and tbl_name = ?1 and name not in "
       "(?2 || '_ai', ?2 || '_ad', ?2 || '_au')) others, "
       "(select sql from sqlite_master where type = 'trigger' and name = ?2 || '_ai') ai",
       {table, fts});
-  return parts[0]["others"] == 0 && parts[0]["ai"].is_string() &&
-         parts[0]["ai"].get<std::string>().find(fts + "_jeda") != std::string::npos;
+  if (parts[0]["others"] != 0 || !parts[0]["ai"].is_string()) return false;
+  const auto ai = parts[0]["ai"].get<std::string>();
+  return ai.find(fts + "_jeda") != std::string::npos && ai.find(kCartLine) == std::string::npos;
 }
 
 bool isSetAside(db::Database& db, const std::string& fts) {
@@ -74,14 +83,16 @@ bool searchCovers(db::Database& db, const std::string& table, const std::vector<
 }
 
 void createTextSearch(db::Database& db, const std::string& table, const std::vector<std::string>& columns,
-                      bool compact) {
+                      bool compact, bool leaveCartOut) {
   auto present = db.query("select name from pragma_table_info(?)", {table});
-  for (const auto& c : columns) {
-    db::checkIdentifier(c);
-    bool found = false;
-    for (const auto& p : present) found = found || p["name"] == c;
-    if (!found) return;
-  }
+  auto has = [&](const std::string& c) {
+    for (const auto& p : present)
+      if (p["name"] == c) return true;
+    return false;
+  };
+  for (const auto& c : columns)
+    if (!has(db::checkIdentifier(c))) return;
+  leaveCartOut = leaveCartOut && has("status_transaksi");
   const std::string fts = catalogueSearchTable(table);
   const std::string key = localKey(table);
   const std::string names = joined(columns, "", ", ");
@@ -101,27 +112,60 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
   const bool rebuild = !hasTrigger(db, fts + "_ai");
   // Every trigger stands aside while its table's pause holds a row (a downloaded page fills the
   // index itself, IndexBatch), and an update that leaves the indexed texts as they were (a product
-  // downloaded again) costs the index nothing. An older file's triggers did neither: made again.
+  // downloaded again) costs the index nothing. An older file's triggers did neither, or kept the
+  // cart's lines that are now left out: made again.
   const std::string idle = "NOT EXISTS (SELECT 1 FROM " + fts + "_jeda)";
+  auto ai = db.query("select sql from sqlite_master where type = 'trigger' and name = ?", {fts + "_ai"});
   auto au = db.query("select sql from sqlite_master where type = 'trigger' and name = ?", {fts + "_au"});
-  if (!au.empty() && au[0]["sql"].get<std::string>().find(fts + "_jeda") == std::string::npos)
-    db.exec(fmt::format("DROP TRIGGER IF EXISTS {0}_ai; DROP TRIGGER IF EXISTS {0}_ad; DROP TRIGGER {0}_au;", fts));
+  const bool cartWasOut = !ai.empty() && ai[0]["sql"].get<std::string>().find(kCartLine) != std::string::npos;
+  if ((!au.empty() && au[0]["sql"].get<std::string>().find(fts + "_jeda") == std::string::npos) ||
+      (!rebuild && cartWasOut != leaveCartOut))
+    db.exec(fmt::format("DROP TRIGGER IF EXISTS {0}_ai; DROP TRIGGER IF EXISTS {0}_ad; DROP TRIGGER IF EXISTS {0}_au;",
+                        fts));
+  std::string triggers;
+  if (leaveCartOut) {
+    // A line's status decides too: a cart line that becomes a sale is indexed then.
+    triggers = fmt::format(
+        "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} WHEN {6} AND {7} BEGIN "
+        "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
+        "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} WHEN {6} AND {8} BEGIN "
+        "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); END;"
+        "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3}, status_transaksi ON {1} WHEN {6} AND ({7} OR {8}) "
+        "AND ({9} OR (old.{10}) IS NOT (new.{10})) BEGIN "
+        "INSERT INTO {0}({0}, rowid, {3}) SELECT 'delete', old.{2}, {5} WHERE {8}; "
+        "INSERT INTO {0}(rowid, {3}) SELECT new.{2}, {4} WHERE {7}; END;",
+        fts, table, key, names, fresh, stale, idle, cartOutWhen("new"), cartOutWhen("old"),
+        changedTest(columns, "old.", "new."), kCartLine);
+  } else {
+    triggers = fmt::format(
+        "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} WHEN {6} BEGIN "
+        "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
+        "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} WHEN {6} BEGIN "
+        "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); END;"
+        "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3} ON {1} WHEN {6} AND ({7}) BEGIN "
+        "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); "
+        "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;",
+        fts, table, key, names, fresh, stale, idle, changedTest(columns, "old.", "new."));
+  }
   db.exec(fmt::format(
-      "CREATE VIRTUAL TABLE IF NOT EXISTS {0} USING fts5({3}, content='{1}', content_rowid='{2}', "
-      "tokenize='trigram'{6});"
-      "CREATE TABLE IF NOT EXISTS {0}_jeda (jeda INTEGER PRIMARY KEY); DELETE FROM {0}_jeda WHERE jeda = {9};"
-      "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} WHEN {8} BEGIN "
-      "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} WHEN {8} BEGIN "
-      "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3} ON {1} WHEN {8} AND ({7}) BEGIN "
-      "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); "
-      "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;",
-      fts, table, key, names, fresh, stale, settings, changedTest(columns, "old.", "new."),
-      idle, kPaused));
+              "CREATE VIRTUAL TABLE IF NOT EXISTS {0} USING fts5({1}, content='{2}', content_rowid='{3}', "
+              "tokenize='trigram'{4});"
+              "CREATE TABLE IF NOT EXISTS {0}_jeda (jeda INTEGER PRIMARY KEY); DELETE FROM {0}_jeda WHERE jeda = {5};",
+              fts, names, table, key, settings, kPaused) +
+          triggers);
   // An index a download set aside and left so (it stopped, or the program ended) is built here.
-  if (rebuild || isSetAside(db, fts)) {
-    db.exec(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild'); DELETE FROM {0}_jeda;", fts));
+  if (rebuild || isSetAside(db, fts) || (cartWasOut && !leaveCartOut)) {
+    if (leaveCartOut)
+      db.exec(fmt::format("INSERT INTO {0}({0}) VALUES ('delete-all'); INSERT INTO {0}(rowid, {1}) SELECT {2}, {1} "
+                          "FROM {3} WHERE NOT {4}; DELETE FROM {0}_jeda;",
+                          fts, names, key, table, kCartLine));
+    else
+      db.exec(fmt::format("INSERT INTO {0}({0}) VALUES ('rebuild'); DELETE FROM {0}_jeda;", fts));
+  } else if (leaveCartOut && !cartWasOut) {
+    // An index in step that held the cart: only the cart's entries go (found by the cart's index),
+    // not a rebuild of a long ledger's.
+    db.exec(fmt::format("INSERT INTO {0}({0}, rowid, {1}) SELECT 'delete', {2}, {1} FROM {3} WHERE {4}", fts, names,
+                        key, table, kCartLine));
   }
 }
 
@@ -134,6 +178,15 @@ void createCatalogueSearch(db::Database& db, const std::string& table) {
 void dropCatalogueSearch(db::Database& db, const std::string& table) {
   db.exec("DROP TABLE IF EXISTS " + catalogueSearchTable(table) + "; DROP TABLE IF EXISTS " +
           catalogueSearchTable(table) + "_jeda");
+}
+
+std::string searchCandidates(db::Database& db, const std::string& table) {
+  const std::string fts = catalogueSearchTable(table);
+  std::string rows = "select rowid cari_id from " + fts + " where " + fts + " match ?";
+  auto ai = db.query("select sql from sqlite_master where type = 'trigger' and name = ?", {fts + "_ai"});
+  if (!ai.empty() && ai[0]["sql"].get<std::string>().find(kCartLine) != std::string::npos)
+    rows += " union all select " + localKey(table) + " from " + table + " where " + kCartLine;
+  return rows;
 }
 
 // ---- IndexBatch ---------------------------------------------------------------------------------

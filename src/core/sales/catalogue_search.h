@@ -20,8 +20,10 @@ std::string catalogueSearchTable(const std::string& table);
 // is built again from the table. Safe to run again.
 // A compact index keeps no positions (far smaller over a long ledger) nor row lengths, and is
 // searched with ftsTrigrams instead of a phrase.
+// An index that leaves the cart out holds no line whose status_transaksi is "Keranjang" (its triggers
+// index a line when it leaves the cart); searchCandidates adds the cart's lines back.
 void createTextSearch(db::Database& db, const std::string& table, const std::vector<std::string>& columns,
-                      bool compact = false);
+                      bool compact = false, bool leaveCartOut = false);
 // The catalogue's: kode_produk and nama, compact.
 void createCatalogueSearch(db::Database& db, const std::string& table);
 // Drops the index of a table (the table itself is dropped by its caller).
@@ -29,6 +31,10 @@ void dropCatalogueSearch(db::Database& db, const std::string& table);
 bool hasCatalogueSearch(db::Database& db, const std::string& table);
 // True when the table's index is in step and covers every one of columns.
 bool searchCovers(db::Database& db, const std::string& table, const std::vector<std::string>& columns);
+
+// The rows of the table a search may find, as a subquery of one column, cari_id, whose one value is
+// the index's match text: the index's rows and, for an index that leaves the cart out, the cart's.
+std::string searchCandidates(db::Database& db, const std::string& table);
 
 // A download that replaces a table sets its index aside and builds it once at the end, instead of
 // page by page: meanwhile the triggers stand aside and searches read the table itself (searchCovers

@@ -164,12 +164,10 @@ void TransaksiProvider::httpgetData(Context& ctx) {
         if (auto quick = ctx.db().queryWithin(pageFrom(table), where.values, plainSearchSteps)) {
           page = std::move(*quick);
         } else {
-          const std::string fts = catalogueSearchTable(table);
           where.add(cols.localKey + " = cari_id");
           where.values.insert(where.values.begin(), ftsTrigrams(editetxt));
-          page = ctx.db().query(
-              pageFrom("(select rowid cari_id from " + fts + " where " + fts + " match ?) cari cross join " + table),
-              where.values);
+          page = ctx.db().query(pageFrom("(" + searchCandidates(ctx.db(), table) + ") cari cross join " + table),
+                                where.values);
         }
       } else {
         page = ctx.db().query(pageFrom(table), where.values);

@@ -188,9 +188,11 @@ void createSaleIndexes(db::Database& db, const std::string& word) {
   for (const char* suffix : {"_produk", "_menu"}) createCatalogueSearch(db, shopTable(word, suffix));
   if (tableExists(db, shopTable(word, "_transaksi_log"))) createItemTotals(db, shopTable(word, "_transaksi_log"));
   if (tableExists(db, shopTable(word, "_transaksi_log"))) reports::createLedgerMonths(db, shopTable(word, "_transaksi_log"));
-  // The transaction lists search a sale's code, name and total.
+  // The transaction lists search a sale's code, name and total; the lines' index leaves the cart out
+  // (a tap would write to it).
   for (const char* suffix : {"_transaksi", "_transaksi_log"})
-    createTextSearch(db, shopTable(word, suffix), {"kode_transaksi", "nama_transaksi", "total"}, true);
+    createTextSearch(db, shopTable(word, suffix), {"kode_transaksi", "nama_transaksi", "total"}, true,
+                     std::string(suffix) == "_transaksi_log");
 }
 
 }  // namespace lumora::sales

@@ -157,6 +157,65 @@ TEST(TransaksiProvider, SearchFindsWhatThePlainMatchFinds) {
   }
 }
 
+// The lines' search index leaves the cart out (a tap rewrites its line's total): a line enters it when
+// it leaves the cart and goes with its delete. A list of lines still finds the cart's own through
+// the index, and an older index that held the cart loses only the cart's entries.
+TEST(TransaksiProvider, TheLinesIndexLeavesTheCartOutAndTheListStillFindsIt) {
+  ListFixture f;
+  const std::string log = f.table("_transaksi_log");
+  const std::string fts = catalogueSearchTable(log);
+  auto line = [&](const std::string& kode, const std::string& nama, int64_t total, const std::string& status) {
+    return f.insert("_transaksi_log", {{"id", 0}, {"id_toko", 2}, {"kode_transaksi", kode}, {"nama_transaksi", nama},
+                                       {"id_jenis_transaksi", 7}, {"jumlah", 1}, {"total", total}, {"status", "MASUK"},
+                                       {"status_transaksi", status}, {"tgl", "2024-02-03"}});
+  };
+  auto indexed = [&](const std::string& text) {
+    std::vector<int64_t> out;
+    for (const auto& r : f->db().query("select rowid k from " + fts + " where " + fts + " match ? order by rowid",
+                                       {ftsTrigrams(text)}))
+      out.push_back(r["k"].get<int64_t>());
+    return out;
+  };
+  auto listed = [&](const std::string& status, const std::string& text) {
+    f.list.open(*f.ctx, ListFixture::parameters({{"add", "add_transaksi_lainnya"}, {"menu", {status}}}));
+    f.list.plainSearchSteps = 0;  // through the index
+    f.list.status = status;
+    f.list.editetxt = text;
+    f.list.onSearchTextChanged(*f.ctx);
+    return f.judul();
+  };
+  auto whole = [&] { EXPECT_NO_THROW(f->db().exec("INSERT INTO " + fts + "(" + fts + ") VALUES ('integrity-check')")); };
+
+  const int64_t cart = line("", "Sabun Wangi", 3000, "Keranjang");
+  const int64_t sold = line("PJ-900", "Sabun Batang", 2000, "Tersimpan");
+  EXPECT_EQ(indexed("Sabun"), std::vector<int64_t>{sold});
+  EXPECT_EQ(listed("Keranjang", "Sabun"), std::vector<std::string>{""});
+  EXPECT_EQ(listed("Tersimpan", "Sabun"), std::vector<std::string>{"PJ-900"});
+  // A tap, a line taken out of the cart, the cart saved, a sold line deleted.
+  f->db().run("UPDATE " + log + " SET jumlah = 2, total = 6000 where id_" + log + " = ?", {cart});
+  EXPECT_EQ(indexed("6000"), std::vector<int64_t>{});
+  const int64_t gone = line("", "Sabun Cair", 4000, "Keranjang");
+  f->db().run("DELETE FROM " + log + " where id_" + log + " = ?", {gone});
+  f->db().run("UPDATE " + log + " SET status_transaksi = 'Tersimpan', kode_transaksi = 'PJ-901' where id_" + log +
+                  " = ?",
+              {cart});
+  EXPECT_EQ(indexed("Sabun"), (std::vector<int64_t>{cart, sold}));
+  EXPECT_EQ(indexed("6000"), std::vector<int64_t>{cart});
+  f->db().run("DELETE FROM " + log + " where id_" + log + " = ?", {sold});
+  EXPECT_EQ(indexed("Sabun"), std::vector<int64_t>{cart});
+  whole();
+
+  // An older index, kept by triggers that held the cart too.
+  const int64_t kept = line("", "Sabun Mandi", 5000, "Keranjang");
+  createTextSearch(f->db(), log, {"kode_transaksi", "nama_transaksi", "total"}, true, false);
+  const int64_t held = line("", "Sabun Cuci", 7000, "Keranjang");
+  EXPECT_EQ(indexed("Sabun"), (std::vector<int64_t>{cart, kept, held}));
+  sales::createSaleIndexes(f->db(), f.ctx->pos.tabel_kode);
+  EXPECT_EQ(indexed("Sabun"), std::vector<int64_t>{cart});
+  EXPECT_EQ(listed("Keranjang", "Sabun"), (std::vector<std::string>{"", ""}));
+  whole();
+}
+
 TEST(TransaksiProvider, ASearchChangedWhileALoadRunsShowsEveryRowOnce) {
   ListFixture f;
   bool again = true;
