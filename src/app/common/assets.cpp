@@ -2,15 +2,22 @@
 
 #include <png.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QResource>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <sys/stat.h>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -184,6 +191,100 @@ QPixmap decodeAsset(const QString& path) {
   }
   // From a temporary: the conversion to the pixmap's format happens in place.
   return QPixmap::fromImage(decodeInto(reader));
+}
+
+namespace {
+
+QString& keptFolder() {
+  static QString folder;
+  return folder;
+}
+
+// What a kept picture was made from: the picture's bytes, the program and the Qt that derived it.
+QByteArray keptKey(const QString& path, const QString& how) {
+  const QResource resource(path);
+  // The program by its file's size and time, read without the local time zone.
+  struct stat program {};
+  ::stat("/proc/self/exe", &program);
+  const QByteArray content = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                                 ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+                                 : QByteArray();
+  return (path + u'|' + how + u'|' + QString::number(resource.size()) + u'|' +
+          QString::number(qHash(content, 0), 16) + u'|' + QString::number(qint64(program.st_size)) + u'|' +
+          QString::number(qint64(program.st_mtim.tv_sec)) + u'.' + QString::number(qint64(program.st_mtim.tv_nsec)) +
+          u'|' + QLatin1String(qVersion()))
+      .toUtf8();
+}
+
+// A kept picture's file: its key, then the picture's size, format and density, then its rows.
+struct KeptHeader {
+  char magic[4];
+  qint32 keyLength;
+  qint32 width;
+  qint32 height;
+  qint32 bytesPerLine;
+  qint32 format;
+  double devicePixelRatio;
+};
+
+QImage readKept(const QString& file, const QByteArray& key) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return QImage();
+  KeptHeader h;
+  if (in.read(reinterpret_cast<char*>(&h), sizeof h) != qint64(sizeof h) || std::memcmp(h.magic, "LKP1", 4) != 0 ||
+      h.keyLength != key.size() || in.read(h.keyLength) != key)
+    return QImage();
+  if (h.format != QImage::Format_ARGB32_Premultiplied && h.format != QImage::Format_RGB32) return QImage();
+  if (h.width <= 0 || h.height <= 0 || h.width > 20000 || h.height > 20000 || h.bytesPerLine != h.width * 4)
+    return QImage();
+  const qint64 bytes = qint64(h.bytesPerLine) * h.height;
+  if (in.size() != qint64(sizeof h) + h.keyLength + bytes) return QImage();
+  QImage image(h.width, h.height, QImage::Format(h.format));
+  if (image.isNull() || image.bytesPerLine() != h.bytesPerLine) return QImage();
+  if (in.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes) return QImage();
+  image.setDevicePixelRatio(h.devicePixelRatio);
+  return image;
+}
+
+void writeKept(const QString& file, const QByteArray& key, const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32) return;
+  QDir().mkpath(QFileInfo(file).path());
+  KeptHeader h{{'L', 'K', 'P', '1'}, qint32(key.size()), image.width(), image.height(), qint32(image.width() * 4),
+               qint32(image.format()), image.devicePixelRatio()};
+  // Written aside and put in place whole: a reader finds the old file, the new one or none.
+  const QString part = file + QStringLiteral(".part");
+  QFile out(part);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  bool written = out.write(reinterpret_cast<const char*>(&h), sizeof h) == qint64(sizeof h) && out.write(key) == key.size();
+  for (int y = 0; written && y < image.height(); ++y)
+    written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), h.bytesPerLine) == h.bytesPerLine;
+  out.close();
+  if (!written || out.error() != QFile::NoError ||
+      ::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0)
+    QFile::remove(part);
+}
+
+}  // namespace
+
+void setKeptAssetsFolder(const QString& folder) { keptFolder() = folder; }
+
+QString keptAssetsFolder() {
+  if (keptFolder().isEmpty())
+    keptFolder() = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures");
+  return keptFolder();
+}
+
+QPixmap keptAsset(const QString& path, const QString& how, const std::function<QPixmap(const QPixmap&)>& derive) {
+  initAssets();
+  const QByteArray key = keptKey(path, how);
+  const QString file = keptAssetsFolder() + u'/' + QString::number(qHash(key, 0), 16) + QStringLiteral(".pixels");
+  QImage kept = readKept(file, key);
+  if (!kept.isNull()) return QPixmap::fromImage(std::move(kept));
+  const QPixmap source = decodeAsset(path);
+  if (source.isNull()) return QPixmap();
+  QPixmap made = derive(source);
+  if (!made.isNull()) writeKept(file, key, made.toImage());
+  return made;
 }
 
 QPixmap cachedAsset(const QString& path) {
