@@ -193,7 +193,7 @@ void Login::paintEvent(QPaintEvent*) {
   QLinearGradient g(rect().topLeft(), rect().topRight());
   g.setColorAt(0, themeColor(ctx_));
   g.setColorAt(1, themeBackgroundColor(ctx_));
-  p.fillRect(rect(), g);
+  fillAcross(p, rect(), g);
 }
 
 void Login::masuk() {

@@ -44,7 +44,7 @@ void AppSplash::paintEvent(QPaintEvent*) {
   g.setSpread(QGradient::ReflectSpread);
   g.setColorAt(0, themeColor(ctx_));
   g.setColorAt(1, themeBackgroundColor(ctx_));
-  p.fillRect(rect(), g);
+  fillAcross(p, rect(), g);
   // Scaled to cover, centred; scaled once for each size the splash takes, and kept for the next start.
   if (scaled_.isNull() || scaledFor_ != size()) {
     const QSize to = size();
