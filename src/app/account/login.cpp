@@ -167,7 +167,7 @@ void Login::sizePictures() {
   picturesFor_ = QSize(available, height());
   auto fit = [available](QLabel* label, const QString& path, int height) {
     const QPixmap scaled =
-        keptAsset(path, QStringLiteral("height %1 within %2").arg(height).arg(available), [&](const QPixmap& pix) {
+        keptAsset(path, QStringLiteral("login"), QStringLiteral("height %1 within %2").arg(height).arg(available), [&](const QPixmap& pix) {
           QPixmap s = pix.scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
           return s.width() > available ? pix.scaledToWidth(available, Qt::SmoothTransformation) : s;
         });

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -301,8 +302,9 @@ void writeKept(const QString& file, const QByteArray& key, const QImage& image) 
   QDir().mkpath(QFileInfo(file).path());
   KeptHeader h{{'L', 'K', 'P', '1'}, qint32(key.size()), image.width(), image.height(), qint32(image.width() * 4),
                qint32(image.format()), image.devicePixelRatio()};
-  // Written aside and put in place whole: a reader finds the old file, the new one or none.
-  const QString part = file + QStringLiteral(".part");
+  // Written aside, under a name of this process's own, and put in place whole: a reader (another
+  // program started meanwhile too) finds the old file, a new one or none, never two writers' rows mixed.
+  const QString part = file + u'.' + QString::number(::getpid()) + QStringLiteral(".part");
   QFile out(part);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   bool written = out.write(reinterpret_cast<const char*>(&h), sizeof h) == qint64(sizeof h) && out.write(key) == key.size();
@@ -324,10 +326,12 @@ QString keptAssetsFolder() {
   return keptFolder();
 }
 
-QPixmap keptAsset(const QString& path, const QString& how, const std::function<QPixmap(const QPixmap&)>& derive) {
+QPixmap keptAsset(const QString& path, const QString& use, const QString& how,
+                  const std::function<QPixmap(const QPixmap&)>& derive) {
   initAssets();
-  const QByteArray key = keptKey(path, how);
-  const QString file = keptAssetsFolder() + u'/' + QString::number(qHash(key, 0), 16) + QStringLiteral(".pixels");
+  const QByteArray key = keptKey(path, use + u'|' + how);
+  const QString file =
+      keptAssetsFolder() + u'/' + QString::number(qHash(path + u'|' + use, 0), 16) + QStringLiteral(".pixels");
   QImage kept = readKept(file, key);
   if (!kept.isNull()) return QPixmap::fromImage(std::move(kept));
   const QPixmap source = decodeAsset(path);

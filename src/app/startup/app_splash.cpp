@@ -48,7 +48,7 @@ void AppSplash::paintEvent(QPaintEvent*) {
   // Scaled to cover, centred; scaled once for each size the splash takes, and kept for the next start.
   if (scaled_.isNull() || scaledFor_ != size()) {
     const QSize to = size();
-    scaled_ = keptAsset(kBackground, QStringLiteral("cover %1x%2").arg(to.width()).arg(to.height()),
+    scaled_ = keptAsset(kBackground, QStringLiteral("splash"), QStringLiteral("cover %1x%2").arg(to.width()).arg(to.height()),
                         [to](const QPixmap& picture) {
                           return picture.scaled(to, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
                         });

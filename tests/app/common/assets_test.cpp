@@ -54,19 +54,29 @@ TEST(Assets, AKeptPictureComesBackAsDerivedAndOnlyForWhatItWasMadeFor) {
   };
   const QImage expected = decodeAsset(path).scaled(QSize(455, 233), Qt::KeepAspectRatioByExpanding,
                                                    Qt::SmoothTransformation).toImage();
-  EXPECT_EQ(keptAsset(path, "cover 455x233", cover({455, 233})).toImage(), expected);
+  EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
   EXPECT_EQ(derived, 1);
   const QStringList files = QDir(folder.path()).entryList(QDir::Files);
   ASSERT_EQ(files.size(), 1);
   const QString file = folder.filePath(files.first());
-  const QImage kept = keptAsset(path, "cover 455x233", cover({455, 233})).toImage();
+  const QImage kept = keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage();
   EXPECT_EQ(kept, expected);
   EXPECT_EQ(kept.format(), expected.format());
   EXPECT_EQ(derived, 1);
 
-  // Another form of the same picture is its own.
-  EXPECT_EQ(keptAsset(path, "cover 300x200", cover({300, 200})).size(), QSize(320, 200));
+  // Another form of the picture for the same use takes the use's one file; another use has its own.
+  EXPECT_EQ(keptAsset(path, "splash", "cover 300x200", cover({300, 200})).size(), QSize(320, 200));
   EXPECT_EQ(derived, 2);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(keptAsset(path, "splash", "cover 300x200", cover({300, 200})).size(), QSize(320, 200));
+  EXPECT_EQ(derived, 2);
+  EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
+  EXPECT_EQ(derived, 3);
+  EXPECT_EQ(keptAsset(path, "login", "cover 455x233", cover({455, 233})).toImage(), expected);
+  EXPECT_EQ(derived, 4);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
+  EXPECT_EQ(derived, 4);
 
   QFile in(file);
   ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -92,12 +102,12 @@ TEST(Assets, AKeptPictureComesBackAsDerivedAndOnlyForWhatItWasMadeFor) {
     out.write(damage.apply(whole));
     out.close();
     const int before = derived;
-    EXPECT_EQ(keptAsset(path, "cover 455x233", cover({455, 233})).toImage(), expected);
+    EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
     EXPECT_EQ(derived, before + 1);
-    EXPECT_EQ(keptAsset(path, "cover 455x233", cover({455, 233})).toImage(), expected);
+    EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
     EXPECT_EQ(derived, before + 1);  // written whole again
   }
-  EXPECT_TRUE(keptAsset(":/images/no-such-picture.png", "cover 455x233", cover({455, 233})).isNull());
+  EXPECT_TRUE(keptAsset(":/images/no-such-picture.png", "splash", "cover 455x233", cover({455, 233})).isNull());
   setKeptAssetsFolder(QString());
 }
 
