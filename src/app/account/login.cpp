@@ -166,10 +166,12 @@ void Login::sizePictures() {
   if (picturesFor_ == QSize(available, height())) return;
   picturesFor_ = QSize(available, height());
   auto fit = [available](QLabel* label, const QString& path, int height) {
-    QPixmap pix = cachedAsset(path);
-    if (pix.isNull()) return;
-    QPixmap scaled = pix.scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
-    if (scaled.width() > available) scaled = pix.scaledToWidth(available, Qt::SmoothTransformation);
+    const QPixmap scaled =
+        keptAsset(path, QStringLiteral("login"), QStringLiteral("height %1 within %2").arg(height).arg(available), [&](const QPixmap& pix) {
+          QPixmap s = pix.scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
+          return s.width() > available ? pix.scaledToWidth(available, Qt::SmoothTransformation) : s;
+        });
+    if (scaled.isNull()) return;
     label->setPixmap(scaled);
     label->setFixedHeight(std::max(1, height));
   };
@@ -191,7 +193,7 @@ void Login::paintEvent(QPaintEvent*) {
   QLinearGradient g(rect().topLeft(), rect().topRight());
   g.setColorAt(0, themeColor(ctx_));
   g.setColorAt(1, themeBackgroundColor(ctx_));
-  p.fillRect(rect(), g);
+  fillAcross(p, rect(), g);
 }
 
 void Login::masuk() {

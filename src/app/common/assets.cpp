@@ -1,16 +1,24 @@
 #include "app/common/assets.h"
 
-#include <png.h>
+#include <libdeflate.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmapCache>
 #include <QResource>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -45,16 +53,18 @@ bool wantsHugePages(QSize size, QImage::Format format) {
 #endif
 }
 
-QImage hugePageImage(QSize size, QImage::Format format) {
+// room: bytes the buffer must hold beyond the picture's own, at least (a reader's work before the rows are in place).
+QImage hugePageImage(QSize size, QImage::Format format, qsizetype room = 0) {
 #ifdef __linux__
   const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-  const qsizetype span = (bytesPerLine * size.height() + kHuge - 1) & ~(kHuge - 1);
+  const qsizetype span = (std::max(bytesPerLine * size.height(), room) + kHuge - 1) & ~(kHuge - 1);
   void* block = std::aligned_alloc(kHuge, span);
   if (!block) return QImage(size, format);
   madvise(block, span, MADV_HUGEPAGE);  // advice only: ignored if not had
   return QImage(static_cast<uchar*>(block), size.width(), size.height(), bytesPerLine, format,
                 [](void* b) { std::free(b); }, block);
 #else
+  Q_UNUSED(room);
   return QImage(size, format);
 #endif
 }
@@ -66,7 +76,8 @@ bool plainRgbaPng(const uchar* data, qsizetype size) {
   if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
   const uchar* ihdr = data + 8;
   if (qFromBigEndian<quint32>(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
-  if (ihdr[16] != 8 || ihdr[17] != PNG_COLOR_TYPE_RGB_ALPHA || ihdr[20] != PNG_INTERLACE_NONE) return false;
+  // 8 bits, RGBA, deflate, adaptive filters, not interlaced.
+  if (ihdr[16] != 8 || ihdr[17] != 6 || ihdr[18] != 0 || ihdr[19] != 0 || ihdr[20] != 0) return false;
   for (qsizetype at = 8; at + 12 <= size;) {
     const quint32 length = qFromBigEndian<quint32>(data + at);
     const char* type = reinterpret_cast<const char*>(data + at + 4);
@@ -79,52 +90,99 @@ bool plainRgbaPng(const uchar* data, qsizetype size) {
   return false;
 }
 
-struct PngSource {
-  const uchar* data;
-  qsizetype size;
-  qsizetype at;
-};
-
-// libpng's part of the read below; false when libpng refuses the file. Only what is set before the jump
-// point is used after it.
-bool readPngRows(png_structp png, png_infop info, PngSource* source, png_bytepp rows, QImage* image) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_read_fn(png, source, [](png_structp p, png_bytep out, png_size_t length) {
-    auto* s = static_cast<PngSource*>(png_get_io_ptr(p));
-    if (qsizetype(length) > s->size - s->at) png_error(p, "cut short");
-    std::memcpy(out, s->data + s->at, length);
-    s->at += qsizetype(length);
-  });
-  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-  png_read_info(png, info);
-  if (png_get_image_width(png, info) != png_uint_32(image->width()) ||
-      png_get_image_height(png, info) != png_uint_32(image->height()) || png_get_rowbytes(png, info) != png_size_t(image->width()) * 4)
-    png_error(png, "not the picture looked at");
-  png_read_image(png, rows);
-  image->setDotsPerMeterX(int(png_get_x_pixels_per_meter(png, info)));
-  image->setDotsPerMeterY(int(png_get_y_pixels_per_meter(png, info)));
-  return true;
+// PNG's predictor of a byte from the byte to its left, the one above and the one above-left.
+inline uchar paeth(int left, int above, int aboveLeft) {
+  const int p = left + above - aboveLeft;
+  const int pa = std::abs(p - left), pb = std::abs(p - above), pc = std::abs(p - aboveLeft);
+  return uchar(pa <= pb && pa <= pc ? left : pb <= pc ? above : aboveLeft);
 }
 
-// Such a PNG read with libpng straight into the picture's buffer as RGBA bytes. The checksums are not
-// worked out: the bytes are part of the program itself, and the Adler-32 of the pixel data costs more
-// than inflating them. Null when libpng refuses the file.
+// One row's filter undone: from (its filter byte first) to out, with the row above already undone (null for
+// the first). out may lie before from in the same buffer, at most as far as the filter byte: each byte is
+// read before its place is written. False for a filter PNG does not have.
+bool unfilterRow(const uchar* from, uchar* out, const uchar* above, qsizetype bytes) {
+  constexpr int kPixel = 4;
+  const uchar filter = from[0];
+  ++from;
+  switch (filter) {
+    case 0:
+      std::memmove(out, from, size_t(bytes));
+      return true;
+    case 1:
+      for (qsizetype i = 0; i < bytes; ++i) out[i] = uchar(from[i] + (i >= kPixel ? out[i - kPixel] : 0));
+      return true;
+    case 2:
+      for (qsizetype i = 0; i < bytes; ++i) out[i] = uchar(from[i] + (above ? above[i] : 0));
+      return true;
+    case 3:
+      for (qsizetype i = 0; i < bytes; ++i)
+        out[i] = uchar(from[i] + (((i >= kPixel ? out[i - kPixel] : 0) + (above ? above[i] : 0)) >> 1));
+      return true;
+    case 4:
+      for (qsizetype i = 0; i < bytes; ++i)
+        out[i] = uchar(from[i] + paeth(i >= kPixel ? out[i - kPixel] : 0, above ? above[i] : 0,
+                                       i >= kPixel && above ? above[i - kPixel] : 0));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Such a PNG read straight into the picture's buffer as RGBA bytes: its pixel data inflated by libdeflate into
+// that buffer, then each row's filter undone in place, moving it to where the picture's row lies. The
+// checksums are not worked out: the bytes are part of the program itself. Null when the data is not whole.
 QImage readPlainRgbaPng(const uchar* data, qsizetype size) {
   const QSize pictureSize(int(qFromBigEndian<quint32>(data + 16)), int(qFromBigEndian<quint32>(data + 20)));
   if (pictureSize.isEmpty() || pictureSize.width() > 20000 || pictureSize.height() > 20000) return QImage();
-  QImage image = wantsHugePages(pictureSize, QImage::Format_RGBA8888)
-                     ? hugePageImage(pictureSize, QImage::Format_RGBA8888)
-                     : QImage(pictureSize, QImage::Format_RGBA8888);
-  if (image.isNull()) return QImage();
-  std::vector<png_bytep> rows(size_t(pictureSize.height()));
-  for (int y = 0; y < pictureSize.height(); ++y) rows[size_t(y)] = image.scanLine(y);
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  PngSource source{data, size, 0};
-  const bool read = info && readPngRows(png, info, &source, rows.data(), &image);
-  if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-  return read ? image : QImage();
+  const qsizetype rowBytes = qsizetype(pictureSize.width()) * 4;
+  const qsizetype filtered = (rowBytes + 1) * pictureSize.height();
+  QImage image;
+  if (wantsHugePages(pictureSize, QImage::Format_RGBA8888)) {
+    image = hugePageImage(pictureSize, QImage::Format_RGBA8888, filtered);
+  } else if (void* block = std::malloc(size_t(filtered))) {
+    image = QImage(static_cast<uchar*>(block), pictureSize.width(), pictureSize.height(), rowBytes,
+                   QImage::Format_RGBA8888, [](void* b) { std::free(b); }, block);
+  }
+  if (image.isNull() || image.bytesPerLine() != rowBytes) return QImage();
+  // The pixel data, whole: a shipped picture has it in one chunk; more are joined.
+  QByteArray joined;
+  const uchar* deflated = nullptr;
+  qsizetype deflatedSize = 0;
+  int chunks = 0;
+  for (qsizetype at = 8; at + 12 <= size;) {
+    const qsizetype length = qFromBigEndian<quint32>(data + at);
+    const uchar* body = data + at + 8;
+    if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+      if (++chunks == 1) {
+        deflated = body;
+        deflatedSize = length;
+      } else {
+        if (chunks == 2) joined = QByteArray(reinterpret_cast<const char*>(deflated), deflatedSize);
+        joined.append(reinterpret_cast<const char*>(body), length);
+      }
+    } else if (std::memcmp(data + at + 4, "pHYs", 4) == 0 && length == 9 && body[8] == 1) {
+      image.setDotsPerMeterX(int(qFromBigEndian<quint32>(body)));
+      image.setDotsPerMeterY(int(qFromBigEndian<quint32>(body + 4)));
+    }
+    at += 12 + length;
+  }
+  if (chunks > 1) {
+    deflated = reinterpret_cast<const uchar*>(joined.constData());
+    deflatedSize = joined.size();
+  }
+  if (!deflated) return QImage();
+  uchar* buffer = image.bits();
+  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  if (!inflater) return QImage();
+  const libdeflate_result inflated =
+      libdeflate_zlib_decompress(inflater, deflated, size_t(deflatedSize), buffer, size_t(filtered), nullptr);
+  libdeflate_free_decompressor(inflater);
+  if (inflated != LIBDEFLATE_SUCCESS) return QImage();
+  for (int y = 0; y < pictureSize.height(); ++y) {
+    uchar* out = buffer + y * rowBytes;
+    if (!unfilterRow(buffer + y * (rowBytes + 1), out, y > 0 ? out - rowBytes : nullptr, rowBytes)) return QImage();
+  }
+  return image;
 }
 
 // A picture decoded into a buffer of its own is premultiplied here: the pixmap would convert it into
@@ -184,6 +242,103 @@ QPixmap decodeAsset(const QString& path) {
   }
   // From a temporary: the conversion to the pixmap's format happens in place.
   return QPixmap::fromImage(decodeInto(reader));
+}
+
+namespace {
+
+QString& keptFolder() {
+  static QString folder;
+  return folder;
+}
+
+// What a kept picture was made from: the picture's bytes, the program and the Qt that derived it.
+QByteArray keptKey(const QString& path, const QString& how) {
+  const QResource resource(path);
+  // The program by its file's size and time, read without the local time zone.
+  struct stat program {};
+  ::stat("/proc/self/exe", &program);
+  const QByteArray content = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+                                 ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+                                 : QByteArray();
+  return (path + u'|' + how + u'|' + QString::number(resource.size()) + u'|' +
+          QString::number(qHash(content, 0), 16) + u'|' + QString::number(qint64(program.st_size)) + u'|' +
+          QString::number(qint64(program.st_mtim.tv_sec)) + u'.' + QString::number(qint64(program.st_mtim.tv_nsec)) +
+          u'|' + QLatin1String(qVersion()))
+      .toUtf8();
+}
+
+// A kept picture's file: its key, then the picture's size, format and density, then its rows.
+struct KeptHeader {
+  char magic[4];
+  qint32 keyLength;
+  qint32 width;
+  qint32 height;
+  qint32 bytesPerLine;
+  qint32 format;
+  double devicePixelRatio;
+};
+
+QImage readKept(const QString& file, const QByteArray& key) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) return QImage();
+  KeptHeader h;
+  if (in.read(reinterpret_cast<char*>(&h), sizeof h) != qint64(sizeof h) || std::memcmp(h.magic, "LKP1", 4) != 0 ||
+      h.keyLength != key.size() || in.read(h.keyLength) != key)
+    return QImage();
+  if (h.format != QImage::Format_ARGB32_Premultiplied && h.format != QImage::Format_RGB32) return QImage();
+  if (h.width <= 0 || h.height <= 0 || h.width > 20000 || h.height > 20000 || h.bytesPerLine != h.width * 4)
+    return QImage();
+  const qint64 bytes = qint64(h.bytesPerLine) * h.height;
+  if (in.size() != qint64(sizeof h) + h.keyLength + bytes) return QImage();
+  QImage image(h.width, h.height, QImage::Format(h.format));
+  if (image.isNull() || image.bytesPerLine() != h.bytesPerLine) return QImage();
+  if (in.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes) return QImage();
+  image.setDevicePixelRatio(h.devicePixelRatio);
+  return image;
+}
+
+void writeKept(const QString& file, const QByteArray& key, const QImage& image) {
+  if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_RGB32) return;
+  QDir().mkpath(QFileInfo(file).path());
+  KeptHeader h{{'L', 'K', 'P', '1'}, qint32(key.size()), image.width(), image.height(), qint32(image.width() * 4),
+               qint32(image.format()), image.devicePixelRatio()};
+  // Written aside, under a name of this process's own, and put in place whole: a reader (another
+  // program started meanwhile too) finds the old file, a new one or none, never two writers' rows mixed.
+  const QString part = file + u'.' + QString::number(::getpid()) + QStringLiteral(".part");
+  QFile out(part);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  bool written = out.write(reinterpret_cast<const char*>(&h), sizeof h) == qint64(sizeof h) && out.write(key) == key.size();
+  for (int y = 0; written && y < image.height(); ++y)
+    written = out.write(reinterpret_cast<const char*>(image.constScanLine(y)), h.bytesPerLine) == h.bytesPerLine;
+  out.close();
+  if (!written || out.error() != QFile::NoError ||
+      ::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) != 0)
+    QFile::remove(part);
+}
+
+}  // namespace
+
+void setKeptAssetsFolder(const QString& folder) { keptFolder() = folder; }
+
+QString keptAssetsFolder() {
+  if (keptFolder().isEmpty())
+    keptFolder() = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/pictures");
+  return keptFolder();
+}
+
+QPixmap keptAsset(const QString& path, const QString& use, const QString& how,
+                  const std::function<QPixmap(const QPixmap&)>& derive) {
+  initAssets();
+  const QByteArray key = keptKey(path, use + u'|' + how);
+  const QString file =
+      keptAssetsFolder() + u'/' + QString::number(qHash(path + u'|' + use, 0), 16) + QStringLiteral(".pixels");
+  QImage kept = readKept(file, key);
+  if (!kept.isNull()) return QPixmap::fromImage(std::move(kept));
+  const QPixmap source = decodeAsset(path);
+  if (source.isNull()) return QPixmap();
+  QPixmap made = derive(source);
+  if (!made.isNull()) writeKept(file, key, made.toImage());
+  return made;
 }
 
 QPixmap cachedAsset(const QString& path) {

@@ -1,7 +1,10 @@
 #include "app/common/theme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include "common/context.h"
 
@@ -15,6 +18,25 @@ QFont sizedFont(double size, bool bold) {
   f.setPixelSize(std::max(1, static_cast<int>(size + 0.5)));
   f.setBold(bold);
   return f;
+}
+
+void fillAcross(QPainter& p, const QRect& rect, const QLinearGradient& gradient) {
+  const bool acrossOnly = gradient.start().y() == gradient.finalStop().y() &&
+                          gradient.coordinateMode() == QGradient::LogicalMode && p.transform().isIdentity() &&
+                          !p.testRenderHint(QPainter::SmoothPixmapTransform) && rect.height() > 1;
+  if (!acrossOnly || rect.isEmpty()) {
+    p.fillRect(rect, gradient);
+    return;
+  }
+  // The row at the rect's top, in the painter's own coordinates; drawn stretched, each row is that row.
+  QImage row(rect.width(), 1, QImage::Format_ARGB32_Premultiplied);
+  row.fill(Qt::transparent);
+  {
+    QPainter r(&row);
+    r.translate(-rect.left(), -rect.top());
+    r.fillRect(rect, gradient);
+  }
+  p.drawImage(rect, row);
 }
 
 QLabel* textLabel(const QString& text, double size, bool bold, const QColor& color, const QString& name) {

@@ -4,6 +4,9 @@
 #include <QString>
 
 class QLabel;
+class QLinearGradient;
+class QPainter;
+class QRect;
 
 namespace lumora {
 class Context;
@@ -21,5 +24,9 @@ QLabel* textLabel(const QString& text, double size, bool bold, const QColor& col
 QString appStyleSheet(const Context& ctx);
 // The body text font the root window hands down to every screen (setting_size.font_sedang).
 QFont appFont(const Context& ctx);
+// p.fillRect(rect, gradient) for a gradient that changes only from left to right (its start and stop on
+// one row): the colours of one row are worked out once and copied down the others, rather than worked
+// out again for every pixel of a whole window. Any other gradient or painter is filled as it is.
+void fillAcross(QPainter& p, const QRect& rect, const QLinearGradient& gradient);
 
 }  // namespace lumora::app

@@ -21,7 +21,7 @@ const QString kBackground = QStringLiteral(":/images/background.png");
 }  // namespace
 
 AppSplash::AppSplash(Context& ctx, QWidget* parent)
-    : QWidget(parent), ctx_(ctx), background_(decodeAsset(kBackground)) {
+    : QWidget(parent), ctx_(ctx) {
   setObjectName("appSplash");
   bar_ = WindowButtons(themeColor(ctx_), this);
   retry_ = new QPushButton("Coba Lagi", this);
@@ -44,19 +44,17 @@ void AppSplash::paintEvent(QPaintEvent*) {
   g.setSpread(QGradient::ReflectSpread);
   g.setColorAt(0, themeColor(ctx_));
   g.setColorAt(1, themeBackgroundColor(ctx_));
-  p.fillRect(rect(), g);
-  if (backgroundReleased_) {
-    background_ = decodeAsset(kBackground);
-    backgroundReleased_ = false;
+  fillAcross(p, rect(), g);
+  // Scaled to cover, centred; scaled once for each size the splash takes, and kept for the next start.
+  if (scaled_.isNull() || scaledFor_ != size()) {
+    const QSize to = size();
+    scaled_ = keptAsset(kBackground, QStringLiteral("splash"), QStringLiteral("cover %1x%2").arg(to.width()).arg(to.height()),
+                        [to](const QPixmap& picture) {
+                          return picture.scaled(to, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+                        });
+    scaledFor_ = to;
   }
-  if (!background_.isNull()) {
-    // Scaled to cover, centred; scaled once for each size the splash takes.
-    if (scaled_.isNull() || scaledFor_ != size()) {
-      scaled_ = background_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-      scaledFor_ = size();
-    }
-    p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
-  }
+  if (!scaled_.isNull()) p.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
 }
 
 void AppSplash::showEvent(QShowEvent* e) {
@@ -96,9 +94,8 @@ void AppSplash::setLoading() {
   emit loadingFinished(t);
   if (!t.isEmpty()) {
     // The splash is on its way out: its picture's memory serves the start screen's pictures and
-    // window instead of fresh pages (it is decoded again should the splash be drawn once more).
-    background_ = scaled_ = QPixmap();
-    backgroundReleased_ = true;
+    // window instead of fresh pages (it is made again should the splash be drawn once more).
+    scaled_ = QPixmap();
     guarded(ctx_, "start screen", [&] { openStartScreen(MyApp::of(this), t); });
   }
 }

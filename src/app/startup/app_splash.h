@@ -34,10 +34,8 @@ class AppSplash : public QWidget {
   void setLoading();
   void place();
   Context& ctx_;
-  QPixmap background_;
-  QPixmap scaled_;  // the background at scaledFor_
+  QPixmap scaled_;  // the background at scaledFor_; dropped when the loads ended
   QSize scaledFor_;
-  bool backgroundReleased_ = false;  // dropped when the loads ended; decoded again if drawn
   bool started_ = false;
   bool loading_ = false;
   QWidget* bar_;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QColorSpace>
+#include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QTemporaryDir>
+#include <functional>
 
 namespace lumora::app {
 namespace {
@@ -33,6 +37,78 @@ TEST(Assets, DecodedPicturesAreThoseQPixmapGives) {
   EXPECT_GE(pictures, 3);
   EXPECT_TRUE(decodeAsset(":/images/no-such-picture.png").isNull());
   QPixmapCache::clear();
+}
+
+// A picture a screen derives from a shipped one is kept, read back on the next call with the very
+// pixels derived, and derived anew whenever the kept file is not whole or was made for something else.
+TEST(Assets, AKeptPictureComesBackAsDerivedAndOnlyForWhatItWasMadeFor) {
+  QTemporaryDir folder;
+  setKeptAssetsFolder(folder.path());
+  const QString path = QStringLiteral(":/images/background.png");
+  int derived = 0;
+  auto cover = [&derived](QSize to) {
+    return [&derived, to](const QPixmap& picture) {
+      ++derived;
+      return picture.scaled(to, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    };
+  };
+  const QImage expected = decodeAsset(path).scaled(QSize(455, 233), Qt::KeepAspectRatioByExpanding,
+                                                   Qt::SmoothTransformation).toImage();
+  EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
+  EXPECT_EQ(derived, 1);
+  const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+  ASSERT_EQ(files.size(), 1);
+  const QString file = folder.filePath(files.first());
+  const QImage kept = keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage();
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(kept.format(), expected.format());
+  EXPECT_EQ(derived, 1);
+
+  // Another form of the picture for the same use takes the use's one file; another use has its own.
+  EXPECT_EQ(keptAsset(path, "splash", "cover 300x200", cover({300, 200})).size(), QSize(320, 200));
+  EXPECT_EQ(derived, 2);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+  EXPECT_EQ(keptAsset(path, "splash", "cover 300x200", cover({300, 200})).size(), QSize(320, 200));
+  EXPECT_EQ(derived, 2);
+  EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
+  EXPECT_EQ(derived, 3);
+  EXPECT_EQ(keptAsset(path, "login", "cover 455x233", cover({455, 233})).toImage(), expected);
+  EXPECT_EQ(derived, 4);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+  EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
+  EXPECT_EQ(derived, 4);
+
+  QFile in(file);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray whole = in.readAll();
+  in.close();
+  const int keyAt = 32;  // the key follows the 32 bytes of the head
+  struct Damage {
+    const char* what;
+    std::function<QByteArray(QByteArray)> apply;
+  };
+  const Damage damages[] = {
+      {"empty", [](QByteArray) { return QByteArray(); }},
+      {"cut in its rows", [](QByteArray b) { return b.left(b.size() - 100); }},
+      {"cut in its head", [](QByteArray b) { return b.left(10); }},
+      {"made for another picture", [keyAt](QByteArray b) { b[keyAt] = b[keyAt] ^ 1; return b; }},
+      {"another magic", [](QByteArray b) { b[0] = 'X'; return b; }},
+      {"rows longer than the picture", [](QByteArray b) { return b + QByteArray(400, '\0'); }},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(damage.apply(whole));
+    out.close();
+    const int before = derived;
+    EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
+    EXPECT_EQ(derived, before + 1);
+    EXPECT_EQ(keptAsset(path, "splash", "cover 455x233", cover({455, 233})).toImage(), expected);
+    EXPECT_EQ(derived, before + 1);  // written whole again
+  }
+  EXPECT_TRUE(keptAsset(":/images/no-such-picture.png", "splash", "cover 455x233", cover({455, 233})).isNull());
+  setKeptAssetsFolder(QString());
 }
 
 }  // namespace
