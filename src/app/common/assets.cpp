@@ -1,6 +1,6 @@
 #include "app/common/assets.h"
 
-#include <libdeflate.h>
+#include <png.h>
 
 #include <QDir>
 #include <QFile>
@@ -53,18 +53,16 @@ bool wantsHugePages(QSize size, QImage::Format format) {
 #endif
 }
 
-// room: bytes the buffer must hold beyond the picture's own, at least (a reader's work before the rows are in place).
-QImage hugePageImage(QSize size, QImage::Format format, qsizetype room = 0) {
+QImage hugePageImage(QSize size, QImage::Format format) {
 #ifdef __linux__
   const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
-  const qsizetype span = (std::max(bytesPerLine * size.height(), room) + kHuge - 1) & ~(kHuge - 1);
+  const qsizetype span = (bytesPerLine * size.height() + kHuge - 1) & ~(kHuge - 1);
   void* block = std::aligned_alloc(kHuge, span);
   if (!block) return QImage(size, format);
   madvise(block, span, MADV_HUGEPAGE);  // advice only: ignored if not had
   return QImage(static_cast<uchar*>(block), size.width(), size.height(), bytesPerLine, format,
                 [](void* b) { std::free(b); }, block);
 #else
-  Q_UNUSED(room);
   return QImage(size, format);
 #endif
 }
@@ -76,8 +74,7 @@ bool plainRgbaPng(const uchar* data, qsizetype size) {
   if (size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
   const uchar* ihdr = data + 8;
   if (qFromBigEndian<quint32>(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return false;
-  // 8 bits, RGBA, deflate, adaptive filters, not interlaced.
-  if (ihdr[16] != 8 || ihdr[17] != 6 || ihdr[18] != 0 || ihdr[19] != 0 || ihdr[20] != 0) return false;
+  if (ihdr[16] != 8 || ihdr[17] != PNG_COLOR_TYPE_RGB_ALPHA || ihdr[20] != PNG_INTERLACE_NONE) return false;
   for (qsizetype at = 8; at + 12 <= size;) {
     const quint32 length = qFromBigEndian<quint32>(data + at);
     const char* type = reinterpret_cast<const char*>(data + at + 4);
@@ -90,99 +87,52 @@ bool plainRgbaPng(const uchar* data, qsizetype size) {
   return false;
 }
 
-// PNG's predictor of a byte from the byte to its left, the one above and the one above-left.
-inline uchar paeth(int left, int above, int aboveLeft) {
-  const int p = left + above - aboveLeft;
-  const int pa = std::abs(p - left), pb = std::abs(p - above), pc = std::abs(p - aboveLeft);
-  return uchar(pa <= pb && pa <= pc ? left : pb <= pc ? above : aboveLeft);
+struct PngSource {
+  const uchar* data;
+  qsizetype size;
+  qsizetype at;
+};
+
+// libpng's part of the read below; false when libpng refuses the file. Only what is set before the jump
+// point is used after it.
+bool readPngRows(png_structp png, png_infop info, PngSource* source, png_bytepp rows, QImage* image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, source, [](png_structp p, png_bytep out, png_size_t length) {
+    auto* s = static_cast<PngSource*>(png_get_io_ptr(p));
+    if (qsizetype(length) > s->size - s->at) png_error(p, "cut short");
+    std::memcpy(out, s->data + s->at, length);
+    s->at += qsizetype(length);
+  });
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+  png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+  png_read_info(png, info);
+  if (png_get_image_width(png, info) != png_uint_32(image->width()) ||
+      png_get_image_height(png, info) != png_uint_32(image->height()) || png_get_rowbytes(png, info) != png_size_t(image->width()) * 4)
+    png_error(png, "not the picture looked at");
+  png_read_image(png, rows);
+  image->setDotsPerMeterX(int(png_get_x_pixels_per_meter(png, info)));
+  image->setDotsPerMeterY(int(png_get_y_pixels_per_meter(png, info)));
+  return true;
 }
 
-// One row's filter undone: from (its filter byte first) to out, with the row above already undone (null for
-// the first). out may lie before from in the same buffer, at most as far as the filter byte: each byte is
-// read before its place is written. False for a filter PNG does not have.
-bool unfilterRow(const uchar* from, uchar* out, const uchar* above, qsizetype bytes) {
-  constexpr int kPixel = 4;
-  const uchar filter = from[0];
-  ++from;
-  switch (filter) {
-    case 0:
-      std::memmove(out, from, size_t(bytes));
-      return true;
-    case 1:
-      for (qsizetype i = 0; i < bytes; ++i) out[i] = uchar(from[i] + (i >= kPixel ? out[i - kPixel] : 0));
-      return true;
-    case 2:
-      for (qsizetype i = 0; i < bytes; ++i) out[i] = uchar(from[i] + (above ? above[i] : 0));
-      return true;
-    case 3:
-      for (qsizetype i = 0; i < bytes; ++i)
-        out[i] = uchar(from[i] + (((i >= kPixel ? out[i - kPixel] : 0) + (above ? above[i] : 0)) >> 1));
-      return true;
-    case 4:
-      for (qsizetype i = 0; i < bytes; ++i)
-        out[i] = uchar(from[i] + paeth(i >= kPixel ? out[i - kPixel] : 0, above ? above[i] : 0,
-                                       i >= kPixel && above ? above[i - kPixel] : 0));
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Such a PNG read straight into the picture's buffer as RGBA bytes: its pixel data inflated by libdeflate into
-// that buffer, then each row's filter undone in place, moving it to where the picture's row lies. The
-// checksums are not worked out: the bytes are part of the program itself. Null when the data is not whole.
+// Such a PNG read with libpng straight into the picture's buffer as RGBA bytes. The checksums are not
+// worked out: the bytes are part of the program itself, and the Adler-32 of the pixel data costs more
+// than inflating them. Null when libpng refuses the file.
 QImage readPlainRgbaPng(const uchar* data, qsizetype size) {
   const QSize pictureSize(int(qFromBigEndian<quint32>(data + 16)), int(qFromBigEndian<quint32>(data + 20)));
   if (pictureSize.isEmpty() || pictureSize.width() > 20000 || pictureSize.height() > 20000) return QImage();
-  const qsizetype rowBytes = qsizetype(pictureSize.width()) * 4;
-  const qsizetype filtered = (rowBytes + 1) * pictureSize.height();
-  QImage image;
-  if (wantsHugePages(pictureSize, QImage::Format_RGBA8888)) {
-    image = hugePageImage(pictureSize, QImage::Format_RGBA8888, filtered);
-  } else if (void* block = std::malloc(size_t(filtered))) {
-    image = QImage(static_cast<uchar*>(block), pictureSize.width(), pictureSize.height(), rowBytes,
-                   QImage::Format_RGBA8888, [](void* b) { std::free(b); }, block);
-  }
-  if (image.isNull() || image.bytesPerLine() != rowBytes) return QImage();
-  // The pixel data, whole: a shipped picture has it in one chunk; more are joined.
-  QByteArray joined;
-  const uchar* deflated = nullptr;
-  qsizetype deflatedSize = 0;
-  int chunks = 0;
-  for (qsizetype at = 8; at + 12 <= size;) {
-    const qsizetype length = qFromBigEndian<quint32>(data + at);
-    const uchar* body = data + at + 8;
-    if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
-      if (++chunks == 1) {
-        deflated = body;
-        deflatedSize = length;
-      } else {
-        if (chunks == 2) joined = QByteArray(reinterpret_cast<const char*>(deflated), deflatedSize);
-        joined.append(reinterpret_cast<const char*>(body), length);
-      }
-    } else if (std::memcmp(data + at + 4, "pHYs", 4) == 0 && length == 9 && body[8] == 1) {
-      image.setDotsPerMeterX(int(qFromBigEndian<quint32>(body)));
-      image.setDotsPerMeterY(int(qFromBigEndian<quint32>(body + 4)));
-    }
-    at += 12 + length;
-  }
-  if (chunks > 1) {
-    deflated = reinterpret_cast<const uchar*>(joined.constData());
-    deflatedSize = joined.size();
-  }
-  if (!deflated) return QImage();
-  uchar* buffer = image.bits();
-  libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-  if (!inflater) return QImage();
-  const libdeflate_result inflated =
-      libdeflate_zlib_decompress(inflater, deflated, size_t(deflatedSize), buffer, size_t(filtered), nullptr);
-  libdeflate_free_decompressor(inflater);
-  if (inflated != LIBDEFLATE_SUCCESS) return QImage();
-  for (int y = 0; y < pictureSize.height(); ++y) {
-    uchar* out = buffer + y * rowBytes;
-    if (!unfilterRow(buffer + y * (rowBytes + 1), out, y > 0 ? out - rowBytes : nullptr, rowBytes)) return QImage();
-  }
-  return image;
+  QImage image = wantsHugePages(pictureSize, QImage::Format_RGBA8888)
+                     ? hugePageImage(pictureSize, QImage::Format_RGBA8888)
+                     : QImage(pictureSize, QImage::Format_RGBA8888);
+  if (image.isNull()) return QImage();
+  std::vector<png_bytep> rows(size_t(pictureSize.height()));
+  for (int y = 0; y < pictureSize.height(); ++y) rows[size_t(y)] = image.scanLine(y);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  PngSource source{data, size, 0};
+  const bool read = info && readPngRows(png, info, &source, rows.data(), &image);
+  if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  return read ? image : QImage();
 }
 
 // A picture decoded into a buffer of its own is premultiplied here: the pixmap would convert it into
