@@ -18,6 +18,8 @@
 #include "app/forms/spinner.h"
 #include "app/printing/receipt_dialogs.h"
 #include "cashier_fixture.h"
+#include "app/printing/nota_text.h"
+#include "app/printing/preview_nota.h"
 #include "support/printing_app.h"
 #include "support/sale_rows.h"
 
@@ -153,12 +155,13 @@ TEST(CounterUpdates, ATapBesideTheReceiptStartsTheNextSale) {
   EXPECT_EQ(c.s->tampilanKiri()->totalLabel()->text(), "Total :  " + rupiahText(static_cast<double>(sum)));
 }
 
-// Sale after sale, the receipt dialog is that of the sale just saved, ready with its buttons, and
-// ends that sale; one left by Escape opens again for the next.
-TEST(CounterUpdates, EachSalesReceiptDialogIsItsOwn) {
+// Sale after sale, the receipt page and dialog are those of the sale just saved, the dialog ready
+// with its buttons, and it ends that sale; one left by Escape opens again.
+TEST(CounterUpdates, EachSalesReceiptAndDialogAreItsOwn) {
   Counter c;
   std::vector<QString> kodes;
   for (int sale = 0; sale < 3; ++sale) {
+    const QString sold = QString::fromStdString(c.grid()->tile(sale)->entry()["nama"].get<std::string>());
     c.tap(sale);
     c.s->payStep();  // "Bayar"
     qobject_cast<SetCalculator*>(c.s->tampilanKiri()->page())->state().payRemaining();
@@ -167,6 +170,16 @@ TEST(CounterUpdates, EachSalesReceiptDialogIsItsOwn) {
     ASSERT_EQ(c.f.ctx->pos.left_page, 6);
     const QString kode = QString::fromStdString(c.f.ctx->formSlots.EditTextku(10));
     kodes.push_back(kode);
+    // The receipt page shows this sale's receipt (its one product), and only it.
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* preview = qobject_cast<PreviewNota*>(c.s->tampilanKiri()->page());
+    ASSERT_TRUE(preview);
+    const auto receipts = preview->findChildren<NotaText*>();
+    ASSERT_EQ(receipts.size(), 1);
+    QStringList texts;
+    for (const NotaText::Placed& t : receipts.front()->placed()) texts << t.text;
+    EXPECT_TRUE(texts.contains(sold)) << sold.toStdString() << ": " << texts.join('|').toStdString();
     c.s->payStep();  // "Selesai": the receipt dialog
     auto* dialog = qobject_cast<NotaDialog*>(c.f.topDialog());
     ASSERT_TRUE(dialog);
