@@ -37,6 +37,13 @@ struct Counter {
     QTest::mouseClick(grid()->tile(tile), Qt::LeftButton);
     QApplication::processEvents();
   }
+  // The cart paid in full and saved: "Bayar", the keypad's exact amount, "Lanjut", "Simpan".
+  void save() {
+    s->payStep();
+    qobject_cast<SetCalculator*>(s->tampilanKiri()->page())->state().payRemaining();
+    s->payStep();
+    s->payStep();
+  }
   std::vector<QWidget*> rows() {
     std::vector<QWidget*> out;
     for (int i = 0; i < list()->rowCount(); ++i) out.push_back(list()->row(i));
@@ -109,10 +116,7 @@ TEST(CounterUpdates, TheNextSaleFindsTheSameCartListAndCatalogue) {
   DataListKeranjang* list = c.list();
   POSGrid* grid = c.grid();
   ProdukTile* first = grid->tile(0);
-  c.s->payStep();  // "Bayar"
-  qobject_cast<SetCalculator*>(c.s->tampilanKiri()->page())->state().payRemaining();
-  c.s->payStep();  // "Lanjut"
-  c.s->payStep();  // "Simpan"
+  c.save();
   ASSERT_EQ(c.f.ctx->pos.left_page, 6);
   c.s->payStep();  // "Selesai": the receipt dialog
   QTest::mouseClick(c.f.inDialog<QPushButton>("notaSelesai"), Qt::LeftButton);
@@ -137,10 +141,7 @@ TEST(CounterUpdates, ATapBesideTheReceiptStartsTheNextSale) {
   Counter c;
   c.tap(0);
   c.tap(1);
-  c.s->payStep();  // "Bayar"
-  qobject_cast<SetCalculator*>(c.s->tampilanKiri()->page())->state().payRemaining();
-  c.s->payStep();  // "Lanjut"
-  c.s->payStep();  // "Simpan"
+  c.save();
   ASSERT_EQ(c.f.ctx->pos.left_page, 6);
   c.tap(3);
   c.s->payStep();  // "Selesai": the receipt dialog
@@ -163,10 +164,7 @@ TEST(CounterUpdates, EachSalesReceiptAndDialogAreItsOwn) {
   for (int sale = 0; sale < 3; ++sale) {
     const QString sold = QString::fromStdString(c.grid()->tile(sale)->entry()["nama"].get<std::string>());
     c.tap(sale);
-    c.s->payStep();  // "Bayar"
-    qobject_cast<SetCalculator*>(c.s->tampilanKiri()->page())->state().payRemaining();
-    c.s->payStep();  // "Lanjut"
-    c.s->payStep();  // "Simpan"
+    c.save();
     ASSERT_EQ(c.f.ctx->pos.left_page, 6);
     const QString kode = QString::fromStdString(c.f.ctx->formSlots.EditTextku(10));
     kodes.push_back(kode);
