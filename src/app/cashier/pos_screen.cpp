@@ -103,11 +103,7 @@ SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* pa
 
   // A download finished while the screen is open: the catalogue shows what is stored now.
   downloaded_ = ctx_.syncdata.downloaded.addListener([this] {
-    guarded(ctx_, "catalogue after download", [&] {
-      cart_.getDataKategoriProduk(ctx_);
-      if (ctx_.pos.menu_mode) cart_.getDataKategoriProdukMenu(ctx_);
-      cart_.onSearchTextChanged(ctx_, cart_.searchText);
-    });
+    guarded(ctx_, "catalogue after download", [&] { cart_.onSearchTextChanged(ctx_, cart_.searchText); });
   });
 
   build();
@@ -115,6 +111,8 @@ SetPOSProvider::SetPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* pa
 
 SetPOSProvider::~SetPOSProvider() {
   ctx_.syncdata.downloaded.removeListener(downloaded_);
+  if (nota_)
+    if (DialogHost* host = dialogHostOf(nota_)) host->forget(nota_);
   // The panes and their pages listen to the cart holder: they go before it does.
   delete kiri_;
   delete kanan_;
@@ -163,7 +161,7 @@ void SetPOSProvider::build() {
       ctx_.pos.right_page = 1;
     }
     kiri_->refresh();
-    kanan_->refresh();
+    kanan_->refresh(cartCurrent_);
     applyLayout(narrow);
   });
   emit built();
@@ -320,7 +318,12 @@ void SetPOSProvider::backStep() {
 
 void SetPOSProvider::selesai() {
   sales::StepResult result;
-  if (guarded(ctx_, "setSelesai", [&] { result = sales::setSelesai(ctx_); })) applyStep(result);
+  if (!guarded(ctx_, "setSelesai", [&] { result = sales::setSelesai(ctx_); })) return;
+  // The switch to the receipt read the cart the sale emptied, and every change since went through
+  // the cart holder: the way back to the next sale reads only the totals again.
+  cartCurrent_ = true;
+  applyStep(result);
+  cartCurrent_ = false;
 }
 
 void SetPOSProvider::applyStep(const sales::StepResult& result) {
@@ -338,9 +341,12 @@ void SetPOSProvider::applyStep(const sales::StepResult& result) {
 
 void SetPOSProvider::showAlertNotaSimpan(const std::string& kodeTransaksi) {
   QPointer<SetPOSProvider> self(this);
-  ShowAlertNotaSimpan(ctx_, this, QString::fromStdString(kodeTransaksi), [self] {
-    if (self) self->selesai();
-  });
+  ShowAlertNotaSimpan(
+      ctx_, this, QString::fromStdString(kodeTransaksi),
+      [self] {
+        if (self) self->selesai();
+      },
+      nota_);
 }
 
 QWidget* setPOSProvider(Context& ctx, PageSwitch onTabTapped, QWidget* parent) {

@@ -18,6 +18,7 @@ class Context;
 namespace lumora::app {
 
 class Card;
+class NotaDialog;
 class TampilanKiri;
 class TampilanKanan;
 
@@ -96,6 +97,9 @@ class SetPOSProvider : public QWidget {
   TampilanKiri* kiri_ = nullptr;
   TampilanKanan* kanan_ = nullptr;
   bool narrow_ = false;
+  // Set while the end of a sale switches pages: the receipt's page switch read the emptied cart.
+  bool cartCurrent_ = false;
+  QPointer<NotaDialog> nota_;  // the receipt dialog, kept from sale to sale
   int downloaded_ = 0;  // listener of finished downloads
   QPixmap ground_;      // the pushed screen's gradient at its size and colours, drawn once
   QColor groundFrom_, groundTo_;

@@ -118,12 +118,12 @@ QList<PosMenuEntry> TampilanKanan::dataPopupMenu() const {
   return out;
 }
 
-void TampilanKanan::refresh() {
+void TampilanKanan::refresh(bool cartCurrent) {
   auto& pos = ctx_.pos;
   auto& cart = screen_.cart();
-  cart.getDataKategoriProduk(ctx_);
-  if (pos.menu_mode) cart.getDataKategoriProdukMenu(ctx_);
-  cart.setDataKeranjang(ctx_);
+  // A cart the holder already follows needs only its totals read again (the step may have set them).
+  if (cartCurrent) cart.refreshTotals(ctx_);
+  else cart.setDataKeranjang(ctx_);
   const std::string& word = pos.tabel_kode;
   const int group = setStatusCode(word);
   category_->setVisible(!pos.service_mode);
@@ -144,7 +144,11 @@ void TampilanKanan::refresh() {
 
 void TampilanKanan::openCategoryMenu() {
   guarded(ctx_, "Kategori Produk", [&] {
-    const auto& rows = ctx_.pos.menu_mode ? screen_.cart().listKategoriMenu : screen_.cart().listKategoriProduk;
+    // Read as stored when the menu opens: a page switch never pays for them.
+    auto& cart = screen_.cart();
+    if (ctx_.pos.menu_mode) cart.getDataKategoriProdukMenu(ctx_);
+    else cart.getDataKategoriProduk(ctx_);
+    const auto& rows = ctx_.pos.menu_mode ? cart.listKategoriMenu : cart.listKategoriProduk;
     QList<PosMenuEntry> entries{{-1, "Semua", "Semua"}};
     for (const auto& r : rows) {
       const QString name = QString::fromStdString(sales::asText(sales::field(r, "nama_kategori_produk")));

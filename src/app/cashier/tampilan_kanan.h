@@ -30,8 +30,9 @@ class TampilanKanan : public QWidget {
   TampilanKanan(SetPOSProvider& screen, double barHeight, QWidget* parent = nullptr);
   ~TampilanKanan() override;
 
-  // One build: categories, cart items, the bar's menus and the page at pos.right_page.
-  void refresh();
+  // One build: cart items, the bar's menus and the page at pos.right_page. cartCurrent: the cart
+  // holder already shows what the store holds (only the totals are read again).
+  void refresh(bool cartCurrent = false);
   // The page the pane shows (getDataKanan).
   QWidget* getDataKanan() const { return page_; }
   // The "List Produk" entries of the shop's business group, in order.

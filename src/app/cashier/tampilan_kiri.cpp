@@ -20,6 +20,7 @@
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
 #include "app/printing/cart_print.h"
+#include "app/printing/preview_nota.h"
 #include "app/printing/printer_bluetoth.h"
 #include "app/printing/receipt_dialogs.h"
 #include "app/qris/qris_payment.h"
@@ -29,6 +30,7 @@
 #include "sales/cart_support.h"
 #include "sales/cashier_support.h"
 #include "sales/drafts.h"
+#include "sales/pay_steps.h"
 #include "sales/simpan_data.h"
 #include "sales/transaksi_tables.h"
 
@@ -126,18 +128,25 @@ void TampilanKiri::refresh() {
   if (!page_ || pageIndex_ != pos.left_page) {
     if (page_) {
       page_->hide();
-      // The cart list follows the cart by itself: it waits for the next sale instead of going.
+      // The cart list follows the cart by itself: it waits for the next sale instead of going; the
+      // receipt page waits for the next sale's receipt.
       if (pageIndex_ == 0) cartList_ = page_;
-      else page_->deleteLater();
+      else if (page_ != preview_) page_->deleteLater();
     }
     if (pos.left_page == 0 && cartList_) {
       page_ = cartList_;
+      if (auto* scroll = page_->findChild<QScrollArea*>()) scroll->verticalScrollBar()->setValue(0);
+      page_->show();
+    } else if (pos.left_page == sales::kPagePreviewNota && preview_) {
+      page_ = preview_;
+      preview_->rebuild();
       if (auto* scroll = page_->findChild<QScrollArea*>()) scroll->verticalScrollBar()->setValue(0);
       page_->show();
     } else {
       page_ = screen_.childrenAtas[pos.left_page]();
       body_->layout()->addWidget(page_);
       if (pos.left_page == 0) cartList_ = page_;
+      if (pos.left_page == sales::kPagePreviewNota) preview_ = qobject_cast<PreviewNota*>(page_);
     }
     pageIndex_ = pos.left_page;
     // Tab goes from the pane's buttons into its page, not past the whole catalogue first.

@@ -15,6 +15,7 @@ class Context;
 
 namespace lumora::app {
 
+class PreviewNota;
 class SetPOSProvider;
 
 // The cart pane: an app bar (back, title, cart actions), the left page pos.left_page, and under
@@ -74,6 +75,7 @@ class TampilanKiri : public QWidget {
   QWidget* page_ = nullptr;
   int pageIndex_ = -1;
   QPointer<QWidget> cartList_;  // page 0, kept while another page shows
+  QPointer<PreviewNota> preview_;  // the receipt page, kept for the next sale's receipt
   RoundedBar* totalBar_;
   QLabel* total_;
   int totalPx_ = 15;  // the total's own font size

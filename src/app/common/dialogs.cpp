@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
@@ -25,8 +27,6 @@ class DialogScrim : public QWidget {
  public:
   DialogScrim(DialogHost* host, bool dismissible) : QWidget(host), host_(host), dismissible_(dismissible) {
     setObjectName("dialogScrim");
-    setStyleSheet("#dialogScrim { background: rgba(0,0,0,110); }");
-    setAttribute(Qt::WA_StyledBackground);
   }
   void setCard(QWidget* card) { card_ = card; }
   // The card's controls that Tab reaches, in focus-chain order.
@@ -42,6 +42,8 @@ class DialogScrim : public QWidget {
   }
 
  protected:
+  // The dim drawn straight, as a style sheet's background would draw it, without a sheet to parse.
+  void paintEvent(QPaintEvent* e) override { QPainter(this).fillRect(e->rect(), QColor(0, 0, 0, 110)); }
   void mousePressEvent(QMouseEvent* e) override {
     // A press the card passed on (on its empty ground) is not a click outside.
     const bool outside = !card_ || !card_->geometry().contains(e->position().toPoint());
@@ -111,10 +113,33 @@ void DialogHost::layoutAll() {
 void DialogHost::open(QWidget* card, bool dismissible) { open(card, dismissible, dismissible); }
 
 void DialogHost::open(QWidget* card, bool dismissible, bool closesOnEscape) {
-  auto* scrim = new DialogScrim(this, dismissible);
-  card->setParent(scrim);
+  openOn(new DialogScrim(this, dismissible), card, dismissible, closesOnEscape, false);
+}
+
+bool DialogHost::openKept(QWidget* card) {
+  auto* scrim = dynamic_cast<DialogScrim*>(card->parentWidget());
+  if (!scrim || scrim->parentWidget() != this) return false;
+  for (const Entry& e : stack_)
+    if (e.card == card) return false;
+  openOn(scrim, card, true, true, true);
+  return true;
+}
+
+void DialogHost::openKeeping(QWidget* card) { openOn(new DialogScrim(this, true), card, true, true, true); }
+
+void DialogHost::forget(QWidget* card) {
+  closeDialog(card);
+  if (auto* scrim = dynamic_cast<DialogScrim*>(card->parentWidget()); scrim && scrim->parentWidget() == this) {
+    scrim->hide();
+    scrim->deleteLater();
+  }
+}
+
+void DialogHost::openOn(QWidget* scrimWidget, QWidget* card, bool dismissible, bool closesOnEscape, bool kept) {
+  auto* scrim = static_cast<DialogScrim*>(scrimWidget);
+  if (card->parentWidget() != scrim) card->setParent(scrim);
   scrim->setCard(card);
-  stack_.push_back({scrim, card, dismissible, closesOnEscape, QApplication::focusWidget()});
+  stack_.push_back({scrim, card, dismissible, closesOnEscape, QApplication::focusWidget(), 0, kept});
   show();
   raise();
   scrim->show();
@@ -153,7 +178,8 @@ void DialogHost::remove(size_t index) {
   Entry e = stack_[index];
   stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
   e.scrim->hide();
-  e.scrim->deleteLater();
+  // A kept dialog waits, built, for its next opening.
+  if (!e.kept) e.scrim->deleteLater();
   if (stack_.empty()) hide();
   if (wasTop) {
     if (e.focusBefore && e.focusBefore->isVisible()) e.focusBefore->setFocus(Qt::OtherFocusReason);

@@ -23,6 +23,12 @@ class DialogHost : public QWidget {
   void open(QWidget* card, bool dismissible);
   // As open, with Escape on its own: a dialog that a click beside it leaves open may still close by Escape.
   void open(QWidget* card, bool dismissible, bool closesOnEscape);
+  // A dismissible dialog whose card (with its scrim) is kept when it closes, hidden, so the same card
+  // can open again without being built anew; forget(card) lets it go. openKept opens a card kept so;
+  // false when it is not this host's kept card or is open now.
+  void openKeeping(QWidget* card);
+  bool openKept(QWidget* card);
+  void forget(QWidget* card);
   // A modal bottom sheet: the card along the bottom edge, heightFraction of the window high; a click
   // above it closes it.
   void openSheet(QWidget* card, double heightFraction);
@@ -49,7 +55,9 @@ class DialogHost : public QWidget {
     bool closesOnEscape;
     QPointer<QWidget> focusBefore;
     double sheetHeight = 0;  // above 0: a bottom sheet of that fraction of the window's height
+    bool kept = false;       // closing hides the scrim and card instead of deleting them
   };
+  void openOn(QWidget* scrim, QWidget* card, bool dismissible, bool closesOnEscape, bool kept);
   void remove(size_t index);
   void layoutAll();
   std::vector<Entry> stack_;

@@ -42,8 +42,7 @@ NotaDialog::NotaDialog(Context& ctx, QWidget* context, const QString& kode, bool
   QHBoxLayout* row = nullptr;
   QWidget* card = informasiCard("notaDialogCard", "Cetak dan Share Bill Nota ?", row);
   outer->addWidget(card);
-  if (auto* text = card->findChild<QLabel*>("alertText"))
-    text->setFixedWidth(narrowWindow(context) ? std::max(120, context->window()->width() - 100) : 200);
+  fitText(context);
   if (afterSale) {
     QPushButton* cetak = dialogTextButton("Cetak && Selesai", "notaCetakSelesai");
     QPushButton* share = dialogTextButton("Share", "notaShare");
@@ -68,6 +67,18 @@ NotaDialog::NotaDialog(Context& ctx, QWidget* context, const QString& kode, bool
     });
     for (auto* b : {cetak, share, tidak}) row->addWidget(b);
   }
+}
+
+void NotaDialog::fitText(QWidget* context) {
+  if (auto* text = findChild<QLabel*>("alertText"))
+    text->setFixedWidth(narrowWindow(context) ? std::max(120, context->window()->width() - 100) : 200);
+}
+
+void NotaDialog::refill(QWidget* context, const QString& kode, std::function<void()> onSelesai) {
+  kode_ = kode;
+  onSelesai_ = std::move(onSelesai);
+  setBusy(false);
+  fitText(context);
 }
 
 void NotaDialog::setBusy(bool busy) {
@@ -137,6 +148,23 @@ NotaDialog* openNotaDialog(Context& ctx, QWidget* context, const QString& kode, 
 
 NotaDialog* ShowAlertNotaSimpan(Context& ctx, QWidget* context, const QString& kode, std::function<void()> onSelesai) {
   return openNotaDialog(ctx, context, kode, true, std::move(onSelesai));
+}
+
+NotaDialog* ShowAlertNotaSimpan(Context& ctx, QWidget* context, const QString& kode, std::function<void()> onSelesai,
+                                QPointer<NotaDialog>& kept) {
+  DialogHost* host = dialogHostOf(context);
+  if (!host) return nullptr;
+  // The dialog of the previous sale, filled with this one's (built once: most of its cost is its styles).
+  if (kept) {
+    NotaDialog* dialog = kept;
+    dialog->refill(context, kode, onSelesai);
+    if (host->openKept(dialog)) return dialog;
+  }
+  if (kept) host->forget(kept);
+  auto* dialog = new NotaDialog(ctx, context, kode, true, std::move(onSelesai));
+  host->openKeeping(dialog);
+  kept = dialog;
+  return dialog;
 }
 
 NotaDialog* ShowAlertNota(Context& ctx, QWidget* context, const QString& kode) {

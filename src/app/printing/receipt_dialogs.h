@@ -29,8 +29,11 @@ class NotaDialog : public QWidget {
              std::function<void()> onSelesai);
   QString kodeTransaksi() const { return kode_; }
   bool busy() const { return busy_; }
+  // Another sale's: its code and end, the buttons ready again.
+  void refill(QWidget* context, const QString& kodeTransaksi, std::function<void()> onSelesai);
 
  private:
+  void fitText(QWidget* context);
   void cetakSelesai();
   void cetak();
   void share();
@@ -47,6 +50,11 @@ class NotaDialog : public QWidget {
 // context has no window to open it on).
 NotaDialog* ShowAlertNotaSimpan(Context& ctx, QWidget* context, const QString& kodeTransaksi,
                                 std::function<void()> onSelesai);
+// The same, kept when it closes: kept holds the dialog of the previous sale, which is filled with this
+// one instead of a new one built (a screen that ends sale after sale). The caller lets it go with
+// DialogHost::forget.
+NotaDialog* ShowAlertNotaSimpan(Context& ctx, QWidget* context, const QString& kodeTransaksi,
+                                std::function<void()> onSelesai, QPointer<NotaDialog>& kept);
 // The dialog of an older sale: "Cetak" (the dialog stays for another print), "Share", "Tidak".
 NotaDialog* ShowAlertNota(Context& ctx, QWidget* context, const QString& kodeTransaksi);
 

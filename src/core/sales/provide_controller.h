@@ -87,6 +87,9 @@ class ProvideController : public Notifier {
   // places); the list ends as setDataKeranjang would make it.
   void setDataKeranjangItems(Context& ctx, const char* column, const db::SqlValue& value);
   void setJumlahdataProvider(Context& ctx);
+  // The cart's count and total read again and told to the listeners as a change of no item: for a
+  // list that already follows the store.
+  void refreshTotals(Context& ctx);
   // Deletes the held sale whose code is kode (as the other held-sale operations choose it: two held
   // sales may share a name, never a code) with its lines and booked periods, clears the form slots,
   // then calls back with page 0; the catalogue restarts with no search text. A code that is no held

@@ -280,6 +280,13 @@ void ProvideController::deleteAlldataKeranjangProvider(Context& ctx) {
 
 void ProvideController::setJumlahdataProvider(Context& ctx) { setJumlahData(ctx); }
 
+void ProvideController::refreshTotals(Context& ctx) {
+  setJumlahData(ctx);
+  changedItems.emplace();
+  notifyListeners();
+  changedItems.reset();
+}
+
 void setJumlahData(Context& ctx) {
   try {
     auto rows = ctx.db().query("select ifnull(sum(jumlah), 0) jumlah, ifnull(sum(total), 0) total from " +

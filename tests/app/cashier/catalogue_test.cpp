@@ -17,6 +17,7 @@
 #include "app/common/images.h"
 #include "app/common/qt_ui.h"
 #include "cashier_fixture.h"
+#include "sales/transaksi_tables.h"
 #include "support/picture_server.h"
 
 namespace lumora::app {
@@ -162,6 +163,23 @@ TEST(Catalogue, CategorySearchAndPagesOfARetailShop) {
   EXPECT_EQ(f.ctx->formSlots.EditTextku(1), "");
   EXPECT_EQ(f.ctx->pos.category, "Alat Tulis");
   EXPECT_EQ(grid->tileCount(), 24);
+}
+
+// The category menu lists the categories as stored when it opens, not as they were when the screen
+// last switched pages.
+TEST(Catalogue, TheCategoryMenuListsWhatIsStoredWhenItOpens) {
+  CashierFixture f("10002", 2);
+  SetPOSProvider* s = f.open();
+  TampilanKanan* pane = s->tampilanKanan();
+  auto& db = f.ctx->db();
+  db.run("insert into m_kategori_produk (id, nama_kategori_produk, kode_jenis_usaha) values (990, 'Mainan', ?)",
+         {int64_t{std::stoll(f.ctx->akun.kode_jenis_usaha)}});
+  const std::string table = sales::shopTable(*f.ctx, "_produk");
+  db.run("update " + table + " set id_kategori_produk = 990 where id = (select min(id) from " + table + ")");
+  QTest::mouseClick(pane->categoryButton(), Qt::LeftButton);
+  EXPECT_TRUE(menuTexts(pane->openMenu()).contains("Mainan")) << menuTexts(pane->openMenu()).join(", ").toStdString();
+  ASSERT_TRUE(chooseFromMenu(pane->openMenu(), "Mainan"));
+  EXPECT_EQ(gridOf(s)->tileCount(), 1);
 }
 
 TEST(Catalogue, TapsPutProductsInTheCartAndTheRowButtonsChangeThem) {

@@ -16,7 +16,11 @@
 #include "app/cashier/tampilan_kiri.h"
 #include "app/cashier/transaksi_draft.h"
 #include "app/forms/spinner.h"
+#include "app/printing/receipt_dialogs.h"
 #include "cashier_fixture.h"
+#include "app/printing/nota_text.h"
+#include "app/printing/preview_nota.h"
+#include "support/printing_app.h"
 #include "support/sale_rows.h"
 
 namespace lumora::app {
@@ -32,6 +36,13 @@ struct Counter {
   void tap(int tile) {
     QTest::mouseClick(grid()->tile(tile), Qt::LeftButton);
     QApplication::processEvents();
+  }
+  // The cart paid in full and saved: "Bayar", the keypad's exact amount, "Lanjut", "Simpan".
+  void save() {
+    s->payStep();
+    qobject_cast<SetCalculator*>(s->tampilanKiri()->page())->state().payRemaining();
+    s->payStep();
+    s->payStep();
   }
   std::vector<QWidget*> rows() {
     std::vector<QWidget*> out;
@@ -105,10 +116,7 @@ TEST(CounterUpdates, TheNextSaleFindsTheSameCartListAndCatalogue) {
   DataListKeranjang* list = c.list();
   POSGrid* grid = c.grid();
   ProdukTile* first = grid->tile(0);
-  c.s->payStep();  // "Bayar"
-  qobject_cast<SetCalculator*>(c.s->tampilanKiri()->page())->state().payRemaining();
-  c.s->payStep();  // "Lanjut"
-  c.s->payStep();  // "Simpan"
+  c.save();
   ASSERT_EQ(c.f.ctx->pos.left_page, 6);
   c.s->payStep();  // "Selesai": the receipt dialog
   QTest::mouseClick(c.f.inDialog<QPushButton>("notaSelesai"), Qt::LeftButton);
@@ -125,6 +133,76 @@ TEST(CounterUpdates, TheNextSaleFindsTheSameCartListAndCatalogue) {
   EXPECT_EQ(c.list(), list);
   EXPECT_EQ(list->rowCount(), 1);
   EXPECT_FALSE(list->row(0)->findChild<QLabel*>("cartEmptyText"));
+}
+
+// The way back to the next sale reads no cart rows again; a product tapped while the receipt was
+// shown is still the next sale's, with its total.
+TEST(CounterUpdates, ATapBesideTheReceiptStartsTheNextSale) {
+  Counter c;
+  c.tap(0);
+  c.tap(1);
+  c.save();
+  ASSERT_EQ(c.f.ctx->pos.left_page, 6);
+  c.tap(3);
+  c.s->payStep();  // "Selesai": the receipt dialog
+  QTest::mouseClick(c.f.inDialog<QPushButton>("notaSelesai"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(c.f.ctx->pos.left_page, 0);
+  ASSERT_EQ(c.list()->rowCount(), 1);
+  EXPECT_FALSE(c.list()->row(0)->findChild<QLabel*>("cartEmptyText"));
+  const int64_t sum = lumora::testing::cartSumOf(*c.f.ctx);
+  EXPECT_GT(sum, 0);
+  EXPECT_EQ(c.f.ctx->pos.total, sum);
+  EXPECT_EQ(c.s->tampilanKiri()->totalLabel()->text(), "Total :  " + rupiahText(static_cast<double>(sum)));
+}
+
+// Sale after sale, the receipt page and dialog are those of the sale just saved, the dialog ready
+// with its buttons, and it ends that sale; one left by Escape opens again.
+TEST(CounterUpdates, EachSalesReceiptAndDialogAreItsOwn) {
+  Counter c;
+  std::vector<QString> kodes;
+  for (int sale = 0; sale < 3; ++sale) {
+    const QString sold = QString::fromStdString(c.grid()->tile(sale)->entry()["nama"].get<std::string>());
+    c.tap(sale);
+    c.save();
+    ASSERT_EQ(c.f.ctx->pos.left_page, 6);
+    const QString kode = QString::fromStdString(c.f.ctx->formSlots.EditTextku(10));
+    kodes.push_back(kode);
+    // The receipt page shows this sale's receipt (its one product), and only it.
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* preview = qobject_cast<PreviewNota*>(c.s->tampilanKiri()->page());
+    ASSERT_TRUE(preview);
+    const auto receipts = preview->findChildren<NotaText*>();
+    ASSERT_EQ(receipts.size(), 1);
+    QStringList texts;
+    for (const NotaText::Placed& t : receipts.front()->placed()) texts << t.text;
+    EXPECT_TRUE(texts.contains(sold)) << sold.toStdString() << ": " << texts.join('|').toStdString();
+    c.s->payStep();  // "Selesai": the receipt dialog
+    auto* dialog = qobject_cast<NotaDialog*>(c.f.topDialog());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->kodeTransaksi(), kode);
+    EXPECT_EQ(lumora::testing::labelTexts(dialog), (QStringList{"INFORMASI", "Cetak dan Share Bill Nota ?"}));
+    for (auto* b : dialog->findChildren<QPushButton*>()) EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->findChild<QPushButton*>("notaCetakSelesai"));
+    if (sale == 1) {
+      // Escape leaves the sale on its receipt; "Selesai" there opens the dialog again.
+      QTest::keyClick(c.f.window(), Qt::Key_Escape);
+      EXPECT_EQ(c.f.root->dialogs()->openCount(), 0);
+      EXPECT_EQ(c.f.ctx->pos.left_page, 6);
+      c.s->payStep();
+      ASSERT_EQ(c.f.topDialog(), dialog);
+      EXPECT_EQ(dialog->kodeTransaksi(), kode);
+    }
+    QTest::mouseClick(c.f.inDialog<QPushButton>("notaSelesai"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(c.f.root->dialogs()->openCount(), 0);
+    EXPECT_EQ(c.f.ctx->pos.left_page, 0);
+    EXPECT_EQ(c.f.ctx->pos.total, 0);
+    EXPECT_EQ(c.f.ctx->pos.pay_label, "Bayar");
+  }
+  EXPECT_NE(kodes[0], kodes[1]);
+  EXPECT_NE(kodes[1], kodes[2]);
 }
 
 TEST(CounterUpdates, ChoosingAHeldSaleRedrawsWhatLiesUnderTheChoice) {

@@ -279,6 +279,18 @@ TEST(Checkout, TheReceiptAfterSimpanFitsTheLeftPane) {
     // Paid 30,000 for 10,434: the change handed back, as it is given, not as stored (-19,566).
     EXPECT_TRUE(amounts.contains("Rp30.000")) << amounts.join(" ").toStdString();
     EXPECT_TRUE(amounts.contains("Rp19.566")) << amounts.join(" ").toStdString();
+
+    // "Selesai": the receipt dialog over the receipt; its "Selesai": the next sale's empty cart.
+    QTest::mouseClick(p.kiri->payButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    ASSERT_TRUE(p.f.topDialog());
+    EXPECT_TRUE(p.f.topDialog()->isVisible());
+    EXPECT_TRUE(saveGrab(p.f.root.get(), QString("pay_receipt_dialog_%1.png").arg(size.width())));
+    QTest::mouseClick(p.f.inDialog<QPushButton>("notaSelesai"), Qt::LeftButton);
+    QTest::qWait(50);
+    EXPECT_EQ(p.f.ctx->pos.left_page, 0);
+    EXPECT_EQ(p.kiri->payButton()->text(), "Bayar");
+    EXPECT_TRUE(saveGrab(p.f.root.get(), QString("pay_next_sale_%1.png").arg(size.width())));
   }
 }
 
