@@ -32,8 +32,6 @@ bool hasTrigger(db::Database& db, const std::string& name) {
 constexpr int64_t kPaused = 1;
 constexpr int64_t kSetAside = 2;
 
-// Only an index whose triggers can stand aside, on a table without other triggers: anything else
-// keeps writing row by row.
 // A sale list's index leaves the cart's lines out: a tap rewrites its line's total, and each write
 // to the index costs the tap a flush of it. The cart is found by its own index instead.
 constexpr char kCartLine[] = "status_transaksi IS 'Keranjang'";
@@ -122,31 +120,23 @@ void createTextSearch(db::Database& db, const std::string& table, const std::vec
       (!rebuild && cartWasOut != leaveCartOut))
     db.exec(fmt::format("DROP TRIGGER IF EXISTS {0}_ai; DROP TRIGGER IF EXISTS {0}_ad; DROP TRIGGER IF EXISTS {0}_au;",
                         fts));
-  std::string triggers;
-  if (leaveCartOut) {
-    // A line's status decides too: a cart line that becomes a sale is indexed then.
-    triggers = fmt::format(
-        "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} WHEN {6} AND {7} BEGIN "
-        "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
-        "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} WHEN {6} AND {8} BEGIN "
-        "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); END;"
-        "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3}, status_transaksi ON {1} WHEN {6} AND ({7} OR {8}) "
-        "AND ({9} OR (old.{10}) IS NOT (new.{10})) BEGIN "
-        "INSERT INTO {0}({0}, rowid, {3}) SELECT 'delete', old.{2}, {5} WHERE {8}; "
-        "INSERT INTO {0}(rowid, {3}) SELECT new.{2}, {4} WHERE {7}; END;",
-        fts, table, key, names, fresh, stale, idle, cartOutWhen("new"), cartOutWhen("old"),
-        changedTest(columns, "old.", "new."), kCartLine);
-  } else {
-    triggers = fmt::format(
-        "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} WHEN {6} BEGIN "
-        "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
-        "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} WHEN {6} BEGIN "
-        "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); END;"
-        "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {3} ON {1} WHEN {6} AND ({7}) BEGIN "
-        "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); "
-        "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;",
-        fts, table, key, names, fresh, stale, idle, changedTest(columns, "old.", "new."));
-  }
+  // An index that leaves the cart out also follows a line's status: a cart line that becomes a sale
+  // is indexed then, and an update within the cart does not enter the trigger.
+  const std::string newIn = leaveCartOut ? " AND " + cartOutWhen("new") : "";
+  const std::string oldIn = leaveCartOut ? " AND " + cartOutWhen("old") : "";
+  const std::string watched = names + (leaveCartOut ? ", status_transaksi" : "");
+  const std::string changed = changedTest(columns, "old.", "new.") +
+                              (leaveCartOut ? fmt::format(" OR (old.{0}) IS NOT (new.{0})", kCartLine) : "");
+  const std::string either = leaveCartOut ? fmt::format(" AND ({} OR {})", cartOutWhen("new"), cartOutWhen("old")) : "";
+  const std::string triggers = fmt::format(
+      "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} WHEN {6}{7} BEGIN "
+      "INSERT INTO {0}(rowid, {3}) VALUES (new.{2}, {4}); END;"
+      "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} WHEN {6}{8} BEGIN "
+      "INSERT INTO {0}({0}, rowid, {3}) VALUES ('delete', old.{2}, {5}); END;"
+      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {9} ON {1} WHEN {6} AND ({10}){11} BEGIN "
+      "INSERT INTO {0}({0}, rowid, {3}) SELECT 'delete', old.{2}, {5} WHERE 1{8}; "
+      "INSERT INTO {0}(rowid, {3}) SELECT new.{2}, {4} WHERE 1{7}; END;",
+      fts, table, key, names, fresh, stale, idle, newIn, oldIn, watched, changed, either);
   db.exec(fmt::format(
               "CREATE VIRTUAL TABLE IF NOT EXISTS {0} USING fts5({1}, content='{2}', content_rowid='{3}', "
               "tokenize='trigram'{4});"
