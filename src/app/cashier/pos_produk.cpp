@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -67,7 +68,7 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
     if (stok != stok_.text) {
       const QRect before = stok_.rect;
       stok_.text = stok;
-      place();
+      placeStok();
       update(before | stok_.rect);
     }
     return;
@@ -117,16 +118,29 @@ void ProdukTile::place() {
   picH_ = std::max(1, std::min(static_cast<int>(w * 117.42424242424242 / 193.75), height() - 20 - nameH));
   // Small tiles (narrow windows) get smaller badges; the code gives way when there is no room.
   placeBadge(price_, QWIDGETSIZE_MAX);
-  placeBadge(stok_, QWIDGETSIZE_MAX);
   placeBadge(kode_, w - 8);
   kode_.visible = w >= 110;
-  stok_.visible = withStock_ && w >= 48;
   price_.rect.moveTopLeft(QPoint(m + w - price_.rect.width() - 4, 14));
-  stok_.rect.moveTopLeft(QPoint(m + w - stok_.rect.width() - 4, 14 + price_.rect.height() + 4));
+  placeStok();
   kode_.rect.moveTopLeft(QPoint(m + 4, 10 + picH_ - kode_.rect.height() - 4));
   nameRect_ = QRect(m, 10 + picH_ + 2, w, std::max(nameH, height() - picH_ - 22));
   name_.setText(nameMetrics.elidedText(nameText_, Qt::ElideRight, w));
   name_.prepare(QTransform(), nameFont_);
+}
+
+void ProdukTile::placeStok() {
+  const int m = 6;
+  const int w = std::max(1, width() - 2 * m);
+  placeBadge(stok_, QWIDGETSIZE_MAX);
+  stok_.visible = withStock_ && w >= 48;
+  stok_.rect.moveTopLeft(QPoint(m + w - stok_.rect.width() - 4, 14 + price_.rect.height() + 4));
+}
+
+QRegion ProdukTile::focusRing() const {
+  // The border and its antialiased rounded corners lie within this band; the picture, the badges and
+  // the name stand inside it, so a change of focus repaints only the border.
+  constexpr int band = 5;
+  return QRegion(rect()).subtracted(QRegion(rect().adjusted(band, band, -band, -band)));
 }
 
 void ProdukTile::resizeEvent(QResizeEvent* e) {
@@ -146,12 +160,45 @@ void ProdukTile::drawBadge(QPainter& p, const Badge& b) const {
                    b.shown);
 }
 
+void ProdukTile::drawFrame(QPainter& p, const QRectF& r, bool focused) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(focused ? QPen(QColor(0x02, 0x56, 0xb1), 2) : QPen(QColor(0xe3, 0xe7, 0xee), 1));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
+}
+
+QPixmap ProdukTile::frame(QSize size, bool focused, qreal dpr) {
+  // Every tile of a grid has the same size: its rounded ground and border are drawn once and kept,
+  // so a tap's repaint of a badge or of the focus border copies pixels instead of filling a path.
+  const QString key = QStringLiteral("produkTile:%1x%2:%3:%4").arg(size.width()).arg(size.height()).arg(focused).arg(dpr);
+  QPixmap kept;
+  if (QPixmapCache::find(key, &kept)) return kept;
+  kept = QPixmap(size * dpr);
+  kept.setDevicePixelRatio(dpr);
+  kept.fill(Qt::transparent);
+  QPainter p(&kept);
+  drawFrame(p, QRectF(QPointF(0, 0), QSizeF(size)), focused);
+  p.end();
+  QPixmapCache::insert(key, kept);
+  return kept;
+}
+
 void ProdukTile::paintEvent(QPaintEvent* e) {
   QPainter p(this);
+  // A scaled painter (a window drawn larger) would blur the kept frame: drawn as it is.
+  // The focus border shows where the keys are (as a button's focus frame does): a tile clicked
+  // with the mouse is not marked.
+  const bool ring = hasFocus() && keyboardFocus_;
+  if (p.transform().type() > QTransform::TxTranslate) drawFrame(p, rect(), ring);
+  else {
+    // Copied piece by piece: one copy of the whole tile would be spread over the thread pool, which
+    // costs more than the few pixels a tap repaints.
+    const qreal dpr = devicePixelRatioF();
+    const QPixmap kept = frame(size(), ring, dpr);
+    for (const QRect& r : e->region())
+      p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+  }
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(hasFocus() ? QPen(QColor(0x02, 0x56, 0xb1), 2) : QPen(QColor(0xe3, 0xe7, 0xee), 1));
-  p.setBrush(Qt::white);
-  p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
   // In their order: the picture below, the badges over it, the name under it.
   p.setClipRect(rect().adjusted(1, 1, -1, -1));
   if (picture_ && e->region().intersects(pictureRect())) {
@@ -185,7 +232,11 @@ void ProdukTile::focusInEvent(QFocusEvent* e) {
   // Focus by a click is no choice made by key: the Enter of a scan that follows must not tap the tile.
   if (e->reason() == Qt::MouseFocusReason) keyboardFocus_ = false;
   else if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) keyboardFocus_ = true;
-  QFrame::focusInEvent(e);
+  if (keyboardFocus_) update(focusRing());
+}
+
+void ProdukTile::focusOutEvent(QFocusEvent*) {
+  if (keyboardFocus_) update(focusRing());
 }
 
 void ProdukTile::keyPressEvent(QKeyEvent* e) {
@@ -314,6 +365,10 @@ std::pair<int, int> POSGrid::tilesInView() const {
 
 void POSGrid::relayout() {
   const int width = viewport()->width();
+  // A tap leaves the tiles where they are: nothing to place again.
+  const std::tuple placed(viewport()->size(), tiles_.size());
+  if (placed == laidOut_) return;
+  laidOut_ = placed;
   const int cell = std::max(40, (width - 2) / kColumns);
   const int tileW = cell - 10;
   const int tileH = static_cast<int>(tileW / kTileRatio);

@@ -1,8 +1,10 @@
 #pragma once
 #include <QFrame>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QStaticText>
 #include <nlohmann/json.hpp>
+#include <tuple>
 #include <vector>
 
 namespace lumora {
@@ -56,6 +58,7 @@ class ProdukTile : public QFrame {
   void resizeEvent(QResizeEvent*) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
@@ -68,6 +71,10 @@ class ProdukTile : public QFrame {
     bool visible = true;
   };
   void place();
+  void placeStok();
+  QRegion focusRing() const;
+  static void drawFrame(QPainter& p, const QRectF& r, bool focused);
+  static QPixmap frame(QSize size, bool focused, qreal dpr);
   void placeBadge(Badge& b, int maxWidth);
   void drawBadge(QPainter& p, const Badge& b) const;
   QRect pictureRect() const;
@@ -129,6 +136,7 @@ class POSGrid : public QScrollArea {
   std::vector<size_t> pending_;  // tiles to be given their entries after this frame
   bool fillScheduled_ = false;
   int count_ = 0;
+  std::tuple<QSize, size_t> laidOut_;  // the viewport's size and the tile count last placed
   int listener_ = 0;
 };
 

@@ -6,7 +6,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QTest>
+#include <map>
 
 #include "app/cashier/data_list_keranjang.h"
 #include "app/cashier/pos_produk.h"
@@ -91,6 +93,46 @@ TEST(CounterUpdates, ATapChangesOneCartRowAndOneStockLabel) {
   auto left = after;
   left.erase(left.begin() + static_cast<std::ptrdiff_t>(one));
   EXPECT_EQ(c.rows(), left);
+}
+
+// What each tile repainted, by its index in the grid.
+struct TilePaints : QObject {
+  std::map<QObject*, QRegion> painted;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint && qobject_cast<ProdukTile*>(o)) painted[o] += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+TEST(CounterUpdates, ATapRepaintsOnlyTheStockBadgeAndTheKeysFocusIsMarked) {
+  Counter c;
+  c.tap(1);
+  c.tap(0);
+  TilePaints paints;
+  qApp->installEventFilter(&paints);
+  c.tap(1);  // one more of a product in the cart; the focus goes from tile 0 to tile 1 by the mouse
+  qApp->removeEventFilter(&paints);
+  ProdukTile* tapped = c.grid()->tile(1);
+  ASSERT_TRUE(tapped->hasFocus());
+  ASSERT_EQ(paints.painted.count(tapped), 1u);
+  // The stock badge's corner, not the frame or the picture around it.
+  EXPECT_LT(paints.painted[tapped].boundingRect().width() * 2, tapped->width());
+  EXPECT_LT(paints.painted[tapped].boundingRect().height() * 4, tapped->height());
+  EXPECT_EQ(paints.painted.count(c.grid()->tile(0)), 0u);
+
+  // The left edge of a tile: blue where the keys' focus is, grey after a click.
+  auto edge = [](ProdukTile* t) { return t->grab().toImage().pixelColor(1, t->height() / 2); };
+  const QColor blue(0x02, 0x56, 0xb1);
+  EXPECT_NE(edge(tapped), blue);
+  QTest::keyClick(tapped, Qt::Key_Right);
+  QApplication::processEvents();
+  ProdukTile* next = c.grid()->tile(2);
+  ASSERT_TRUE(next->hasFocus());
+  EXPECT_EQ(edge(next), blue);
+  EXPECT_NE(edge(tapped), blue);
+  // A click on the tile the keys chose keeps it marked: it is still where the keys are.
+  c.tap(2);
+  EXPECT_EQ(edge(next), blue);
 }
 
 TEST(CounterUpdates, ASearchDrawsTheTilesInViewFirstAndANewerKeyTakesTheRestsPlace) {
