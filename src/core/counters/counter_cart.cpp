@@ -25,9 +25,7 @@ std::string counterKey(const Context& ctx) {
   return "";
 }
 
-bool hasTable(Context& ctx, const std::string& table) {
-  return !ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {table}).empty();
-}
+bool hasTable(Context& ctx, const std::string& table) { return ctx.db().hasSchemaObject("table", table); }
 
 db::SqliteJson cartLines(Context& ctx) {
   const std::string log = sales::shopTable(ctx, "_transaksi_log");

@@ -222,6 +222,8 @@ void Database::close() {
   db_ = nullptr;
   txDepth_ = 0;
   relaxed_ = syncOwed_ = false;
+  schemaFacts_.clear();
+  schemaSeen_ = -1;
 }
 
 void Database::exec(const std::string& sql) {
@@ -437,6 +439,22 @@ void Database::each(const std::string& sql, const SqlValues& values, const std::
 
 int64_t Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
+bool Database::hasSchemaObject(const char* type, const std::string& name) {
+  // Read outside the statement hook: the version is the connection's own bookkeeping.
+  sqlite3_stmt* version = prepare("PRAGMA schema_version");
+  const int64_t seen = sqlite3_step(version) == SQLITE_ROW ? sqlite3_column_int64(version, 0) : -1;
+  sqlite3_reset(version);
+  if (seen != schemaSeen_ || seen < 0) {
+    schemaFacts_.clear();
+    schemaSeen_ = seen;
+  }
+  std::string key = std::string(type) + '\n' + name;
+  if (auto it = schemaFacts_.find(key); it != schemaFacts_.end()) return it->second;
+  const bool found = !query("select 1 from sqlite_master where type = ? and name = ?", {std::string(type), name}).empty();
+  schemaFacts_.emplace(std::move(key), found);
+  return found;
+}
+
 int Database::userVersion() {
   auto rows = query("PRAGMA user_version");
   return rows.empty() ? 0 : rows[0].begin()->get<int>();
@@ -497,6 +515,7 @@ void Database::Transaction::commit() {
   } catch (...) {
     // A commit that failed leaves the transaction open: end it, so the next one can begin.
     db_.afterCommit_.clear();
+    db_.schemaFacts_.clear();
     try {
       db_.run("ROLLBACK");
     } catch (...) {
@@ -515,6 +534,8 @@ Database::Transaction::~Transaction() {
   --db_.txDepth_;
   if (outer_) db_.afterCommit_.clear();
   if (outer_ && db_.db_) {
+    // A schema made and undone may leave the same version number behind: what was found goes.
+    db_.schemaFacts_.clear();
     try {
       db_.run("ROLLBACK");
     } catch (...) {

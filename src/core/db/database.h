@@ -100,6 +100,9 @@ class Database {
 
   int64_t lastInsertRowId() const;
   int userVersion();
+  // Whether the main schema holds a table, index or trigger (type) of that name. Kept until the
+  // schema changes: a cart edit asks for its triggers on every tap.
+  bool hasSchemaObject(const char* type, const std::string& name);
 
   bool inTransaction() const { return txDepth_ > 0; }
 
@@ -177,6 +180,9 @@ class Database {
   bool syncOwed_ = false;  // ... and a durable group joined it
   uint64_t txSerial_ = 0;
   std::vector<std::function<void()>> afterCommit_;
+  // What hasSchemaObject found, at the schema version it was found in.
+  int64_t schemaSeen_ = -1;
+  std::unordered_map<std::string, bool> schemaFacts_;
 };
 
 // The nine fixed tables, in creation order.

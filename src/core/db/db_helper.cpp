@@ -1,6 +1,7 @@
 #include "db/db_helper.h"
 
 #include <cctype>
+#include <regex>
 
 namespace lumora::db {
 namespace {
@@ -93,6 +94,36 @@ std::string lowPart(const std::string& expr) {
 
 std::string wholeSum(const std::string& expr) {
   return "(sum(" + highPart(expr) + ") * 1000000000 + sum(" + lowPart(expr) + "))";
+}
+
+std::string notInAsComparisons(const std::string& sql) {
+  static const std::regex notIn(R"(((?:typeof\()?[A-Za-z_][\w.]*\)?) (?:not|NOT) (?:in|IN) \(('[^']*'(?:, *'[^']*')*)\))");
+  static const std::regex item("'[^']*'");
+  std::string out;
+  auto from = sql.cbegin();
+  for (std::sregex_iterator m(sql.begin(), sql.end(), notIn), end; m != end; ++m) {
+    out.append(from, (*m)[0].first);
+    const std::string lhs = (*m)[1].str(), list = (*m)[2].str();
+    std::string each;
+    for (std::sregex_iterator i(list.begin(), list.end(), item); i != end; ++i)
+      each += (each.empty() ? "" : " AND ") + lhs + " <> " + i->str();
+    out += "(" + each + ")";
+    from = (*m)[0].second;
+  }
+  out.append(from, sql.cend());
+  return out;
+}
+
+void keepTrigger(Database& db, const std::string& name, const std::string& definition) {
+  checkIdentifier(name);
+  // SQLite keeps the statement as written, without "IF NOT EXISTS" and the closing semicolon.
+  const std::string wanted = "CREATE TRIGGER " + name + " " + definition;
+  auto made = db.query("select sql from sqlite_master where type = 'trigger' and name = ?", {name});
+  if (!made.empty() && made[0]["sql"] == wanted) return;
+  db.transaction([&] {
+    if (!made.empty()) db.exec("DROP TRIGGER " + name);
+    db.exec(wanted);
+  });
 }
 
 std::string wholeSumParts(const std::string& expr, const std::string& name) {

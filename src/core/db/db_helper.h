@@ -46,4 +46,13 @@ std::string wholeSum(const std::string& expr);
 inline constexpr int64_t kWholeSumSplit = 1000000000;
 std::string wholeSumParts(const std::string& expr, const std::string& name);
 
+// sql with each "x NOT IN ('a', 'b')" over a list of constants written "(x <> 'a' AND x <> 'b')": the
+// same answer for every x, NULL included, but a trigger would build a lookup table for each IN list
+// every time it runs.
+std::string notInAsComparisons(const std::string& sql);
+
+// Makes the trigger name with definition (what follows its name: "AFTER INSERT ON t BEGIN ... END"),
+// or makes it again when an earlier version stored another definition under that name.
+void keepTrigger(Database& db, const std::string& name, const std::string& definition);
+
 }  // namespace lumora::db

@@ -79,9 +79,7 @@ bool sumsAnswer(const db::ConditionNode& c, const std::vector<std::pair<std::str
   return true;
 }
 
-bool hasTrigger(db::Database& db, const std::string& name) {
-  return !db.query("select 1 from sqlite_master where type = 'trigger' and name = ?", {name}).empty();
-}
+bool hasTrigger(db::Database& db, const std::string& name) { return db.hasSchemaObject("trigger", name); }
 
 }  // namespace
 
@@ -105,12 +103,18 @@ void createLedgerMonths(db::Database& db, const std::string& linesTable) {
       "CREATE TABLE IF NOT EXISTS {0} (k TEXT PRIMARY KEY, bulan, id_jenis_transaksi, status, status_transaksi, "
       "jenis_pembayaran, total NOT NULL, n_total INTEGER NOT NULL, n INTEGER NOT NULL, tak_bulat INTEGER NOT NULL) "
       "WITHOUT ROWID;"
-      "CREATE INDEX IF NOT EXISTS {0}_bulan ON {0} (bulan);"
-      "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} BEGIN {2} END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} BEGIN {3} END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF tgl, id_jenis_transaksi, status, status_transaksi, "
-      "jenis_pembayaran, total ON {1} BEGIN {3} {2} END;",
-      sums, linesTable, applyLine(sums, "new", ""), applyLine(sums, "old", "-")));
+      "CREATE INDEX IF NOT EXISTS {0}_bulan ON {0} (bulan);",
+      sums));
+  // An older file's triggers (IN lists) are made again; the sums they kept are the same.
+  const std::string add = applyLine(sums, "new", ""), takeAway = applyLine(sums, "old", "-");
+  db::keepTrigger(db, sums + "_ai",
+                  db::notInAsComparisons(fmt::format("AFTER INSERT ON {0} BEGIN {1} END", linesTable, add)));
+  db::keepTrigger(db, sums + "_ad",
+                  db::notInAsComparisons(fmt::format("AFTER DELETE ON {0} BEGIN {1} END", linesTable, takeAway)));
+  db::keepTrigger(db, sums + "_au",
+                  db::notInAsComparisons(fmt::format("AFTER UPDATE OF tgl, id_jenis_transaksi, status, status_transaksi, "
+                                                     "jenis_pembayaran, total ON {0} BEGIN {1} {2} END",
+                                                     linesTable, takeAway, add)));
   if (!fresh) return;
   // Triggers go with their table: a table made anew, or loaded without them, is counted again.
   db.exec("DELETE FROM " + sums);

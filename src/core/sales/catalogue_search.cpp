@@ -23,9 +23,7 @@ std::string changedTest(const std::vector<std::string>& columns, const std::stri
   return out;
 }
 
-bool hasTrigger(db::Database& db, const std::string& name) {
-  return !db.query("select 1 from sqlite_master where type = 'trigger' and name = ?", {name}).empty();
-}
+bool hasTrigger(db::Database& db, const std::string& name) { return db.hasSchemaObject("trigger", name); }
 
 // The rows of an index's pause table (its triggers stand aside while it holds any): a batch of
 // writes that keeps the index itself, and an index set aside until it is built again.

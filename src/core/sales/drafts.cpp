@@ -44,7 +44,7 @@ void putBack(Context& ctx, const std::string& kode) {
   db::updateSqlite(ctx.db(), log, "jenis_pembayaran = ?, status_transaksi = ?, kode_transaksi = ?", cart::kCartWhere,
                    {jenis, std::string(kDraft), kode, jenisTransaksi(ctx), std::string(kKeranjang)});
   const std::string detail = shopTable(ctx, "_transaksi_detail");
-  if (!ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {detail}).empty())
+  if (ctx.db().hasSchemaObject("table", detail))
     db::updateSqlite(ctx.db(), detail, "status_transaksi = ?, kode_transaksi = ?", "status_transaksi = ?",
                      {std::string(kDraft), kode, std::string(kKeranjang)});
   auto sum = ctx.db().query("select ifnull(sum(total), 0) n from " + log + " where kode_transaksi = ?", {kode});

@@ -51,9 +51,7 @@ std::string applyLine(const std::string& sums, const std::string& idColumn, cons
       sums, idColumn, row, sign, v[0], v[1], v[2], v[3], v[4], static_cast<int64_t>(kPenjualan));
 }
 
-bool hasTrigger(db::Database& db, const std::string& name) {
-  return !db.query("select 1 from sqlite_master where type = 'trigger' and name = ?", {name}).empty();
-}
+bool hasTrigger(db::Database& db, const std::string& name) { return db.hasSchemaObject("trigger", name); }
 
 }  // namespace
 
@@ -89,13 +87,18 @@ void createItemTotals(db::Database& db, const std::string& linesTable) {
     watched += ", " + c;
   }
   db.exec(fmt::format(
-      "CREATE TABLE IF NOT EXISTS {0} (kolom TEXT NOT NULL, item {2} NOT NULL, jumlah NOT NULL, n_jumlah INTEGER "
+      "CREATE TABLE IF NOT EXISTS {0} (kolom TEXT NOT NULL, item {1} NOT NULL, jumlah NOT NULL, n_jumlah INTEGER "
       "NOT NULL, total NOT NULL, n_total INTEGER NOT NULL, tak_bulat INTEGER NOT NULL, PRIMARY KEY (kolom, item)) "
-      "WITHOUT ROWID;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_ai AFTER INSERT ON {1} BEGIN {3} END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_ad AFTER DELETE ON {1} BEGIN {4} END;"
-      "CREATE TRIGGER IF NOT EXISTS {0}_au AFTER UPDATE OF {5} ON {1} BEGIN {4} {3} END;",
-      sums, linesTable, *idType, onInsert, onDelete, watched));
+      "WITHOUT ROWID;",
+      sums, *idType));
+  // An older file's triggers (IN lists) are made again; the sums they kept are the same.
+  db::keepTrigger(db, sums + "_ai",
+                  db::notInAsComparisons(fmt::format("AFTER INSERT ON {0} BEGIN {1} END", linesTable, onInsert)));
+  db::keepTrigger(db, sums + "_ad",
+                  db::notInAsComparisons(fmt::format("AFTER DELETE ON {0} BEGIN {1} END", linesTable, onDelete)));
+  db::keepTrigger(db, sums + "_au",
+                  db::notInAsComparisons(fmt::format("AFTER UPDATE OF {0} ON {1} BEGIN {2} {3} END", watched,
+                                                     linesTable, onDelete, onInsert)));
   if (!fresh) return;
   // Triggers go with their table: a table made anew has none, and its sums are counted again.
   db.exec("DELETE FROM " + sums);

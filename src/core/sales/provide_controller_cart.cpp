@@ -152,18 +152,22 @@ void ProvideController::afterCartChange(Context& ctx, const char* column, const 
 
 void ProvideController::addProdukProvider(Context& ctx, const std::string& idProduk, const std::string& nama) {
   try {
-    if (!CekStokProduk(ctx, idProduk, 1)) {
+    const db::SqlValue id = idFromText(idProduk);
+    enum class Outcome { habis, promo, added };
+    // The stock check and the product's row are read in the edit's own transaction: one opening of
+    // the store for the whole tap, and the stock checked is the stock the line is added against.
+    const Outcome outcome = cart::cartEdit(ctx.db(), [&] {
+      if (!CekStokProduk(ctx, idProduk, 1)) return Outcome::habis;
+      const Json produk = cart::lookupById(ctx, shopTable(ctx, "_produk"), id);
+      const bool ok = addOneUnit(ctx, "id_produk", produk, id);
+      SingkronProduk(ctx, id);
+      return ok ? Outcome::added : Outcome::promo;
+    });
+    if (outcome == Outcome::habis) {
       ctx.ui().toast(stokHabis(nama));
       return;
     }
-    const db::SqlValue id = idFromText(idProduk);
-    const Json produk = cart::lookupById(ctx, shopTable(ctx, "_produk"), id);
-    bool added = cart::cartEdit(ctx.db(), [&] {
-      bool ok = addOneUnit(ctx, "id_produk", produk, id);
-      SingkronProduk(ctx, id);
-      return ok;
-    });
-    if (!added) ctx.ui().toast(cart::kSudahPromo);
+    if (outcome == Outcome::promo) ctx.ui().toast(cart::kSudahPromo);
     setDataProdukWhere(ctx, idProduk);
   } catch (const IdTransaksiError&) {
     ctx.ui().toastWarning(kIdTransaksiTerlaluPanjang);
@@ -494,7 +498,7 @@ void ProvideController::HapusDataDraftProvider(Context& ctx, const std::string& 
         db::deleteSqlite(ctx.db(), log, "where kode_transaksi = ?", {kode});
         // A deleted booking no longer holds its unit or worker.
         const std::string detail = shopTable(ctx, "_transaksi_detail");
-        if (!ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {detail}).empty())
+        if (ctx.db().hasSchemaObject("table", detail))
           db::deleteSqlite(ctx.db(), detail, "where kode_transaksi = ?", {kode});
         recomputeItems(ctx, lines);
       });

@@ -124,9 +124,7 @@ void guardedSave(Context& ctx, const char* what, const std::function<Records()>&
 
 bool hasExamination(Context& ctx, const std::string& kode) {
   const std::string pemeriksaan = shopTable(ctx, "_transaksi_pemeriksaan");
-  if (kode.empty() ||
-      ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {pemeriksaan}).empty())
-    return false;
+  if (kode.empty() || !ctx.db().hasSchemaObject("table", pemeriksaan)) return false;
   return !ctx.db().query("select 1 from " + pemeriksaan + " where kode_transaksi = ? limit 1", {kode}).empty();
 }
 

@@ -102,7 +102,7 @@ void SingkronMenu(Context& ctx, const std::string& kode) {
 std::vector<std::string> workerRecords(Context& ctx, const std::string& kode) {
   const std::string log = shopTable(ctx, "_transaksi_log");
   const std::string teknisi = shopTable(ctx, "_transaksi_teknisi");
-  if (ctx.db().query("select 1 from sqlite_master where type = 'table' and name = ?", {teknisi}).empty()) return {};
+  if (!ctx.db().hasSchemaObject("table", teknisi)) return {};
   const std::string key = localKey(teknisi);
   // Who did the work of each item of the sale and what they earn (a service's or an examination's
   // workers, a rented unit's, a hired worker): every such row the server does not have yet, one

@@ -18,9 +18,7 @@
 namespace lumora::sales {
 namespace {
 
-bool tableExists(db::Database& db, const std::string& table) {
-  return !db.query("select 1 from sqlite_master where type = 'table' and name = ?", {table}).empty();
-}
+bool tableExists(db::Database& db, const std::string& table) { return db.hasSchemaObject("table", table); }
 
 // The tables whose rows belong to a cart item by id_transaksi.
 std::vector<std::string> itemTables(Context& ctx) {

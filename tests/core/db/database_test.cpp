@@ -156,5 +156,47 @@ TEST(Database, TransactionIsAllOrNothing) {
   EXPECT_EQ(getGambar(db).size(), 1u);
 }
 
+TEST(Database, WhatTheSchemaHoldsFollowsItsChangesAndRollbacks) {
+  TestContext t;
+  auto& db = t->db();
+  EXPECT_TRUE(db.hasSchemaObject("table", "m_gambar"));
+  EXPECT_FALSE(db.hasSchemaObject("table", "t_baru"));
+  db.exec("CREATE TABLE t_baru (a)");
+  EXPECT_TRUE(db.hasSchemaObject("table", "t_baru"));
+  EXPECT_FALSE(db.hasSchemaObject("trigger", "t_baru"));
+  db.run("DROP TABLE t_baru");
+  EXPECT_FALSE(db.hasSchemaObject("table", "t_baru"));
+  // Made and seen inside a group that rolls back: gone after it, although the schema's version
+  // number is back where it was.
+  EXPECT_THROW(db.transaction([&] {
+    db.exec("CREATE TABLE t_lain (a)");
+    EXPECT_TRUE(db.hasSchemaObject("table", "t_lain"));
+    throw SqlError("no");
+  }),
+               SqlError);
+  db.exec("CREATE TABLE t_ketiga (a)");
+  EXPECT_FALSE(db.hasSchemaObject("table", "t_lain"));
+}
+
+TEST(Database, NotInListsWrittenAsComparisonsAnswerTheSame) {
+  const std::string condition =
+      "(x not in ('Return', 'Return Kredit') and y >= 0) AND typeof(y) NOT IN ('integer', 'null')";
+  const std::string rewritten = notInAsComparisons(condition);
+  EXPECT_EQ(rewritten.find(" in ("), std::string::npos) << rewritten;
+  EXPECT_EQ(rewritten.find(" IN ("), std::string::npos) << rewritten;
+  TestContext t;
+  auto& db = t->db();
+  db.exec("CREATE TABLE t_nilai (x TEXT, y)");
+  for (const char* x : {"Return", "Return Kredit", "Tersimpan", "return", ""})
+    for (const SqlValue& y : {SqlValue(int64_t{5}), SqlValue(2.5), SqlValue(-1.0), SqlValue(std::string("7")), sqlNull()})
+      db.run("INSERT INTO t_nilai (x, y) VALUES (?, ?)", {std::string(x), y});
+  db.run("INSERT INTO t_nilai (x, y) VALUES (NULL, 1), (NULL, NULL), (5, 3)");
+  auto rows = db.query("select x, y, (" + condition + ") a, (" + rewritten + ") b from t_nilai");
+  ASSERT_EQ(rows.size(), 28u);
+  for (const auto& r : rows) EXPECT_EQ(r["a"], r["b"]) << r.dump();
+  // Text without such a list stays as it is.
+  EXPECT_EQ(notInAsComparisons("a in (1, 2) and b = 'not in (x)'"), "a in (1, 2) and b = 'not in (x)'");
+}
+
 }  // namespace
 }  // namespace lumora::db

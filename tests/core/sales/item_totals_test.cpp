@@ -153,5 +153,33 @@ TEST(ItemTotals, CountedAgainForLinesAlreadyThere) {
   EXPECT_EQ(std::get<int64_t>(kept->total), 10000);
 }
 
+// An older file's triggers built a lookup table for each IN list on every line they followed: they are
+// made again in the plain form, and the sums they kept stay as they were, not counted again.
+TEST(ItemTotals, AnOlderFilesTriggersAreMadeAgainAndKeepTheirSums) {
+  ShopContext t("10001");
+  t.insert("_produk", testing::produkRow(1, "Teh", 5000, 50));
+  const std::string log = t.table("_transaksi_log"), sums = itemTotalsTable(log);
+  t.insert("_transaksi_log", testing::saleLine(100, "Teh", 2, 5000, "Tersimpan", {{"id_produk", 1}}));
+  auto& db = t->db();
+  auto triggerSql = [&](const std::string& name) {
+    return db.query("select sql from sqlite_master where name = ?", {name})[0]["sql"].get<std::string>();
+  };
+  const std::string made = triggerSql(sums + "_au");
+  EXPECT_EQ(made.find(" not in ("), std::string::npos);
+  // The older form: the same trigger with its lists.
+  db.exec("DROP TRIGGER " + sums + "_au");
+  db.exec("CREATE TRIGGER " + sums + "_au AFTER UPDATE OF jumlah ON " + log +
+          " BEGIN SELECT 1 WHERE new.status_transaksi not in ('Return', 'Return Kredit'); END");
+  db.run("UPDATE " + sums + " SET jumlah = 99 WHERE kolom = 'id_produk' AND item = 1");  // marks what was kept
+  createSaleIndexes(db, "minimarket");
+  EXPECT_EQ(triggerSql(sums + "_au"), made);
+  auto kept = keptItemSums(db, log, "id_produk", int64_t{1});
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(std::get<int64_t>(kept->jumlah), 99);
+  // And the remade trigger follows an edit as the first one did.
+  db.run("UPDATE " + log + " SET jumlah = 3, total = 15000 WHERE id_transaksi = 100");
+  EXPECT_EQ(std::get<int64_t>(keptItemSums(db, log, "id_produk", int64_t{1})->jumlah), 100);
+}
+
 }  // namespace
 }  // namespace lumora::sales
