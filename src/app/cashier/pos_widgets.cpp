@@ -53,6 +53,16 @@ BadgedCard::BadgedCard(QWidget* parent) : QWidget(parent) {
   outer->addWidget(card_);
 }
 
+StillHolder::StillHolder(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
+  setSizePolicy(child->sizePolicy());
+  child->setParent(this);
+}
+
+void StillHolder::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  child_->setGeometry(rect());
+}
+
 QVBoxLayout* BadgedCard::content() { return static_cast<QVBoxLayout*>(card_->layout()); }
 
 void BadgedCard::addBadge(QWidget* w, Corner corner, QPoint inset) {

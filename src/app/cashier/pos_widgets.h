@@ -37,6 +37,21 @@ class RoundedBar : public QWidget {
   double tl_, tr_, br_, bl_;
 };
 
+// Holds one widget filling it, with the widget's size policy, and no layout: what changes inside it
+// (a total's text on every tap) runs no layout around it. For a place whose size the layout around
+// decides alone (a fixed height, an ignored width): the holder tells no size hint of its own.
+class StillHolder : public QWidget {
+  Q_OBJECT
+ public:
+  explicit StillHolder(QWidget* child, QWidget* parent = nullptr);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  QWidget* child_;
+};
+
 // A row of the cashier's lists: a white card with its content, and badges laid over its corners.
 class BadgedCard : public QWidget {
   Q_OBJECT

@@ -39,6 +39,19 @@ namespace {
 
 bool hidesTotalBar(int page) { return page == 2 || page == 3 || page == 5 || page == 7 || page == 8 || page == 9; }
 
+// Whether text is wider than room in the font. Its characters' own advances, summed, decide unless
+// they come within a line's height of the room, where kerning could tip it: only then is the text
+// shaped and measured (a tap's new total rarely is).
+bool widerThan(const QFont& font, const QString& text, int room) {
+  const QFontMetricsF fm(font);
+  qreal sum = 0;
+  for (QChar c : text) sum += fm.horizontalAdvance(c);
+  const qreal slack = fm.height();
+  if (sum + slack <= room) return false;
+  if (sum - slack > room) return true;
+  return QFontMetrics(font).horizontalAdvance(text) > room;
+}
+
 }  // namespace
 
 TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* parent)
@@ -83,7 +96,8 @@ TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* pa
   total_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   totalPx_ = total_->font().pixelSize();
   total_->installEventFilter(this);
-  totalRow->addWidget(total_, 1);
+  // The total changes with every tap: held apart, its new text lays out nothing around it.
+  totalRow->addWidget(new StillHolder(total_), 1);
   pay_ = new QPushButton;
   pay_->setObjectName("posBayar");
   pay_->setCursor(Qt::PointingHandCursor);
@@ -162,24 +176,23 @@ bool TampilanKiri::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TampilanKiri::fitTotal() {
-  const QString amount = rupiahText(static_cast<double>(ctx_.pos.total));
   const int room = total_->width();
   // A tap that leaves the total as it was (or a resize that keeps its room) measures nothing again.
-  const QString at = amount + '|' + QString::number(room) + '|' + QString::number(total_->height()) + '|' +
-                     QString::number(totalPx_);
-  if (at == fittedAt_) return;
-  fittedAt_ = at;
+  const Fitted at{ctx_.pos.total, room, total_->height(), totalPx_};
+  if (at == fitted_) return;
+  fitted_ = at;
+  const QString amount = rupiahText(static_cast<double>(ctx_.pos.total));
   QFont f = total_->font();
   f.setPixelSize(totalPx_);
   const QString oneLine = "Total :  " + amount;
-  if (room <= 0 || QFontMetrics(f).horizontalAdvance(oneLine) <= room) {
+  if (room <= 0 || !widerThan(f, oneLine, room)) {
     if (total_->font() != f) total_->setFont(f);
     total_->setText(oneLine);
     return;
   }
   int px = totalPx_;
   const int lines = std::max(1, total_->height());
-  while (px > 9 && (QFontMetrics(f).horizontalAdvance(amount) > room || 2 * QFontMetrics(f).height() > lines)) {
+  while (px > 9 && (widerThan(f, amount, room) || 2 * QFontMetrics(f).height() > lines)) {
     f.setPixelSize(--px);
   }
   if (total_->font() != f) total_->setFont(f);
@@ -190,13 +203,11 @@ void TampilanKiri::updateTotal() {
   fitTotal();
   const QString pay = QString::fromStdString(ctx_.pos.pay_label);
   if (pay_->text() != pay) pay_->setText(pay);
-  const QString title = title_->property("fullTitle").toString();
   // Elided again only when the title or its room changed.
-  const QString titleAt = title + '|' + QString::number(title_->width()) + '|' +
-                          QString::number(title_->font().pointSizeF()) + '|' + QString::number(title_->font().pixelSize());
-  if (!title.isEmpty() && title_->width() > 0 && title_->property("elidedAt").toString() != titleAt) {
-    title_->setProperty("elidedAt", titleAt);
-    title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, title_->width()));
+  const Elided at{title_->property("fullTitle").toString(), title_->width(), title_->font()};
+  if (!at.title.isEmpty() && at.room > 0 && !(at == elided_)) {
+    elided_ = at;
+    title_->setText(title_->fontMetrics().elidedText(at.title, Qt::ElideRight, at.room));
   }
 }
 

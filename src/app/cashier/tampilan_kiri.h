@@ -79,7 +79,19 @@ class TampilanKiri : public QWidget {
   RoundedBar* totalBar_;
   QLabel* total_;
   int totalPx_ = 15;  // the total's own font size
-  QString fittedAt_;  // the total, room and size the total's font was last fitted to
+  // What the total's font was last fitted to: the total, its room and the total's own size.
+  struct Fitted {
+    int64_t total;
+    int room, height, px;
+    bool operator==(const Fitted&) const = default;
+  } fitted_{-1, -1, -1, -1};
+  // What the title was last elided for.
+  struct Elided {
+    QString title;
+    int room;
+    QFont font;
+    bool operator==(const Elided&) const = default;
+  } elided_{{}, -1, {}};
   QPushButton* pay_;
   QPointer<QMenu> menu_;
   int listener_ = 0;

@@ -117,6 +117,19 @@ class ProvideController : public Notifier {
   // The stock columns of the listed products read again: a line edit, a promo or a held sale
   // changes them without naming the products to the catalogue.
   void refreshListedStock(Context& ctx);
+
+  // What places and finds each item of listKeranjang, kept beside it in its order: a tap finds its
+  // items and their places without reading every item's columns.
+  struct ItemKey {
+    nlohmann::ordered_json idTransaksi;
+    std::string transaksi, produk, menu;  // id_transaksi, id_produk, id_menu as texts
+    int part = 0;
+  };
+  std::vector<ItemKey> itemKeys_;
+  int keysGroup_ = -1;  // the group the parts were told for
+  static ItemKey keyOf(const nlohmann::ordered_json& main, int group);
+  // itemKeys_ made again from listKeranjang when they no longer stand for it.
+  void keepItemKeys(int group);
 };
 
 }  // namespace lumora::sales

@@ -372,6 +372,20 @@ bool before(const Json& a, const Json& b) {
 
 }  // namespace
 
+ProvideController::ItemKey ProvideController::keyOf(const nlohmann::ordered_json& main, int group) {
+  const Json& id = field(main, "id_transaksi");
+  return {id, asText(id), asText(field(main, "id_produk")), asText(field(main, "id_menu")),
+          static_cast<int>(partOf(main, group))};
+}
+
+void ProvideController::keepItemKeys(int group) {
+  if (keysGroup_ == group && itemKeys_.size() == listKeranjang.size()) return;
+  itemKeys_.clear();
+  itemKeys_.reserve(listKeranjang.size());
+  for (const auto& item : listKeranjang) itemKeys_.push_back(keyOf(item.data_keranjang, group));
+  keysGroup_ = group;
+}
+
 void ProvideController::setDataKeranjang(Context& ctx) {
   const std::string word = ctx.pos.tabel_kode;
   try {
@@ -385,6 +399,8 @@ void ProvideController::setDataKeranjang(Context& ctx) {
       for (const auto& g : groups)
         if (partOf(g.front(), group) == part) items.push_back(itemOfGroup(ctx, g, part, group));
     listKeranjang = std::move(items);
+    keysGroup_ = -1;
+    keepItemKeys(group);
     refreshListedStock(ctx);
   } catch (const std::exception& e) {
     logLine(std::string("setDataKeranjang: ") + errorText(e));
@@ -420,35 +436,72 @@ void ProvideController::setDataKeranjangItems(Context& ctx, const char* column, 
           else return asText(Json(v));
         },
         value);
-    // One pass over the list: each item's key read once, whatever the cart's length.
     auto& list = listKeranjang;
+    keepItemKeys(group);
+    auto& keys = itemKeys_;
+    const std::string_view name(column);
+    std::string ItemKey::*keyed = name == "id_transaksi" ? &ItemKey::transaksi
+                                  : name == "id_produk"  ? &ItemKey::produk
+                                  : name == "id_menu"    ? &ItemKey::menu
+                                                         : nullptr;
     for (const auto& g : groups) changed.push_back(asText(g.front()["id_transaksi"]));
     const size_t nowNamed = changed.size();
-    std::vector<bool> drop(list.size(), false);
+    // One pass over the items' kept keys, whatever the cart's length.
+    std::vector<size_t> dropped;
     for (size_t i = 0; i < list.size(); ++i) {
-      const auto& data = list[i].data_keranjang;
-      std::string key = asText(field(data, "id_transaksi"));
-      const bool named = asText(field(data, column)) == text;
-      drop[i] = named || std::find(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(nowNamed), key) !=
-                             changed.begin() + static_cast<std::ptrdiff_t>(nowNamed);
-      if (named) changed.push_back(std::move(key));
+      const bool was = keyed ? keys[i].*keyed == text : asText(field(list[i].data_keranjang, column)) == text;
+      if (was) changed.push_back(keys[i].transaksi);
+      if (was || std::find(changed.begin(), changed.begin() + static_cast<std::ptrdiff_t>(nowNamed),
+                           keys[i].transaksi) != changed.begin() + static_cast<std::ptrdiff_t>(nowNamed))
+        dropped.push_back(i);
+    }
+    // The list stands in its order (part, then id_transaksi): each group goes where it belongs.
+    auto goesAfter = [&](const Json& id, Part part) {
+      return [&id, part](const ItemKey& other) {
+        const auto p = static_cast<Part>(other.part);
+        return !(p > part || (p == part && before(id, other.idTransaksi)));
+      };
+    };
+    auto itemOf = [&](const std::vector<Json>& g) {
+      const Part part = partOf(g.front(), group);
+      ItemKeranjang item = itemOfGroup(ctx, g, part, group);
+      return std::pair{std::move(item), part};
+    };
+    std::vector<std::pair<ItemKeranjang, Part>> made;
+    for (const auto& g : groups) made.push_back(itemOf(g));
+    // A tap's one item that keeps its place is put back where it stands: no other item moves.
+    if (made.size() == 1 && dropped.size() == 1) {
+      const size_t at = dropped.front();
+      const auto after = goesAfter(groups.front().front()["id_transaksi"], made.front().second);
+      if ((at == 0 || after(keys[at - 1])) && (at + 1 == keys.size() || !after(keys[at + 1]))) {
+        keys[at] = keyOf(made.front().first.data_keranjang, group);
+        list[at] = std::move(made.front().first);
+        made.clear();
+        dropped.clear();
+      }
     }
     size_t kept = 0;
-    for (size_t i = 0; i < list.size(); ++i)
-      if (!drop[i]) {
-        if (kept != i) list[kept] = std::move(list[i]);
-        ++kept;
+    for (size_t i = 0, d = 0; i < list.size() && !dropped.empty(); ++i) {
+      if (d < dropped.size() && dropped[d] == i) {
+        ++d;
+        continue;
       }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
-    // The list stands in its order (part, then id_transaksi): each group goes in where it belongs.
-    for (const auto& g : groups) {
-      const Part part = partOf(g.front(), group);
-      const Json& key = g.front()["id_transaksi"];
-      auto at = std::partition_point(list.begin(), list.end(), [&](const ItemKeranjang& other) {
-        const Part p = partOf(other.data_keranjang, group);
-        return !(p > part || (p == part && before(key, field(other.data_keranjang, "id_transaksi"))));
-      });
-      list.insert(at, itemOfGroup(ctx, g, part, group));
+      if (kept != i) {
+        list[kept] = std::move(list[i]);
+        keys[kept] = std::move(keys[i]);
+      }
+      ++kept;
+    }
+    if (!dropped.empty()) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+      keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(kept), keys.end());
+    }
+    for (size_t k = 0; k < made.size(); ++k) {
+      auto& [item, part] = made[k];
+      const auto at = std::partition_point(keys.begin(), keys.end(), goesAfter(groups[k].front()["id_transaksi"], part));
+      const auto pos = at - keys.begin();
+      keys.insert(at, keyOf(item.data_keranjang, group));
+      list.insert(list.begin() + pos, std::move(item));
     }
   } catch (const std::exception& e) {
     logLine(std::string("setDataKeranjang: ") + errorText(e));

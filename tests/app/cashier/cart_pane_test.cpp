@@ -1,6 +1,7 @@
 // The cart pane: its bar's actions, the "List Menu", the cart dialogs, the total bar and the pay button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +140,35 @@ TEST(CartPane, EveryListMenuEntryOpensItsDialogOrPage) {
         }
         p.f.screen->onTabTappedAtas(0);
       }
+    }
+  }
+}
+
+// The whole total is shown beside the pay button, at both screen sizes: on one line when it fits,
+// else under "Total :" in a size that fits its room.
+TEST(CartPane, TheWholeTotalShowsOnOneLineWhenItFitsElseUnderItsWord) {
+  for (QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+    for (int64_t total : {int64_t{4000}, int64_t{123456789}, int64_t{999999999999999}}) {
+      SCOPED_TRACE(size.width());
+      SCOPED_TRACE(total);
+      CashierFixture f("10002", 2, size);
+      TampilanKiri* kiri = f.open()->tampilanKiri();
+      lumora::testing::insertRow(f.ctx->db(), "t_retail_transaksi_log", saleLine(7, "Barang", 1, total, "Keranjang"));
+      f.screen->cart().setDataKeranjang(*f.ctx);
+      QApplication::processEvents();
+      QLabel* label = kiri->totalLabel();
+      const QString amount = rupiahText(static_cast<double>(total));
+      const int room = label->width();
+      ASSERT_GT(room, 0);
+      const QFontMetrics shown(label->font());
+      if (!label->text().contains('\n')) {
+        EXPECT_EQ(label->text(), "Total :  " + amount);
+        EXPECT_LE(shown.horizontalAdvance(label->text()), room);
+        continue;
+      }
+      EXPECT_EQ(label->text(), "Total :\n" + amount);
+      EXPECT_LE(shown.horizontalAdvance(amount), room);
+      EXPECT_LE(2 * shown.height(), label->height());
     }
   }
 }
