@@ -185,10 +185,10 @@ QPixmap ProdukTile::frame(QSize size, bool focused, qreal dpr) {
 
 void ProdukTile::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  // A scaled painter (a window drawn larger) would blur the kept frame: drawn as it is.
   // The focus border shows where the keys are (as a button's focus frame does): a tile clicked
   // with the mouse is not marked.
   const bool ring = hasFocus() && keyboardFocus_;
+  // A scaled painter (a window drawn larger) would blur the kept frame: drawn as it is.
   if (p.transform().type() > QTransform::TxTranslate) drawFrame(p, rect(), ring);
   else {
     // Copied piece by piece: one copy of the whole tile would be spread over the thread pool, which

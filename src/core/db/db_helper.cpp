@@ -23,6 +23,20 @@ void checkColumnList(const std::string& columns) {
   }
 }
 
+// Makes the trigger name with definition (what follows its name: "AFTER INSERT ON t BEGIN ... END"),
+// or makes it again when an earlier version stored another definition under that name.
+void keepTrigger(Database& db, const std::string& name, const std::string& definition) {
+  checkIdentifier(name);
+  // SQLite keeps the statement as written, without "IF NOT EXISTS" and the closing semicolon.
+  const std::string wanted = "CREATE TRIGGER " + name + " " + definition;
+  auto made = db.query("select sql from sqlite_master where type = 'trigger' and name = ?", {name});
+  if (!made.empty() && made[0]["sql"] == wanted) return;
+  db.transaction([&] {
+    if (!made.empty()) db.exec("DROP TRIGGER " + name);
+    db.exec(wanted);
+  });
+}
+
 }  // namespace
 
 SqliteJson selectSqlite(Database& db, const std::string& table, const std::string& columns,
@@ -114,16 +128,13 @@ std::string notInAsComparisons(const std::string& sql) {
   return out;
 }
 
-void keepTrigger(Database& db, const std::string& name, const std::string& definition) {
-  checkIdentifier(name);
-  // SQLite keeps the statement as written, without "IF NOT EXISTS" and the closing semicolon.
-  const std::string wanted = "CREATE TRIGGER " + name + " " + definition;
-  auto made = db.query("select sql from sqlite_master where type = 'trigger' and name = ?", {name});
-  if (!made.empty() && made[0]["sql"] == wanted) return;
-  db.transaction([&] {
-    if (!made.empty()) db.exec("DROP TRIGGER " + name);
-    db.exec(wanted);
-  });
+void keepSumTriggers(Database& db, const std::string& name, const std::string& table, const std::string& watched,
+                     const std::string& add, const std::string& takeAway) {
+  const std::string& on = checkIdentifier(table);
+  keepTrigger(db, name + "_ai", notInAsComparisons("AFTER INSERT ON " + on + " BEGIN " + add + " END"));
+  keepTrigger(db, name + "_ad", notInAsComparisons("AFTER DELETE ON " + on + " BEGIN " + takeAway + " END"));
+  keepTrigger(db, name + "_au",
+              notInAsComparisons("AFTER UPDATE OF " + watched + " ON " + on + " BEGIN " + takeAway + " " + add + " END"));
 }
 
 std::string wholeSumParts(const std::string& expr, const std::string& name) {

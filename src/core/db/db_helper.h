@@ -51,8 +51,11 @@ std::string wholeSumParts(const std::string& expr, const std::string& name);
 // every time it runs.
 std::string notInAsComparisons(const std::string& sql);
 
-// Makes the trigger name with definition (what follows its name: "AFTER INSERT ON t BEGIN ... END"),
-// or makes it again when an earlier version stored another definition under that name.
-void keepTrigger(Database& db, const std::string& name, const std::string& definition);
+// The three triggers that keep running sums of table's rows: name_ai runs add for a new row, name_ad
+// takeAway for a deleted one, name_au both for an update of the watched columns. Each is made, or made
+// again when an earlier version stored it otherwise (the sums it kept stay); IN lists in add and
+// takeAway are written as comparisons.
+void keepSumTriggers(Database& db, const std::string& name, const std::string& table, const std::string& watched,
+                     const std::string& add, const std::string& takeAway);
 
 }  // namespace lumora::db

@@ -79,8 +79,6 @@ bool sumsAnswer(const db::ConditionNode& c, const std::vector<std::pair<std::str
   return true;
 }
 
-bool hasTrigger(db::Database& db, const std::string& name) { return db.hasSchemaObject("trigger", name); }
-
 }  // namespace
 
 std::string ledgerMonthsTable(const std::string& linesTable) {
@@ -98,7 +96,7 @@ void createLedgerMonths(db::Database& db, const std::string& linesTable) {
   if (!has("tgl") || !has("total")) return;
   for (const char* c : kKeys)
     if (!has(c)) return;
-  const bool fresh = !hasTrigger(db, sums + "_ai");
+  const bool fresh = !db.hasSchemaObject("trigger", sums + "_ai");
   db.exec(fmt::format(
       "CREATE TABLE IF NOT EXISTS {0} (k TEXT PRIMARY KEY, bulan, id_jenis_transaksi, status, status_transaksi, "
       "jenis_pembayaran, total NOT NULL, n_total INTEGER NOT NULL, n INTEGER NOT NULL, tak_bulat INTEGER NOT NULL) "
@@ -106,15 +104,8 @@ void createLedgerMonths(db::Database& db, const std::string& linesTable) {
       "CREATE INDEX IF NOT EXISTS {0}_bulan ON {0} (bulan);",
       sums));
   // An older file's triggers (IN lists) are made again; the sums they kept are the same.
-  const std::string add = applyLine(sums, "new", ""), takeAway = applyLine(sums, "old", "-");
-  db::keepTrigger(db, sums + "_ai",
-                  db::notInAsComparisons(fmt::format("AFTER INSERT ON {0} BEGIN {1} END", linesTable, add)));
-  db::keepTrigger(db, sums + "_ad",
-                  db::notInAsComparisons(fmt::format("AFTER DELETE ON {0} BEGIN {1} END", linesTable, takeAway)));
-  db::keepTrigger(db, sums + "_au",
-                  db::notInAsComparisons(fmt::format("AFTER UPDATE OF tgl, id_jenis_transaksi, status, status_transaksi, "
-                                                     "jenis_pembayaran, total ON {0} BEGIN {1} {2} END",
-                                                     linesTable, takeAway, add)));
+  db::keepSumTriggers(db, sums, linesTable, "tgl, id_jenis_transaksi, status, status_transaksi, jenis_pembayaran, total",
+                      applyLine(sums, "new", ""), applyLine(sums, "old", "-"));
   if (!fresh) return;
   // Triggers go with their table: a table made anew, or loaded without them, is counted again.
   db.exec("DELETE FROM " + sums);
@@ -136,7 +127,7 @@ void dropLedgerMonths(db::Database& db, const std::string& linesTable) {
 }
 
 bool ledgerMonthsKept(db::Database& db, const std::string& linesTable) {
-  return hasTrigger(db, ledgerMonthsTable(linesTable) + "_ai");
+  return db.hasSchemaObject("trigger", ledgerMonthsTable(linesTable) + "_ai");
 }
 
 namespace {

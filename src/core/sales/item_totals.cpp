@@ -51,8 +51,6 @@ std::string applyLine(const std::string& sums, const std::string& idColumn, cons
       sums, idColumn, row, sign, v[0], v[1], v[2], v[3], v[4], static_cast<int64_t>(kPenjualan));
 }
 
-bool hasTrigger(db::Database& db, const std::string& name) { return db.hasSchemaObject("trigger", name); }
-
 }  // namespace
 
 std::string itemTotalsTable(const std::string& linesTable) { return db::checkIdentifier(linesTable) + "_rekap"; }
@@ -79,7 +77,7 @@ void createItemTotals(db::Database& db, const std::string& linesTable) {
   }
   if (ids.empty() || !db::isIdentifier(*idType)) return;
 
-  const bool fresh = !hasTrigger(db, sums + "_ai");
+  const bool fresh = !db.hasSchemaObject("trigger", sums + "_ai");
   std::string onInsert, onDelete, watched = "id_jenis_transaksi, jumlah, total, status_transaksi";
   for (const auto& c : ids) {
     onInsert += applyLine(sums, c, "new", "");
@@ -92,13 +90,7 @@ void createItemTotals(db::Database& db, const std::string& linesTable) {
       "WITHOUT ROWID;",
       sums, *idType));
   // An older file's triggers (IN lists) are made again; the sums they kept are the same.
-  db::keepTrigger(db, sums + "_ai",
-                  db::notInAsComparisons(fmt::format("AFTER INSERT ON {0} BEGIN {1} END", linesTable, onInsert)));
-  db::keepTrigger(db, sums + "_ad",
-                  db::notInAsComparisons(fmt::format("AFTER DELETE ON {0} BEGIN {1} END", linesTable, onDelete)));
-  db::keepTrigger(db, sums + "_au",
-                  db::notInAsComparisons(fmt::format("AFTER UPDATE OF {0} ON {1} BEGIN {2} {3} END", watched,
-                                                     linesTable, onDelete, onInsert)));
+  db::keepSumTriggers(db, sums, linesTable, watched, onInsert, onDelete);
   if (!fresh) return;
   // Triggers go with their table: a table made anew has none, and its sums are counted again.
   db.exec("DELETE FROM " + sums);
@@ -118,7 +110,7 @@ void dropItemTotals(db::Database& db, const std::string& linesTable) {
 std::optional<ItemSums> keptItemSums(db::Database& db, const std::string& linesTable, const std::string& idColumn,
                                      const db::SqlValue& id) {
   const std::string sums = itemTotalsTable(linesTable);
-  if (!hasTrigger(db, sums + "_ai")) return std::nullopt;
+  if (!db.hasSchemaObject("trigger", sums + "_ai")) return std::nullopt;
   auto rows = db.query("select jumlah, n_jumlah, total, n_total, tak_bulat from " + sums +
                            " where kolom = ? and item = ?",
                        {idColumn, id});
