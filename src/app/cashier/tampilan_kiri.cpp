@@ -8,7 +8,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "common/money.h"
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
@@ -16,6 +15,7 @@
 #include "app/common/guard.h"
 #include "app/common/navigator.h"
 #include "app/common/placeholder_page.h"
+#include "app/common/sheetless_button.h"
 #include "app/common/theme.h"
 #include "app/forms/set_edit_tex.h"
 #include "app/forms/spinner.h"
@@ -26,6 +26,7 @@
 #include "app/qris/qris_payment.h"
 #include "common/business.h"
 #include "common/context.h"
+#include "common/money.h"
 #include "sales/adjustments.h"
 #include "sales/cart_support.h"
 #include "sales/cashier_support.h"
@@ -98,7 +99,15 @@ TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* pa
   total_->installEventFilter(this);
   // The total changes with every tap: held apart, its new text lays out nothing around it.
   totalRow->addWidget(new StillHolder(total_), 1);
-  pay_ = new QPushButton;
+  // Painted as its sheet below says: each press and release repaints it at once.
+  pay_ = new SheetlessButton({}, {.ground = Qt::white,
+                                  .hover = Qt::white,
+                                  .pressed = QColor(0xe8, 0xec, 0xf2),
+                                  .text = Qt::black,
+                                  .border = Qt::transparent,
+                                  .focusBorder = QColor(0x0b, 0x1f, 0x33),
+                                  .borderWidth = 2,
+                                  .radius = 18});
   pay_->setObjectName("posBayar");
   pay_->setCursor(Qt::PointingHandCursor);
   pay_->setFont(sizedFont(std::max(14.0, ctx_.setting_size.font_judul), true));

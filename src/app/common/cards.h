@@ -19,7 +19,7 @@ class Card : public QFrame {
   void setPadding(QMargins m);
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   double radius_;

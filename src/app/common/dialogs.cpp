@@ -2,20 +2,25 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "app/common/cards.h"
 #include "app/common/header.h"
 #include "app/common/progress.h"
+#include "app/common/sheetless_button.h"
 
 namespace lumora::app {
 
@@ -40,10 +45,85 @@ class DialogScrim : public QWidget {
     }
     return stops;
   }
+  // A dialog opens over a window that has not changed since its last frame: the scrim dims that frame
+  // where it stands in the window's backing store instead of having every widget beneath painted again
+  // under it, and keeps the dimmed picture for its later paints (the card's own repaints). The screen
+  // beneath stays as the dialog found it until the dialog closes; once a widget beneath is shown,
+  // hidden or moved outside the card, or the scrim is resized, it dims the live window again.
+  void startBackdrop() {
+    backdrop_ = QImage();
+    live_ = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    hideBeneath(host_);
+  }
+  void dropBackdrop() {
+    backdrop_ = QImage();
+    if (!live_) {
+      live_ = true;
+      setAttribute(Qt::WA_OpaquePaintEvent, false);
+      hideBeneath(host_);
+    }
+  }
+  // Dims the live window from now on: the widgets beneath are painted again in the next frame.
+  void live() {
+    dropBackdrop();
+    update();
+  }
+  // The screen beneath the host is painted only where no scrim hides it: the host, which draws
+  // nothing itself, counts as opaque while its lowest open scrim does.
+  static void hideBeneath(QWidget* host) {
+    bool opaque = false;
+    for (QObject* o : host->children()) {
+      auto* scrim = dynamic_cast<DialogScrim*>(o);
+      if (!scrim || scrim->isHidden()) continue;
+      opaque = !scrim->live_;
+      break;
+    }
+    host->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+  }
 
  protected:
-  // The dim drawn straight, as a style sheet's background would draw it, without a sheet to parse.
-  void paintEvent(QPaintEvent* e) override { QPainter(this).fillRect(e->rect(), QColor(0, 0, 0, 110)); }
+  void resizeEvent(QResizeEvent* e) override {
+    // A new size leaves nothing of the last frame to dim: the window beneath paints in this one.
+    if (e->oldSize().isValid()) dropBackdrop();
+    QWidget::resizeEvent(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    if (live_) {
+      // The dim drawn straight, as a style sheet's background would draw it, without a sheet to parse.
+      p.fillRect(e->rect(), kDim);
+      return;
+    }
+    auto* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    QBackingStore* store = window()->backingStore();
+    const bool onWindow = device && store && device == store->paintDevice();
+    if (backdrop_.isNull()) {
+      // The first paint: what is under the scrim is the window's last frame.
+      if (onWindow && device->devType() == QInternal::Image && e->region().contains(rect())) {
+        p.fillRect(rect(), kDim);
+        const auto* frame = static_cast<const QImage*>(device);
+        const QRect at = p.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
+        if (frame->rect().contains(at)) {
+          backdrop_ = frame->copy(at);
+          backdrop_.setDevicePixelRatio(frame->devicePixelRatio());
+          return;
+        }
+      }
+      // Nothing to keep: the widgets beneath are painted under the dim from the next frame on.
+      live();
+      p.fillRect(e->rect(), kDim);
+      return;
+    }
+    // A widget beneath shown, hidden or moved outside the card (which hides what is under it): this
+    // frame still shows the kept picture, and the window beneath is painted again from the next one.
+    // A picture of the window (a grab) shows the kept one.
+    if (onWindow && !(card_ && card_->isVisible() && QRegion(card_->geometry()).contains(e->region().boundingRect())))
+      live();
+    const qreal dpr = backdrop_.devicePixelRatio();
+    for (const QRect& r : e->region())
+      p.drawImage(r, backdrop_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+  }
   void mousePressEvent(QMouseEvent* e) override {
     // A press the card passed on (on its empty ground) is not a click outside.
     const bool outside = !card_ || !card_->geometry().contains(e->position().toPoint());
@@ -60,9 +140,12 @@ class DialogScrim : public QWidget {
   }
 
  private:
+  static constexpr QColor kDim{0, 0, 0, 110};
   DialogHost* host_;
   bool dismissible_;
   QWidget* card_ = nullptr;
+  QImage backdrop_;  // the dimmed frame
+  bool live_ = true;
 };
 
 }  // namespace
@@ -140,11 +223,17 @@ void DialogHost::openOn(QWidget* scrimWidget, QWidget* card, bool dismissible, b
   if (card->parentWidget() != scrim) card->setParent(scrim);
   scrim->setCard(card);
   stack_.push_back({scrim, card, dismissible, closesOnEscape, QApplication::focusWidget(), 0, kept});
+  // What changed beneath since the last frame is painted first, so the frame the scrim dims is the
+  // window as it stands.
+  QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+  const bool shown = window && window->isVisible();
+  if (shown) QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
   show();
   raise();
   scrim->show();
   card->show();
   layoutAll();
+  if (shown) scrim->startBackdrop();
   // The keyboard goes with the dialog: to its first control, or to the card itself.
   QList<QWidget*> stops = scrim->tabStops();
   if (!stops.isEmpty()) {
@@ -178,6 +267,8 @@ void DialogHost::remove(size_t index) {
   Entry e = stack_[index];
   stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
   e.scrim->hide();
+  static_cast<DialogScrim*>(e.scrim)->dropBackdrop();
+  DialogScrim::hideBeneath(this);
   // A kept dialog waits, built, for its next opening.
   if (!e.kept) e.scrim->deleteLater();
   if (stack_.empty()) hide();
@@ -230,7 +321,15 @@ QLabel* dialogText(const QString& text) {
 }
 
 QPushButton* dialogTextButton(const QString& label, const QString& objectName) {
-  auto* b = new QPushButton(label);
+  const SheetlessButton::Look look{.ground = Qt::transparent,
+                                   .hover = QColor(0, 0, 0, 20),
+                                   .pressed = QColor(0, 0, 0, 40),
+                                   .text = QColor(0, 0, 0, 222),
+                                   .border = Qt::transparent,
+                                   .focusBorder = QColor(33, 150, 243, 200),
+                                   .borderWidth = 2,
+                                   .radius = 2};
+  auto* b = new SheetlessButton(label, look);
   b->setObjectName(objectName);
   b->setCursor(Qt::PointingHandCursor);
   b->setAutoDefault(true);  // Enter presses the focused button, as Space does

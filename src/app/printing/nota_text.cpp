@@ -131,6 +131,12 @@ void NotaText::measure() const {
     m.flags = static_cast<int>(QStyle::visualAlignment(dir, c.align | Qt::AlignTop)) | (c.wrap ? Qt::TextWordWrap : 0);
     const QFontMetrics fm(m.font);
     const QSize sh = labelSize(fm, m.flags, c.text, c.margins, -1);
+    if (!c.wrap) {
+      // A text that never wraps has one size whatever the width offered: measured once.
+      m.min = m.hint = sh;
+      measured_.push_back(m);
+      continue;
+    }
     QSize msh(labelSize(fm, m.flags, c.text, c.margins, 0).width(),
               labelSize(fm, m.flags, c.text, c.margins, kLayoutMax).height());
     if (sh.height() < msh.height()) msh.setHeight(sh.height());

@@ -1,11 +1,12 @@
 #include "app/printing/nota_view.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/common/assets.h"
 #include "app/common/images.h"
@@ -325,13 +326,45 @@ QRect NotaCard::groundRect() const {
   return rect().adjusted(m.left() - 10, m.top() - 10, -(m.right() - 10), -(m.bottom() - 10));
 }
 
-void NotaCard::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+void NotaCard::drawGround(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   p.fillRect(rect(), color_);
   const QRect ground = groundRect();
   p.translate(ground.topLeft());
   p.fillPath(ZigZagClipper(ground.size()), Qt::white);
+}
+
+void NotaCard::paintEvent(QPaintEvent* e) {
+  QPainter p(this);
+  // A scaled painter (a window drawn larger) would blur a kept picture, and a see-through colour
+  // would need one with its own alpha: drawn as it is.
+  if (p.transform().type() > QTransform::TxTranslate || color_.alpha() != 255) {
+    drawGround(p);
+    return;
+  }
+  // Each sale's receipt has a card of the same size and colour: its zig-zag ground is drawn once and
+  // kept, and a paint copies it.
+  const qreal dpr = devicePixelRatioF();
+  const QRect ground = groundRect();
+  const QString key = QStringLiteral("notaCard:%1x%2:%3,%4,%5,%6:%7:%8")
+                          .arg(width())
+                          .arg(height())
+                          .arg(ground.x())
+                          .arg(ground.y())
+                          .arg(ground.width())
+                          .arg(ground.height())
+                          .arg(color_.rgba())
+                          .arg(dpr);
+  QPixmap kept;
+  if (!QPixmapCache::find(key, &kept)) {
+    kept = QPixmap(size() * dpr);
+    kept.setDevicePixelRatio(dpr);
+    QPainter g(&kept);
+    drawGround(g);
+    g.end();
+    QPixmapCache::insert(key, kept);
+  }
+  for (const QRect& r : e->region()) p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }
 
 QWidget* setListView(const Context& ctx, const Row& line, int64_t bonus, int64_t potongan, bool detailed) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+class QPainter;
+
 #include "sales/row_values.h"
 
 namespace lumora {
@@ -41,6 +43,7 @@ class NotaCard : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  void drawGround(QPainter& p) const;
   QColor color_;
   QWidget* column_;
   int side_ = 0;  // the coloured margin beside the receipt where the card is wide enough
