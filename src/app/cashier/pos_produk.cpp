@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -171,16 +170,8 @@ QPixmap ProdukTile::frame(QSize size, bool focused, qreal dpr) {
   // Every tile of a grid has the same size: its rounded ground and border are drawn once and kept,
   // so a tap's repaint of a badge or of the focus border copies pixels instead of filling a path.
   const QString key = QStringLiteral("produkTile:%1x%2:%3:%4").arg(size.width()).arg(size.height()).arg(focused).arg(dpr);
-  QPixmap kept;
-  if (QPixmapCache::find(key, &kept)) return kept;
-  kept = QPixmap(size * dpr);
-  kept.setDevicePixelRatio(dpr);
-  kept.fill(Qt::transparent);
-  QPainter p(&kept);
-  drawFrame(p, QRectF(QPointF(0, 0), QSizeF(size)), focused);
-  p.end();
-  QPixmapCache::insert(key, kept);
-  return kept;
+  return keptDrawing(key, size, dpr, false,
+                     [&](QPainter& p) { drawFrame(p, QRectF(QPointF(0, 0), QSizeF(size)), focused); });
 }
 
 void ProdukTile::paintEvent(QPaintEvent* e) {
@@ -190,14 +181,8 @@ void ProdukTile::paintEvent(QPaintEvent* e) {
   const bool ring = hasFocus() && keyboardFocus_;
   // A scaled painter (a window drawn larger) would blur the kept frame: drawn as it is.
   if (p.transform().type() > QTransform::TxTranslate) drawFrame(p, rect(), ring);
-  else {
-    // Copied piece by piece: one copy of the whole tile would be spread over the thread pool, which
-    // costs more than the few pixels a tap repaints.
-    const qreal dpr = devicePixelRatioF();
-    const QPixmap kept = frame(size(), ring, dpr);
-    for (const QRect& r : e->region())
-      p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
-  }
+  else
+    copyKept(p, frame(size(), ring, devicePixelRatioF()), e->region());
   p.setRenderHint(QPainter::Antialiasing);
   // In their order: the picture below, the badges over it, the name under it.
   p.setClipRect(rect().adjusted(1, 1, -1, -1));

@@ -17,6 +17,25 @@
 #include "app/common/theme.h"
 
 namespace lumora::app {
+
+QPixmap keptDrawing(const QString& key, QSize size, qreal dpr, bool opaque,
+                    const std::function<void(QPainter&)>& draw) {
+  QPixmap kept;
+  if (QPixmapCache::find(key, &kept)) return kept;
+  kept = QPixmap(size * dpr);
+  kept.setDevicePixelRatio(dpr);
+  if (!opaque) kept.fill(Qt::transparent);
+  QPainter p(&kept);
+  draw(p);
+  p.end();
+  QPixmapCache::insert(key, kept);
+  return kept;
+}
+
+void copyKept(QPainter& p, const QPixmap& kept, const QRegion& region) {
+  const qreal dpr = kept.devicePixelRatio();
+  for (const QRect& r : region) p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+}
 namespace {
 
 const QColor kBrown = QColor::fromRgba(0xFF795548);

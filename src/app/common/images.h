@@ -12,6 +12,14 @@ class Context;
 
 namespace lumora::app {
 
+// A drawing made once at size (device pixel ratio dpr) and kept under key: each paint that shows the
+// same one copies pixels instead of drawing it again. opaque: draw covers every pixel (the kept picture
+// has no alpha and is copied rather than blended); otherwise it starts transparent.
+QPixmap keptDrawing(const QString& key, QSize size, qreal dpr, bool opaque, const std::function<void(QPainter&)>& draw);
+// Copies kept where region lies, one rectangle at a time: a single copy of a large picture is spread
+// over Qt's thread pool, which costs more than the few pixels a small repaint shows.
+void copyKept(QPainter& p, const QPixmap& kept, const QRegion& region);
+
 // What a picture box shows, without a widget of its own: the picture drawn over a placeholder it fades
 // in over, or the failure picture. A widget that shows one paints it into the box and repaints on
 // changed(); a catalogue tile shows one among its texts.

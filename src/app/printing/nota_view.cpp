@@ -344,8 +344,8 @@ void NotaCard::paintEvent(QPaintEvent* e) {
   }
   // Each sale's receipt has a card of the same size and colour: its zig-zag ground is drawn once and
   // kept, and a paint copies it.
-  const qreal dpr = devicePixelRatioF();
   const QRect ground = groundRect();
+  const qreal dpr = devicePixelRatioF();
   const QString key = QStringLiteral("notaCard:%1x%2:%3,%4,%5,%6:%7:%8")
                           .arg(width())
                           .arg(height())
@@ -355,16 +355,7 @@ void NotaCard::paintEvent(QPaintEvent* e) {
                           .arg(ground.height())
                           .arg(color_.rgba())
                           .arg(dpr);
-  QPixmap kept;
-  if (!QPixmapCache::find(key, &kept)) {
-    kept = QPixmap(size() * dpr);
-    kept.setDevicePixelRatio(dpr);
-    QPainter g(&kept);
-    drawGround(g);
-    g.end();
-    QPixmapCache::insert(key, kept);
-  }
-  for (const QRect& r : e->region()) p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+  copyKept(p, keptDrawing(key, size(), dpr, true, [this](QPainter& g) { drawGround(g); }), e->region());
 }
 
 QWidget* setListView(const Context& ctx, const Row& line, int64_t bonus, int64_t potongan, bool detailed) {
