@@ -5,8 +5,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <regex>
 #include <set>
+#include <string_view>
 
 namespace lumora::db {
 namespace fs = std::filesystem;
@@ -221,13 +224,14 @@ void Database::close() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   txDepth_ = 0;
-  relaxed_ = syncOwed_ = false;
+  relaxed_ = syncOwed_ = eased_ = false;
   schemaFacts_.clear();
   schemaSeen_ = -1;
 }
 
 void Database::exec(const std::string& sql) {
   open();
+  if (eased_ && !relaxed_) durableFor(nullptr, sql);
   if (hook_) hook_(sql);
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -244,6 +248,7 @@ sqlite3_stmt* Database::prepare(const std::string& sql) {
   if (auto it = cache_.find(sql); it != cache_.end()) {
     sqlite3_reset(it->second);
     sqlite3_clear_bindings(it->second);
+    if (eased_ && !relaxed_) durableFor(it->second, sql);
     return it->second;
   }
   sqlite3_stmt* st = nullptr;
@@ -252,7 +257,24 @@ sqlite3_stmt* Database::prepare(const std::string& sql) {
   if (!st) throw SqlError("empty statement");
   if (cache_.size() >= kStatementCacheLimit) finalizeAll();
   cache_.emplace(sql, st);
+  if (eased_ && !relaxed_) durableFor(st, sql);
   return st;
+}
+
+void Database::durableFor(sqlite3_stmt* st, const std::string& sql) {
+  // A read leaves the level as it is; a group begun by hand (BEGIN, SAVEPOINT) counts as reading
+  // to SQLite, but its level cannot change once it is open.
+  if (st && sqlite3_stmt_readonly(st)) {
+    const auto start = sql.find_first_not_of(" \t\r\n");
+    auto opens = [&](std::string_view word) {
+      return start != std::string::npos && sql.size() - start >= word.size() &&
+             std::equal(word.begin(), word.end(), sql.begin() + static_cast<std::ptrdiff_t>(start),
+                        [](char a, char b) { return a == std::toupper(static_cast<unsigned char>(b)); });
+    };
+    if (!opens("BEGIN") && !opens("SAVEPOINT")) return;
+  }
+  eased_ = false;
+  pragma("PRAGMA synchronous=FULL");
 }
 
 void Database::bind(sqlite3_stmt* st, const SqlValues& values, const std::string&) {
@@ -475,10 +497,11 @@ void Database::pragma(const char* sql) {
 void Database::endGroup() {
   if (!relaxed_) return;
   relaxed_ = false;
-  pragma("PRAGMA synchronous=FULL");
   if (syncOwed_) {
     syncOwed_ = false;
     // The group held durable writes: a checkpoint syncs the log that holds them.
+    eased_ = false;
+    pragma("PRAGMA synchronous=FULL");
     pragma("PRAGMA wal_checkpoint(PASSIVE)");
   }
 }
@@ -489,8 +512,8 @@ Database::Transaction::Transaction(Database& db, Commit commit) : db_(db) {
   if (outer_) {
     // The safety level cannot change inside a transaction: it is set before it begins.
     if (commit == Commit::relaxed) {
-      db_.pragma("PRAGMA synchronous=NORMAL");
-      db_.relaxed_ = true;
+      if (!db_.eased_) db_.pragma("PRAGMA synchronous=NORMAL");
+      db_.eased_ = db_.relaxed_ = true;
     }
     try {
       db_.run("BEGIN IMMEDIATE");

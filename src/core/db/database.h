@@ -170,6 +170,9 @@ class Database {
   // Pragmas of the connection itself, outside the statement hook.
   void pragma(const char* sql);
   void endGroup();
+  // Before a statement runs outside a relaxed group: the connection waits for the disk again,
+  // unless the statement only reads.
+  void durableFor(sqlite3_stmt* st, const std::string& sql);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
@@ -178,6 +181,10 @@ class Database {
   int txDepth_ = 0;
   bool relaxed_ = false;   // the open group began without waiting for the disk
   bool syncOwed_ = false;  // ... and a durable group joined it
+  // The connection was left not waiting for the disk by the last relaxed group. It waits again
+  // before the next statement that may write; reads between two cart edits leave it so, and the
+  // safety level (its pragma is compiled afresh on every run) is not set twice per edit.
+  bool eased_ = false;
   uint64_t txSerial_ = 0;
   std::vector<std::function<void()>> afterCommit_;
   // What hasSchemaObject found, at the schema version it was found in.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "db/db_helper.h"
 #include "support/test_context.h"
 
@@ -154,6 +158,53 @@ TEST(Database, TransactionIsAllOrNothing) {
   EXPECT_TRUE(getGambar(db).empty());
   db.transaction([&] { insertSqlite(db, "m_gambar", "kode_gambar", "?", {std::string("a")}); });
   EXPECT_EQ(getGambar(db).size(), 1u);
+}
+
+// After a cart edit (a relaxed group) the connection is left not waiting for the disk while it only
+// reads; whatever may write next (a statement, a script, a group opened by hand or by a durable
+// transaction) waits for the disk again before it runs.
+TEST(Database, AfterARelaxedGroupOnlyReadsRunWithoutWaitingForTheDisk) {
+  TestContext t;
+  auto& db = t->db();
+  db.exec("CREATE TABLE t (x INTEGER)");
+  auto level = [&] { return db.query("PRAGMA synchronous")[0]["synchronous"].get<int64_t>(); };
+  auto edit = [&] { db.transaction([&] { db.run("INSERT INTO t VALUES (1)"); }, Database::Commit::relaxed); };
+  EXPECT_EQ(level(), 2);
+  edit();
+  EXPECT_EQ(level(), 1);
+  db.query("SELECT count(*) FROM t");
+  db.query("  with n as (select 1) select * from n");
+  EXPECT_EQ(level(), 1);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> writers = {
+      {"a statement", [&] { db.run("INSERT INTO t VALUES (2)"); }},
+      {"a script", [&] { db.exec("UPDATE t SET x = x"); }},
+      {"a group by hand", [&] {
+         db.run(" begin");
+         EXPECT_EQ(level(), 2);
+         db.run("INSERT INTO t VALUES (3)");
+         db.run("COMMIT");
+       }},
+      {"a savepoint", [&] {
+         db.run("SAVEPOINT s");
+         EXPECT_EQ(level(), 2);
+         db.run("RELEASE s");
+       }},
+      {"a durable transaction", [&] { db.transaction([&] { EXPECT_EQ(level(), 2); }); }},
+      {"a durable group within a relaxed one",
+       [&] { db.transaction([&] { db.transaction([&] { db.run("INSERT INTO t VALUES (4)"); }); }, Database::Commit::relaxed); }},
+  };
+  for (const auto& [what, write] : writers) {
+    SCOPED_TRACE(what);
+    edit();
+    ASSERT_EQ(level(), 1);
+    write();
+    EXPECT_EQ(level(), 2);
+  }
+  // A new connection starts waiting for the disk.
+  edit();
+  db.close();
+  EXPECT_EQ(level(), 2);
 }
 
 TEST(Database, WhatTheSchemaHoldsFollowsItsChangesAndRollbacks) {
