@@ -80,7 +80,7 @@ void CartRows::measureAll() {
   tops_.assign(rows_.size(), 0);
   for (size_t i = 0; i < rows_.size(); ++i) heights_[i] = heightOf(i);
   placeFrom(0);
-  fill();
+  fill(Reach::view);
 }
 
 void CartRows::setLines(const std::vector<int>& was) {
@@ -147,7 +147,12 @@ QWidget* CartRows::row(size_t i) {
   return row;
 }
 
-void CartRows::fill() {
+namespace {
+// Posted behind the window's repaint, so it runs once the frame is painted.
+const QEvent::Type kFillNear = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
+void CartRows::fill(Reach reach) {
   if (filling_ || !laidOut() || rows_.empty()) return;
   filling_ = true;
   QScrollBar* bar = scroll_->verticalScrollBar();
@@ -156,11 +161,15 @@ void CartRows::fill() {
   // Made within a screen above and below the view (Tab from the last row in view finds the next
   // one), let go beyond two.
   const int nearTop = top - view, nearBottom = top + 2 * view;
+  const int makeTop = reach == Reach::near ? nearTop : top, makeBottom = reach == Reach::near ? nearBottom : top + view;
   const int farTop = top - 2 * view, farBottom = top + 3 * view;
   QWidget* focus = QApplication::focusWidget();
+  bool nearLeft = false;
   for (size_t i = 0; i < rows_.size(); ++i) {
     const int rowTop = tops_[i], rowBottom = tops_[i] + heights_[i];
-    if (!rows_[i] && rowBottom > nearTop && rowTop < nearBottom) {
+    if (!rows_[i] && rowBottom > nearTop && rowTop < nearBottom && !(rowBottom > makeTop && rowTop < makeBottom)) {
+      nearLeft = true;
+    } else if (!rows_[i] && rowBottom > makeTop && rowTop < makeBottom) {
       const int h = measure(makeRow(i), width_);
       if (h == heights_[i]) {
         place(i);
@@ -178,7 +187,14 @@ void CartRows::fill() {
     }
   }
   filling_ = false;
-  if (bar->value() != top) fill();
+  if (bar->value() != top) {
+    fill(reach);
+    return;
+  }
+  if (nearLeft && !nearOwed_) {
+    nearOwed_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kFillNear), Qt::LowEventPriority);
+  }
 }
 
 void CartRows::remeasureChanged() {
@@ -205,6 +221,11 @@ void CartRows::remeasureChanged() {
 
 bool CartRows::event(QEvent* e) {
   if (e->type() == QEvent::LayoutRequest) remeasureChanged();
+  if (e->type() == kFillNear) {
+    nearOwed_ = false;
+    fill(Reach::near);
+    return true;
+  }
   return QWidget::event(e);
 }
 

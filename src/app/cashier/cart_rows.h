@@ -67,8 +67,11 @@ class CartRows : public QWidget {
   void placeFrom(size_t from);
   void measureAll();
   void remeasureChanged();
-  // Makes the rows near the view and lets go of those far from it.
-  void fill();
+  // Makes the rows near the view and lets go of those far from it. With reach view (the column
+  // measured anew: opened, or at a new width) only the rows in view are made at once, and those a
+  // screen above and below it after the frame that shows the view.
+  enum class Reach { view, near };
+  void fill(Reach reach = Reach::near);
 
   QScrollArea* scroll_;
   Make make_;
@@ -80,6 +83,7 @@ class CartRows : public QWidget {
   int width_ = -1;                 // the row width the heights were measured at
   int contentHeight_ = 2 * kMargin;
   bool filling_ = false;
+  bool nearOwed_ = false;  // the rows near the view are to be made after the frame
 };
 
 }  // namespace lumora::app

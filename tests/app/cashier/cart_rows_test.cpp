@@ -155,6 +155,31 @@ TEST(CartRows, ALongCartHasRowsOnlyNearTheView) {
   EXPECT_EQ(bar->maximum(), tops.back() + 4 - scroll.viewport()->height());
 }
 
+// A long cart opened: the rows in view are made before its frame, those a screen below it once the
+// loop has turned past that frame.
+TEST(CartRows, AnOpenedCartMakesTheRowsInViewFirstAndThoseNearItAfterTheFrame) {
+  QScrollArea scroll;
+  scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll.resize(320, 240);
+  std::vector<QString> texts;
+  for (int i = 0; i < 300; ++i) texts.push_back("Baris " + QString::number(i));
+  auto* column = new CartRows(&scroll, [&](size_t i) { return wrapped(texts.at(i)); },
+                              [&](size_t i, int width) { return toldHeight(texts.at(i), width); });
+  column->setLines(std::vector<int>(300, -1));
+  scroll.show();
+  const int view = scroll.viewport()->height();
+  const int lineHeight = toldHeight(texts[0], scroll.viewport()->width() - 8);
+  const auto inView = static_cast<size_t>((view - 4) / lineHeight);
+  const size_t below = inView + 2;  // within a screen under the view
+  ASSERT_LT(below, static_cast<size_t>(2 * view / lineHeight));
+  EXPECT_TRUE(column->madeRow(0));
+  EXPECT_TRUE(column->madeRow(inView));
+  EXPECT_EQ(column->madeRow(below), nullptr);
+  QApplication::processEvents();
+  EXPECT_TRUE(column->madeRow(below));
+  EXPECT_EQ(column->madeRow(299), nullptr);
+}
+
 // A line told too short: its row, made as it comes near the view from below it, is as tall as it
 // asks; the rows under it move down and the view with them, so what is in view stays on screen.
 TEST(CartRows, AHeightToldWrongIsPutRightWithoutMovingTheView) {
