@@ -130,18 +130,21 @@ Plain& plain() {
 }
 
 // Times one step: input, then the loop turned to the painted frame; the rest of what the loop holds
-// after it apart (with quietMs, until the window has painted nothing for that long).
+// after it apart, that turn's rest included (with quietMs, until the window has painted nothing for
+// that long).
 template <class Input>
 void timeStep(benchmark::State& state, FrameWatch& watch, Input&& input, double& afterFrame, int quietMs = 0) {
   const int frames = watch.frames();
   const double start = threadSeconds();
   input();
+  const double inputDone = threadSeconds();
+  const int inputFrames = watch.frames();
   const bool painted = untilPainted(watch, frames);
-  state.SetIterationTime(threadSeconds() - start);
-  const double after = threadSeconds();
+  const double end = stepEnd(watch, inputFrames, inputDone);
+  state.SetIterationTime(end - start);
   if (quietMs > 0) untilQuiet(watch, quietMs);
   else settle();
-  afterFrame += threadSeconds() - after;
+  afterFrame += threadSeconds() - end;
   if (!painted) state.SkipWithError("no frame was painted");
 }
 

@@ -109,23 +109,30 @@ PayScreen& payScreen() {
 }
 
 // Times two steps, each an input and the loop turned to its painted frame: the wall time from each
-// input to its last frame painted as the iteration's; the main thread's CPU of both (what ran while
-// the loop looked for a further frame too) added to cpu.
+// input to its last frame painted as the iteration's; the main thread's CPU of both, each to its
+// last frame, added to cpu.
 template <class First, class Second>
 void timeTwoSteps(benchmark::State& state, FrameWatch& watch, First&& first, Second&& second, double& cpu) {
   using Clock = std::chrono::steady_clock;
-  const double start = threadSeconds();
   Clock::time_point painted1, painted2;
+  const double start1 = threadSeconds();
   const Clock::time_point input1 = Clock::now();
   int frames = watch.frames();
   first();
+  double inputDone = threadSeconds();
+  int inputFrames = watch.frames();
   bool painted = untilPainted(watch, frames, &painted1);
+  const double end1 = stepEnd(watch, inputFrames, inputDone);
   frames = watch.frames();
+  const double start2 = threadSeconds();
   const Clock::time_point input2 = Clock::now();
   second();
+  inputDone = threadSeconds();
+  inputFrames = watch.frames();
   painted = untilPainted(watch, frames, &painted2) && painted;
+  const double end2 = stepEnd(watch, inputFrames, inputDone);
   state.SetIterationTime(std::chrono::duration<double>((painted1 - input1) + (painted2 - input2)).count());
-  cpu += threadSeconds() - start;
+  cpu += (end1 - start1) + (end2 - start2);
   if (!painted) state.SkipWithError("no frame was painted");
 }
 

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -57,10 +58,23 @@ class FrameWatch : public QObject {
     if (handle_) handle_->removeEventFilter(this);
   }
   int frames() const { return frames_; }
+  // When the last frame had been painted and handed to the X server: the main thread's CPU and the
+  // time. What the loop runs after it in the same turn is no part of the step that frame shows.
+  double frameCpu() const { return frameCpu_; }
+  std::chrono::steady_clock::time_point frameAt() const { return frameAt_; }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
-    if ((o == window_ || o == handle_) && e->type() == QEvent::UpdateRequest) ++frames_;
+    if ((o == window_ || o == handle_) && e->type() == QEvent::UpdateRequest && !inFrame_) {
+      // Delivered from here (through every filter, as it would be), so that its end is seen.
+      inFrame_ = true;
+      QCoreApplication::sendEvent(o, e);
+      inFrame_ = false;
+      ++frames_;
+      frameCpu_ = threadSeconds();
+      frameAt_ = std::chrono::steady_clock::now();
+      return true;
+    }
     return false;
   }
 
@@ -68,7 +82,16 @@ class FrameWatch : public QObject {
   QPointer<QWidget> window_;
   QPointer<QWindow> handle_;
   int frames_ = 0;
+  bool inFrame_ = false;
+  double frameCpu_ = 0;
+  std::chrono::steady_clock::time_point frameAt_;
 };
+
+// The end of a step whose input returned at inputDone (CPU): its last frame's end when that frame
+// came after the input returned, else the input's own end.
+inline double stepEnd(const FrameWatch& watch, int framesBefore, double inputDone) {
+  return watch.frames() > framesBefore ? std::max(watch.frameCpu(), inputDone) : inputDone;
+}
 
 // Turns the event loop until the window has painted the frame that shows a step: everything the loop
 // holds runs in its order (queued calls before the frame), and the loop sleeps while it waits for the
@@ -76,7 +99,8 @@ class FrameWatch : public QObject {
 // painted (a button repaints itself at once as it is pressed) is over once no further frame comes
 // within 50 ms. False when no frame came at all within two seconds (the step changed nothing on screen).
 // paintedAt, when given, is set to when the step's last frame had been painted: the 50 ms spent
-// looking for a further frame that never came are no part of the step.
+// looking for a further frame that never came, and what the loop ran after the frame in its turn, are
+// no part of the step.
 inline bool untilPainted(FrameWatch& watch, int framesBefore,
                          std::chrono::steady_clock::time_point* paintedAt = nullptr) {
   const int after = watch.frames();
@@ -87,7 +111,7 @@ inline bool untilPainted(FrameWatch& watch, int framesBefore,
   wake.start(10);
   while (watch.frames() == after && waited.elapsed() < (after > framesBefore ? 50 : 2000)) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (paintedAt && watch.frames() != after) *paintedAt = std::chrono::steady_clock::now();
+    if (paintedAt && watch.frames() != after) *paintedAt = watch.frameAt();
   }
   return watch.frames() > framesBefore;
 }
