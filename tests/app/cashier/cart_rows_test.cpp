@@ -51,12 +51,23 @@ int toldHeight(const QString& text, int width) {
   return CartRows::measure(probe, width);
 }
 
-TEST(CartRows, RowsFollowTheirTextsTheirReplacementsAndTheWindowsWidth) {
-  QScrollArea scroll;
+// The scroll area the cart list's column sits in, 320 by 240, never scrolled sideways.
+void narrow(QScrollArea& scroll) {
   scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll.resize(320, 240);
+}
+
+// Lines of one short text each: "Baris 0", "Baris 1", ...
+std::vector<QString> shortLines(int n) {
   std::vector<QString> texts;
-  for (int i = 0; i < 6; ++i) texts.push_back("Baris " + QString::number(i));
+  for (int i = 0; i < n; ++i) texts.push_back("Baris " + QString::number(i));
+  return texts;
+}
+
+TEST(CartRows, RowsFollowTheirTextsTheirReplacementsAndTheWindowsWidth) {
+  QScrollArea scroll;
+  narrow(scroll);
+  std::vector<QString> texts = shortLines(6);
   // Every row made to be measured.
   auto* column = new CartRows(&scroll, [&](size_t i) { return wrapped(texts.at(i)); }, [](size_t, int) { return -1; });
   column->setLines(std::vector<int>(6, -1));
@@ -105,8 +116,7 @@ TEST(CartRows, RowsFollowTheirTextsTheirReplacementsAndTheWindowsWidth) {
 // the rows far above are let go, but not the one holding the keyboard focus.
 TEST(CartRows, ALongCartHasRowsOnlyNearTheView) {
   QScrollArea scroll;
-  scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll.resize(320, 240);
+  narrow(scroll);
   scroll.show();
   scroll.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
@@ -159,10 +169,8 @@ TEST(CartRows, ALongCartHasRowsOnlyNearTheView) {
 // loop has turned past that frame.
 TEST(CartRows, AnOpenedCartMakesTheRowsInViewFirstAndThoseNearItAfterTheFrame) {
   QScrollArea scroll;
-  scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll.resize(320, 240);
-  std::vector<QString> texts;
-  for (int i = 0; i < 300; ++i) texts.push_back("Baris " + QString::number(i));
+  narrow(scroll);
+  const std::vector<QString> texts = shortLines(300);
   auto* column = new CartRows(&scroll, [&](size_t i) { return wrapped(texts.at(i)); },
                               [&](size_t i, int width) { return toldHeight(texts.at(i), width); });
   column->setLines(std::vector<int>(300, -1));
@@ -184,8 +192,7 @@ TEST(CartRows, AnOpenedCartMakesTheRowsInViewFirstAndThoseNearItAfterTheFrame) {
 // asks; the rows under it move down and the view with them, so what is in view stays on screen.
 TEST(CartRows, AHeightToldWrongIsPutRightWithoutMovingTheView) {
   QScrollArea scroll;
-  scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll.resize(320, 240);
+  narrow(scroll);
   scroll.show();
   const QString longText = QString("Air Mineral Pegunungan Segar Dingin ").repeated(4);
   const int oneLine = toldHeight("Baris", 312);
