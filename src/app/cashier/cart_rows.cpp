@@ -167,9 +167,7 @@ void CartRows::fill(Reach reach) {
   bool nearLeft = false;
   for (size_t i = 0; i < rows_.size(); ++i) {
     const int rowTop = tops_[i], rowBottom = tops_[i] + heights_[i];
-    if (!rows_[i] && rowBottom > nearTop && rowTop < nearBottom && !(rowBottom > makeTop && rowTop < makeBottom)) {
-      nearLeft = true;
-    } else if (!rows_[i] && rowBottom > makeTop && rowTop < makeBottom) {
+    if (!rows_[i] && rowBottom > makeTop && rowTop < makeBottom) {
       const int h = measure(makeRow(i), width_);
       if (h == heights_[i]) {
         place(i);
@@ -181,7 +179,9 @@ void CartRows::fill(Reach reach) {
       heights_[i] = h;
       placeFrom(i);
       if (rowBottom <= top) bar->setValue(bar->value() + delta);
-    } else if (rows_[i] && (rowBottom <= farTop || rowTop >= farBottom) && !(focus && rows_[i]->isAncestorOf(focus))) {
+    } else if (!rows_[i]) {
+      nearLeft = nearLeft || (rowBottom > nearTop && rowTop < nearBottom);
+    } else if ((rowBottom <= farTop || rowTop >= farBottom) && !(focus && rows_[i]->isAncestorOf(focus))) {
       drop(rows_[i]);
       rows_[i] = nullptr;
     }

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-class QPainter;
-
 #include "sales/row_values.h"
+
+class QPainter;
 
 namespace lumora {
 class Context;

@@ -231,7 +231,7 @@ void Database::close() {
 
 void Database::exec(const std::string& sql) {
   open();
-  if (eased_ && !relaxed_) durableFor(nullptr, sql);
+  durableFor(nullptr, sql);  // a script: it may write
   if (hook_) hook_(sql);
   char* err = nullptr;
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
@@ -245,23 +245,24 @@ void Database::exec(const std::string& sql) {
 
 sqlite3_stmt* Database::prepare(const std::string& sql) {
   open();
-  if (auto it = cache_.find(sql); it != cache_.end()) {
-    sqlite3_reset(it->second);
-    sqlite3_clear_bindings(it->second);
-    if (eased_ && !relaxed_) durableFor(it->second, sql);
-    return it->second;
-  }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
-    throw SqlError(sqlite3_errmsg(db_));
-  if (!st) throw SqlError("empty statement");
-  if (cache_.size() >= kStatementCacheLimit) finalizeAll();
-  cache_.emplace(sql, st);
-  if (eased_ && !relaxed_) durableFor(st, sql);
+  if (auto it = cache_.find(sql); it != cache_.end()) {
+    st = it->second;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  } else {
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+      throw SqlError(sqlite3_errmsg(db_));
+    if (!st) throw SqlError("empty statement");
+    if (cache_.size() >= kStatementCacheLimit) finalizeAll();
+    cache_.emplace(sql, st);
+  }
+  durableFor(st, sql);
   return st;
 }
 
 void Database::durableFor(sqlite3_stmt* st, const std::string& sql) {
+  if (!eased_ || relaxed_) return;
   // A read leaves the level as it is; a group begun by hand (BEGIN, SAVEPOINT) counts as reading
   // to SQLite, but its level cannot change once it is open.
   if (st && sqlite3_stmt_readonly(st)) {

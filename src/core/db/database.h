@@ -170,8 +170,8 @@ class Database {
   // Pragmas of the connection itself, outside the statement hook.
   void pragma(const char* sql);
   void endGroup();
-  // Before a statement runs outside a relaxed group: the connection waits for the disk again,
-  // unless the statement only reads.
+  // Before each statement (st null: a script): outside a relaxed group, a connection left not
+  // waiting for the disk waits again, unless the statement only reads.
   void durableFor(sqlite3_stmt* st, const std::string& sql);
 
   std::filesystem::path path_;
