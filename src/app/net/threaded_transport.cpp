@@ -1,5 +1,7 @@
 #include "app/net/threaded_transport.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
@@ -18,21 +20,44 @@ struct Pending {
   std::function<void()> tell;
 };
 
-// Runs what the caller asked for from the event loop, unless the response was let go meanwhile. Called
-// with the mutex held.
+// The answer's call, posted below the window's repaint request (itself posted at low priority): the
+// work an answer starts (its writes, the next request) never holds back a frame already asked for.
+constexpr int kBehindRepaint = Qt::LowEventPriority - 1;
+
+class TellEvent final : public QEvent {
+ public:
+  explicit TellEvent(std::shared_ptr<Pending> pending) : QEvent(kind()), pending_(std::move(pending)) {}
+  static QEvent::Type kind() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  const std::shared_ptr<Pending>& pending() const { return pending_; }
+
+ private:
+  std::shared_ptr<Pending> pending_;
+};
+
+// Lives on the interface thread and runs what the caller asked for, unless the response was let go
+// meanwhile.
+class Teller final : public QObject {
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != TellEvent::kind()) return QObject::event(e);
+    const auto& pending = static_cast<TellEvent*>(e)->pending();
+    std::function<void()> tell;
+    {
+      std::lock_guard lock(pending->mutex);
+      if (pending->told != this) return true;
+      tell = std::move(pending->tell);
+    }
+    if (tell) tell();
+    return true;
+  }
+};
+
+// Called with the mutex held.
 void tellLater(const std::shared_ptr<Pending>& pending) {
-  QMetaObject::invokeMethod(
-      pending->told,
-      [pending] {
-        std::function<void()> tell;
-        {
-          std::lock_guard lock(pending->mutex);
-          if (!pending->told) return;
-          tell = std::move(pending->tell);
-        }
-        if (tell) tell();
-      },
-      Qt::QueuedConnection);
+  QCoreApplication::postEvent(pending->told, new TellEvent(pending), kBehindRepaint);
 }
 
 }  // namespace
@@ -76,7 +101,7 @@ class ThreadedResponse final : public net::PendingResponse {
   bool whenAnswered(std::function<void()> done) override {
     std::lock_guard lock(pending_->mutex);
     if (pending_->told) return false;  // asked once only
-    pending_->told = new QObject;       // lives on this (the interface) thread
+    pending_->told = new Teller;        // lives on this (the interface) thread
     pending_->tell = std::move(done);
     if (pending_->done) tellLater(pending_);
     return true;

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace lumora::app {
@@ -109,6 +111,34 @@ TEST(Assets, AKeptPictureComesBackAsDerivedAndOnlyForWhatItWasMadeFor) {
   }
   EXPECT_TRUE(keptAsset(":/images/no-such-picture.png", "splash", "cover 455x233", cover({455, 233})).isNull());
   setKeptAssetsFolder(QString());
+}
+
+// The splash's half-size picture is the full one made smaller: the splash of a 1366-wide window drawn
+// from it differs from one drawn from the full picture only by the rounding of the two scalings, a
+// few levels along the drawing's edges.
+TEST(Assets, TheSplashsHalfSizePictureIsTheFullOneSmaller) {
+  const QSize to(455, 233);
+  auto cover = [to](const char* path) {
+    return decodeAsset(QString::fromLatin1(path))
+        .scaled(to, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  const QImage full = cover(":/images/background.png"), half = cover(":/images/background_half.png");
+  ASSERT_EQ(full.size(), half.size());
+  int worst = 0;
+  qint64 sum = 0;
+  for (int y = 0; y < full.height(); ++y)
+    for (int x = 0; x < full.width(); ++x) {
+      const QRgb a = full.pixel(x, y), b = half.pixel(x, y);
+      for (int shift : {0, 8, 16, 24}) {
+        const int d = std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+        worst = std::max(worst, d);
+        sum += d;
+      }
+    }
+  EXPECT_LE(worst, 64);  // at the edges of the drawing only
+  EXPECT_LT(double(sum) / (4.0 * full.width() * full.height()), 0.5);
 }
 
 }  // namespace
