@@ -8,6 +8,7 @@
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
+#include "app/common/after_frame.h"
 #include "app/common/guard.h"
 #include "app/common/theme.h"
 #include "common/business.h"
@@ -134,7 +135,7 @@ void TampilanKanan::refresh(bool cartCurrent) {
     // Another page in the body starts from its first rows; the same page keeps its own.
     if (page_) {
       page_->hide();
-      page_->deleteLater();
+      deleteAfterFrame(page_);
     }
     page_ = screen_.childrenBawah[pos.right_page]();
     body_->layout()->addWidget(page_);

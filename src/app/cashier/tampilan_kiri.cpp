@@ -11,6 +11,7 @@
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
+#include "app/common/after_frame.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
 #include "app/common/navigator.h"
@@ -154,7 +155,7 @@ void TampilanKiri::refresh() {
       // The cart list follows the cart by itself: it waits for the next sale instead of going; the
       // receipt page waits for the next sale's receipt.
       if (pageIndex_ == 0) cartList_ = page_;
-      else if (page_ != preview_) page_->deleteLater();
+      else if (page_ != preview_) deleteAfterFrame(page_);
     }
     if (pos.left_page == 0 && cartList_) {
       page_ = cartList_;

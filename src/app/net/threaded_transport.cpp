@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "app/common/after_frame.h"
+
 namespace lumora::app {
 namespace {
 
@@ -19,10 +21,6 @@ struct Pending {
   QObject* told = nullptr;     // set while the caller wants to be told of the answer (whenAnswered)
   std::function<void()> tell;
 };
-
-// The answer's call, posted below the window's repaint request (itself posted at low priority): the
-// work an answer starts (its writes, the next request) never holds back a frame already asked for.
-constexpr int kBehindRepaint = Qt::LowEventPriority - 1;
 
 class TellEvent final : public QEvent {
  public:
@@ -55,7 +53,8 @@ class Teller final : public QObject {
   }
 };
 
-// Called with the mutex held.
+// Called with the mutex held. Behind the window's pending repaint: the work an answer starts (its
+// writes, the next request) never holds back a frame already asked for.
 void tellLater(const std::shared_ptr<Pending>& pending) {
   QCoreApplication::postEvent(pending->told, new TellEvent(pending), kBehindRepaint);
 }
