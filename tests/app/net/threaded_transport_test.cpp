@@ -5,8 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QWidget>
-#include <QtTest/QTest>
 #include <chrono>
 #include <future>
 #include <string>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "net/curl_transport.h"
+#include "support/painted_window.h"
 #include "support/stalling_server.h"
 
 namespace lumora::app {
@@ -117,33 +116,23 @@ TEST(ThreadedTransport, AStartedRequestRunsAtOnceAndCanBeLetGo) {
 // The work an answer starts (its writes, the next request) comes behind a repaint already asked for,
 // even when the answer arrived first: the frame the cashier waits for is not held up by it.
 TEST(ThreadedTransport, AnAnswerIsActedOnBehindARepaintAlreadyAskedFor) {
-  struct Window final : QWidget {
-    std::vector<std::string>* order = nullptr;
-    void paintEvent(QPaintEvent*) override { order->push_back("paint"); }
-  };
   struct Answers final : net::Transport {
     net::HttpResponse send(const net::HttpRequest&) override { return {200, {}, "{}"}; }
   };
-  std::vector<std::string> order;
-  Window window;
-  window.order = &order;
-  window.resize(120, 80);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  QCoreApplication::processEvents();
-  order.clear();
+  lumora::testing::PaintedWindow window;
+  ASSERT_TRUE(window.showAndSettle());
 
   ThreadedTransport transport(std::make_shared<Answers>());
   std::promise<void> arrived;
   net::HttpRequest request{"POST", "http://127.0.0.1:1/api/resubmit-insert-x", {}, "[]"};
   request.arrived = [&arrived](const net::HttpResponse&) { arrived.set_value(); };
   auto pending = transport.start(request);
-  ASSERT_TRUE(pending->whenAnswered([&order] { order.push_back("answer"); }));
+  ASSERT_TRUE(pending->whenAnswered([&window] { window.order.push_back("answer"); }));
   ASSERT_EQ(arrived.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the answer's call posted
   window.update();
-  for (int i = 0; i < 5 && order.size() < 2; ++i) QCoreApplication::processEvents();
-  EXPECT_EQ(order, (std::vector<std::string>{"paint", "answer"}));
+  window.turnUntil(2);
+  EXPECT_EQ(window.order, (std::vector<std::string>{"paint", "answer"}));
 }
 
 }  // namespace
