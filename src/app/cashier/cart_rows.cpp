@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "app/common/after_frame.h"
+
 namespace lumora::app {
 
 CartRows::CartRows(QScrollArea* scroll, Make make, Height height)
@@ -16,6 +18,12 @@ CartRows::CartRows(QScrollArea* scroll, Make make, Height height)
   scroll_->setWidget(this);
   scroll_->viewport()->installEventFilter(this);
   connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
+  fillNear_ = new AfterFrameCall(
+      [this] {
+        nearOwed_ = false;
+        fill(Reach::near);
+      },
+      this);
 }
 
 int CartRows::rowWidth() const { return std::max(0, scroll_->viewport()->width() - 2 * kMargin); }
@@ -147,11 +155,6 @@ QWidget* CartRows::row(size_t i) {
   return row;
 }
 
-namespace {
-// Posted behind the window's repaint, so it runs once the frame is painted.
-const QEvent::Type kFillNear = static_cast<QEvent::Type>(QEvent::registerEventType());
-}  // namespace
-
 void CartRows::fill(Reach reach) {
   if (filling_ || !laidOut() || rows_.empty()) return;
   filling_ = true;
@@ -193,7 +196,7 @@ void CartRows::fill(Reach reach) {
   }
   if (nearLeft && !nearOwed_) {
     nearOwed_ = true;
-    QCoreApplication::postEvent(this, new QEvent(kFillNear), Qt::LowEventPriority);
+    fillNear_->post();
   }
 }
 
@@ -221,11 +224,6 @@ void CartRows::remeasureChanged() {
 
 bool CartRows::event(QEvent* e) {
   if (e->type() == QEvent::LayoutRequest) remeasureChanged();
-  if (e->type() == kFillNear) {
-    nearOwed_ = false;
-    fill(Reach::near);
-    return true;
-  }
   return QWidget::event(e);
 }
 

@@ -7,6 +7,8 @@ class QScrollArea;
 
 namespace lumora::app {
 
+class AfterFrameCall;
+
 // The cart list's lines stacked top to bottom in a scroll area, each row the column's width (less a
 // margin of 4) and as tall as that width asks. A cart may hold hundreds of lines: only the lines in
 // view and a screen above and below it have a row (a widget); each other line is a height, told by
@@ -84,6 +86,7 @@ class CartRows : public QWidget {
   int contentHeight_ = 2 * kMargin;
   bool filling_ = false;
   bool nearOwed_ = false;  // the rows near the view are to be made after the frame
+  AfterFrameCall* fillNear_ = nullptr;  // ... by this call
 };
 
 }  // namespace lumora::app

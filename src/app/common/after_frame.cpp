@@ -6,31 +6,25 @@
 namespace lumora::app {
 namespace {
 
-// A child of the object to let go: its event comes behind the repaint; gone with the object should
-// that go first.
-class LetGoAfterFrame final : public QObject {
- public:
-  explicit LetGoAfterFrame(QObject* o) : QObject(o) {
-    QCoreApplication::postEvent(this, new QEvent(kind()), kBehindRepaint);
-  }
-
- protected:
-  bool event(QEvent* e) override {
-    if (e->type() != kind()) return QObject::event(e);
-    parent()->deleteLater();
-    return true;
-  }
-
- private:
-  static QEvent::Type kind() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-  }
-};
+QEvent::Type callKind() {
+  static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
 
 }  // namespace
 
+AfterFrameCall::AfterFrameCall(std::function<void()> call, QObject* parent) : QObject(parent), call_(std::move(call)) {}
+
+void AfterFrameCall::post() { QCoreApplication::postEvent(this, new QEvent(callKind()), kBehindRepaint); }
+
+bool AfterFrameCall::event(QEvent* e) {
+  if (e->type() != callKind()) return QObject::event(e);
+  if (call_) call_();
+  return true;
+}
+
 void deleteAfterFrame(QObject* o) {
-  if (o) new LetGoAfterFrame(o);
+  // A child of o: gone with it should o go first.
+  if (o) (new AfterFrameCall([o] { o->deleteLater(); }, o))->post();
 }
 }  // namespace lumora::app

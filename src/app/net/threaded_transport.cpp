@@ -1,7 +1,5 @@
 #include "app/net/threaded_transport.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
@@ -18,46 +16,13 @@ struct Pending {
   bool done = false;
   net::HttpResponse response;
   QEventLoop* loop = nullptr;  // set only while the caller waits in it
-  QObject* told = nullptr;     // set while the caller wants to be told of the answer (whenAnswered)
+  AfterFrameCall* told = nullptr;  // set while the caller wants to be told of the answer (whenAnswered)
   std::function<void()> tell;
-};
-
-class TellEvent final : public QEvent {
- public:
-  explicit TellEvent(std::shared_ptr<Pending> pending) : QEvent(kind()), pending_(std::move(pending)) {}
-  static QEvent::Type kind() {
-    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
-    return type;
-  }
-  const std::shared_ptr<Pending>& pending() const { return pending_; }
-
- private:
-  std::shared_ptr<Pending> pending_;
-};
-
-// Lives on the interface thread and runs what the caller asked for, unless the response was let go
-// meanwhile.
-class Teller final : public QObject {
- protected:
-  bool event(QEvent* e) override {
-    if (e->type() != TellEvent::kind()) return QObject::event(e);
-    const auto& pending = static_cast<TellEvent*>(e)->pending();
-    std::function<void()> tell;
-    {
-      std::lock_guard lock(pending->mutex);
-      if (pending->told != this) return true;
-      tell = std::move(pending->tell);
-    }
-    if (tell) tell();
-    return true;
-  }
 };
 
 // Called with the mutex held. Behind the window's pending repaint: the work an answer starts (its
 // writes, the next request) never holds back a frame already asked for.
-void tellLater(const std::shared_ptr<Pending>& pending) {
-  QCoreApplication::postEvent(pending->told, new TellEvent(pending), kBehindRepaint);
-}
+void tellLater(const std::shared_ptr<Pending>& pending) { pending->told->post(); }
 
 }  // namespace
 
@@ -100,7 +65,17 @@ class ThreadedResponse final : public net::PendingResponse {
   bool whenAnswered(std::function<void()> done) override {
     std::lock_guard lock(pending_->mutex);
     if (pending_->told) return false;  // asked once only
-    pending_->told = new Teller;        // lives on this (the interface) thread
+    // Lives on this (the interface) thread; runs what the caller asked for, unless the response was
+    // let go meanwhile.
+    pending_->told = new AfterFrameCall([pending = pending_] {
+      std::function<void()> tell;
+      {
+        std::lock_guard lock(pending->mutex);
+        if (!pending->told) return;
+        tell = std::move(pending->tell);
+      }
+      if (tell) tell();
+    });
     pending_->tell = std::move(done);
     if (pending_->done) tellLater(pending_);
     return true;
