@@ -83,7 +83,11 @@ TEST(CashierEndToEnd, ARetailShopFindsTapsRaisesLowersAndRemoves) {
   // The tile's stock counts the two units in the cart.
   EXPECT_EQ(grid->tile(0)->stokText(), "Stok " + QString::number(stokBefore.mid(5).toInt() - 2));
 
-  // A scan of a code on the keyboard adds its product.
+  // A scan of a code on the keyboard adds its product. This platform made the removed row's menu the
+  // active window while it was open; a desktop gives the window its keys back once the menu is gone.
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  shop.root->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(shop.root.get()));
   list = qobject_cast<DataListKeranjang*>(s->tampilanKiri()->page());
   list->setFocus();
   for (QChar c : QString("BRG-0002-0010")) QTest::keyClick(shop.root->windowHandle(), c.toLatin1());

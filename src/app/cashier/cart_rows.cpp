@@ -44,9 +44,10 @@ void CartRows::take(QWidget* row) {
 void CartRows::drop(QWidget* row) {
   row->removeEventFilter(this);
   changed_.erase(std::remove(changed_.begin(), changed_.end(), row), changed_.end());
-  // Hidden at once, deleted once the event that led here is over (it may come from a button in it).
+  // Hidden at once, deleted once the frame that shows the cart without it is painted (the event that
+  // led here may come from a button in it).
   row->hide();
-  row->deleteLater();
+  deleteAfterFrame(row);
 }
 
 QWidget* CartRows::makeRow(size_t i) {

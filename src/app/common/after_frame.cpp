@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 
 namespace lumora::app {
 namespace {
@@ -25,6 +26,12 @@ bool AfterFrameCall::event(QEvent* e) {
 
 void deleteAfterFrame(QObject* o) {
   // A child of o: gone with it should o go first.
-  if (o) (new AfterFrameCall([o] { o->deleteLater(); }, o))->post();
+  if (!o) return;
+  (new AfterFrameCall([o] {
+     // Qt repaints the spot a child widget held in its window as the child goes, hidden or not: a
+     // hidden page given no spot first goes without asking for a frame that would change no pixel.
+     if (auto* w = qobject_cast<QWidget*>(o); w && w->isHidden() && !w->isWindow()) w->setGeometry(QRect());
+     o->deleteLater();
+   }, o))->post();
 }
 }  // namespace lumora::app

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,24 @@ TEST(AfterFrame, APageIsLetGoAfterThePendingRepaint) {
   delete early.data();
   QCoreApplication::processEvents();
   EXPECT_TRUE(early.isNull());
+}
+
+// A hidden page goes without a further frame: nothing of it is on screen.
+TEST(AfterFrame, AHiddenPageGoesWithoutAFurtherFrame) {
+  lumora::testing::PaintedWindow window;
+  auto* page = new QWidget(&window);
+  page->setGeometry(10, 10, 60, 40);
+  ASSERT_TRUE(window.showAndSettle());
+  page->hide();
+  QCoreApplication::processEvents();
+  QTest::qWait(30);
+  window.order.clear();
+  QObject::connect(page, &QObject::destroyed, [&window] { window.order.push_back("let go"); });
+  window.update();
+  deleteAfterFrame(page);
+  window.turnUntil(2);
+  QTest::qWait(30);
+  EXPECT_EQ(window.order, (std::vector<std::string>{"paint", "let go"}));
 }
 
 }  // namespace
