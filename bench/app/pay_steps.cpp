@@ -96,7 +96,9 @@ struct PayScreen {
     auto* keypad = qobject_cast<app::SetCalculator*>(screen->tampilanKiri()->page());
     if (keypad) keypad->state().payRemaining();
     screen->payStep();  // "Lanjut"
+    // The checkout painted and the screen at rest, as the cashier sees it before "Simpan".
     settle();
+    untilQuiet(*watch, 30);
   }
 };
 
