@@ -1,4 +1,5 @@
 #include "db/database.h"
+#include "db/wal_checkpointer.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -132,6 +133,9 @@ void Database::open() {
   sqlite3_busy_timeout(db_, 5000);
   try {
     exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=OFF;");
+    // The log is copied back into the file off this thread, not inside the commit that fills it.
+    checkpointer_ = std::make_unique<WalCheckpointer>(path_);
+    sqlite3_wal_hook(db_, &WalCheckpointer::afterCommit, checkpointer_.get());
     const int version = userVersion();
     if (version == 0) {
       // A new file: the fixed tables, all at once.
@@ -221,6 +225,9 @@ void Database::finalizeAll() {
 void Database::close() {
   if (!db_) return;
   finalizeAll();
+  // A copy under way ends first; the last connection to close copies what is left.
+  sqlite3_wal_hook(db_, nullptr, nullptr);
+  checkpointer_.reset();
   sqlite3_close_v2(db_);
   db_ = nullptr;
   txDepth_ = 0;

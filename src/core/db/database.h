@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace lumora::db {
 
+class WalCheckpointer;
+
 // A row list as selectSqlite answers it: an array of row objects, keys in select order.
 using SqliteJson = nlohmann::ordered_json;
 
@@ -176,6 +178,7 @@ class Database {
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
+  std::unique_ptr<WalCheckpointer> checkpointer_;
   std::unordered_map<std::string, sqlite3_stmt*> cache_;
   std::function<void(const std::string&)> hook_;
   int txDepth_ = 0;

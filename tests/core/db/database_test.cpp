@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -48,6 +50,26 @@ TEST(Database, ReopeningKeepsRows) {
   insertSqlite(t->db(), "m_resubmit", "nama_tabel, status, isi_data", "?, ?, ?", {std::string("t"), std::string("insert"), std::string("x")});
   t->db().close();
   EXPECT_EQ(selectSqlite(t->db(), "m_resubmit", "count(*) n")[0]["n"], 1);
+}
+
+// The commit that fills the log does not copy it back into the file itself: that is done beside the
+// store, which stays open and whole.
+TEST(Database, AFullLogIsCopiedBackIntoTheFileWhileTheStoreStaysOpen) {
+  TestContext t;
+  auto& db = t->db();
+  db.exec("CREATE TABLE big (b BLOB)");
+  const auto size = [&] { return std::filesystem::file_size(db.path()); };
+  const auto before = size();
+  db.transaction([&] {
+    for (int i = 0; i < 1200; ++i) db.run("INSERT INTO big VALUES (zeroblob(4000))");
+  });
+  for (int i = 0; i < 1000 && size() < before + 4'000'000; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(size(), before + 4'000'000);
+  db.run("INSERT INTO big VALUES (zeroblob(10))");
+  EXPECT_EQ(db.query("select count(*) n from big")[0]["n"], 1201);
+  db.close();
+  EXPECT_EQ(db.query("select count(*) n from big")[0]["n"], 1201);
 }
 
 // An earlier version kept a server null of a downloaded text column as the text "null"; the first
