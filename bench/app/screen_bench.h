@@ -62,9 +62,23 @@ class FrameWatch : public QObject {
   // time. What the loop runs after it in the same turn is no part of the step that frame shows.
   double frameCpu() const { return frameCpu_; }
   std::chrono::steady_clock::time_point frameAt() const { return frameAt_; }
+  // The frames painted once the last click or key had been handled (-1 before any): a frame beyond
+  // them shows what it did. Frames the handler paints itself (a button repaints as it is let go) are
+  // within them.
+  int framesAtInput() const { return framesAtInput_; }
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() != kHandled) return QObject::event(e);
+    framesAtInput_ = frames_;
+    return true;
+  }
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == handle_ && (e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease)) {
+      // Delivered first once the handler has returned: before the calls it queued and the frame.
+      QCoreApplication::postEvent(this, new QEvent(kHandled), Qt::HighEventPriority + 1);
+      return false;
+    }
     if ((o == window_ || o == handle_) && e->type() == QEvent::UpdateRequest && !inFrame_) {
       // Delivered from here (through every filter, as it would be), so that its end is seen.
       inFrame_ = true;
@@ -81,7 +95,9 @@ class FrameWatch : public QObject {
  private:
   QPointer<QWidget> window_;
   QPointer<QWindow> handle_;
+  static constexpr QEvent::Type kHandled = static_cast<QEvent::Type>(QEvent::User + 1);
   int frames_ = 0;
+  int framesAtInput_ = -1;
   bool inFrame_ = false;
   double frameCpu_ = 0;
   std::chrono::steady_clock::time_point frameAt_;
@@ -104,7 +120,12 @@ inline double stepEnd(const FrameWatch& watch, int framesBefore, double inputDon
 inline bool untilPainted(FrameWatch& watch, int framesBefore,
                          std::chrono::steady_clock::time_point* paintedAt = nullptr) {
   const int after = watch.frames();
-  if (paintedAt) *paintedAt = std::chrono::steady_clock::now();  // the input's own frames are painted by now
+  if (paintedAt) {
+    // A frame painted after the input was handled (in the turn the platform's delivery ends with) is
+    // the step's; what that turn ran after it is not. Else the input's own frames are painted by now.
+    const bool shown = watch.framesAtInput() >= framesBefore && after > watch.framesAtInput();
+    *paintedAt = shown ? watch.frameAt() : std::chrono::steady_clock::now();
+  }
   QElapsedTimer waited;
   waited.start();
   QTimer wake;  // never sleeps past the limits
