@@ -30,11 +30,6 @@ void WalCheckpointer::request() {
   wake_.notify_one();
 }
 
-int WalCheckpointer::done() const {
-  std::lock_guard lock(mutex_);
-  return done_;
-}
-
 void WalCheckpointer::run() {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
@@ -52,7 +47,6 @@ void WalCheckpointer::run() {
     lock.unlock();
     sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     lock.lock();
-    ++done_;
   }
   lock.unlock();
   sqlite3_close(db);

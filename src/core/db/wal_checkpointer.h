@@ -24,8 +24,6 @@ class WalCheckpointer {
   static int afterCommit(void* self, sqlite3*, const char*, int pages);
   // A copy is asked for; the thread starts on the first.
   void request();
-  // Copies done so far (for tests).
-  int done() const;
 
   static constexpr int kPages = 1000;  // SQLite's own threshold
 
@@ -33,11 +31,10 @@ class WalCheckpointer {
   void run();
 
   std::filesystem::path path_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable wake_;
   bool asked_ = false;
   bool stopping_ = false;
-  int done_ = 0;
   std::thread thread_;
 };
 

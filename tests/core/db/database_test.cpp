@@ -52,8 +52,8 @@ TEST(Database, ReopeningKeepsRows) {
   EXPECT_EQ(selectSqlite(t->db(), "m_resubmit", "count(*) n")[0]["n"], 1);
 }
 
-// The commit that fills the log does not copy it back into the file itself: that is done beside the
-// store, which stays open and whole.
+// A commit that fills the log has it copied back into the file while the store stays open, and no
+// row goes missing on the way or after a reopen.
 TEST(Database, AFullLogIsCopiedBackIntoTheFileWhileTheStoreStaysOpen) {
   TestContext t;
   auto& db = t->db();
