@@ -80,7 +80,15 @@ TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* pa
   barcode_ = posIconButton(PosIcon::barcode, Qt::white, icon, "Barcode Produk", "posBarcodeProduk");
   draft_ = posIconButton(PosIcon::save, Qt::white, icon, "Simpan Draft", "posSimpanDraft");
   list_ = posIconButton(PosIcon::menu, Qt::white, icon, "List Menu", "posListMenu");
-  for (auto* b : {print_, barcode_, draft_, list_}) bar->addWidget(b);
+  // Shown and hidden together as the page changes: Qt asks the X server where the pointer is at each
+  // widget shown under it, so one holder costs one such round trip instead of four.
+  tools_ = new QWidget;
+  tools_->setObjectName("posTools");
+  auto* tools = new QHBoxLayout(tools_);
+  tools->setContentsMargins(0, 0, 0, 0);
+  tools->setSpacing(bar->spacing());
+  for (auto* b : {print_, barcode_, draft_, list_}) tools->addWidget(b);
+  bar->addWidget(tools_);
   col->addWidget(appBar_);
 
   body_ = new QWidget;
@@ -140,10 +148,9 @@ void TampilanKiri::refresh() {
   title_->setToolTip(title);
   title_->setText(title_->fontMetrics().elidedText(title, Qt::ElideRight, std::max(40, title_->width())));
   const bool cartPage = pos.left_page == 0;
-  print_->setVisible(cartPage);
-  barcode_->setVisible(cartPage && word != "jasa" && word != "rental");
-  draft_->setVisible(cartPage && pos.draft_kode.empty() && word != "rental");
-  list_->setVisible(cartPage);
+  barcode_->setVisible(word != "jasa" && word != "rental");
+  draft_->setVisible(pos.draft_kode.empty() && word != "rental");
+  tools_->setVisible(cartPage);
 
   const int count = static_cast<int>(screen_.childrenAtas.size());
   if (pos.left_page < 0 || pos.left_page >= count) pos.left_page = 0;

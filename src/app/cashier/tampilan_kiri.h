@@ -67,6 +67,7 @@ class TampilanKiri : public QWidget {
   RoundedBar* appBar_;
   QToolButton* back_;
   QLabel* title_;
+  QWidget* tools_;  // the cart page's own buttons
   QToolButton* print_;
   QToolButton* barcode_;
   QToolButton* draft_;

@@ -228,10 +228,12 @@ void DialogHost::openOn(QWidget* scrimWidget, QWidget* card, bool dismissible, b
   QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
   const bool shown = window && window->isVisible();
   if (shown) QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
-  show();
-  raise();
-  scrim->show();
+  // Inside out: only the outermost of them to become visible is shown under the pointer, and Qt asks
+  // the X server where the pointer is once for it rather than once for each.
   card->show();
+  scrim->show();
+  raise();
+  show();
   layoutAll();
   if (shown) scrim->startBackdrop();
   // The keyboard goes with the dialog: to its first control, or to the card itself.
@@ -266,15 +268,20 @@ void DialogHost::remove(size_t index) {
   const bool wasTop = index + 1 == stack_.size();
   Entry e = stack_[index];
   stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (stack_.empty()) {
+    // The keyboard goes back first, so hiding moves it nowhere in between; the host goes before its
+    // scrim, the one widget hidden under the pointer (as when opening, one question to X, not two).
+    if (wasTop && e.focusBefore && e.focusBefore->isVisible()) e.focusBefore->setFocus(Qt::OtherFocusReason);
+    hide();
+  }
   e.scrim->hide();
   static_cast<DialogScrim*>(e.scrim)->dropBackdrop();
   DialogScrim::hideBeneath(this);
   // A kept dialog waits, built, for its next opening.
   if (!e.kept) e.scrim->deleteLater();
-  if (stack_.empty()) hide();
-  if (wasTop) {
+  if (wasTop && !stack_.empty()) {
     if (e.focusBefore && e.focusBefore->isVisible()) e.focusBefore->setFocus(Qt::OtherFocusReason);
-    else if (!stack_.empty()) stack_.back().card->setFocus(Qt::OtherFocusReason);
+    else stack_.back().card->setFocus(Qt::OtherFocusReason);
   }
   emit stackChanged();
 }
