@@ -268,21 +268,19 @@ void DialogHost::remove(size_t index) {
   const bool wasTop = index + 1 == stack_.size();
   Entry e = stack_[index];
   stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(index));
-  if (stack_.empty()) {
-    // The keyboard goes back first, so hiding moves it nowhere in between; the host goes before its
-    // scrim, the one widget hidden under the pointer (as when opening, one question to X, not two).
-    if (wasTop && e.focusBefore && e.focusBefore->isVisible()) e.focusBefore->setFocus(Qt::OtherFocusReason);
-    hide();
+  // The keyboard goes back first, so hiding moves it nowhere in between.
+  if (wasTop) {
+    if (e.focusBefore && e.focusBefore->isVisible()) e.focusBefore->setFocus(Qt::OtherFocusReason);
+    else if (!stack_.empty()) stack_.back().card->setFocus(Qt::OtherFocusReason);
   }
+  // The last one closing: the host goes before its scrim, so only it is hidden under the pointer (as
+  // when opening, one question to X, not two).
+  if (stack_.empty()) hide();
   e.scrim->hide();
   static_cast<DialogScrim*>(e.scrim)->dropBackdrop();
   DialogScrim::hideBeneath(this);
   // A kept dialog waits, built, for its next opening.
   if (!e.kept) e.scrim->deleteLater();
-  if (wasTop && !stack_.empty()) {
-    if (e.focusBefore && e.focusBefore->isVisible()) e.focusBefore->setFocus(Qt::OtherFocusReason);
-    else stack_.back().card->setFocus(Qt::OtherFocusReason);
-  }
   emit stackChanged();
 }
 
