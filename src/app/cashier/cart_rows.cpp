@@ -47,7 +47,14 @@ void CartRows::drop(QWidget* row) {
   // Hidden at once, deleted once the frame that shows the cart without it is painted (the event that
   // led here may come from a button in it).
   row->hide();
-  deleteAfterFrame(row);
+  if (row != kept_) deleteAfterFrame(row);
+}
+
+void CartRows::keep(QWidget* row) {
+  if (row == kept_) return;
+  QWidget* before = kept_;
+  kept_ = row;
+  if (before && std::find(rows_.begin(), rows_.end(), before) == rows_.end()) deleteAfterFrame(before);
 }
 
 QWidget* CartRows::makeRow(size_t i) {

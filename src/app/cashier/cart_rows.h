@@ -41,6 +41,9 @@ class CartRows : public QWidget {
   QWidget* madeRow(size_t i) const { return rows_.at(i); }
   // The height the rows take together, margins included.
   int contentHeight() const { return contentHeight_; }
+  // A row the maker hands out again (the empty cart's): let go, it is only hidden. The row kept
+  // before goes once no line shows it.
+  void keep(QWidget* row);
 
   // The height of row at a row width, as the column sizes it (a box layout's way: the height its
   // width asks, within its own bounds).
@@ -87,6 +90,7 @@ class CartRows : public QWidget {
   bool filling_ = false;
   bool nearOwed_ = false;  // the rows near the view are to be made after the frame
   AfterFrameCall* fillNear_ = nullptr;  // ... by this call
+  QWidget* kept_ = nullptr;
 };
 
 }  // namespace lumora::app

@@ -315,17 +315,24 @@ bool DataListKeranjang::updateInPlace(QWidget* row, const sales::ItemKeranjang& 
 }
 
 QWidget* DataListKeranjang::emptyCart() {
+  const bool layanan = ctx_.pos.tabel_kode == "jasa" || ctx_.pos.tabel_kode == "rental";
+  const double textSize = std::max(13.0, ctx_.setting_size.font_besar);
+  const QString made = QString("%1|%2|%3").arg(layanan).arg(textSize).arg(QString::fromStdString(ctx_.home.menu_icon));
+  // Made once and shown again: not made, styled and laid out anew for every sale.
+  if (empty_ && emptyFor_ == made) return empty_;
   auto* box = new QWidget;
   box->setObjectName("cartEmpty");
+  column_->keep(box);
+  empty_ = box;
+  emptyFor_ = made;
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(10, 20, 10, 10);
   col->setSpacing(12);
-  const bool layanan = ctx_.pos.tabel_kode == "jasa" || ctx_.pos.tabel_kode == "rental";
   auto* text = new QLabel(layanan ? "Silahkan Tambahkan Layanan" : "Silahkan Tambahkan Produk");
   text->setObjectName("cartEmptyText");
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
-  text->setFont(sizedFont(std::max(13.0, ctx_.setting_size.font_besar), true));
+  text->setFont(sizedFont(textSize, true));
   text->setStyleSheet("color: #9aa3af;");
   col->addWidget(text);
   QWidget* picture;

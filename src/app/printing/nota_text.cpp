@@ -130,15 +130,20 @@ void NotaText::measure() const {
     const Qt::LayoutDirection dir = c.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     m.flags = static_cast<int>(QStyle::visualAlignment(dir, c.align | Qt::AlignTop)) | (c.wrap ? Qt::TextWordWrap : 0);
     const QFontMetrics fm(m.font);
-    const QSize sh = labelSize(fm, m.flags, c.text, c.margins, -1);
     if (!c.wrap) {
       // A text that never wraps has one size whatever the width offered: measured once.
-      m.min = m.hint = sh;
+      m.min = m.hint = m.unwrapped = labelSize(fm, m.flags, c.text, c.margins, -1);
       measured_.push_back(m);
       continue;
     }
-    QSize msh(labelSize(fm, m.flags, c.text, c.margins, 0).width(),
-              labelSize(fm, m.flags, c.text, c.margins, kLayoutMax).height());
+    m.unwrapped = labelSize(fm, m.flags, c.text, c.margins, kLayoutMax);
+    // Most receipt texts are short: one that fits in a quarter of the width a label first tries
+    // is its own size hint (the label's narrower tries are skipped for it).
+    const int firstTry = std::min(fm.averageCharWidth() * 80, kLayoutMax) - c.margins.left() - c.margins.right();
+    const QSize sh = m.unwrapped.width() - c.margins.left() - c.margins.right() <= firstTry / 4
+                         ? m.unwrapped
+                         : labelSize(fm, m.flags, c.text, c.margins, -1);
+    QSize msh(labelSize(fm, m.flags, c.text, c.margins, 0).width(), m.unwrapped.height());
     if (sh.height() < msh.height()) msh.setHeight(sh.height());
     m.min = msh;
     m.hint = sh.expandedTo(msh);
@@ -150,6 +155,8 @@ void NotaText::measure() const {
 int NotaText::cellHeightForWidth(int cell, int width) const {
   const Measured& m = measured_[cell];
   if (!cells_[cell].wrap) return m.hint.height();
+  // Wide enough for the text on its lines unwrapped: nothing wraps, and the height is that one.
+  if (width >= m.unwrapped.width()) return m.unwrapped.height();
   return labelSize(QFontMetrics(m.font), m.flags, cells_[cell].text, cells_[cell].margins, width).height();
 }
 

@@ -76,6 +76,26 @@ TEST(CartList, AnEmptyCartAsksForProductsOrServices) {
   }
 }
 
+// Each emptied cart shows the empty cart's row again: one of it, shown, never a second left behind.
+TEST(CartList, TheEmptyCartComesBackAsOneRow) {
+  CartList t("10002", 2);
+  for (int sale = 0; sale < 3; ++sale) {
+    t.add(saleLine(11 + sale, "BRG-0002-0001 / Air Mineral 250 ml", 1, 4700, "Keranjang", {{"id_produk", 200001}}));
+    t.reload();
+    ASSERT_EQ(t.list()->rowCount(), 1);
+    EXPECT_FALSE(t.list()->row(0)->findChild<QLabel*>("cartEmptyText"));
+    t.f.ctx->db().run("DELETE FROM t_" + t.f.ctx->pos.tabel_kode + "_transaksi_log WHERE status_transaksi = 'Keranjang'");
+    t.reload();
+    QApplication::processEvents();
+    ASSERT_EQ(t.list()->rowCount(), 1);
+    auto* text = t.list()->row(0)->findChild<QLabel*>("cartEmptyText");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "Silahkan Tambahkan Produk");
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(t.list()->findChildren<QWidget*>("cartEmpty").size(), 1);
+  }
+}
+
 TEST(CartList, RowsOfProductsPromosAndSpecialLines) {
   CartList t("10002", 2);
   lumora::testing::insertRow(t.f.ctx->db(), "t_retail_sales", {{"id", 5}, {"nama_sales", "Bima"}});
