@@ -44,6 +44,7 @@ class CartRows : public QWidget {
   // A row the maker hands out again (the empty cart's): let go, it is only hidden. The row kept
   // before goes once no line shows it.
   void keep(QWidget* row);
+  QWidget* kept() const { return kept_; }
 
   // The height of row at a row width, as the column sizes it (a box layout's way: the height its
   // width asks, within its own bounds).

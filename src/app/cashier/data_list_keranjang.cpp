@@ -319,11 +319,10 @@ QWidget* DataListKeranjang::emptyCart() {
   const double textSize = std::max(13.0, ctx_.setting_size.font_besar);
   const QString made = QString("%1|%2|%3").arg(layanan).arg(textSize).arg(QString::fromStdString(ctx_.home.menu_icon));
   // Made once and shown again: not made, styled and laid out anew for every sale.
-  if (empty_ && emptyFor_ == made) return empty_;
+  if (column_->kept() && emptyFor_ == made) return column_->kept();
   auto* box = new QWidget;
   box->setObjectName("cartEmpty");
   column_->keep(box);
-  empty_ = box;
   emptyFor_ = made;
   auto* col = new QVBoxLayout(box);
   col->setContentsMargins(10, 20, 10, 10);

@@ -73,8 +73,7 @@ class DataListKeranjang : public QWidget {
   std::unordered_map<std::string, size_t> indexOf_;  // the row of each shown item's id_transaksi
   std::unordered_map<std::string, Probe> probes_;  // by shape
   int made_ = 0;
-  // The empty cart's row, shown again after every sale, and what it was made for.
-  QWidget* empty_ = nullptr;
+  // What the empty cart's row (kept by the column, shown again after every sale) was made for.
   QString emptyFor_;
   KeyboardWedge* wedge_;
   int listener_ = 0;

@@ -15,13 +15,18 @@ namespace {
 constexpr int kRowSpacing = 8;  // between a row's left texts and its right text
 constexpr int kLayoutMax = 16777215;
 
-// A plain label's size for a width (-1: the label's own choice), as QLabel works it out.
-QSize labelSize(const QFontMetrics& fm, int flags, const QString& text, const QMargins& m, int w) {
+// A plain label's size for a width (-1: the label's own choice), as QLabel works it out. unwrapped,
+// when known, is the text's size with nothing wrapped.
+QSize labelSize(const QFontMetrics& fm, int flags, const QString& text, const QMargins& m, int w,
+                const QSize& unwrapped = {}) {
   flags &= ~(Qt::AlignVCenter | Qt::AlignHCenter);
   const bool tryWidth = w < 0 && (flags & Qt::TextWordWrap);
   if (tryWidth) w = std::min(fm.averageCharWidth() * 80, kLayoutMax);
   else if (w < 0) w = 2000;
   w -= m.left() + m.right();
+  // Most receipt texts are short: one within a quarter of the first width tried comes out of all
+  // three tries as it is, unwrapped.
+  if (tryWidth && unwrapped.isValid() && unwrapped.width() - m.left() - m.right() <= w / 4) return unwrapped;
   QRect br = fm.boundingRect(0, 0, w, 2000, flags, text);
   if (tryWidth && br.height() < 4 * fm.lineSpacing() && br.width() > w / 2)
     br = fm.boundingRect(0, 0, w / 2, 2000, flags, text);
@@ -132,17 +137,12 @@ void NotaText::measure() const {
     const QFontMetrics fm(m.font);
     if (!c.wrap) {
       // A text that never wraps has one size whatever the width offered: measured once.
-      m.min = m.hint = m.unwrapped = labelSize(fm, m.flags, c.text, c.margins, -1);
+      m.min = m.hint = labelSize(fm, m.flags, c.text, c.margins, -1);
       measured_.push_back(m);
       continue;
     }
     m.unwrapped = labelSize(fm, m.flags, c.text, c.margins, kLayoutMax);
-    // Most receipt texts are short: one that fits in a quarter of the width a label first tries
-    // is its own size hint (the label's narrower tries are skipped for it).
-    const int firstTry = std::min(fm.averageCharWidth() * 80, kLayoutMax) - c.margins.left() - c.margins.right();
-    const QSize sh = m.unwrapped.width() - c.margins.left() - c.margins.right() <= firstTry / 4
-                         ? m.unwrapped
-                         : labelSize(fm, m.flags, c.text, c.margins, -1);
+    const QSize sh = labelSize(fm, m.flags, c.text, c.margins, -1, m.unwrapped);
     QSize msh(labelSize(fm, m.flags, c.text, c.margins, 0).width(), m.unwrapped.height());
     if (sh.height() < msh.height()) msh.setHeight(sh.height());
     m.min = msh;

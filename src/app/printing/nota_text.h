@@ -65,7 +65,7 @@ class NotaText : public QWidget {
     int flags = 0;
     QSize hint;  // a label's size hint, never smaller than its minimum
     QSize min;
-    QSize unwrapped;  // the text on its own lines, none wrapped
+    QSize unwrapped;  // a wrapping text on its own lines, none wrapped
   };
   struct Row {
     enum class Kind { space, rule, text, row } kind;
