@@ -195,6 +195,12 @@ bool isOnline(Context& ctx) {
   return !rows.empty() && rows[0]["nama_fild"] == "Online & Offline";
 }
 
+namespace {
+// An answer's writes do not wait for the disk: a power cut that loses them only sends the same
+// change again, which the server stores once. The sale itself was committed durably before it went.
+constexpr auto kAnswerCommit = db::Database::Commit::relaxed;
+}  // namespace
+
 int applyInsertAnswer(Context& ctx, const std::string& table, const Json& answer) {
   if (!answer.is_object() || !answer.contains("data") || !answer["data"].is_array())
     throw std::invalid_argument("the insert answer has no data list");
@@ -230,7 +236,7 @@ int applyInsertAnswer(Context& ctx, const std::string& table, const Json& answer
     }
     // The server counts them now: the table's total follows, so a Sync Data line never counts past it.
     if (fresh > 0) stepTotalData(ctx, table, fresh);
-  });
+  }, kAnswerCommit);
   return changed;
 }
 
@@ -452,7 +458,7 @@ Sent ChangeBatch::finish(const std::function<void()>& onAccepted) {
                          "where nama_tabel = ? and status = ? and " + shopCondition() +
                              " and (isi_data is null or isi_data = '')",
                          values);
-      });
+      }, kAnswerCommit);
     } catch (const std::exception& e) {
       // Sent again later; the server does not store the very same change twice.
       logLine("resubmit " + table_ + ": accepted rows not cleared: " + errorText(e));

@@ -254,7 +254,10 @@ TEST(CrashSafetyOnline, AKillAnywhereLeavesAllOrNothingAndTheResendDeliversEachC
       // Each run stamps its changes with its own second, so the server tells the runs apart.
       shop.s.t.clock->set(addSeconds(LocalTime{2024, 3, 7, 9, 5, 3}, n));
       if (op.eachRun) op.eachRun(shop);
-      // The child never uses the parent's open connections.
+      // The child never uses the parent's open connections, nor ends the parent's transport: its
+      // worker threads are not copied by fork, and their wake-up state may be mid-change.
+      const auto parentTransport = std::make_shared<net::CurlTransport>();
+      shop.ctx().setTransport(parentTransport);
       finished = testing::runKilledBefore(shop.ctx(), n, op.act,
                                           [](Context& c) { c.setTransport(std::make_shared<net::CurlTransport>()); });
       kills += !finished;
