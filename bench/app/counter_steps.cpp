@@ -46,13 +46,12 @@ using namespace bench;
 // The cashier screen of a shop in a 1366x768 window, with its cart holding a given number of lines.
 struct Counter {
   Context& ctx;
-  Ui& before;  // the shop's own port, given back when the screen goes
   app::QtUi ui;
   std::unique_ptr<app::MyApp> root;
   app::SetPOSProvider* screen = nullptr;
   std::unique_ptr<FrameWatch> watch;
 
-  explicit Counter(Context& c) : ctx(c), before(c.ui()) {
+  explicit Counter(Context& c) : ctx(c) {
     ctx.setUi(ui);
     ctx.pos.category = "Semua";
     root = std::make_unique<app::MyApp>(ctx, ui);
@@ -66,7 +65,6 @@ struct Counter {
   ~Counter() {
     watch.reset();
     root.reset();
-    ctx.setUi(before);
   }
 
   app::POSGrid* grid() const { return screen->findChild<app::POSGrid*>(); }
@@ -86,15 +84,9 @@ struct Counter {
 };
 
 std::unique_ptr<Counter> theCounter;
-std::unique_ptr<Counter> theSearchCounter;  // over the 500,000 products
-
-// One cashier screen at a time, whatever order the repetitions run in (they may be interleaved).
 
 Counter& counter() {
-  if (!theCounter) {
-    theSearchCounter.reset();
-    theCounter = std::make_unique<Counter>(*shop().ctx);
-  }
+  if (!theCounter) theCounter = std::make_unique<Counter>(*shop().ctx);
   return *theCounter;
 }
 
@@ -262,7 +254,6 @@ int rowsInView(app::SetPOSProvider* screen) {
 // From the push of the cashier screen (its cart of kept lines read, its panes built) to its first frame.
 void BM_OpenCashier(benchmark::State& state) {
   theCounter.reset();  // one screen at a time
-  theSearchCounter.reset();
   Context& ctx = *shop().ctx;
   const int lines = static_cast<int>(state.range(0));
   keepCartOf(ctx, lines);
@@ -348,6 +339,7 @@ void typeKey(QWidget* window, int i) {
 }
 
 std::unique_ptr<BigCatalogue> theCatalogue;
+std::unique_ptr<Counter> theSearchCounter;
 
 void BM_SearchKeystroke_500k(benchmark::State& state) {
   if (!theCatalogue) theCatalogue = std::make_unique<BigCatalogue>();

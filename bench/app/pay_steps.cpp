@@ -165,8 +165,14 @@ void BM_SimpanToNextSale_10Lines(benchmark::State& state) {
     // Pages and dialogs let go, untimed.
     settle();
   }
-  // Online: the last sale's answers, then what stays queued (nothing when the server took all).
-  if (online) untilQuiet(*p.watch, 500);
+  // Online: the sales' answers and the sends they free, until none is left on its way (at most 10 s),
+  // so no repetition after this one (they may be interleaved) meets its sends; then what stays queued
+  // (nothing when the server took all).
+  if (online) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do untilQuiet(*p.watch, 50);
+    while (ctx.resubmit.soonInFlight && std::chrono::steady_clock::now() < until);
+  }
   state.counters["cpu_ms"] = benchmark::Counter(cpu * 1e3 / static_cast<double>(state.iterations()));
   state.counters["queued"] =
       static_cast<double>(ctx.db().query("select count(*) n from m_resubmit")[0]["n"].get<int64_t>());
