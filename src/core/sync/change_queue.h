@@ -81,10 +81,10 @@ std::optional<TakenChanges> takenChanges(const std::string& operation, const nlo
                                          const nlohmann::ordered_json& objects);
 
 // Sets each local row that an insert answer's entry names to the server id it answers, in one
-// transaction that does not wait for the disk (lost to a power cut, the change is only sent again). Entries whose "where" is not plain comparisons of the table's columns, and entries
-// whose id is not a whole number that fits 64 bits, change nothing. The table's total_data grows by
-// the rows that had no server id. Answers the number of rows changed; throws when the answer has no
-// "data" list.
+// transaction that does not wait for the disk (lost to a power cut, the change is only sent again).
+// Entries whose "where" is not plain comparisons of the table's columns, and entries whose id is not
+// a whole number that fits 64 bits, change nothing. The table's total_data grows by the rows that had
+// no server id. Answers the number of rows changed; throws when the answer has no "data" list.
 int applyInsertAnswer(Context& ctx, const std::string& table, const nlohmann::ordered_json& answer);
 
 // The shop a change queued now belongs to (the logged-in account's).
