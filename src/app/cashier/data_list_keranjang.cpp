@@ -87,7 +87,12 @@ std::vector<RowText> rowTexts(const Context& ctx, const sales::ItemKeranjang& it
   return out;
 }
 
-QLabel* line(const RowText& t) { return line(t.text, t.color, t.size, t.name); }
+// A row's texts lie inside its white card, clear of the rounded corners.
+QLabel* line(const RowText& t) {
+  QLabel* l = line(t.text, t.color, t.size, t.name);
+  paintOwnGround(l, Qt::white);
+  return l;
+}
 
 // What sets a row's height besides the wrapping of its texts: its kind, its buttons, its parts, its
 // picture's box and the sizes the shop chose. Lines of one shape differ only in their texts.

@@ -110,6 +110,13 @@ QLabel* boldLabel(const QString& text, QColor color, double size, const QString&
   return l;
 }
 
+void paintOwnGround(QLabel* label, QColor ground) {
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::Window, ground);
+  label->setPalette(pal);
+  label->setAutoFillBackground(true);
+}
+
 void dropRows(std::vector<QWidget*>& rows) {
   for (QWidget* r : rows) {
     r->hide();

@@ -85,6 +85,10 @@ QString quantityLine(const nlohmann::ordered_json& line);
 // Bold plain text in a colour, at a shared size.
 QLabel* boldLabel(const QString& text, QColor color, double size, const QString& objectName, bool wrap = false);
 
+// The label paints the one colour it lies on itself: a new text repaints the label alone, not the
+// cards and panes beneath it. Only for a label that lies wholly on that colour.
+void paintOwnGround(QLabel* label, QColor ground);
+
 // Takes away rows drawn before: hidden at once, deleted once the event that led here is over (it may
 // come from a button inside one of them).
 void dropRows(std::vector<QWidget*>& rows);

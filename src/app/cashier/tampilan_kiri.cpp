@@ -104,6 +104,7 @@ TampilanKiri::TampilanKiri(SetPOSProvider& screen, double barHeight, QWidget* pa
   totalRow->setContentsMargins(16, 3, 20, 3);
   total_ = boldLabel("", Qt::white, std::max(15.0, ctx_.setting_size.font_total), "posTotal");
   total_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  paintOwnGround(total_, theme);
   totalPx_ = total_->font().pixelSize();
   total_->installEventFilter(this);
   // The total changes with every tap: held apart, its new text lays out nothing around it.
