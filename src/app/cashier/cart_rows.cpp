@@ -24,6 +24,12 @@ CartRows::CartRows(QScrollArea* scroll, Make make, Height height)
         fill(Reach::near);
       },
       this);
+  measureOwed_ = new AfterFrameCall(
+      [this] {
+        measureDue_ = false;
+        if (takeOwed()) fill();
+      },
+      this);
 }
 
 int CartRows::rowWidth() const { return std::max(0, scroll_->viewport()->width() - 2 * kMargin); }
@@ -92,6 +98,7 @@ void CartRows::placeFrom(size_t from) {
 void CartRows::measureAll() {
   width_ = rowWidth();
   changed_.clear();
+  owed_.clear();
   heights_.assign(rows_.size(), 0);
   tops_.assign(rows_.size(), 0);
   for (size_t i = 0; i < rows_.size(); ++i) heights_[i] = heightOf(i);
@@ -100,6 +107,12 @@ void CartRows::measureAll() {
 }
 
 void CartRows::setLines(const std::vector<int>& was) {
+  // A line still owed its measure keeps the debt under its new place; the others are measured anew.
+  std::vector<size_t> owed;
+  for (size_t i = 0; i < was.size(); ++i)
+    if (was[i] >= 0 && std::find(owed_.begin(), owed_.end(), static_cast<size_t>(was[i])) != owed_.end())
+      owed.push_back(i);
+  owed_.swap(owed);
   std::vector<QWidget*> rows(was.size(), nullptr);
   std::vector<int> heights(was.size(), -1);
   std::vector<bool> kept(rows_.size(), false);
@@ -141,11 +154,30 @@ void CartRows::remake(size_t i) {
 
 void CartRows::remeasure(size_t i) {
   if (rows_.at(i) || !laidOut()) return;  // a row measures itself when its layout asks
-  const int h = heightOf(i);
-  if (h == heights_[i]) return;
-  heights_[i] = h;
-  placeFrom(i);
-  fill();
+  // A line without a row lies a screen or more from the view: the frame that shows the change does
+  // not wait for its measure.
+  if (std::find(owed_.begin(), owed_.end(), i) == owed_.end()) owed_.push_back(i);
+  if (!measureDue_) {
+    measureDue_ = true;
+    measureOwed_->post();
+  }
+}
+
+bool CartRows::takeOwed() {
+  std::vector<size_t> owed;
+  owed.swap(owed_);
+  if (!laidOut()) return false;
+  size_t from = rows_.size();
+  for (size_t i : owed) {
+    if (i >= rows_.size()) continue;
+    const int h = heightOf(i);
+    if (h == heights_[i]) continue;
+    heights_[i] = h;
+    from = std::min(from, i);
+  }
+  if (from == rows_.size()) return false;
+  placeFrom(from);
+  return true;
 }
 
 QWidget* CartRows::row(size_t i) {
@@ -165,6 +197,8 @@ QWidget* CartRows::row(size_t i) {
 
 void CartRows::fill(Reach reach) {
   if (filling_ || !laidOut() || rows_.empty()) return;
+  // A scroll before the owed measures were taken places the rows by the true heights.
+  takeOwed();
   filling_ = true;
   QScrollBar* bar = scroll_->verticalScrollBar();
   const int view = scroll_->viewport()->height();

@@ -31,8 +31,9 @@ class CartRows : public QWidget {
   void setLines(const std::vector<int>& was);
   // Line i shows something else: its row is let go, and the line measured and made again.
   void remake(size_t i);
-  // Line i changed in its row's own labels: a row made takes it itself; a line without a row is
-  // measured again.
+  // Line i changed in its row's own labels: a row made takes it itself; a line without a row (a
+  // screen or more from the view) is measured again after the frame, or before rows are placed for
+  // a scroll that comes first.
   void remeasure(size_t i);
   size_t count() const { return rows_.size(); }
   // The row of line i, made now when it has none.
@@ -72,6 +73,8 @@ class CartRows : public QWidget {
   // Places the lines from `from` down, each under the one before, and sizes the column.
   void placeFrom(size_t from);
   void measureAll();
+  // Measures the lines owed a measure; answers whether a height changed (the rows are placed anew).
+  bool takeOwed();
   void remeasureChanged();
   // Makes the rows near the view and lets go of those far from it. With reach view (the column
   // measured anew: opened, or at a new width) only the rows in view are made at once, and those a
@@ -91,6 +94,9 @@ class CartRows : public QWidget {
   bool filling_ = false;
   bool nearOwed_ = false;  // the rows near the view are to be made after the frame
   AfterFrameCall* fillNear_ = nullptr;  // ... by this call
+  std::vector<size_t> owed_;  // lines without a row that changed, measured after the frame
+  bool measureDue_ = false;
+  AfterFrameCall* measureOwed_ = nullptr;
   QWidget* kept_ = nullptr;
 };
 

@@ -218,5 +218,61 @@ TEST(CartRows, AHeightToldWrongIsPutRightWithoutMovingTheView) {
   EXPECT_EQ(column->madeRow(160)->y() - bar->value(), 4 + 160 * oneLine - under);
 }
 
+// A line far from the view whose text grows (a tap on its product) is measured once the frame is
+// out, or before rows are placed for a scroll or a new order of lines that comes first: the column
+// ends as tall as its lines, and the rows under it where its new height puts them.
+TEST(CartRows, AFarLineThatGrowsIsMeasuredAfterTheFrameOrBeforeTheNextPlacing) {
+  enum class Then { loop, scroll, reorder };
+  for (Then then : {Then::loop, Then::scroll, Then::reorder}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    QScrollArea scroll;
+    narrow(scroll);
+    scroll.show();
+    std::vector<QString> texts = shortLines(300);
+    auto* column = new CartRows(&scroll, [&](size_t i) { return wrapped(texts.at(i)); },
+                                [&](size_t i, int width) { return toldHeight(texts.at(i), width); });
+    column->setLines(std::vector<int>(300, -1));
+    QApplication::processEvents();
+    const int width = scroll.viewport()->width() - 8;
+    const int oneLine = toldHeight(texts[0], width);
+    ASSERT_EQ(column->madeRow(100), nullptr);
+
+    texts[100] = QString("Air Mineral Pegunungan Segar Dingin ").repeated(4);
+    const int taller = toldHeight(texts[100], width) - oneLine;
+    ASSERT_GT(taller, 0);
+    column->remeasure(100);
+    size_t grown = 100;
+    if (then == Then::scroll) {
+      // The rows the scroll brings into view, far under the grown line, are placed at once where its
+      // new height puts them.
+      scroll.verticalScrollBar()->setValue(4 + 200 * oneLine);
+      ASSERT_EQ(column->madeRow(100), nullptr);
+      ASSERT_TRUE(column->madeRow(201));
+      EXPECT_EQ(column->madeRow(201)->y(), 4 + 201 * oneLine + taller);
+    } else if (then == Then::reorder) {
+      // The grown line moves to the end, still far from the view; the others keep their order.
+      std::vector<int> was;
+      for (int i = 0; i < 300; ++i)
+        if (i != 100) was.push_back(i);
+      was.push_back(100);
+      std::vector<QString> moved;
+      for (int j : was) moved.push_back(texts[static_cast<size_t>(j)]);
+      texts = moved;
+      column->setLines(was);
+      grown = 299;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(column->contentHeight(), 300 * oneLine + taller + 8);
+    scroll.verticalScrollBar()->setValue(4 + static_cast<int>(grown) * oneLine);
+    QApplication::processEvents();
+    ASSERT_TRUE(column->madeRow(grown));
+    EXPECT_EQ(column->madeRow(grown)->height(), oneLine + taller);
+    if (grown + 1 < column->count()) {
+      ASSERT_TRUE(column->madeRow(grown + 1));
+      EXPECT_EQ(column->madeRow(grown + 1)->y(), 4 + static_cast<int>(grown + 1) * oneLine + taller);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lumora::app
