@@ -26,7 +26,6 @@ CartRows::CartRows(QScrollArea* scroll, Make make, Height height)
       this);
   measureOwed_ = new AfterFrameCall(
       [this] {
-        measureDue_ = false;
         if (takeOwed()) fill();
       },
       this);
@@ -156,11 +155,8 @@ void CartRows::remeasure(size_t i) {
   if (rows_.at(i) || !laidOut()) return;  // a row measures itself when its layout asks
   // A line without a row lies a screen or more from the view: the frame that shows the change does
   // not wait for its measure.
+  if (owed_.empty()) measureOwed_->post();  // one call takes every line owed by then
   if (std::find(owed_.begin(), owed_.end(), i) == owed_.end()) owed_.push_back(i);
-  if (!measureDue_) {
-    measureDue_ = true;
-    measureOwed_->post();
-  }
 }
 
 bool CartRows::takeOwed() {

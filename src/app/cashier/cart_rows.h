@@ -95,7 +95,6 @@ class CartRows : public QWidget {
   bool nearOwed_ = false;  // the rows near the view are to be made after the frame
   AfterFrameCall* fillNear_ = nullptr;  // ... by this call
   std::vector<size_t> owed_;  // lines without a row that changed, measured after the frame
-  bool measureDue_ = false;
   AfterFrameCall* measureOwed_ = nullptr;
   QWidget* kept_ = nullptr;
 };
