@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "app/cashier/pos_screen.h"
 #include "app/cashier/pos_widgets.h"
@@ -29,6 +30,35 @@ QString plainNumber(double v) {
   if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(static_cast<qint64>(v));
   return QString::number(v, 'g', 15);
 }
+
+// The band of a tile across its stock badge, painted by the tile itself. All under it is the tile's own
+// white ground, picture and badges, so it is opaque: a tap's new stock repaints the band alone, not
+// the screen's ground, the panes and the grid that show through the tile's rounded corners.
+class TileBand : public QWidget {
+ public:
+  TileBand(QWidget* tile, std::function<void(QPainter&, const QRegion&)> paint)
+      : QWidget(tile), paint_(std::move(paint)) {
+    setObjectName("produkTileStokBand");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    p.translate(-pos());
+    paint_(p, e->region().translated(pos()));
+  }
+
+ private:
+  std::function<void(QPainter&, const QRegion&)> paint_;
+};
+
+// The tile's border and its antialiased rounded corners lie within this many pixels of its edges.
+constexpr int kBorderBand = 5;
 
 }  // namespace
 
@@ -53,6 +83,7 @@ ProdukTile::ProdukTile(Context& ctx, bool withStock, QWidget* parent)
   badgeFont_ = sizedFont(badgeSize_, true);
   nameFont_ = sizedFont(nameSize_, true);
   for (QStaticText* t : {&price_.shown, &stok_.shown, &kode_.shown, &name_}) t->setTextFormat(Qt::PlainText);
+  stokBand_ = new TileBand(this, [this](QPainter& p, const QRegion& region) { paintTile(p, region); });
 }
 
 void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
@@ -68,7 +99,8 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
       const QRect before = stok_.rect;
       stok_.text = stok;
       placeStok();
-      update(before | stok_.rect);
+      if (!stokBand_->isHidden() && stokBand_->geometry().contains(before | stok_.rect)) stokBand_->update();
+      else repaintArea(before | stok_.rect);
     }
     return;
   }
@@ -84,10 +116,17 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
     const HostLook look = hostPictureLook(ctx_, gambar, false, this);
     picture_ = look.look;
     toFetch_ = look.fetch;
-    connect(picture_, &PictureLook::changed, this, [this] { update(pictureRect()); });
+    connect(picture_, &PictureLook::changed, this, [this] { repaintArea(pictureRect()); });
   }
   place();
-  update();
+  repaintArea(rect());
+}
+
+void ProdukTile::repaintArea(const QRect& area) {
+  update(area);
+  // Qt takes an opaque child to hide what changes beneath it: the band is asked apart.
+  if (!stokBand_->isHidden() && area.intersects(stokBand_->geometry()))
+    stokBand_->update(area.translated(-stokBand_->pos()) & stokBand_->rect());
 }
 
 QRect ProdukTile::pictureRect() const {
@@ -133,12 +172,17 @@ void ProdukTile::placeStok() {
   placeBadge(stok_, QWIDGETSIZE_MAX);
   stok_.visible = withStock_ && w >= 48;
   stok_.rect.moveTopLeft(QPoint(m + w - stok_.rect.width() - 4, 14 + price_.rect.height() + 4));
+  const QRect band(kBorderBand, stok_.rect.y(), width() - 2 * kBorderBand, stok_.rect.height());
+  const QRect inside = rect().adjusted(kBorderBand, kBorderBand, -kBorderBand, -kBorderBand);
+  const bool banded = stok_.visible && band.contains(stok_.rect) && inside.contains(band);
+  if (banded && stokBand_->geometry() != band) stokBand_->setGeometry(band);
+  stokBand_->setVisible(banded);
 }
 
 QRegion ProdukTile::focusRing() const {
-  // The border and its antialiased rounded corners lie within this band; the picture, the badges and
-  // the name stand inside it, so a change of focus repaints only the border.
-  constexpr int band = 5;
+  // The picture, the badges and the name stand inside the border's band: a change of focus repaints
+  // only the border.
+  constexpr int band = kBorderBand;
   return QRegion(rect()).subtracted(QRegion(rect().adjusted(band, band, -band, -band)));
 }
 
@@ -176,17 +220,21 @@ QPixmap ProdukTile::frame(QSize size, bool focused, qreal dpr) {
 
 void ProdukTile::paintEvent(QPaintEvent* e) {
   QPainter p(this);
+  paintTile(p, e->region());
+}
+
+void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
   // The focus border shows where the keys are (as a button's focus frame does): a tile clicked
   // with the mouse is not marked.
   const bool ring = hasFocus() && keyboardFocus_;
   // A scaled painter (a window drawn larger) would blur the kept frame: drawn as it is.
   if (p.transform().type() > QTransform::TxTranslate) drawFrame(p, rect(), ring);
   else
-    copyKept(p, frame(size(), ring, devicePixelRatioF()), e->region());
+    copyKept(p, frame(size(), ring, devicePixelRatioF()), region);
   p.setRenderHint(QPainter::Antialiasing);
   // In their order: the picture below, the badges over it, the name under it.
   p.setClipRect(rect().adjusted(1, 1, -1, -1));
-  if (picture_ && e->region().intersects(pictureRect())) {
+  if (picture_ && region.intersects(pictureRect())) {
     picture_->paint(p, pictureRect());
     if (!toFetch_.isEmpty()) {
       // Asked for after this frame, so the frame is not held up.
@@ -198,8 +246,8 @@ void ProdukTile::paintEvent(QPaintEvent* e) {
   }
   p.setFont(badgeFont_);
   for (const Badge* b : {&price_, &stok_, &kode_})
-    if (e->region().intersects(b->rect)) drawBadge(p, *b);
-  if (e->region().intersects(nameRect_)) {
+    if (region.intersects(b->rect)) drawBadge(p, *b);
+  if (region.intersects(nameRect_)) {
     p.setFont(nameFont_);
     p.setPen(QColor(0x1f, 0x29, 0x37));
     const QSizeF text = name_.size();

@@ -70,6 +70,11 @@ class ProdukTile : public QFrame {
     QRect rect;
     bool visible = true;
   };
+  // The tile's picture, badges and name where region lies, through any painter: the tile's own, or
+  // its stock badge's band's.
+  void paintTile(QPainter& p, const QRegion& region);
+  // Repaints an area of the tile, its stock badge's band included.
+  void repaintArea(const QRect& area);
   void place();
   void placeStok();
   QRegion focusRing() const;
@@ -85,6 +90,7 @@ class ProdukTile : public QFrame {
   QString gambar_;
   QString toFetch_;  // the picture's address, fetched once the tile is first painted
   Badge price_, stok_, kode_;
+  QWidget* stokBand_ = nullptr;  // an opaque child across the stock badge, which the tile paints
   QString nameText_;
   QStaticText name_;
   QRect nameRect_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -114,8 +115,21 @@ TEST(CatalogueTiles, LookAsNewTilesAfterEachChange) {
     settled(fresh);
     kept.clearFocus();  // the first tile shown takes the keyboard, and draws a border for it
     fresh.clearFocus();
-    EXPECT_EQ(kept.grab().toImage(), fresh.grab().toImage()) << c.what;
+    const QImage shown = kept.grab().toImage();
+    EXPECT_EQ(shown, fresh.grab().toImage()) << c.what;
     EXPECT_EQ(kept.stokText(), fresh.stokText()) << c.what;
+    // The window shows the tile as drawn afresh: no part of it was left out of a repaint.
+    QTest::qWait(30);
+    EXPECT_EQ(host.screen()->grabWindow(host.winId(), kept.x(), kept.y(), kept.width(), kept.height()).toImage(),
+              shown.convertToFormat(QImage::Format_RGB32))
+        << c.what;
+    // The stock badge's band shows what the tile would paint there itself.
+    auto* band = kept.findChild<QWidget*>("produkTileStokBand");
+    ASSERT_TRUE(band);
+    EXPECT_TRUE(band->isVisible()) << c.what;
+    band->hide();
+    EXPECT_EQ(kept.grab().toImage(), shown) << c.what;
+    band->show();
   }
 }
 

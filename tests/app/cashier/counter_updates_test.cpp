@@ -95,11 +95,20 @@ TEST(CounterUpdates, ATapChangesOneCartRowAndOneStockLabel) {
   EXPECT_EQ(c.rows(), left);
 }
 
-// What each tile repainted, by its index in the grid.
+// What each tile repainted, in its own coordinates: by the tile itself, or by the band across its
+// stock badge that it paints through.
 struct TilePaints : QObject {
   std::map<QObject*, QRegion> painted;
+  std::map<QObject*, int> byTile;
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint && qobject_cast<ProdukTile*>(o)) painted[o] += static_cast<QPaintEvent*>(e)->region();
+    if (e->type() != QEvent::Paint) return false;
+    const QRegion region = static_cast<QPaintEvent*>(e)->region();
+    if (qobject_cast<ProdukTile*>(o)) {
+      painted[o] += region;
+      ++byTile[o];
+    } else if (auto* w = qobject_cast<QWidget*>(o); w && qobject_cast<ProdukTile*>(w->parentWidget())) {
+      painted[w->parentWidget()] += region.translated(w->pos());
+    }
     return false;
   }
 };
@@ -115,9 +124,12 @@ TEST(CounterUpdates, ATapRepaintsOnlyTheStockBadgeAndTheKeysFocusIsMarked) {
   ProdukTile* tapped = c.grid()->tile(1);
   ASSERT_TRUE(tapped->hasFocus());
   ASSERT_EQ(paints.painted.count(tapped), 1u);
-  // The stock badge's corner, not the frame or the picture around it.
-  EXPECT_LT(paints.painted[tapped].boundingRect().width() * 2, tapped->width());
+  // The stock badge's band, not the frame or the picture around it; the tile paints it through the
+  // band alone, so the screen beneath its rounded corners is not painted either.
   EXPECT_LT(paints.painted[tapped].boundingRect().height() * 4, tapped->height());
+  EXPECT_GE(paints.painted[tapped].boundingRect().left(), 5);
+  EXPECT_LE(paints.painted[tapped].boundingRect().right(), tapped->width() - 6);
+  EXPECT_EQ(paints.byTile.count(tapped), 0u);
   EXPECT_EQ(paints.painted.count(c.grid()->tile(0)), 0u);
 
   // The left edge of a tile: blue where the keys' focus is, grey after a click.
