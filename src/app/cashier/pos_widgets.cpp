@@ -13,6 +13,7 @@
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/images.h"
+#include "app/common/laid_out_label.h"
 #include "app/common/navigator.h"
 #include "app/common/qt_ui.h"
 #include "app/common/theme.h"
@@ -101,7 +102,8 @@ QString rupiahText(double amount) { return QString::fromStdString(rupiah(amount)
 double wholeAmount(const nlohmann::ordered_json& v) { return static_cast<double>(sales::asInt(v)); }
 
 QLabel* boldLabel(const QString& text, QColor color, double size, const QString& objectName, bool wrap) {
-  auto* l = new QLabel(text);
+  // Cart lines and totals change their texts at every tap: kept laid out between the changes.
+  auto* l = new LaidOutLabel(text);
   l->setObjectName(objectName);
   l->setTextFormat(Qt::PlainText);
   l->setWordWrap(wrap);

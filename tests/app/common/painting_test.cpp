@@ -1,9 +1,12 @@
 // What the window shows when its painting takes a shorter road: a dialog's scrim over the last
-// frame, a card's rounded ground filled as rectangles and corners, and buttons that paint what their
-// style sheets say.
+// frame, a card's rounded ground filled as rectangles and corners, buttons that paint what their
+// style sheets say, and labels that keep their texts laid out.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +15,7 @@
 
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
+#include "app/common/laid_out_label.h"
 #include "app/common/sheetless_button.h"
 
 namespace lumora::app {
@@ -181,6 +185,83 @@ TEST(SheetlessButton, PaintsItsGroundPressedGroundAndFocusBorder) {
   EXPECT_LE(apart(at(border), look.focusBorder.rgb()), 2);
   const QSize hint = button->sizeHint();
   EXPECT_GT(hint.width(), button->fontMetrics().horizontalAdvance("Bayar"));
+}
+
+// A label that keeps its text laid out measures and draws as a QLabel of the same text would, through
+// changes of its text and its width, wrapped or not, its text within its height or beyond it.
+TEST(LaidOutLabel, MeasuresAndDrawsAsAQLabel) {
+  struct Case {
+    const char* what;
+    QStringList texts;  // shown one after another
+    bool wrap;
+    Qt::Alignment align;
+    int px;
+    QSize size;  // a height of 0: the label's height for its width
+    std::function<void(QLabel&)> more;
+  };
+  const Case cases[] = {
+      {"a cart line's quantity", {"1 x Rp4.700 = Rp4.700", "2 x Rp4.700 = Rp9.400", "12 x Rp4.700 = Rp56.400"}, true,
+       Qt::AlignLeft | Qt::AlignVCenter, 13, {238, 0}, nullptr},
+      {"wrapped into lines", {"Air Mineral Pegunungan 600 ml isi dua puluh empat", "Sabun Mandi Cair Wangi Melati 1 L"},
+       true, Qt::AlignLeft | Qt::AlignVCenter, 14, {120, 0}, nullptr},
+      {"more lines than its height", {"satu dua tiga empat lima enam tujuh delapan sembilan sepuluh"}, true,
+       Qt::AlignLeft | Qt::AlignVCenter, 14, {90, 30}, nullptr},
+      {"the total on two lines", {"Total :\nRp1.250.000", "Total :\nRp1.254.700", "Total :  Rp4.700"}, false,
+       Qt::AlignLeft | Qt::AlignVCenter, 20, {284, 59}, nullptr},
+      {"at the top, a tab and a return", {"Bonus\t2 gratis", "Bonus 2\rgratis", "Potongan Rp500"}, true, Qt::AlignLeft | Qt::AlignTop, 12,
+       {160, 40}, nullptr},
+      {"at the bottom, with margins", {"Sales Bima / 5 %", "Sales Citra / 10 %"}, true,
+       Qt::AlignLeft | Qt::AlignBottom, 12, {150, 50},
+       [](QLabel& l) {
+         l.setMargin(3);
+         l.setContentsMargins(4, 2, 6, 1);
+       }},
+      {"longer than its width, unwrapped", {"Potongan Member MBR-0002-01 / Budi Santoso"}, false,
+       Qt::AlignLeft | Qt::AlignVCenter, 14, {100, 24}, nullptr},
+      {"empty", {""}, true, Qt::AlignLeft | Qt::AlignVCenter, 12, {100, 20}, nullptr},
+  };
+  for (const Case& c : cases) {
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto make = [&](QLabel* l) {
+      l->setTextFormat(Qt::PlainText);
+      l->setWordWrap(c.wrap);
+      l->setAlignment(c.align);
+      QFont f = l->font();
+      f.setPixelSize(c.px);
+      f.setBold(true);
+      l->setFont(f);
+      l->setStyleSheet("color: #6b7280;");
+      QPalette pal = l->palette();
+      pal.setColor(QPalette::Window, Qt::white);
+      l->setPalette(pal);
+      l->setAutoFillBackground(true);
+      if (c.more) c.more(*l);
+      row->addWidget(l);
+      return l;
+    };
+    QLabel* plain = make(new QLabel);
+    QLabel* kept = make(new LaidOutLabel);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const QString& text : c.texts) {
+      for (QLabel* l : {plain, kept}) {
+        l->setText(text);
+        l->setFixedSize(c.size.width(), c.size.height() > 0 ? c.size.height() : l->heightForWidth(c.size.width()));
+      }
+      QApplication::processEvents();
+      const std::string what = std::string(c.what) + ": " + text.toStdString();
+      EXPECT_EQ(kept->sizeHint(), plain->sizeHint()) << what;
+      EXPECT_EQ(kept->minimumSizeHint(), plain->minimumSizeHint()) << what;
+      for (int w : {40, 90, 238, 90})
+        EXPECT_EQ(kept->heightForWidth(w), plain->heightForWidth(w)) << what << " at " << w;
+      EXPECT_EQ(kept->grab().toImage(), plain->grab().toImage()) << what;
+    }
+    // A narrower place for the last text: laid out again for the new width.
+    for (QLabel* l : {plain, kept}) l->setFixedWidth(c.size.width() - 30);
+    QApplication::processEvents();
+    EXPECT_EQ(kept->grab().toImage(), plain->grab().toImage()) << c.what << ", narrower";
+  }
 }
 
 }  // namespace
