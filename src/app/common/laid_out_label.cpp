@@ -26,7 +26,9 @@ LaidOutLabel::Measured LaidOutLabel::measured() const {
 }
 
 bool LaidOutLabel::plain() const {
-  return textFormat() == Qt::PlainText && pixmap().isNull() && picture().isNull() && !movie() && !buddy();
+  // A label shows a text or a picture, never both: one with a text has no picture to look for.
+  if (textFormat() != Qt::PlainText || buddy()) return false;
+  return !text().isEmpty() || (pixmap().isNull() && picture().isNull() && !movie());
 }
 
 void LaidOutLabel::keep() const {

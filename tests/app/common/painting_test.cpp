@@ -261,6 +261,13 @@ TEST(LaidOutLabel, MeasuresAndDrawsAsAQLabel) {
     for (QLabel* l : {plain, kept}) l->setFixedWidth(c.size.width() - 30);
     QApplication::processEvents();
     EXPECT_EQ(kept->grab().toImage(), plain->grab().toImage()) << c.what << ", narrower";
+    // A picture in the text's place is drawn as QLabel draws it.
+    QPixmap picture(12, 12);
+    picture.fill(Qt::darkGreen);
+    for (QLabel* l : {plain, kept}) l->setPixmap(picture);
+    QApplication::processEvents();
+    EXPECT_EQ(kept->sizeHint(), plain->sizeHint()) << c.what << ", a picture";
+    EXPECT_EQ(kept->grab().toImage(), plain->grab().toImage()) << c.what << ", a picture";
   }
 }
 
