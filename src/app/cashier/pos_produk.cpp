@@ -135,12 +135,23 @@ QRect ProdukTile::pictureRect() const {
 }
 
 // As a label of that text on a rounded ground sizes itself: the text and a padding of 2 by 6, no less
-// than 14 square, and no wider than maxWidth (the text then cut at its end).
-void ProdukTile::placeBadge(Badge& b, int maxWidth) {
+// than 14 square, and no wider than maxWidth (the text then cut at its end). Given the height of a line
+// of the text, it is laid out once: its static text's width, to the pixel above, is what the badge
+// font's metrics would measure.
+void ProdukTile::placeBadge(Badge& b, int maxWidth, int lineHeight) {
   const QFontMetrics fm(badgeFont_);
-  const QSize hint = (fm.size(Qt::TextSingleLine, b.text) + QSize(12, 4)).expandedTo(QSize(14, 14));
+  QSize text;
+  if (lineHeight > 0) {
+    b.shown.setText(b.text);
+    b.shown.prepare(QTransform(), badgeFont_);
+    text = QSize(static_cast<int>(std::ceil(b.shown.size().width())), lineHeight);
+  } else {
+    text = fm.size(Qt::TextSingleLine, b.text);
+  }
+  const QSize hint = (text + QSize(12, 4)).expandedTo(QSize(14, 14));
   const int w = std::max(14, std::min(hint.width(), maxWidth));
   b.rect.setSize(QSize(w, hint.height()));
+  if (lineHeight > 0 && w == hint.width()) return;
   b.shown.setText(w < hint.width() ? fm.elidedText(b.text, Qt::ElideRight, w - 12) : b.text);
   b.shown.prepare(QTransform(), badgeFont_);
 }
@@ -157,6 +168,9 @@ void ProdukTile::place() {
   // Small tiles (narrow windows) get smaller badges; the code gives way when there is no room.
   placeBadge(price_, QWIDGETSIZE_MAX);
   placeBadge(kode_, w - 8);
+  // A tap changes the stock's number alone; its text is plain ASCII, whose line is as high whatever
+  // the number.
+  stokLine_ = QFontMetrics(badgeFont_).size(Qt::TextSingleLine, stok_.text).height();
   kode_.visible = w >= 110;
   price_.rect.moveTopLeft(QPoint(m + w - price_.rect.width() - 4, 14));
   placeStok();
@@ -169,7 +183,7 @@ void ProdukTile::place() {
 void ProdukTile::placeStok() {
   const int m = 6;
   const int w = std::max(1, width() - 2 * m);
-  placeBadge(stok_, QWIDGETSIZE_MAX);
+  placeBadge(stok_, QWIDGETSIZE_MAX, stokLine_);
   stok_.visible = withStock_ && w >= 48;
   stok_.rect.moveTopLeft(QPoint(m + w - stok_.rect.width() - 4, 14 + price_.rect.height() + 4));
   const QRect band(kBorderBand, stok_.rect.y(), width() - 2 * kBorderBand, stok_.rect.height());

@@ -80,7 +80,7 @@ class ProdukTile : public QFrame {
   QRegion focusRing() const;
   static void drawFrame(QPainter& p, const QRectF& r, bool focused);
   static QPixmap frame(QSize size, bool focused, qreal dpr);
-  void placeBadge(Badge& b, int maxWidth);
+  void placeBadge(Badge& b, int maxWidth, int lineHeight = 0);
   void drawBadge(QPainter& p, const Badge& b) const;
   QRect pictureRect() const;
   Context& ctx_;
@@ -98,6 +98,7 @@ class ProdukTile : public QFrame {
   double badgeSize_ = 10;
   double nameSize_ = 11;
   int picH_ = 1;
+  int stokLine_ = 0;  // the height of a line of the stock badge's text
   bool keyboardFocus_ = false;  // the focus came by Tab or an arrow key, not by a click
 };
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,6 +18,7 @@
 #include "app/common/image_service.h"
 #include "app/common/images.h"
 #include "app/common/qt_ui.h"
+#include "app/common/theme.h"
 #include "cashier_fixture.h"
 #include "sales/transaksi_tables.h"
 #include "support/picture_server.h"
@@ -51,6 +53,23 @@ TEST(CatalogueTiles, NamesStockAndPrices) {
   EXPECT_EQ(ProdukTile::stokOf(J{{"stok_awal", 1}, {"total_masuk", 0}, {"total_keluar", 4}, {"total_expired", 0}}), "-3");
   EXPECT_EQ(ProdukTile::stokOf(J{{"stok_awal", "7"}}), "7");
   EXPECT_EQ(rupiahText(15000), "Rp15.000");
+}
+
+// A tap's new stock is measured from its text laid out once, as the badge font's metrics measure it.
+TEST(CatalogueTiles, AStockTextLaidOutMeasuresAsTheBadgeFontsMetrics) {
+  for (int px = 8; px <= 16; ++px) {
+    QFont font = sizedFont(10, true);
+    font.setPixelSize(px);
+    const QFontMetrics fm(font);
+    const int line = fm.size(Qt::TextSingleLine, "Stok 0").height();
+    for (const char* text : {"Stok 0", "Stok 27", "Stok -3", "Stok 12.5", "Stok 1000000", "Stok 999999999999999"}) {
+      QStaticText laid(text);
+      laid.setTextFormat(Qt::PlainText);
+      laid.prepare(QTransform(), font);
+      EXPECT_EQ(QSize(static_cast<int>(std::ceil(laid.size().width())), line), fm.size(Qt::TextSingleLine, text))
+          << px << " px, " << text;
+    }
+  }
 }
 
 // A tile that went through changes of stock, texts, size and picture looks, after each, exactly as a
