@@ -99,8 +99,14 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
       const QRect before = stok_.rect;
       stok_.text = stok;
       placeStok();
-      if (!stokBand_->isHidden() && stokBand_->geometry().contains(before | stok_.rect)) stokBand_->update();
-      else repaintArea(before | stok_.rect);
+      // Where the window is scaled by a fraction, a pixel of the screen at the band's edge is partly
+      // the tile's: the tile is repainted around the badge too.
+      const qreal dpr = devicePixelRatioF();
+      const QRect changed = before | stok_.rect;
+      if (!stokBand_->isHidden() && dpr == std::floor(dpr) && stokBand_->geometry().contains(changed))
+        stokBand_->update();
+      else
+        repaintArea(changed.adjusted(-1, -1, 1, 1));
     }
     return;
   }
@@ -191,6 +197,8 @@ void ProdukTile::placeStok() {
   const bool banded = stok_.visible && band.contains(stok_.rect) && inside.contains(band);
   if (banded && stokBand_->geometry() != band) stokBand_->setGeometry(band);
   stokBand_->setVisible(banded);
+  // What a screen reader finds in the band: the stock it shows.
+  if (banded && stokBand_->accessibleName() != stok_.text) stokBand_->setAccessibleName(stok_.text);
 }
 
 QRegion ProdukTile::focusRing() const {
@@ -248,7 +256,10 @@ void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
   p.setRenderHint(QPainter::Antialiasing);
   // In their order: the picture below, the badges over it, the name under it.
   p.setClipRect(rect().adjusted(1, 1, -1, -1));
-  if (picture_ && region.intersects(pictureRect())) {
+  // Where a window is scaled by a fraction, a pixel of the screen can lie half in the band and half
+  // in the tile around it: each part is drawn where it comes within a pixel of the region.
+  auto near = [&](const QRect& r) { return region.intersects(r.adjusted(-1, -1, 1, 1)); };
+  if (picture_ && near(pictureRect())) {
     picture_->paint(p, pictureRect());
     if (!toFetch_.isEmpty()) {
       // Asked for after this frame, so the frame is not held up.
@@ -260,8 +271,8 @@ void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
   }
   p.setFont(badgeFont_);
   for (const Badge* b : {&price_, &stok_, &kode_})
-    if (region.intersects(b->rect)) drawBadge(p, *b);
-  if (region.intersects(nameRect_)) {
+    if (near(b->rect)) drawBadge(p, *b);
+  if (near(nameRect_)) {
     p.setFont(nameFont_);
     p.setPen(QColor(0x1f, 0x29, 0x37));
     const QSizeF text = name_.size();

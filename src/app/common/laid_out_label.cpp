@@ -72,7 +72,8 @@ int LaidOutLabel::heightForWidth(int width) const {
 bool LaidOutLabel::drawnHere() const {
   const int across = static_cast<int>(alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute);
   const QFont f = font();
-  return plain() && isEnabled() && (across == 0 || across == Qt::AlignLeft) && indent() <= 0 &&
+  // A style sheet's colour for a label under the mouse comes with QLabel's own painting.
+  return plain() && isEnabled() && !(testAttribute(Qt::WA_Hover) && underMouse()) && (across == 0 || across == Qt::AlignLeft) && indent() <= 0 &&
          !(indent() < 0 && frameWidth() > 0) && !text().isRightToLeft() && !text().contains(QChar(0x9c)) && !text().contains(u'\t') &&
          !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) && !f.underline() &&
          !f.overline() && !f.strikeOut();

@@ -146,6 +146,7 @@ TEST(CatalogueTiles, LookAsNewTilesAfterEachChange) {
     auto* band = kept.findChild<QWidget*>("produkTileStokBand");
     ASSERT_TRUE(band);
     EXPECT_TRUE(band->isVisible()) << c.what;
+    EXPECT_EQ(band->accessibleName(), kept.stokText()) << c.what << ": what a screen reader finds in it";
     band->hide();
     EXPECT_EQ(kept.grab().toImage(), shown) << c.what;
     band->show();

@@ -219,6 +219,12 @@ TEST(LaidOutLabel, MeasuresAndDrawsAsAQLabel) {
       {"longer than its width, unwrapped", {"Potongan Member MBR-0002-01 / Budi Santoso"}, false,
        Qt::AlignLeft | Qt::AlignVCenter, 14, {100, 24}, nullptr},
       {"empty", {""}, true, Qt::AlignLeft | Qt::AlignVCenter, 12, {100, 20}, nullptr},
+      {"a colour of its own under the mouse", {"Total :  Rp4.700"}, false, Qt::AlignLeft | Qt::AlignVCenter, 14,
+       {200, 30},
+       [](QLabel& l) {
+         l.setStyleSheet("QLabel { color: blue; } QLabel:hover { color: red; }");
+         l.setAttribute(Qt::WA_UnderMouse);
+       }},
   };
   for (const Case& c : cases) {
     QWidget window;
