@@ -21,8 +21,17 @@ LaidOutLabel::LaidOutLabel(const QString& text, QWidget* parent) : QLabel(text, 
 LaidOutLabel::~LaidOutLabel() = default;
 
 LaidOutLabel::Measured LaidOutLabel::measured() const {
-  return {text(),      font(),           static_cast<int>(alignment()), wordWrap(),    margin(),    indent(),
-          frameWidth(), contentsMargins(), minimumSize(),                 maximumSize(), sizePolicy()};
+  return {text(),
+          font(),
+          static_cast<int>(alignment()),
+          wordWrap(),
+          margin(),
+          indent(),
+          frameWidth(),
+          contentsMargins(),
+          minimumSize(),
+          maximumSize(),
+          sizePolicy()};
 }
 
 bool LaidOutLabel::plain() const {
@@ -73,8 +82,9 @@ bool LaidOutLabel::drawnHere() const {
   const int across = static_cast<int>(alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute);
   const QFont f = font();
   // A style sheet's colour for a label under the mouse comes with QLabel's own painting.
-  return plain() && isEnabled() && !(testAttribute(Qt::WA_Hover) && underMouse()) && (across == 0 || across == Qt::AlignLeft) && indent() <= 0 &&
-         !(indent() < 0 && frameWidth() > 0) && !text().isRightToLeft() && !text().contains(QChar(0x9c)) && !text().contains(u'\t') &&
+  return plain() && isEnabled() && !(testAttribute(Qt::WA_Hover) && underMouse()) &&
+         (across == 0 || across == Qt::AlignLeft) && indent() <= 0 && !(indent() < 0 && frameWidth() > 0) &&
+         !text().isRightToLeft() && !text().contains(QChar(0x9c)) && !text().contains(u'\t') &&
          !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) && !f.underline() &&
          !f.overline() && !f.strikeOut();
 }
@@ -95,8 +105,10 @@ void LaidOutLabel::paintEvent(QPaintEvent* e) {
   if (!lines_.layout || lines_.text != shown || lines_.width != lineWidth || !(lines_.font == f)) {
     QString laid = shown;
     for (QChar& c : laid) {
-      if (c == u'\r') c = u' ';
-      else if (c == u'\n') c = QChar::LineSeparator;
+      if (c == u'\r')
+        c = u' ';
+      else if (c == u'\n')
+        c = QChar::LineSeparator;
     }
     auto layout = std::make_unique<QTextLayout>(laid, f);
     QTextOption option;
@@ -129,8 +141,10 @@ void LaidOutLabel::paintEvent(QPaintEvent* e) {
   }
   const Qt::Alignment align = alignment();
   qreal top = 0;
-  if (align & Qt::AlignBottom) top = r.height() - height;
-  else if (align & Qt::AlignVCenter) top = (r.height() - height) / 2;
+  if (align & Qt::AlignBottom)
+    top = r.height() - height;
+  else if (align & Qt::AlignVCenter)
+    top = (r.height() - height) / 2;
   QStyleOption opt;
   opt.initFrom(this);
   p.setPen(QPen(opt.palette.brush(foregroundRole()), p.pen().widthF()));
