@@ -254,31 +254,39 @@ void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
   else
     copyKept(p, frame(size(), ring, devicePixelRatioF()), region);
   p.setRenderHint(QPainter::Antialiasing);
-  // In their order: the picture below, the badges over it, the name under it.
-  p.setClipRect(rect().adjusted(1, 1, -1, -1));
-  // Where a window is scaled by a fraction, a pixel of the screen can lie half in the band and half
-  // in the tile around it: each part is drawn where it comes within a pixel of the region.
-  auto near = [&](const QRect& r) { return region.intersects(r.adjusted(-1, -1, 1, 1)); };
-  if (picture_ && near(pictureRect())) {
-    picture_->paint(p, pictureRect());
-    if (!toFetch_.isEmpty()) {
-      // Asked for after this frame, so the frame is not held up.
-      QTimer::singleShot(0, picture_, [this, look = picture_, address = toFetch_] {
-        fetchPicture(look, address, [this] { return isVisible(); });
-      });
-      toFetch_.clear();
+  // In their order: the picture below, the badges over it, the name under it, within the border.
+  const QRect inner = rect().adjusted(1, 1, -1, -1);
+  auto draw = [&](const QRegion& within) {
+    // Where a window is scaled by a fraction, a pixel of the screen can lie half in the band and half
+    // in the tile around it: each part is drawn where it comes within a pixel of what is painted.
+    auto near = [&](const QRect& item) { return within.intersects(item.adjusted(-1, -1, 1, 1)); };
+    if (picture_ && near(pictureRect())) {
+      picture_->paint(p, pictureRect());
+      if (!toFetch_.isEmpty()) {
+        // Asked for after this frame, so the frame is not held up.
+        QTimer::singleShot(0, picture_, [this, look = picture_, address = toFetch_] {
+          fetchPicture(look, address, [this] { return isVisible(); });
+        });
+        toFetch_.clear();
+      }
     }
-  }
-  p.setFont(badgeFont_);
-  for (const Badge* b : {&price_, &stok_, &kode_})
-    if (near(b->rect)) drawBadge(p, *b);
-  if (near(nameRect_)) {
-    p.setFont(nameFont_);
-    p.setPen(QColor(0x1f, 0x29, 0x37));
-    const QSizeF text = name_.size();
-    p.drawStaticText(QPointF(nameRect_.x() + (nameRect_.width() - text.width()) / 2,
-                             nameRect_.y() + (nameRect_.height() - text.height()) / 2),
-                     name_);
+    p.setFont(badgeFont_);
+    for (const Badge* b : {&price_, &stok_, &kode_})
+      if (near(b->rect)) drawBadge(p, *b);
+    if (near(nameRect_)) {
+      p.setFont(nameFont_);
+      p.setPen(QColor(0x1f, 0x29, 0x37));
+      const QSizeF text = name_.size();
+      p.drawStaticText(QPointF(nameRect_.x() + (nameRect_.width() - text.width()) / 2,
+                               nameRect_.y() + (nameRect_.height() - text.height()) / 2),
+                       name_);
+    }
+  };
+  if (clipsEachRect(p)) {
+    paintEachRect(p, region & inner, [&](const QRect& r) { draw(QRegion(r)); });
+  } else {
+    p.setClipRect(inner);
+    draw(region);
   }
 }
 

@@ -11,15 +11,14 @@
 #include <cmath>
 
 #include "app/cashier/data_list_keranjang.h"
-#include "app/counters/status_transaksi.h"
 #include "app/cashier/paket_promo.h"
 #include "app/cashier/pos_biaya_pengiriman.h"
+#include "app/cashier/pos_checkout.h"
 #include "app/cashier/pos_edit_keranjang.h"
 #include "app/cashier/pos_icons.h"
 #include "app/cashier/pos_layanan.h"
 #include "app/cashier/pos_member.h"
 #include "app/cashier/pos_produk.h"
-#include "app/cashier/pos_checkout.h"
 #include "app/cashier/pos_widgets.h"
 #include "app/cashier/set_calculator.h"
 #include "app/cashier/tampilan_kanan.h"
@@ -28,19 +27,21 @@
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/guard.h"
+#include "app/common/images.h"
 #include "app/common/navigator.h"
 #include "app/common/theme.h"
 #include "app/counters/counter_frame.h"
 #include "app/counters/counter_park.h"
+#include "app/counters/status_transaksi.h"
 #include "app/printing/preview_nota.h"
 #include "app/printing/receipt_dialogs.h"
 #include "common/business.h"
 #include "common/context.h"
 #include "common/shared_sizes.h"
 #include "sales/cashier_support.h"
-#include "shell/menu_dispatch.h"
 #include "sales/simpan_data.h"
 #include "sales/transaksi_tables.h"
+#include "shell/menu_dispatch.h"
 
 namespace lumora::app {
 namespace {
@@ -212,16 +213,15 @@ void SetPOSProvider::paintEvent(QPaintEvent* e) {
   // The white card covers the ground within its rounded corners: only the ground around it is
   // copied (the whole window's worth of it at every paint otherwise), one rectangle at a time, as
   // plain copies of rectangles are the fastest a painter makes.
+  QRegion shown = e->region();
   if (opaque && card_->isVisible() && !card_->hasShadow() && card_->ground().alpha() == 255) {
     const QRect c = card_->geometry();
     const int r = static_cast<int>(std::ceil(card_->radius())) + 1;
     QRegion covered(c.adjusted(r, 1, -r, -1));
     covered += c.adjusted(1, r, -1, -r);
-    for (const QRect& around : QRegion(e->region()) - covered)
-      p.drawPixmap(around.topLeft(), ground_, QRect(around.topLeft() * dpr, around.size() * dpr));
-    return;
+    shown -= covered;
   }
-  p.drawPixmap(0, 0, ground_);
+  copyKept(p, ground_, shown);
 }
 
 void SetPOSProvider::onTabTappedAtas(int index) {

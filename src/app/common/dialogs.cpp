@@ -19,6 +19,7 @@
 
 #include "app/common/cards.h"
 #include "app/common/header.h"
+#include "app/common/images.h"
 #include "app/common/progress.h"
 #include "app/common/sheetless_button.h"
 
@@ -92,7 +93,7 @@ class DialogScrim : public QWidget {
     QPainter p(this);
     if (live_) {
       // The dim drawn straight, as a style sheet's background would draw it, without a sheet to parse.
-      p.fillRect(e->rect(), kDim);
+      paintEachRect(p, e->region(), [&](const QRect& r) { p.fillRect(r, kDim); });
       return;
     }
     auto* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
@@ -112,7 +113,7 @@ class DialogScrim : public QWidget {
       }
       // Nothing to keep: the widgets beneath are painted under the dim from the next frame on.
       live();
-      p.fillRect(e->rect(), kDim);
+      paintEachRect(p, e->region(), [&](const QRect& r) { p.fillRect(r, kDim); });
       return;
     }
     // A widget beneath shown, hidden or moved outside the card (which hides what is under it): this
@@ -121,8 +122,9 @@ class DialogScrim : public QWidget {
     if (onWindow && !(card_ && card_->isVisible() && QRegion(card_->geometry()).contains(e->region().boundingRect())))
       live();
     const qreal dpr = backdrop_.devicePixelRatio();
-    for (const QRect& r : e->region())
+    paintEachRect(p, e->region(), [&](const QRect& r) {
       p.drawImage(r, backdrop_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+    });
   }
   void mousePressEvent(QMouseEvent* e) override {
     // A press the card passed on (on its empty ground) is not a click outside.

@@ -3,10 +3,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/common/assets.h"
 #include "app/common/cards.h"
@@ -32,9 +33,33 @@ QPixmap keptDrawing(const QString& key, QSize size, qreal dpr, bool opaque,
   return kept;
 }
 
+bool clipsEachRect(const QPainter& p) {
+  // Scaled by a fraction, a rectangle's edge and the repainted region's need not round to the same
+  // screen pixel, and a clip of one would leave a pixel of the other unpainted.
+  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+  return dpr == std::floor(dpr) && p.transform().type() <= QTransform::TxTranslate;
+}
+
+void paintEachRect(QPainter& p, const QRegion& region, const std::function<void(const QRect&)>& draw) {
+  if (!clipsEachRect(p)) {
+    for (const QRect& r : region) draw(r);
+    return;
+  }
+  // A clip the caller set stays; the widget's own (the region it repaints) is replaced by one rectangle.
+  const Qt::ClipOperation op = p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
+  for (const QRect& r : region) {
+    p.save();
+    p.setClipRect(r, op);
+    draw(r);
+    p.restore();
+  }
+}
+
 void copyKept(QPainter& p, const QPixmap& kept, const QRegion& region) {
   const qreal dpr = kept.devicePixelRatio();
-  for (const QRect& r : region) p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+  paintEachRect(p, region, [&](const QRect& r) {
+    p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+  });
 }
 namespace {
 

@@ -16,8 +16,15 @@ namespace lumora::app {
 // same one copies pixels instead of drawing it again. opaque: draw covers every pixel (the kept picture
 // has no alpha and is copied rather than blended); otherwise it starts transparent.
 QPixmap keptDrawing(const QString& key, QSize size, qreal dpr, bool opaque, const std::function<void(QPainter&)>& draw);
-// Copies kept where region lies, one rectangle at a time: a single copy of a large picture is spread
-// over Qt's thread pool, which costs more than the few pixels a small repaint shows.
+// Runs draw once for each rectangle of region with the painter clipped to it; draw paints only within
+// the rectangle it is given. A widget's repaint of several rectangles clips its painter to all of them,
+// and under such a clip Qt draws a picture or a translucent fill span by span (a large one spread over
+// its thread pool), ten times and more slower than the copy or blend it makes under one rectangle.
+// Where clipsEachRect(p) is false (a window scaled by a fraction, a scaled painter) the rectangles are
+// drawn unclipped.
+void paintEachRect(QPainter& p, const QRegion& region, const std::function<void(const QRect&)>& draw);
+bool clipsEachRect(const QPainter& p);
+// Copies kept where region lies, one rectangle at a time.
 void copyKept(QPainter& p, const QPixmap& kept, const QRegion& region);
 
 // What a picture box shows, without a widget of its own: the picture drawn over a placeholder it fades

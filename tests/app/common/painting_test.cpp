@@ -1,6 +1,7 @@
 // What the window shows when its painting takes a shorter road: a dialog's scrim over the last
 // frame, a card's rounded ground filled as rectangles and corners, buttons that paint what their
-// style sheets say, and labels that keep their texts laid out.
+// style sheets say, labels that keep their texts laid out, and a repaint of several rectangles drawn
+// one rectangle at a time.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +16,7 @@
 
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
+#include "app/common/images.h"
 #include "app/common/laid_out_label.h"
 #include "app/common/sheetless_button.h"
 
@@ -274,6 +276,68 @@ TEST(LaidOutLabel, MeasuresAndDrawsAsAQLabel) {
     QApplication::processEvents();
     EXPECT_EQ(kept->sizeHint(), plain->sizeHint()) << c.what << ", a picture";
     EXPECT_EQ(kept->grab().toImage(), plain->grab().toImage()) << c.what << ", a picture";
+  }
+}
+
+// A ground of a kept picture and a translucent fill over it, drawn for each rectangle of what is
+// repainted or (plain) once for each under the whole of it.
+class Ground : public QWidget {
+ public:
+  bool plain = false;
+  QRect callerClip;  // a clip of the caller's own, when valid
+  int rects = 0;     // of the last repaint
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    rects = e->region().rectCount();
+    QPixmap kept(size() * devicePixelRatioF());
+    kept.setDevicePixelRatio(devicePixelRatioF());
+    kept.fill(Qt::transparent);
+    {
+      QPainter g(&kept);
+      QLinearGradient shade(0, 0, width(), height());
+      shade.setColorAt(0, QColor(200, 30, 30, 200));
+      shade.setColorAt(1, QColor(30, 30, 200, 255));
+      g.fillRect(rect(), shade);
+    }
+    QPainter p(this);
+    if (callerClip.isValid()) p.setClipRect(callerClip);
+    auto draw = [&](const QRect& r) {
+      const qreal dpr = kept.devicePixelRatio();
+      p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+      p.fillRect(r, QColor(0, 0, 0, 110));
+    };
+    if (plain) {
+      for (const QRect& r : e->region()) draw(r);
+    } else {
+      paintEachRect(p, e->region(), draw);
+    }
+  }
+};
+
+TEST(PaintEachRect, DrawsWhatOneDrawingUnderTheWholeRegionDraws) {
+  struct Case {
+    qreal dpr;
+    QRect callerClip;
+  };
+  const Case cases[] = {{1, {}}, {1, QRect(15, 5, 70, 40)}, {2, {}}, {2, QRect(15, 5, 70, 40)}, {1.5, {}}};
+  for (const Case& c : cases) {
+    Ground ground;
+    ground.resize(100, 60);
+    ground.callerClip = c.callerClip;
+    // What opaque children or a dialog's card leave to repaint: the widget with holes in it.
+    const QRegion repainted = QRegion(ground.rect()) - QRect(20, 10, 30, 20) - QRect(60, 30, 25, 25);
+    auto shown = [&](bool plain) {
+      ground.plain = plain;
+      QImage out(ground.size() * c.dpr, QImage::Format_ARGB32_Premultiplied);
+      out.setDevicePixelRatio(c.dpr);
+      out.fill(Qt::white);
+      ground.render(&out, {}, repainted);
+      return out;
+    };
+    const QImage each = shown(false);
+    EXPECT_GT(ground.rects, 1) << "dpr " << c.dpr;
+    EXPECT_EQ(each, shown(true)) << "dpr " << c.dpr << (c.callerClip.isValid() ? ", a clip of the caller's" : "");
   }
 }
 
