@@ -93,7 +93,7 @@ class DialogScrim : public QWidget {
     QPainter p(this);
     if (live_) {
       // The dim drawn straight, as a style sheet's background would draw it, without a sheet to parse.
-      paintEachRect(p, e->region(), [&](const QRect& r) { p.fillRect(r, kDim); });
+      paintEachRect(p, e->region(), [&](const QRect& r) { fillInBands(p, r, kDim); });
       return;
     }
     auto* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
@@ -102,7 +102,7 @@ class DialogScrim : public QWidget {
     if (backdrop_.isNull()) {
       // The first paint: what is under the scrim is the window's last frame.
       if (onWindow && device->devType() == QInternal::Image && e->region().contains(rect())) {
-        p.fillRect(rect(), kDim);
+        fillInBands(p, rect(), kDim);
         const auto* frame = static_cast<const QImage*>(device);
         const QRect at = p.deviceTransform().mapRect(QRectF(rect())).toAlignedRect();
         if (frame->rect().contains(at)) {
@@ -113,7 +113,7 @@ class DialogScrim : public QWidget {
       }
       // Nothing to keep: the widgets beneath are painted under the dim from the next frame on.
       live();
-      paintEachRect(p, e->region(), [&](const QRect& r) { p.fillRect(r, kDim); });
+      paintEachRect(p, e->region(), [&](const QRect& r) { fillInBands(p, r, kDim); });
       return;
     }
     // A widget beneath shown, hidden or moved outside the card (which hides what is under it): this

@@ -55,6 +55,17 @@ void paintEachRect(QPainter& p, const QRegion& region, const std::function<void(
   }
 }
 
+void fillInBands(QPainter& p, const QRect& r, const QColor& colour) {
+  // Scaled by a fraction, the bands' edges would round to overlapping or parted screen lines.
+  if (!clipsEachRect(p)) {
+    p.fillRect(r, colour);
+    return;
+  }
+  const int band = std::max(1, 64 / static_cast<int>(p.device() ? p.device()->devicePixelRatioF() : 1.0));
+  for (int y = r.top(); y <= r.bottom(); y += band)
+    p.fillRect(QRect(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y)), colour);
+}
+
 void copyKept(QPainter& p, const QPixmap& kept, const QRegion& region) {
   const qreal dpr = kept.devicePixelRatio();
   paintEachRect(p, region, [&](const QRect& r) {

@@ -24,6 +24,9 @@ QPixmap keptDrawing(const QString& key, QSize size, qreal dpr, bool opaque, cons
 // drawn unclipped.
 void paintEachRect(QPainter& p, const QRegion& region, const std::function<void(const QRect&)>& draw);
 bool clipsEachRect(const QPainter& p);
+// Fills r with a translucent colour in bands of fewer lines than Qt hands to its thread pool (96): for
+// a window's worth the pool's wake-ups cost more than the blend, and wait for a core on a busy machine.
+void fillInBands(QPainter& p, const QRect& r, const QColor& colour);
 // Copies kept where region lies, one rectangle at a time.
 void copyKept(QPainter& p, const QPixmap& kept, const QRegion& region);
 

@@ -280,7 +280,7 @@ TEST(LaidOutLabel, MeasuresAndDrawsAsAQLabel) {
 }
 
 // A ground of a kept picture and a translucent fill over it, drawn for each rectangle of what is
-// repainted or (plain) once for each under the whole of it.
+// repainted and filled in bands, or (plain) drawn and filled once for each under the whole of it.
 class Ground : public QWidget {
  public:
   bool plain = false;
@@ -305,7 +305,8 @@ class Ground : public QWidget {
     auto draw = [&](const QRect& r) {
       const qreal dpr = kept.devicePixelRatio();
       p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
-      p.fillRect(r, QColor(0, 0, 0, 110));
+      if (plain) p.fillRect(r, QColor(0, 0, 0, 110));
+      else fillInBands(p, r, QColor(0, 0, 0, 110));
     };
     if (plain) {
       for (const QRect& r : e->region()) draw(r);
@@ -315,15 +316,15 @@ class Ground : public QWidget {
   }
 };
 
-TEST(PaintEachRect, DrawsWhatOneDrawingUnderTheWholeRegionDraws) {
+TEST(PaintEachRect, DrawsAndFillsInBandsWhatOneDrawingUnderTheWholeRegionDraws) {
   struct Case {
     qreal dpr;
     QRect callerClip;
   };
-  const Case cases[] = {{1, {}}, {1, QRect(15, 5, 70, 40)}, {2, {}}, {2, QRect(15, 5, 70, 40)}, {1.5, {}}};
+  const Case cases[] = {{1, {}}, {1, QRect(15, 5, 70, 140)}, {2, {}}, {2, QRect(15, 5, 70, 140)}, {1.5, {}}};
   for (const Case& c : cases) {
     Ground ground;
-    ground.resize(100, 60);
+    ground.resize(100, 170);  // taller than a band
     ground.callerClip = c.callerClip;
     // What opaque children or a dialog's card leave to repaint: the widget with holes in it.
     const QRegion repainted = QRegion(ground.rect()) - QRect(20, 10, 30, 20) - QRect(60, 30, 25, 25);
