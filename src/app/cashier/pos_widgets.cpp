@@ -27,8 +27,7 @@ RoundedBar::RoundedBar(QColor color, double topLeft, double topRight, double bot
                        QWidget* parent)
     : QWidget(parent), color_(color), tl_(topLeft), tr_(topRight), br_(bottomRight), bl_(bottomLeft) {}
 
-void RoundedBar::paintEvent(QPaintEvent*) {
-  QPainter p(this);
+void RoundedBar::drawBar(QPainter& p) const {
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF r = rect();
   QPainterPath path;
@@ -42,6 +41,28 @@ void RoundedBar::paintEvent(QPaintEvent*) {
   path.lineTo(r.left(), r.top() + tl_);
   path.quadTo(r.left(), r.top(), r.left() + tl_, r.top());
   p.fillPath(path, color_);
+}
+
+void RoundedBar::paintEvent(QPaintEvent* e) {
+  QPainter p(this);
+  // A scaled painter (a window drawn larger) would blur the kept drawing: drawn as it is.
+  if (p.transform().type() > QTransform::TxTranslate) {
+    drawBar(p);
+    return;
+  }
+  // The button on the bar repaints the bar beneath it at each press and release: the bar is drawn once
+  // for its size and colour and copied, not filled as a path across its whole width each time.
+  const qreal dpr = devicePixelRatioF();
+  const QString key = QStringLiteral("roundedBar:%1x%2:%3:%4,%5,%6,%7:%8")
+                          .arg(width())
+                          .arg(height())
+                          .arg(color_.rgba())
+                          .arg(tl_)
+                          .arg(tr_)
+                          .arg(br_)
+                          .arg(bl_)
+                          .arg(dpr);
+  copyKept(p, keptDrawing(key, size(), dpr, false, [this](QPainter& g) { drawBar(g); }), e->region());
 }
 
 BadgedCard::BadgedCard(QWidget* parent) : QWidget(parent) {

@@ -30,9 +30,10 @@ class RoundedBar : public QWidget {
              QWidget* parent = nullptr);
 
  protected:
-  void paintEvent(QPaintEvent*) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
+  void drawBar(QPainter& p) const;
   QColor color_;
   double tl_, tr_, br_, bl_;
 };

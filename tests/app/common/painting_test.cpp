@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/cashier/pos_widgets.h"
 #include "app/common/cards.h"
 #include "app/common/dialogs.h"
 #include "app/common/images.h"
@@ -112,6 +113,45 @@ TEST(DialogScrim, DimsTheFrameItOpensOverUntilItClosesOrTheScreenBeneathMoves) {
   turn();
   EXPECT_GT(beneath->paints, shown);
   EXPECT_LE(apart(window.grab().toImage().pixel(410, 310), dimmed(Qt::green)), 2);
+}
+
+// A bar drawn once and copied paints as its outline filled in place did, over any ground and in any
+// part repainted on its own (a button's press repaints only the part under it).
+TEST(RoundedBar, PaintsAsItsOutlineFilledInPlace) {
+  RoundedBar bar(QColor(0x02, 0x56, 0xb1), 15, 0, 7.5, 15);
+  bar.resize(220, 65);
+  auto shown = [&](const QRegion& part) {
+    QImage out(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(QColor(250, 240, 200));
+    bar.render(&out, {}, part, QWidget::RenderFlags());
+    return out;
+  };
+  QImage want(bar.size(), QImage::Format_ARGB32_Premultiplied);
+  want.fill(QColor(250, 240, 200));
+  {
+    QPainter p(&want);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0, 0, 220, 65);
+    QPainterPath path;
+    path.moveTo(r.left() + 15, r.top());
+    path.lineTo(r.right(), r.top());
+    path.lineTo(r.right(), r.bottom() - 7.5);
+    path.quadTo(r.right(), r.bottom(), r.right() - 7.5, r.bottom());
+    path.lineTo(r.left() + 15, r.bottom());
+    path.quadTo(r.left(), r.bottom(), r.left(), r.bottom() - 15);
+    path.lineTo(r.left(), r.top() + 15);
+    path.quadTo(r.left(), r.top(), r.left() + 15, r.top());
+    p.fillPath(path, QColor(0x02, 0x56, 0xb1));
+  }
+  const QRegion parts[] = {QRegion(bar.rect()), QRegion(0, 0, 30, 30) + QRect(150, 20, 70, 45)};
+  for (const QRegion& part : parts) {
+    const QImage got = shown(part);
+    int worst = 0;
+    for (const QRect& r : part)
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) worst = std::max(worst, apart(got.pixel(x, y), want.pixel(x, y)));
+    EXPECT_LE(worst, 1) << part.rectCount() << " rectangles";
+  }
 }
 
 // The rounded ground as one antialiased outline: what a card painted before it was filled piece by
