@@ -282,7 +282,7 @@ void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
                        name_);
     }
   };
-  if (clipsEachRect(p)) {
+  if (wholeScale(p) > 0) {
     paintEachRect(p, region & inner, [&](const QRect& r) { draw(QRegion(r)); });
   } else {
     p.setClipRect(inner);

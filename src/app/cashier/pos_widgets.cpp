@@ -45,24 +45,17 @@ void RoundedBar::drawBar(QPainter& p) const {
 
 void RoundedBar::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  // A scaled painter (a window drawn larger) would blur the kept drawing: drawn as it is.
-  if (p.transform().type() > QTransform::TxTranslate) {
-    drawBar(p);
-    return;
-  }
   // The button on the bar repaints the bar beneath it at each press and release: the bar is drawn once
   // for its size and colour and copied, not filled as a path across its whole width each time.
-  const qreal dpr = devicePixelRatioF();
-  const QString key = QStringLiteral("roundedBar:%1x%2:%3:%4,%5,%6,%7:%8")
+  const QString key = QStringLiteral("roundedBar:%1x%2:%3:%4,%5,%6,%7")
                           .arg(width())
                           .arg(height())
                           .arg(color_.rgba())
                           .arg(tl_)
                           .arg(tr_)
                           .arg(br_)
-                          .arg(bl_)
-                          .arg(dpr);
-  copyKept(p, keptDrawing(key, size(), dpr, false, [this](QPainter& g) { drawBar(g); }), e->region());
+                          .arg(bl_);
+  paintKept(p, key, size(), false, [this](QPainter& g) { drawBar(g); }, e->region());
 }
 
 BadgedCard::BadgedCard(QWidget* parent) : QWidget(parent) {

@@ -91,9 +91,10 @@ class DialogScrim : public QWidget {
   }
   void paintEvent(QPaintEvent* e) override {
     QPainter p(this);
+    // The dim drawn straight, as a style sheet's background would draw it, without a sheet to parse.
+    auto dim = [&] { paintEachRect(p, e->region(), [&](const QRect& r) { fillInBands(p, r, kDim); }); };
     if (live_) {
-      // The dim drawn straight, as a style sheet's background would draw it, without a sheet to parse.
-      paintEachRect(p, e->region(), [&](const QRect& r) { fillInBands(p, r, kDim); });
+      dim();
       return;
     }
     auto* device = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
@@ -113,7 +114,7 @@ class DialogScrim : public QWidget {
       }
       // Nothing to keep: the widgets beneath are painted under the dim from the next frame on.
       live();
-      paintEachRect(p, e->region(), [&](const QRect& r) { fillInBands(p, r, kDim); });
+      dim();
       return;
     }
     // A widget beneath shown, hidden or moved outside the card (which hides what is under it): this

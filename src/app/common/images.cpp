@@ -33,35 +33,36 @@ QPixmap keptDrawing(const QString& key, QSize size, qreal dpr, bool opaque,
   return kept;
 }
 
-bool clipsEachRect(const QPainter& p) {
-  // Scaled by a fraction, a rectangle's edge and the repainted region's need not round to the same
-  // screen pixel, and a clip of one would leave a pixel of the other unpainted.
-  const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-  return dpr == std::floor(dpr) && p.transform().type() <= QTransform::TxTranslate;
+int wholeScale(const QPainter& p) {
+  const QTransform t = p.deviceTransform();
+  if (t.type() > QTransform::TxScale || t.m11() != t.m22() || t.m11() < 1) return 0;
+  auto whole = [](qreal v) { return v == std::floor(v); };
+  return whole(t.m11()) && whole(t.dx()) && whole(t.dy()) ? static_cast<int>(t.m11()) : 0;
 }
 
 void paintEachRect(QPainter& p, const QRegion& region, const std::function<void(const QRect&)>& draw) {
-  if (!clipsEachRect(p)) {
+  if (wholeScale(p) == 0) {
     for (const QRect& r : region) draw(r);
     return;
   }
-  // A clip the caller set stays; the widget's own (the region it repaints) is replaced by one rectangle.
-  const Qt::ClipOperation op = p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip;
+  // Intersected with a clip the caller set; the widget's own (the region it repaints) is replaced by
+  // one rectangle.
   for (const QRect& r : region) {
     p.save();
-    p.setClipRect(r, op);
+    p.setClipRect(r, Qt::IntersectClip);
     draw(r);
     p.restore();
   }
 }
 
 void fillInBands(QPainter& p, const QRect& r, const QColor& colour) {
+  const int scale = wholeScale(p);
   // Scaled by a fraction, the bands' edges would round to overlapping or parted screen lines.
-  if (!clipsEachRect(p)) {
+  if (scale == 0) {
     p.fillRect(r, colour);
     return;
   }
-  const int band = std::max(1, 64 / static_cast<int>(p.device() ? p.device()->devicePixelRatioF() : 1.0));
+  const int band = std::max(1, 64 / scale);
   for (int y = r.top(); y <= r.bottom(); y += band)
     p.fillRect(QRect(r.left(), y, r.width(), std::min(band, r.bottom() + 1 - y)), colour);
 }
@@ -72,6 +73,17 @@ void copyKept(QPainter& p, const QPixmap& kept, const QRegion& region) {
     p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
   });
 }
+
+void paintKept(QPainter& p, const QString& key, QSize size, bool opaque, const std::function<void(QPainter&)>& draw,
+               const QRegion& region) {
+  const int scale = wholeScale(p);
+  if (scale == 0) {
+    draw(p);
+    return;
+  }
+  copyKept(p, keptDrawing(key + QStringLiteral("@%1").arg(scale), size, scale, opaque, draw), region);
+}
+
 namespace {
 
 const QColor kBrown = QColor::fromRgba(0xFF795548);

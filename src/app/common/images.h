@@ -16,19 +16,27 @@ namespace lumora::app {
 // same one copies pixels instead of drawing it again. opaque: draw covers every pixel (the kept picture
 // has no alpha and is copied rather than blended); otherwise it starts transparent.
 QPixmap keptDrawing(const QString& key, QSize size, qreal dpr, bool opaque, const std::function<void(QPainter&)>& draw);
+// How many device pixels a logical one is on the painter's device, where that is a whole number and the
+// painter is at most moved by whole pixels; 0 otherwise (a window scaled by a fraction, a scaled
+// painter). Read from the painter, so a widget drawn into a picture of another ratio counts that one.
+int wholeScale(const QPainter& p);
 // Runs draw once for each rectangle of region with the painter clipped to it; draw paints only within
 // the rectangle it is given. A widget's repaint of several rectangles clips its painter to all of them,
 // and under such a clip Qt draws a picture or a translucent fill span by span (a large one spread over
 // its thread pool), ten times and more slower than the copy or blend it makes under one rectangle.
-// Where clipsEachRect(p) is false (a window scaled by a fraction, a scaled painter) the rectangles are
-// drawn unclipped.
+// Where wholeScale(p) is 0 the rectangles are drawn unclipped: a clip's edge and the region's need not
+// round to the same screen pixel there.
 void paintEachRect(QPainter& p, const QRegion& region, const std::function<void(const QRect&)>& draw);
-bool clipsEachRect(const QPainter& p);
 // Fills r with a translucent colour in bands of fewer lines than Qt hands to its thread pool (96): for
 // a window's worth the pool's wake-ups cost more than the blend, and wait for a core on a busy machine.
 void fillInBands(QPainter& p, const QRect& r, const QColor& colour);
 // Copies kept where region lies, one rectangle at a time.
 void copyKept(QPainter& p, const QPixmap& kept, const QRegion& region);
+// Paints a widget's unchanging drawing of size where region lies: drawn once under key (and the
+// scale) and copied from then on; drawn straight where wholeScale(p) is 0, as a kept picture would
+// land between screen pixels there.
+void paintKept(QPainter& p, const QString& key, QSize size, bool opaque, const std::function<void(QPainter&)>& draw,
+               const QRegion& region);
 
 // What a picture box shows, without a widget of its own: the picture drawn over a placeholder it fades
 // in over, or the failure picture. A widget that shows one paints it into the box and repaints on

@@ -336,26 +336,23 @@ void NotaCard::drawGround(QPainter& p) const {
 
 void NotaCard::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  // A scaled painter (a window drawn larger) would blur a kept picture, and a see-through colour
-  // would need one with its own alpha: drawn as it is.
-  if (p.transform().type() > QTransform::TxTranslate || color_.alpha() != 255) {
+  // A see-through colour would need a kept picture with its own alpha: drawn as it is.
+  if (color_.alpha() != 255) {
     drawGround(p);
     return;
   }
   // Each sale's receipt has a card of the same size and colour: its zig-zag ground is drawn once and
   // kept, and a paint copies it.
   const QRect ground = groundRect();
-  const qreal dpr = devicePixelRatioF();
-  const QString key = QStringLiteral("notaCard:%1x%2:%3,%4,%5,%6:%7:%8")
+  const QString key = QStringLiteral("notaCard:%1x%2:%3,%4,%5,%6:%7")
                           .arg(width())
                           .arg(height())
                           .arg(ground.x())
                           .arg(ground.y())
                           .arg(ground.width())
                           .arg(ground.height())
-                          .arg(color_.rgba())
-                          .arg(dpr);
-  copyKept(p, keptDrawing(key, size(), dpr, true, [this](QPainter& g) { drawGround(g); }), e->region());
+                          .arg(color_.rgba());
+  paintKept(p, key, size(), true, [this](QPainter& g) { drawGround(g); }, e->region());
 }
 
 QWidget* setListView(const Context& ctx, const Row& line, int64_t bonus, int64_t potongan, bool detailed) {

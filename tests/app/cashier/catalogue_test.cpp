@@ -136,6 +136,18 @@ TEST(CatalogueTiles, LookAsNewTilesAfterEachChange) {
     fresh.clearFocus();
     const QImage shown = kept.grab().toImage();
     EXPECT_EQ(shown, fresh.grab().toImage()) << c.what;
+    // A repaint of two parts of the tile draws them as a paint of the whole tile does.
+    const QRegion parts = QRegion(0, 0, kept.width(), kept.height() / 3) +
+                          QRect(kept.width() / 2, kept.height() / 2, kept.width() / 2, kept.height() / 2);
+    QImage inParts(shown.size(), shown.format());
+    inParts.setDevicePixelRatio(shown.devicePixelRatio());
+    inParts.fill(Qt::transparent);
+    kept.render(&inParts, {}, parts);
+    int differing = 0;
+    for (const QRect& r : parts)
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) differing += inParts.pixel(x, y) != shown.pixel(x, y);
+    EXPECT_EQ(differing, 0) << c.what << ": drawn in two parts";
     EXPECT_EQ(kept.stokText(), fresh.stokText()) << c.what;
     // The window shows the tile as drawn afresh: no part of it was left out of a repaint.
     QTest::qWait(30);

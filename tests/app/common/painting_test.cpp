@@ -4,6 +4,7 @@
 // one rectangle at a time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include <QApplication>
@@ -118,39 +119,62 @@ TEST(DialogScrim, DimsTheFrameItOpensOverUntilItClosesOrTheScreenBeneathMoves) {
 // A bar drawn once and copied paints as its outline filled in place did, over any ground and in any
 // part repainted on its own (a button's press repaints only the part under it).
 TEST(RoundedBar, PaintsAsItsOutlineFilledInPlace) {
-  RoundedBar bar(QColor(0x02, 0x56, 0xb1), 15, 0, 7.5, 15);
-  bar.resize(220, 65);
-  auto shown = [&](const QRegion& part) {
-    QImage out(bar.size(), QImage::Format_ARGB32_Premultiplied);
-    out.fill(QColor(250, 240, 200));
-    bar.render(&out, {}, part, QWidget::RenderFlags());
-    return out;
+  struct Case {
+    QColor colour;
+    double tl, tr, br, bl;
+    qreal dpr;
   };
-  QImage want(bar.size(), QImage::Format_ARGB32_Premultiplied);
-  want.fill(QColor(250, 240, 200));
-  {
-    QPainter p(&want);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(0, 0, 220, 65);
-    QPainterPath path;
-    path.moveTo(r.left() + 15, r.top());
-    path.lineTo(r.right(), r.top());
-    path.lineTo(r.right(), r.bottom() - 7.5);
-    path.quadTo(r.right(), r.bottom(), r.right() - 7.5, r.bottom());
-    path.lineTo(r.left() + 15, r.bottom());
-    path.quadTo(r.left(), r.bottom(), r.left(), r.bottom() - 15);
-    path.lineTo(r.left(), r.top() + 15);
-    path.quadTo(r.left(), r.top(), r.left() + 15, r.top());
-    p.fillPath(path, QColor(0x02, 0x56, 0xb1));
-  }
-  const QRegion parts[] = {QRegion(bar.rect()), QRegion(0, 0, 30, 30) + QRect(150, 20, 70, 45)};
-  for (const QRegion& part : parts) {
-    const QImage got = shown(part);
-    int worst = 0;
-    for (const QRect& r : part)
-      for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) worst = std::max(worst, apart(got.pixel(x, y), want.pixel(x, y)));
-    EXPECT_LE(worst, 1) << part.rectCount() << " rectangles";
+  // Two bars of one size but other colours and corners (each its own kept drawing), and a picture
+  // scaled by a fraction.
+  const Case cases[] = {{QColor(0x02, 0x56, 0xb1), 15, 0, 7.5, 15, 1},
+                        {QColor(0xe5, 0x39, 0x35), 0, 15, 15, 0, 1},
+                        {QColor(0x02, 0x56, 0xb1), 15, 0, 7.5, 15, 2},
+                        {QColor(0x02, 0x56, 0xb1), 15, 0, 7.5, 15, 1.5}};
+  const QColor ground(250, 240, 200);
+  for (const Case& c : cases) {
+    RoundedBar bar(c.colour, c.tl, c.tr, c.br, c.bl);
+    bar.resize(220, 65);
+    auto picture = [&] {
+      QImage out(bar.size() * c.dpr, QImage::Format_ARGB32_Premultiplied);
+      out.setDevicePixelRatio(c.dpr);
+      out.fill(ground);
+      return out;
+    };
+    QImage want = picture();
+    {
+      QPainter p(&want);
+      p.setRenderHint(QPainter::Antialiasing);
+      const QRectF r(0, 0, 220, 65);
+      QPainterPath path;
+      path.moveTo(r.left() + c.tl, r.top());
+      path.lineTo(r.right() - c.tr, r.top());
+      path.quadTo(r.right(), r.top(), r.right(), r.top() + c.tr);
+      path.lineTo(r.right(), r.bottom() - c.br);
+      path.quadTo(r.right(), r.bottom(), r.right() - c.br, r.bottom());
+      path.lineTo(r.left() + c.bl, r.bottom());
+      path.quadTo(r.left(), r.bottom(), r.left(), r.bottom() - c.bl);
+      path.lineTo(r.left(), r.top() + c.tl);
+      path.quadTo(r.left(), r.top(), r.left() + c.tl, r.top());
+      p.fillPath(path, c.colour);
+    }
+    // The whole bar, and the parts a press on its button and a corner repaint.
+    const QRegion parts[] = {QRegion(bar.rect()), QRegion(0, 0, 30, 30) + QRect(150, 20, 70, 45)};
+    for (const QRegion& part : parts) {
+      QImage got = picture();
+      bar.render(&got, {}, part, QWidget::RenderFlags());
+      int worst = 0;
+      for (const QRect& logical : part) {
+        // Scaled by a fraction, a part's edge may halve a screen pixel: only those wholly inside count.
+        const int in = c.dpr == std::floor(c.dpr) ? 0 : 1;
+        const QRect r = QRectF(QPointF(logical.topLeft()) * c.dpr, QSizeF(logical.size()) * c.dpr)
+                            .toRect()
+                            .adjusted(in, in, -in, -in);
+        for (int y = r.top(); y <= r.bottom(); ++y)
+          for (int x = r.left(); x <= r.right(); ++x) worst = std::max(worst, apart(got.pixel(x, y), want.pixel(x, y)));
+      }
+      EXPECT_LE(worst, 1) << c.colour.name().toStdString() << " at " << c.dpr << ", " << part.rectCount()
+                          << " rectangles";
+    }
   }
 }
 
@@ -342,19 +366,42 @@ class Ground : public QWidget {
     }
     QPainter p(this);
     if (callerClip.isValid()) p.setClipRect(callerClip);
-    auto draw = [&](const QRect& r) {
-      const qreal dpr = kept.devicePixelRatio();
-      p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
-      if (plain) p.fillRect(r, QColor(0, 0, 0, 110));
-      else fillInBands(p, r, QColor(0, 0, 0, 110));
-    };
+    const QColor dim(0, 0, 0, 110);
     if (plain) {
-      for (const QRect& r : e->region()) draw(r);
+      const qreal dpr = kept.devicePixelRatio();
+      for (const QRect& r : e->region()) {
+        p.drawPixmap(r, kept, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
+        p.fillRect(r, dim);
+      }
     } else {
-      paintEachRect(p, e->region(), draw);
+      copyKept(p, kept, e->region());
+      paintEachRect(p, e->region(), [&](const QRect& r) { fillInBands(p, r, dim); });
     }
   }
 };
+
+// The scale a painter paints at, read from the painter whatever widget it paints.
+TEST(PaintEachRect, TakesTheScaleFromThePainter) {
+  struct Case {
+    qreal dpr;
+    std::function<void(QPainter&)> transform;
+    int scale;
+  };
+  const Case cases[] = {{1, {}, 1},
+                        {2, {}, 2},
+                        {1.5, {}, 0},
+                        {1, [](QPainter& p) { p.translate(7, 3); }, 1},
+                        {1, [](QPainter& p) { p.translate(0.5, 0); }, 0},
+                        {1, [](QPainter& p) { p.scale(2, 2); }, 2},
+                        {1, [](QPainter& p) { p.rotate(90); }, 0}};
+  for (const Case& c : cases) {
+    QImage image(QSize(40, 40) * c.dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(c.dpr);
+    QPainter p(&image);
+    if (c.transform) c.transform(p);
+    EXPECT_EQ(wholeScale(p), c.scale) << "dpr " << c.dpr;
+  }
+}
 
 TEST(PaintEachRect, DrawsAndFillsInBandsWhatOneDrawingUnderTheWholeRegionDraws) {
   struct Case {
