@@ -232,14 +232,6 @@ void ProdukTile::drawFrame(QPainter& p, const QRectF& r, bool focused) {
   p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 6, 6);
 }
 
-QPixmap ProdukTile::frame(QSize size, bool focused, qreal dpr) {
-  // Every tile of a grid has the same size: its rounded ground and border are drawn once and kept,
-  // so a tap's repaint of a badge or of the focus border copies pixels instead of filling a path.
-  const QString key = QStringLiteral("produkTile:%1x%2:%3:%4").arg(size.width()).arg(size.height()).arg(focused).arg(dpr);
-  return keptDrawing(key, size, dpr, false,
-                     [&](QPainter& p) { drawFrame(p, QRectF(QPointF(0, 0), QSizeF(size)), focused); });
-}
-
 void ProdukTile::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   paintTile(p, e->region());
@@ -249,10 +241,10 @@ void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
   // The focus border shows where the keys are (as a button's focus frame does): a tile clicked
   // with the mouse is not marked.
   const bool ring = hasFocus() && keyboardFocus_;
-  // A scaled painter (a window drawn larger) would blur the kept frame: drawn as it is.
-  if (p.transform().type() > QTransform::TxTranslate) drawFrame(p, rect(), ring);
-  else
-    copyKept(p, frame(size(), ring, devicePixelRatioF()), region);
+  // Every tile of a grid has the same size: its rounded ground and border are drawn once and kept,
+  // so a tap's repaint of a badge or of the focus border copies pixels instead of filling a path.
+  const QString key = QStringLiteral("produkTile:%1x%2:%3").arg(width()).arg(height()).arg(ring);
+  paintKept(p, key, size(), false, [&](QPainter& g) { drawFrame(g, QRectF(rect()), ring); }, region);
   p.setRenderHint(QPainter::Antialiasing);
   // In their order: the picture below, the badges over it, the name under it, within the border.
   const QRect inner = rect().adjusted(1, 1, -1, -1);

@@ -79,7 +79,6 @@ class ProdukTile : public QFrame {
   void placeStok();
   QRegion focusRing() const;
   static void drawFrame(QPainter& p, const QRectF& r, bool focused);
-  static QPixmap frame(QSize size, bool focused, qreal dpr);
   void placeBadge(Badge& b, int maxWidth, int lineHeight = 0);
   void drawBadge(QPainter& p, const Badge& b) const;
   QRect pictureRect() const;
