@@ -122,7 +122,10 @@ void ProdukTile::setEntry(const nlohmann::ordered_json& entry) {
     const HostLook look = hostPictureLook(ctx_, gambar, false, this);
     picture_ = look.look;
     toFetch_ = look.fetch;
-    connect(picture_, &PictureLook::changed, this, [this] { repaintArea(pictureRect()); });
+    connect(picture_, &PictureLook::changed, this, [this] {
+      body_ = QPixmap();
+      repaintArea(pictureRect());
+    });
   }
   place();
   repaintArea(rect());
@@ -163,6 +166,7 @@ void ProdukTile::placeBadge(Badge& b, int maxWidth, int lineHeight) {
 }
 
 void ProdukTile::place() {
+  body_ = QPixmap();
   const int m = 6;
   const int w = std::max(1, width() - 2 * m);
   const double scale = std::clamp(w / 150.0, 0.55, 1.0);
@@ -244,16 +248,26 @@ void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
   // Every tile of a grid has the same size: its rounded ground and border are drawn once and kept,
   // so a tap's repaint of a badge or of the focus border copies pixels instead of filling a path.
   const QString key = QStringLiteral("produkTile:%1x%2:%3").arg(width()).arg(height()).arg(ring);
-  paintKept(p, key, size(), false, [&](QPainter& g) { drawFrame(g, QRectF(rect()), ring); }, region);
-  p.setRenderHint(QPainter::Antialiasing);
-  // In their order: the picture below, the badges over it, the name under it, within the border.
+  // What is drawn after the stock badge and could touch it is drawn after it each time, in its
+  // order (the name comes after the code); the rest is kept.
+  const QRect nearStok = stok_.rect.adjusted(-1, -1, 1, 1);
+  const auto clearOfStok = [&](const QRect& item) {
+    const QRect near = item.adjusted(-1, -1, 1, 1);
+    return !stok_.visible || near.top() > nearStok.bottom() || near.bottom() < nearStok.top();
+  };
+  const bool kodeKept = clearOfStok(kode_.rect);
+  const bool nameKept = kodeKept && clearOfStok(nameRect_);
   const QRect inner = rect().adjusted(1, 1, -1, -1);
-  auto draw = [&](const QRegion& within) {
+  enum class Layer { all, kept, live };
+  // In their order: the picture below, the badges over it, the name under it, within the border.
+  auto draw = [&](QPainter& g, const QRegion& within, Layer layer) {
+    auto in = [layer](bool kept) { return layer == Layer::all || (layer == Layer::kept) == kept; };
     // Where a window is scaled by a fraction, a pixel of the screen can lie half in the band and half
     // in the tile around it: each part is drawn where it comes within a pixel of what is painted.
     auto near = [&](const QRect& item) { return within.intersects(item.adjusted(-1, -1, 1, 1)); };
-    if (picture_ && near(pictureRect())) {
-      picture_->paint(p, pictureRect());
+    g.setRenderHint(QPainter::Antialiasing);
+    if (in(true) && picture_ && near(pictureRect())) {
+      picture_->paint(g, pictureRect());
       if (!toFetch_.isEmpty()) {
         // Asked for after this frame, so the frame is not held up.
         QTimer::singleShot(0, picture_, [this, look = picture_, address = toFetch_] {
@@ -262,24 +276,41 @@ void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
         toFetch_.clear();
       }
     }
-    p.setFont(badgeFont_);
-    for (const Badge* b : {&price_, &stok_, &kode_})
-      if (near(b->rect)) drawBadge(p, *b);
-    if (near(nameRect_)) {
-      p.setFont(nameFont_);
-      p.setPen(QColor(0x1f, 0x29, 0x37));
+    g.setFont(badgeFont_);
+    if (in(true) && near(price_.rect)) drawBadge(g, price_);
+    if (in(false) && near(stok_.rect)) drawBadge(g, stok_);
+    if (in(kodeKept) && near(kode_.rect)) drawBadge(g, kode_);
+    if (in(nameKept) && near(nameRect_)) {
+      g.setFont(nameFont_);
+      g.setPen(QColor(0x1f, 0x29, 0x37));
       const QSizeF text = name_.size();
-      p.drawStaticText(QPointF(nameRect_.x() + (nameRect_.width() - text.width()) / 2,
+      g.drawStaticText(QPointF(nameRect_.x() + (nameRect_.width() - text.width()) / 2,
                                nameRect_.y() + (nameRect_.height() - text.height()) / 2),
                        name_);
     }
   };
-  if (wholeScale(p) > 0) {
-    paintEachRect(p, region & inner, [&](const QRect& r) { draw(QRegion(r)); });
-  } else {
+  const int scale = wholeScale(p);
+  if (scale == 0) {
+    paintKept(p, key, size(), false, [&](QPainter& g) { drawFrame(g, QRectF(rect()), ring); }, region);
     p.setClipRect(inner);
-    draw(region);
+    draw(p, region, Layer::all);
+    return;
   }
+  const int layers = (ring ? 1 : 0) | (kodeKept ? 2 : 0) | (nameKept ? 4 : 0);
+  if (body_.isNull() || bodyLayers_ != layers || body_.devicePixelRatio() != scale || body_.size() != size() * scale) {
+    QPixmap made(size() * scale);
+    made.setDevicePixelRatio(scale);
+    made.fill(Qt::transparent);
+    QPainter g(&made);
+    paintKept(g, key, size(), false, [&](QPainter& f) { drawFrame(f, QRectF(rect()), ring); }, QRegion(rect()));
+    g.setClipRect(inner);
+    draw(g, QRegion(rect()), Layer::kept);
+    g.end();
+    body_ = std::move(made);
+    bodyLayers_ = layers;
+  }
+  copyKept(p, body_, region);
+  paintEachRect(p, region & inner, [&](const QRect& r) { draw(p, QRegion(r), Layer::live); });
 }
 
 void ProdukTile::mouseReleaseEvent(QMouseEvent* e) {

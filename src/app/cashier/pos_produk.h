@@ -99,6 +99,10 @@ class ProdukTile : public QFrame {
   int picH_ = 1;
   int stokLine_ = 0;  // the height of a line of the stock badge's text
   bool keyboardFocus_ = false;  // the focus came by Tab or an arrow key, not by a click
+  // All the tile draws but the stock badge and what could lie over it, drawn once and copied: a whole
+  // catalogue is repainted as a dialog over it closes, and a tap changes the stock badge alone.
+  QPixmap body_;
+  int bodyLayers_ = 0;  // the focus border and which texts the kept drawing holds
 };
 
 // The product grid (setPOSProdukList) or the menu-item grid (setPOSMenuList): five columns of tiles
