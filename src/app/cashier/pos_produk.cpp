@@ -298,15 +298,11 @@ void ProdukTile::paintTile(QPainter& p, const QRegion& region) {
   }
   const int layers = (ring ? 1 : 0) | (kodeKept ? 2 : 0) | (nameKept ? 4 : 0);
   if (body_.isNull() || bodyLayers_ != layers || body_.devicePixelRatio() != scale || body_.size() != size() * scale) {
-    QPixmap made(size() * scale);
-    made.setDevicePixelRatio(scale);
-    made.fill(Qt::transparent);
-    QPainter g(&made);
-    paintKept(g, key, size(), false, [&](QPainter& f) { drawFrame(f, QRectF(rect()), ring); }, QRegion(rect()));
-    g.setClipRect(inner);
-    draw(g, QRegion(rect()), Layer::kept);
-    g.end();
-    body_ = std::move(made);
+    body_ = drawing(size(), scale, false, [&](QPainter& g) {
+      paintKept(g, key, size(), false, [&](QPainter& f) { drawFrame(f, QRectF(rect()), ring); }, QRegion(rect()));
+      g.setClipRect(inner);
+      draw(g, QRegion(rect()), Layer::kept);
+    });
     bodyLayers_ = layers;
   }
   copyKept(p, body_, region);

@@ -19,16 +19,21 @@
 
 namespace lumora::app {
 
+QPixmap drawing(QSize size, qreal dpr, bool opaque, const std::function<void(QPainter&)>& draw) {
+  QPixmap made(size * dpr);
+  made.setDevicePixelRatio(dpr);
+  if (!opaque) made.fill(Qt::transparent);
+  QPainter p(&made);
+  draw(p);
+  p.end();
+  return made;
+}
+
 QPixmap keptDrawing(const QString& key, QSize size, qreal dpr, bool opaque,
                     const std::function<void(QPainter&)>& draw) {
   QPixmap kept;
   if (QPixmapCache::find(key, &kept)) return kept;
-  kept = QPixmap(size * dpr);
-  kept.setDevicePixelRatio(dpr);
-  if (!opaque) kept.fill(Qt::transparent);
-  QPainter p(&kept);
-  draw(p);
-  p.end();
+  kept = drawing(size, dpr, opaque, draw);
   QPixmapCache::insert(key, kept);
   return kept;
 }

@@ -12,6 +12,9 @@ class Context;
 
 namespace lumora::app {
 
+// A picture of size (device pixel ratio dpr) that draw paints. opaque: draw covers every pixel;
+// otherwise it starts transparent.
+QPixmap drawing(QSize size, qreal dpr, bool opaque, const std::function<void(QPainter&)>& draw);
 // A drawing made once at size (device pixel ratio dpr) and kept under key: each paint that shows the
 // same one copies pixels instead of drawing it again. opaque: draw covers every pixel (the kept picture
 // has no alpha and is copied rather than blended); otherwise it starts transparent.
