@@ -166,8 +166,9 @@ void Login::sizePictures() {
   if (picturesFor_ == QSize(available, height())) return;
   picturesFor_ = QSize(available, height());
   auto fit = [available](QLabel* label, const QString& path, int height) {
+    // Its width follows its height.
     const QPixmap scaled =
-        keptAsset(path, QStringLiteral("login"), QStringLiteral("height %1 within %2").arg(height).arg(available), [&](const QPixmap& pix) {
+        keptAsset(pictureToScale(path, QSize(0, height)), QStringLiteral("login"), QStringLiteral("height %1 within %2").arg(height).arg(available), [&](const QPixmap& pix) {
           QPixmap s = pix.scaledToHeight(std::max(1, height), Qt::SmoothTransformation);
           return s.width() > available ? pix.scaledToWidth(available, Qt::SmoothTransformation) : s;
         });

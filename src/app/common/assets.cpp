@@ -291,6 +291,23 @@ QPixmap keptAsset(const QString& path, const QString& use, const QString& how,
   return made;
 }
 
+QString pictureToScale(const QString& path, QSize shown) {
+  initAssets();
+  QString half = path;
+  if (!half.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return path;
+  half.insert(half.size() - 4, QLatin1String("_half"));
+  // Its size from the PNG header when the resource is stored as is, else from the reader.
+  const QResource resource(half);
+  if (!resource.isValid()) return path;
+  QSize size;
+  if (resource.compressionAlgorithm() == QResource::NoCompression && resource.size() >= 24 &&
+      std::memcmp(resource.data() + 12, "IHDR", 4) == 0)
+    size = QSize(int(qFromBigEndian<quint32>(resource.data() + 16)), int(qFromBigEndian<quint32>(resource.data() + 20)));
+  else
+    size = QImageReader(half, "png").size();
+  return size.width() >= shown.width() && size.height() >= shown.height() ? half : path;
+}
+
 QPixmap cachedAsset(const QString& path) {
   const QString key = QStringLiteral("lumora-asset:") + path;
   QPixmap pixmap;

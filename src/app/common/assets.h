@@ -19,6 +19,10 @@ QPixmap cachedAsset(const QString& path);
 // program, this picture and this form; anything else found there (another build, a cut file) is derived anew.
 QPixmap keptAsset(const QString& path, const QString& use, const QString& how,
                   const std::function<QPixmap(const QPixmap&)>& derive);
+// The shipped picture to make a form of shown pixels from (0 in a direction that follows the other):
+// its half-size copy ("x_half.png" beside "x.png") when that copy has at least as many pixels each way,
+// else the picture itself. A first start then decodes a quarter of the pixels.
+QString pictureToScale(const QString& path, QSize shown);
 // Where keptAsset keeps its pictures (a folder of the cache location unless set).
 void setKeptAssetsFolder(const QString& folder);
 QString keptAssetsFolder();

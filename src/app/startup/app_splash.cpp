@@ -18,10 +18,6 @@ namespace lumora::app {
 
 namespace {
 const QString kBackground = QStringLiteral(":/images/background.png");
-// The same picture at half its size: a splash it covers without enlarging it (every window up to
-// 2,400 wide, the splash being a third of it) is made from a quarter of the pixels.
-const QString kBackgroundHalf = QStringLiteral(":/images/background_half.png");
-constexpr QSize kHalfSize(800, 500);
 }  // namespace
 
 AppSplash::AppSplash(Context& ctx, QWidget* parent)
@@ -52,8 +48,8 @@ void AppSplash::paintEvent(QPaintEvent*) {
   // Scaled to cover, centred; scaled once for each size the splash takes, and kept for the next start.
   if (scaled_.isNull() || scaledFor_ != size()) {
     const QSize to = size();
-    const bool half = to.width() <= kHalfSize.width() && to.height() <= kHalfSize.height();
-    scaled_ = keptAsset(half ? kBackgroundHalf : kBackground, QStringLiteral("splash"),
+    // Its half-size copy covers the splash of every window up to 2,400 wide (a third of it).
+    scaled_ = keptAsset(pictureToScale(kBackground, to), QStringLiteral("splash"),
                         QStringLiteral("cover %1x%2").arg(to.width()).arg(to.height()),
                         [to](const QPixmap& picture) {
                           return picture.scaled(to, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);

@@ -113,32 +113,55 @@ TEST(Assets, AKeptPictureComesBackAsDerivedAndOnlyForWhatItWasMadeFor) {
   setKeptAssetsFolder(QString());
 }
 
-// The splash's half-size picture is the full one made smaller: the splash of a 1366-wide window drawn
-// from it differs from one drawn from the full picture only by the rounding of the two scalings, a
-// few levels along the drawing's edges.
-TEST(Assets, TheSplashsHalfSizePictureIsTheFullOneSmaller) {
-  const QSize to(455, 233);
-  auto cover = [to](const char* path) {
-    return decodeAsset(QString::fromLatin1(path))
-        .scaled(to, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-        .toImage()
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// Each half-size picture is the full one made smaller: the splash and the login pictures of a 1366x768
+// window drawn from it differ from those drawn from the full picture only by the rounding of the two
+// scalings, a few levels along the drawing's edges. The half copy is taken up to its own size.
+TEST(Assets, AHalfSizePictureIsTheFullOneSmallerAndTakenUpToItsSize) {
+  struct Case {
+    const char* path;
+    QSize shown;  // as the screen asks for it; 0: follows the other direction
+    QSize half;   // the half copy's size
   };
-  const QImage full = cover(":/images/background.png"), half = cover(":/images/background_half.png");
-  ASSERT_EQ(full.size(), half.size());
-  int worst = 0;
-  qint64 sum = 0;
-  for (int y = 0; y < full.height(); ++y)
-    for (int x = 0; x < full.width(); ++x) {
-      const QRgb a = full.pixel(x, y), b = half.pixel(x, y);
-      for (int shift : {0, 8, 16, 24}) {
-        const int d = std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
-        worst = std::max(worst, d);
-        sum += d;
+  const Case cases[] = {
+      {":/images/background.png", {455, 233}, {800, 500}},  // the splash, covered
+      {":/images/logo.png", {0, 153}, {256, 256}},          // the login logo, a fifth of the height
+      {":/images/glogin.png", {0, 76}, {600, 150}},         // the login picture, a tenth of it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const QString path = QString::fromLatin1(c.path);
+    const QString halfPath = pictureToScale(path, c.shown);
+    ASSERT_NE(halfPath, path);
+    ASSERT_EQ(decodeAsset(halfPath).size(), c.half);
+    EXPECT_EQ(pictureToScale(path, c.half), halfPath);
+    EXPECT_EQ(pictureToScale(path, c.half + QSize(1, 0)), path);
+    EXPECT_EQ(pictureToScale(path, c.half + QSize(0, 1)), path);
+    auto form = [&c](const QString& from) {
+      const QPixmap picture = decodeAsset(from);
+      const QPixmap shown = c.shown.width() > 0
+                                ? picture.scaled(c.shown, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                                : picture.scaledToHeight(c.shown.height(), Qt::SmoothTransformation);
+      return shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage full = form(path), half = form(halfPath);
+    ASSERT_EQ(full.size(), half.size());
+    int worst = 0;
+    qint64 sum = 0;
+    for (int y = 0; y < full.height(); ++y)
+      for (int x = 0; x < full.width(); ++x) {
+        const QRgb a = full.pixel(x, y), b = half.pixel(x, y);
+        for (int shift : {0, 8, 16, 24}) {
+          const int d = std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+          worst = std::max(worst, d);
+          sum += d;
+        }
       }
-    }
-  EXPECT_LE(worst, 64);  // at the edges of the drawing only
-  EXPECT_LT(double(sum) / (4.0 * full.width() * full.height()), 0.5);
+    EXPECT_LE(worst, 64);  // at the edges of the drawing only
+    EXPECT_LT(double(sum) / (4.0 * full.width() * full.height()), 0.5);
+  }
+  // A picture without a half copy is its own.
+  EXPECT_EQ(pictureToScale(":/images/user.png", {1, 1}), ":/images/user.png");
+  EXPECT_EQ(pictureToScale(":/images/loading.gif", {1, 1}), ":/images/loading.gif");
 }
 
 }  // namespace
