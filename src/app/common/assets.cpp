@@ -296,16 +296,9 @@ QString pictureToScale(const QString& path, QSize shown) {
   QString half = path;
   if (!half.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) return path;
   half.insert(half.size() - 4, QLatin1String("_half"));
-  // Its size from the PNG header when the resource is stored as is, else from the reader.
-  const QResource resource(half);
-  if (!resource.isValid()) return path;
-  QSize size;
-  if (resource.compressionAlgorithm() == QResource::NoCompression && resource.size() >= 24 &&
-      std::memcmp(resource.data() + 12, "IHDR", 4) == 0)
-    size = QSize(int(qFromBigEndian<quint32>(resource.data() + 16)), int(qFromBigEndian<quint32>(resource.data() + 20)));
-  else
-    size = QImageReader(half, "png").size();
-  return size.width() >= shown.width() && size.height() >= shown.height() ? half : path;
+  // Read from its header alone; a copy that is not there has no valid size.
+  const QSize size = QImageReader(half, "png").size();
+  return size.isValid() && size.width() >= shown.width() && size.height() >= shown.height() ? half : path;
 }
 
 QPixmap cachedAsset(const QString& path) {
